@@ -1,0 +1,99 @@
+#include "correction.h"
+
+#include "number_parse.h"
+#include "number_text.h"
+#include "power.h"
+
+namespace calc {
+
+namespace {
+
+// Whole-number constants are singles; decimal ones are extended.
+constexpr Single kZeroCelsius = 273;
+constexpr Single kReferenceDryPressure = 99;
+constexpr Single kReferenceTemperature = 298;
+constexpr Single kFourStrokeDelivery = 33333;
+constexpr Single kUnity = 1;
+constexpr Single kLowDelivery = 40;
+constexpr Single kHighDelivery = 65;
+constexpr Extended kGasolinePressureExponent = 1.2L;
+constexpr Extended kGasolineTemperatureExponent = 0.6L;
+constexpr Extended kDieselExponent07 = 0.7L;
+constexpr Extended kDieselTemperatureExponentCharged = 1.5L;
+constexpr Extended kEngineFactorSlope = 0.036L;
+constexpr Extended kEngineFactorOffset = 1.14L;
+constexpr Single kLowEngineFactor = 0.3f;
+constexpr Single kHighEngineFactor = 1.2f;
+constexpr int kDieselDecimals = 8;
+
+Extended pressureRatio(Single ps) { return divide(ext(kReferenceDryPressure), ext(ps)); }
+Extended temperatureRatio(Single T) { return ext(T) / ext(kReferenceTemperature); }
+
+DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf) {
+    DieselDetails d;
+    if (r == kUnity) {
+        // naturally aspirated: the power comes before the quotient is formed
+        const Extended temperatureTerm = power(temperatureRatio(T), kDieselExponent07);
+        d.fa = storeSingle(temperatureTerm * pressureRatio(ps));
+    } else {
+        const Extended pressureTerm = power(pressureRatio(ps), kDieselExponent07);
+        d.fa = storeSingle(pressureTerm *
+                           power(temperatureRatio(T), kDieselTemperatureExponentCharged));
+    }
+    d.q = storeSingle(divide(ext(kFourStrokeDelivery) * ext(Gf), ext(Vh) * ext(n)));
+    // qc = q / r is never stored; each use recomputes it in extended
+    if (ext(d.q) / ext(r) < ext(kLowDelivery)) {
+        d.fm = kLowEngineFactor;
+        d.regime = EngineFactorRegime::FixedLow;
+    } else if (ext(d.q) / ext(r) > ext(kHighDelivery)) {
+        d.fm = kHighEngineFactor;
+        d.regime = EngineFactorRegime::FixedHigh;
+    } else {
+        d.fm = storeSingle(ext(d.q) / ext(r) * kEngineFactorSlope - kEngineFactorOffset);
+        d.regime = EngineFactorRegime::Linear;
+    }
+    return d;
+}
+
+} // namespace
+
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
+                            const NumberFormat& format,
+                            const std::function<void()>& boostBelowOne) {
+    const Single P = parseSingle(texts.P, format);
+    const Single Pw = parseSingle(texts.Pw, format);
+    const Single r = parseSingle(texts.r, format);
+    const Single Vh = parseSingle(texts.Vh, format);
+    const Single n = parseSingle(texts.n, format);
+    const Single Gf = parseSingle(texts.Gf, format);
+
+    Correction result;
+    if (r < kUnity) {
+        if (boostBelowOne)
+            boostBelowOne();
+        // A diesel engine below unity boost has no atmospheric factor.
+        if (engine == Engine::Diesel) {
+            result.outcome = Correction::Outcome::NoFactorBelowUnityBoost;
+            return result;
+        }
+    }
+
+    result.T = storeSingle(parseNumber(texts.t, format) + ext(kZeroCelsius));
+    result.ps = storeSingle(ext(P) - ext(Pw));
+
+    if (engine == Engine::Gasoline) {
+        const Extended A = power(pressureRatio(result.ps), kGasolinePressureExponent);
+        const Extended B = power(temperatureRatio(result.T), kGasolineTemperatureExponent);
+        result.X = storeSingle(A * B);
+        result.text = generalText(result.X, format);
+        return result;
+    }
+
+    const DieselDetails d = dieselFactors(result.T, result.ps, r, Vh, n, Gf);
+    result.X = storeSingle(power(ext(d.fa), ext(d.fm)));
+    result.text = fixedText(result.X, kDieselDecimals, format);
+    result.diesel = d;
+    return result;
+}
+
+} // namespace calc

@@ -1,0 +1,182 @@
+#include "number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "decimal_scale.h"
+
+namespace calc {
+
+namespace {
+
+constexpr int kFormDigits = 18;
+constexpr int kGeneralDigits = 15;
+constexpr Extended kLog10Of2 = 0.301029995663981195213738894724493027L;
+constexpr Extended kTenPow18 = 1e18L;
+
+// Infinity and not-a-number never come out of a calculation (they are faults
+// first), but the writers stay total.
+bool nonFinite(Extended value, std::string& text) {
+    if (std::isnan(value)) {
+        text = "NAN";
+        return true;
+    }
+    if (std::isinf(value)) {
+        text = value < 0 ? "-INF" : "INF";
+        return true;
+    }
+    return false;
+}
+
+// Plain decimal integer, with a minus sign only when negative.
+void appendInteger(std::string& text, int n) {
+    if (n < 0) {
+        text += '-';
+        n = -n;
+    }
+    std::string reversed;
+    do {
+        reversed += static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    text.append(reversed.rbegin(), reversed.rend());
+}
+
+} // namespace
+
+DecimalDigits eighteenDigits(Extended value) {
+    DecimalDigits form;
+    form.negative = std::signbit(value);
+    const Extended magnitude = std::fabs(value);
+    if (magnitude == 0)
+        return form;
+
+    // The binary exponent gives the decimal one, or one too few; the latter
+    // shows as a 19-digit integer below.
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2)) + 1;
+
+    Extended scaled = std::rint(scaleByPowerOfTen(magnitude, kFormDigits - exponent));
+    while (scaled >= kTenPow18) {
+        scaled = std::rint(scaled / 10);
+        ++exponent;
+    }
+    auto whole = static_cast<std::uint64_t>(scaled);
+    std::string digits(kFormDigits, '0');
+    for (int i = kFormDigits - 1; i >= 0; --i) {
+        digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    form.exponent = exponent;
+    form.digits = std::move(digits);
+    return form;
+}
+
+DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
+    std::string& digits = form.digits;
+    const int length = std::min(keptLength, static_cast<int>(digits.size()));
+    if (length < 0) {
+        digits.clear();
+    } else {
+        const auto cut = static_cast<std::size_t>(length);
+        if (cut < digits.size() && digits[cut] >= '5') {
+            std::size_t i = cut;
+            bool carryOut = true;
+            while (i > 0) {
+                --i;
+                if (digits[i] == '9') {
+                    digits[i] = '0';
+                } else {
+                    ++digits[i];
+                    carryOut = false;
+                    break;
+                }
+            }
+            if (carryOut) {
+                digits = "1";
+                ++form.exponent;
+            } else {
+                digits.resize(cut);
+            }
+        } else {
+            digits.resize(cut);
+        }
+    }
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    if (digits.empty()) {
+        form.negative = false;
+        form.exponent = 0;
+    }
+    return form;
+}
+
+std::string generalText(Extended value, const NumberFormat& format) {
+    std::string text;
+    if (nonFinite(value, text))
+        return text;
+    const DecimalDigits form = roundToLength(eighteenDigits(value), kGeneralDigits);
+    const std::string& d = form.digits;
+    if (d.empty())
+        return "0";
+    const int e = form.exponent;
+    const auto count = static_cast<int>(d.size());
+    if (form.negative)
+        text += '-';
+    if (e >= -3 && e <= kGeneralDigits) {
+        if (e <= 0) {
+            text += '0';
+            text += format.decimalSeparator;
+            text.append(static_cast<std::size_t>(-e), '0');
+            text += d;
+        } else {
+            const int whole = std::min(e, count);
+            text.append(d, 0, static_cast<std::size_t>(whole));
+            text.append(static_cast<std::size_t>(e - whole), '0');
+            if (count > e) {
+                text += format.decimalSeparator;
+                text.append(d, static_cast<std::size_t>(e));
+            }
+        }
+    } else {
+        text += d[0];
+        if (count > 1) {
+            text += format.decimalSeparator;
+            text.append(d, 1);
+        }
+        text += 'E';
+        appendInteger(text, e - 1);
+    }
+    return text;
+}
+
+std::string fixedText(Extended value, int decimals, const NumberFormat& format) {
+    std::string text;
+    if (nonFinite(value, text))
+        return text;
+    DecimalDigits form = eighteenDigits(value);
+    form = roundToLength(std::move(form), form.exponent + decimals);
+    const std::string& d = form.digits;
+    const int e = form.exponent;
+    const auto count = static_cast<int>(d.size());
+    auto digitAt = [&](int index) { return index >= 0 && index < count ? d[static_cast<std::size_t>(index)] : '0'; };
+
+    if (form.negative)
+        text += '-';
+    if (e > 0) {
+        for (int i = 0; i < e; ++i)
+            text += digitAt(i);
+    } else {
+        text += '0';
+    }
+    if (decimals > 0) {
+        text += format.decimalSeparator;
+        for (int p = 0; p < decimals; ++p)
+            text += digitAt(e + p);
+    }
+    return text;
+}
+
+} // namespace calc

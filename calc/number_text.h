@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "extended.h"
+#include "number_format.h"
+
+namespace calc {
+
+// A magnitude as decimal digits: 0.d1d2...dk x 10^exponent, d1 != 0.
+// No digits means zero (and zero has no sign).
+struct DecimalDigits {
+    bool negative = false;
+    int exponent = 0;
+    std::string digits;
+};
+
+// The 18-digit decimal form: the magnitude scaled to an 18-digit integer and
+// rounded to nearest (ties to even); a 19-digit result is divided by ten and
+// rounded again.
+DecimalDigits eighteenDigits(Extended value);
+
+// The second rounding: keep `keptLength` digits (at most 18), half up at the
+// cut, then drop trailing zeros. A negative length leaves zero.
+DecimalDigits roundToLength(DecimalDigits form, int keptLength);
+
+// At most 15 significant digits; fixed notation for exponents -3..15,
+// otherwise d.dddE-n / d.dddEn.
+std::string generalText(Extended value, const NumberFormat& format);
+
+// Exactly `decimals` decimals, never more than 18 significant digits rounded;
+// a value that rounds to all zeros is written without a sign.
+std::string fixedText(Extended value, int decimals, const NumberFormat& format);
+
+} // namespace calc

@@ -1,0 +1,102 @@
+#include "power.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace calc {
+
+namespace {
+
+Extended checkedProduct(Extended a, Extended b) {
+    const Extended p = a * b;
+    if (std::isinf(p))
+        throw Overflow();
+    return p;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The x87 instructions themselves, so that logarithm and exponential round
+// exactly as the hardware sequence does, not as a library approximation.
+Extended fyl2x(Extended y, Extended x) { // y * log2(x)
+    Extended r;
+    asm("fyl2x" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
+    return r;
+}
+
+Extended f2xm1(Extended f) { // 2^f - 1 for |f| <= 1
+    Extended r;
+    asm("f2xm1" : "=t"(r) : "0"(f));
+    return r;
+}
+#else
+Extended fyl2x(Extended y, Extended x) { return y * std::log2(x); }
+Extended f2xm1(Extended f) { return std::exp2(f) - 1; }
+#endif
+
+constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
+constexpr Extended kLog2E = 1.442695040888963407359924681001892137L;
+
+// ln(x) for x > 0 as ln 2 * log2(x), one rounding.
+Extended naturalLog(Extended x) { return fyl2x(kLn2, x); }
+
+// e^y: y * log2(e) split into a whole part and a fraction in [-1/2, 1/2],
+// 2^fraction from f2xm1, then scaled by the whole part.
+Extended exponential(Extended y) {
+    const Extended z = y * kLog2E;
+    if (std::isnan(z))
+        throw InvalidOperation();
+    if (std::isinf(z)) {
+        if (z > 0)
+            throw Overflow();
+        return 0;
+    }
+    const Extended whole = std::rint(z);
+    const Extended fraction = z - whole;
+    const Extended mantissa = f2xm1(fraction) + 1;
+    // Far outside the extended range either way; keep the int conversion sane.
+    if (whole > 40000)
+        throw Overflow();
+    if (whole < -40000)
+        return 0;
+    const Extended r = std::ldexp(mantissa, static_cast<int>(whole));
+    if (std::isinf(r))
+        throw Overflow();
+    return r;
+}
+
+} // namespace
+
+Extended integerPower(Extended base, long exponent) {
+    unsigned long bits = static_cast<unsigned long>(std::labs(exponent));
+    Extended result = 1;
+    if (bits != 0) {
+        Extended square = base;
+        for (;;) {
+            if (bits & 1u)
+                result = checkedProduct(result, square);
+            bits >>= 1;
+            if (bits == 0)
+                break;
+            square = checkedProduct(square, square);
+        }
+    }
+    if (exponent < 0)
+        return divide(1, result);
+    return result;
+}
+
+Extended power(Extended base, Extended exponent) {
+    if (exponent == 0)
+        return 1;
+    if (base == 0 && exponent > 0)
+        return 0;
+    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= 2147483647.0L)
+        return integerPower(base, static_cast<long>(exponent));
+    if (std::isnan(base) || std::isnan(exponent) || base < 0)
+        throw InvalidOperation();
+    if (base == 0)
+        throw DivisionByZero(); // ln(0) with a negative exponent
+    return exponential(exponent * naturalLog(base));
+}
+
+} // namespace calc

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "calc/number_parse.h"
+#include "calc/number_text.h"
+
+namespace {
+
+using calc::Extended;
+using calc::NumberFormat;
+
+const NumberFormat dot{};
+
+Extended parsed(const char* text) { return calc::parseNumber(text, dot); }
+
+TEST(GeneralText, FifteenSignificantDigits) {
+    struct Case {
+        Extended value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "1"},
+        {0.5L, "0.5"},
+        {1.0L / 3, "0.333333333333333"},
+        {2.0L / 3, "0.666666666666667"},
+        {0.0001L, "0.0001"},
+        {0.00012L, "0.00012"},
+        {0.00001L, "1E-5"},
+        {1234567890123456.0L, "1.23456789012346E15"},
+        {2e20L, "2E20"},
+        {1e15L, "1E15"}, // sixteen digits before the point: scientific
+        {999999999999999.0L, "999999999999999"},
+        {123456789012345.0L, "123456789012345"},
+        {999999999999999.9L, "1E15"}, // the carry raises the exponent past fixed notation
+        {0, "0"},
+        {-0.0L, "0"},
+        {-1.5L, "-1.5"},
+        {-0.00001L, "-1E-5"},
+        {1.5e-300L, "1.5E-300"},
+        {static_cast<float>(0.1), "0.100000001490116"}, // a single shows its binary value
+        {100, "100"},
+        {12.5L, "12.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(calc::generalText(c.value, dot), c.text) << static_cast<double>(c.value);
+}
+
+TEST(FixedText, RoundsTheEighteenDigitFormHalfUp) {
+    struct Case {
+        Extended value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 2, "1.00"},
+        {-0.001L, 2, "0.00"},   // no "-0.00"
+        {-0.005L, 2, "-0.01"},  // half up, away from zero
+        {0.125L, 2, "0.13"},    // an exact tie rounds up, not to even
+        {parsed("2.675"), 2, "2.68"}, // lies just below 2.675, but its 18 digits are 2675000...
+        {parsed("1.005"), 2, "1.01"},
+        {parsed("1.00381402683258"), 2, "1.00"},
+        {parsed("-1.26795050498962"), 2, "-1.27"},
+        {0, 8, "0.00000000"},
+        {-0.0L, 2, "0.00"},
+        {0.995L, 2, "1.00"},
+        {9.999L, 2, "10.00"},
+        {0.004L, 2, "0.00"},
+        {0.005L, 2, "0.01"},
+        {1.0689660310745239L, 8, "1.06896603"},
+        {123.456L, 0, "123"},
+        {1e20L, 2, "100000000000000000000.00"},
+        {1.0L / 3 * 1e10L, 8, "3333333333.33333333"}, // never beyond 18 significant digits
+        {12345678901234567890.0L, 2, "12345678901234567900.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(calc::fixedText(c.value, c.decimals, dot), c.text)
+            << static_cast<double>(c.value) << " with " << c.decimals;
+}
+
+TEST(NumberTexts, UseTheLocaleSeparator) {
+    const NumberFormat comma{","};
+    EXPECT_EQ(calc::generalText(0.5L, comma), "0,5");
+    EXPECT_EQ(calc::generalText(1.5e-10L, comma), "1,5E-10");
+    EXPECT_EQ(calc::fixedText(1, 2, comma), "1,00");
+}
+
+TEST(EighteenDigits, RoundsTheScaledValueToNearest) {
+    const calc::DecimalDigits d = calc::eighteenDigits(parsed("2.675"));
+    EXPECT_EQ(d.digits, "267500000000000000");
+    EXPECT_EQ(d.exponent, 1);
+    // just below a power of ten the 18-digit integer becomes 10^18 and is cut to 10^17
+    const calc::DecimalDigits near = calc::eighteenDigits(1 - 1e-20L);
+    EXPECT_EQ(near.digits, "100000000000000000");
+    EXPECT_EQ(near.exponent, 1);
+}
+
+// Fifteen digits are far more than a single needs: its general text must read
+// back as the very same single.
+TEST(GeneralText, SinglesRoundTrip) {
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        const auto s = std::bit_cast<float>(bits(random));
+        if (!std::isfinite(s))
+            continue;
+        const std::string text = calc::generalText(s, dot);
+        const float back = calc::parseSingle(text, dot);
+        ASSERT_EQ(back, s) << text;
+    }
+}
+
+} // namespace
