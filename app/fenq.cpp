@@ -1,0 +1,13 @@
+// The program: the application object, its title, the main window, the event loop.
+
+#include <QApplication>
+
+#include "fenq_p.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kApplicationTitle);
+    Tfenq_f fenq_f;
+    fenq_f.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,77 @@
+#include "appearance.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+QPalette::ColorRole roleOf(SystemColor color) {
+    switch (color) {
+    case SystemColor::Menu:
+        return QPalette::Window;
+    case SystemColor::ButtonFace:
+        return QPalette::Button;
+    case SystemColor::Window:
+        break;
+    }
+    return QPalette::Base;
+}
+
+bool parseSystemColor(const QString& name, SystemColor& color) {
+    if (name == QLatin1String("clMenu"))
+        color = SystemColor::Menu;
+    else if (name == QLatin1String("clBtnFace"))
+        color = SystemColor::ButtonFace;
+    else if (name == QLatin1String("clWindow"))
+        color = SystemColor::Window;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+void setSystemColor(QWidget* widget, SystemColor color) {
+    const QPalette::ColorRole role = roleOf(color);
+    const QPalette theme = QApplication::palette(widget);
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractScrollArea*>(widget)) {
+        // text boxes paint their background with the Base role
+        QPalette p = widget->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setBrush(group, QPalette::Base, theme.brush(group, role));
+        widget->setPalette(p);
+        return;
+    }
+    widget->setBackgroundRole(role);
+    widget->setAutoFillBackground(true);
+}
+
+void applyFormAppearance(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        SystemColor color{};
+        if (parseSystemColor(w->property("systemColor").toString(), color))
+            setSystemColor(w, color);
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->property("autoSize").toBool())
+            label->adjustSize();
+    }
+}
+
+void installFontSubstitutes() {
+    static const bool installed = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("WenQuanYi Zen Hei"),
+                                    QStringLiteral("Noto Sans CJK SC"),
+                                    QStringLiteral("Droid Sans Fallback"),
+                                    QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
+        return true;
+    }();
+    Q_UNUSED(installed);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Small event adapters that give widgets the events the window's handlers are
+// written against: a key press whose character the handler may replace or
+// swallow, and a double click on any widget (labels included).
+
+#include <QChar>
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+using KeyPressHandler = std::function<void(QObject* sender, QChar& key)>;
+using NotifyHandler = std::function<void(QObject* sender)>;
+
+// Calls `handler` for every typed character of `widget` (Enter as '\r'). A key
+// set to 0 is swallowed; another character is delivered instead of the typed one.
+void onKeyPress(QWidget* widget, KeyPressHandler handler);
+
+// Calls `handler` on a double click with the left button; the widget still
+// sees the click.
+void onDoubleClick(QWidget* widget, NotifyHandler handler);
+
+// Every edit box switches the input method off whenever it takes the focus.
+void closeInputMethodOnFocus(QWidget* editBox);
+
+// Of radio buttons sharing a parent, only the checked one is a tab stop.
+void tabStopOnCheckedRadio(QWidget* parent);

@@ -1,0 +1,40 @@
+#pragma once
+// The main window: the form's controls as members (by their layout names) and
+// the handlers the layout binds to their events.
+
+#include <QWidget>
+
+#include "calc/number_format.h"
+#include "platform.h"
+#include "ui_fenq_p.h"
+
+class Tfenq_f : public QWidget, public Ui::Tfenq_f {
+public:
+    // With the real dialogs of the desktop.
+    explicit Tfenq_f(QWidget* parent = nullptr);
+    // With the given platform (tests record dialogs through it).
+    explicit Tfenq_f(Platform& platform, QWidget* parent = nullptr);
+
+    void Button1Click(QObject* Sender);
+    void RadioButton1Click(QObject* Sender);
+    void Edit1KeyPress(QObject* Sender, QChar& Key);
+    void calcExecute(QObject* Sender);
+    void exit1Execute(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Edit9KeyPress(QObject* Sender, QChar& Key);
+    void N1Click(QObject* Sender);
+    void N5Click(QObject* Sender);
+    void Edit3DblClick(QObject* Sender);
+    void Label4DblClick(QObject* Sender);
+
+private:
+    void bindEvents();
+    // Where Qt calls a handler: a failure leaving it goes to the error box and
+    // never into the event loop.
+    template <typename Body> void guarded(Body&& body);
+    void moveFocusForward();
+
+    Platform& platform_;
+    const ::calc::NumberFormat numberFormat_;
+};

@@ -1,0 +1,105 @@
+#include "platform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+// A message box with exactly one button labelled "OK" that both confirms and
+// cancels.
+void runBox(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+class DesktopPlatform final : public Platform {
+public:
+    void showMessage(const QString& text) override {
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("MessageDialog"));
+        dialog.setWindowTitle(QCoreApplication::applicationName());
+        dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        auto* label = new QLabel(text, &dialog);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            label->setMaximumWidth(screen->availableGeometry().width() / 2);
+        auto* buttons = new QDialogButtonBox(&dialog);
+        QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        ok->setDefault(true);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        buttons->setCenterButtons(true);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(label);
+        layout->addWidget(buttons);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        // A dialog without a parent is centred on the screen by Qt; Escape rejects,
+        // which here means the same as OK.
+        dialog.exec();
+    }
+
+    void showInformation(QWidget* owner, const QString& caption, const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, owner);
+        box.setObjectName(QStringLiteral("InformationBox"));
+        box.setTextFormat(Qt::PlainText);
+        runBox(box);
+    }
+
+    void showError(const QString& text) override {
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                        QMessageBox::NoButton);
+        box.setObjectName(QStringLiteral("ErrorBox"));
+        box.setTextFormat(Qt::PlainText);
+        runBox(box);
+    }
+
+    bool startProgram(const QString& program) override {
+        return QProcess::startDetached(program, {});
+    }
+
+    void terminateApplication() override { QCoreApplication::quit(); }
+
+    calc::NumberFormat numberFormat() const override {
+        static const calc::NumberFormat format{QLocale::system().decimalPoint().toStdString()};
+        return format;
+    }
+};
+
+} // namespace
+
+Platform& desktopPlatform() {
+    static DesktopPlatform platform;
+    return platform;
+}
+
+QString calculatorProgram(const std::function<bool(const QString&)>& isOnPath) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(isOnPath);
+    return QStringLiteral("calc.exe");
+#else
+    static const char* const candidates[] = {"gnome-calculator", "kcalc",  "galculator",
+                                             "mate-calc",        "qalculate-gtk", "xcalc"};
+    for (const char* name : candidates) {
+        const QString program = QString::fromLatin1(name);
+        if (isOnPath(program))
+            return program;
+    }
+    return {};
+#endif
+}
+
+QString calculatorProgram() {
+    return calculatorProgram(
+        [](const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); });
+}
