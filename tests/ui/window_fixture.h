@@ -1,0 +1,44 @@
+#pragma once
+// Shared set-up for the window tests: a shown, active main window on the
+// recording platform, and small helpers that act as a user would.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "fenq_p.h"
+#include "recording_platform.h"
+
+struct WindowFixture {
+    RecordingPlatform platform;
+    std::unique_ptr<Tfenq_f> window;
+
+    void open() {
+        platform = RecordingPlatform{};
+        window = std::make_unique<Tfenq_f>(platform);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void close() { window.reset(); }
+};
+
+// Replaces the box's text by typing, as a user does.
+inline void typeInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+inline QStringList lines(const QPlainTextEdit* memo) {
+    return memo->toPlainText().split(u'\n');
+}
+
+inline QString focusName() {
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("<none>");
+}
