@@ -2,8 +2,11 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
+SANITIZE_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-unit test-sanitize fuzz bench clean
 
 all: build
 
@@ -19,11 +22,34 @@ build: configure
 run: build
 	$(BUILD_DIR)/app/fenquar
 
-test: build
+# Everything: the suite, the same suite under the sanitizers, then a bounded fuzz run.
+test: test-unit test-sanitize fuzz
+
+test-unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+# AddressSanitizer + UndefinedBehaviorSanitizer; any report fails its test.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENQUAR_SANITIZE=ON \
+		-DFENQUAR_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_DIR)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -LE 'x11|package'
+
+# libFuzzer over the number conversions and the calculations, FUZZ_SECONDS per target.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DFENQUAR_FUZZ=ON -DFENQUAR_BUILD_UI=OFF \
+		-DFENQUAR_BUILD_CLI=OFF -DFENQUAR_BUILD_TESTS=OFF -DFENQUAR_BUILD_BENCH=OFF \
+		-DFENQUAR_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_DIR)
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure -j2
 
 bench: build
 	$(BUILD_DIR)/bench/fenquar_bench
+	$(BUILD_DIR)/bench/fenquar_window_bench
+	@echo "peak memory (KiB): bare window $$($(BUILD_DIR)/bench/window_memory bare)," \
+		"Fenquar $$($(BUILD_DIR)/bench/window_memory fenquar)"
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -18,7 +18,7 @@ char32_t lastCodePoint(std::string_view s) {
     if (lead < 0x80)
         return lead;
     char32_t cp = 0;
-    int continuation = 0;
+    std::size_t continuation = 0;
     if ((lead & 0xE0) == 0xC0) {
         cp = lead & 0x1F;
         continuation = 1;
@@ -29,7 +29,7 @@ char32_t lastCodePoint(std::string_view s) {
         cp = lead & 0x07;
         continuation = 3;
     }
-    for (int i = 1; i <= continuation && start + i < s.size(); ++i)
+    for (std::size_t i = 1; i <= continuation && start + i < s.size(); ++i)
         cp = (cp << 6) | (static_cast<unsigned char>(s[start + i]) & 0x3F);
     return cp;
 }

@@ -61,10 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, ParseRefuses,
     testing::Values("", "+", "-", "   ", "25,0", "2 5", "0x19", "INF", "inf", "NAN", "e5", "E",
                     "1.2.3", "\t1", "1\t", "1e5000", "1e4999", "--1", "+-1", "1e--1", "1d",
-                    "\xef\xbc\x91" /* fullwidth one */, "1_000", "1e+ 2",
-                    std::string(5000, '9'), // beyond the extended range
-                    "1e499 9"),
+                    "\xef\xbc\x91" /* fullwidth one */, "1_000", "1e+ 2", "1e499 9"),
     [](const auto& param) { return "case" + std::to_string(param.index); });
+
+TEST(Parse, DigitsBeyondTheExtendedRangeFail) {
+    const std::string huge(5000, '9');
+    EXPECT_THROW(calc::parseNumber(huge, dot), calc::ConversionError);
+    EXPECT_EQ(calc::parseNumber("0." + std::string(6000, '0') + "1", dot), 0); // underflow is zero
+}
 
 TEST(Parse, NulInsideTheTextFails) {
     EXPECT_THROW(calc::parseNumber(std::string("1\0", 2), dot), calc::ConversionError);
