@@ -48,6 +48,7 @@ fuzz: deps
 bench: build
 	$(BUILD_DIR)/bench/fenquar_bench
 	$(BUILD_DIR)/bench/fenquar_window_bench
+	$(BUILD_DIR)/bench/batch_bench
 	@echo "peak memory (KiB): bare window $$($(BUILD_DIR)/bench/window_memory bare)," \
 		"Fenquar $$($(BUILD_DIR)/bench/window_memory fenquar)"
 

@@ -184,8 +184,7 @@ void Tfenq_f::Button1Click(QObject* /*Sender*/) {
     if (result.outcome != ::calc::Correction::Outcome::Factor)
         return;
     Edit8->setText(fromUtf8(result.text));
-    for (const QString& line : kFormulaLines)
-        Memo2->appendPlainText(line);
+    Memo2->appendPlainText(kFormulaLines.join(u'\n')); // four lines, one layout pass
 }
 
 // ---- the vapour-pressure helper ----

@@ -37,13 +37,16 @@ install_into_root() {
 
 # The files of the program, relative to the prefix.
 expected_files() {
-    cat <<EOF
+    {
+        [ "$(cached FENQUAR_BUILD_CLI)" = ON ] && echo bin/fenquar-batch
+        cat <<EOF
 bin/fenquar
 share/applications/$id.desktop
 share/icons/hicolor/32x32/apps/$id.png
 share/icons/hicolor/scalable/apps/$id.svg
 share/metainfo/$id.metainfo.xml
 EOF
+    } | sort
 }
 
 # The value of KEY in the [Desktop Entry] group of a desktop file.

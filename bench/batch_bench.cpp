@@ -1,0 +1,200 @@
+// Speed and memory of fenquar-batch on a diesel full-load curve file: rows per
+// second on one core, and the peak resident memory, which must not grow with
+// the number of rows.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "csv.h"
+#include "run.h"
+
+namespace {
+
+constexpr std::size_t kDistinctRows = 10'000;
+
+void appendFixed(std::string& s, double value, int decimals) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+            .ptr;
+    s.append(buffer, end);
+}
+
+// Points of a turbocharged 6.5 L diesel between 1000 and 2600 r/min, with the
+// site conditions drifting a little from point to point; with the measured
+// power and torque or without.
+std::string curveHeader(bool measured) {
+    return measured ? "n,Gf,Pe,Me,r,t,P,Pw\n" : "n,Gf,r,t,P,Pw\n";
+}
+
+std::string curveRows(std::size_t count, bool measured) {
+    std::mt19937 random(524);
+    std::uniform_real_distribution<double> jitter(-1, 1);
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double n = 1000 + 100 * static_cast<double>(i % 17);
+        const double torque = 900 - 0.00012 * (n - 1500) * (n - 1500) + 10 * jitter(random);
+        const double fuel = torque * n / 9549 * 0.205 + 0.3 * jitter(random);
+        appendFixed(s, n, 0);
+        s += ',';
+        appendFixed(s, fuel, 1);
+        s += ',';
+        if (measured) {
+            appendFixed(s, torque * n / 9549, 2);
+            s += ',';
+            appendFixed(s, torque, 0);
+            s += ',';
+        }
+        appendFixed(s, 1 + (n - 800) / 1800 + 0.02 * jitter(random), 2);
+        s += ',';
+        appendFixed(s, 30 + 8 * jitter(random), 1);
+        s += ',';
+        appendFixed(s, 99.5 + 0.3 * jitter(random), 2);
+        s += ',';
+        appendFixed(s, 1.7 + 0.2 * jitter(random), 2);
+        s += '\n';
+    }
+    return s;
+}
+
+const std::string& distinctRows(bool measured) {
+    static const std::string withMeasured = curveRows(kDistinctRows, true);
+    static const std::string factorOnly = curveRows(kDistinctRows, false);
+    return measured ? withMeasured : factorOnly;
+}
+
+// A curve file of any length without holding it: the header, then the
+// distinct rows over and over.
+class CurveFile : public std::streambuf {
+public:
+    CurveFile(std::size_t rows, bool measured)
+        : header_(curveHeader(measured)), block_(distinctRows(measured)), rowsLeft_(rows) {
+        setArea(header_);
+    }
+
+protected:
+    int_type underflow() override {
+        if (rowsLeft_ == 0)
+            return traits_type::eof();
+        const std::string& block = block_;
+        if (rowsLeft_ >= kDistinctRows) {
+            rowsLeft_ -= kDistinctRows;
+            setArea(block);
+        } else { // the last, partial block: up to the end of the wanted row
+            std::size_t end = 0;
+            for (std::size_t i = 0; i < rowsLeft_; ++i)
+                end = block.find('\n', end) + 1;
+            rowsLeft_ = 0;
+            setArea(std::string_view(block).substr(0, end));
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    void setArea(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+
+    std::string header_;
+    const std::string& block_;
+    std::size_t rowsLeft_;
+};
+
+class Discard : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+batch::RunOptions dieselSite() {
+    batch::RunOptions options;
+    options.engine = calc::Engine::Diesel;
+    options.Vh = "6.5";
+    return options;
+}
+
+double peakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// The whole run as the program does it: read, correct, write.
+void CorrectCurve(benchmark::State& state) {
+    const auto rows = static_cast<std::size_t>(state.range(0));
+    const bool measured = state.range(1) != 0;
+    for (auto _ : state) {
+        CurveFile file(rows, measured);
+        std::istream in(&file);
+        Discard sink;
+        std::ostream out(&sink);
+        const batch::RunSummary summary = batch::correctCurve(in, out, dieselSite());
+        if (summary.failed != 0 || summary.rows != rows)
+            state.SkipWithError("rows failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_RSS_MiB"] = peakResidentMiB();
+}
+BENCHMARK(CorrectCurve)
+    ->ArgNames({"rows", "PeMe"})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The parts on their own: reading the fields, and the figures of a row.
+void ReadRows(benchmark::State& state) {
+    for (auto _ : state) {
+        CurveFile file(kDistinctRows, true);
+        std::istream in(&file);
+        csv::Reader reader(in);
+        csv::Record record;
+        while (reader.next(record))
+            benchmark::DoNotOptimize(record.fields.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kDistinctRows));
+}
+BENCHMARK(ReadRows);
+
+void CorrectRow(benchmark::State& state) {
+    std::vector<std::vector<std::string>> rows;
+    {
+        CurveFile file(kDistinctRows, true);
+        std::istream in(&file);
+        csv::Reader reader(in);
+        csv::Record record;
+        while (reader.next(record))
+            rows.emplace_back(record.fields.begin(), record.fields.end());
+    }
+    const std::vector<std::string_view> header(rows.front().begin(), rows.front().end());
+    batch::CurveCorrector corrector(header, dieselSite());
+    std::vector<std::vector<std::string_view>> fields;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        fields.emplace_back(rows[i].begin(), rows[i].end());
+    batch::RowResult result;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        corrector.correct(fields[i], result);
+        benchmark::DoNotOptimize(result.X.data());
+        i = i + 1 == fields.size() ? 0 : i + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CorrectRow);
+
+} // namespace
+
+BENCHMARK_MAIN();

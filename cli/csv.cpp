@@ -1,0 +1,239 @@
+#include "csv.h"
+
+#include <algorithm>
+#include <array>
+
+namespace csv {
+
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+using ByteSet = std::array<bool, 256>;
+constexpr ByteSet byteSet(std::string_view bytes) {
+    ByteSet set{};
+    for (const char c : bytes)
+        set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+// The bytes that mean something outside quotes: they end a run of plain bytes
+// there, and a field holding one must be quoted.
+constexpr ByteSet kStructural = byteSet(",\"\n\r");
+// Inside quotes only a quote does; a line feed stops a run to be counted.
+constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
+
+bool needsQuotes(std::string_view text) {
+    for (const char c : text)
+        if (kStructural[static_cast<unsigned char>(c)])
+            return true;
+    return false;
+}
+
+} // namespace
+
+Reader::Reader(std::istream& in) : in_(in), buffer_(kBufferBytes) {}
+
+bool Reader::fill() {
+    if (atEnd_)
+        return false;
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (in_.bad())
+        throw ReadError("cannot read the input");
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(in_.gcount());
+    if (end_ == 0)
+        atEnd_ = true;
+    return end_ > 0;
+}
+
+int Reader::peek() {
+    if (pos_ == end_ && !fill())
+        return -1;
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int Reader::get() {
+    const int c = peek();
+    if (c >= 0)
+        ++pos_;
+    return c;
+}
+
+bool Reader::next(Record& record) {
+    while (readRecord(record)) {
+        const bool blankLine =
+            record.fields.size() == 1 && record.fields[0].empty() && record.malformed.empty();
+        if (!blankLine)
+            return true;
+    }
+    return false;
+}
+
+bool Reader::readRecord(Record& r) {
+    r.fields.clear();
+    r.malformed.clear();
+    r.text_.clear();
+    r.spans_.clear();
+
+    if (!started_) {
+        started_ = true;
+        // a full first buffer, or the whole input, holds the three bytes if they are there
+        if (fill() && std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
+            byteOrderMark_ = true;
+            pos_ = kByteOrderMark.size();
+        }
+    }
+    if (peek() < 0)
+        return false;
+    r.line = line_;
+
+    enum class State { FieldStart, Unquoted, Quoted, AfterQuote };
+    State state = State::FieldStart;
+    std::size_t fieldStart = 0;
+    const auto endField = [&] {
+        r.spans_.emplace_back(fieldStart, r.text_.size() - fieldStart);
+        fieldStart = r.text_.size();
+    };
+    const auto broken = [&](const char* why) {
+        if (r.malformed.empty())
+            r.malformed = why;
+    };
+    // Plain bytes are copied a run at a time, which may go on past the buffer's
+    // end; the loop below looks only at the byte that stopped the run.
+    const auto copyRun = [&](const ByteSet& stops) {
+        while (pos_ < end_ || fill()) {
+            const char* begin = buffer_.data() + pos_;
+            const char* bufferEnd = buffer_.data() + end_;
+            const char* stop = begin;
+            while (stop != bufferEnd && !stops[static_cast<unsigned char>(*stop)])
+                ++stop;
+            r.text_.append(begin, static_cast<std::size_t>(stop - begin));
+            pos_ += static_cast<std::size_t>(stop - begin);
+            if (r.text_.size() > kMaxRecordBytes)
+                throw ReadError("line " + std::to_string(r.line) +
+                                ": a record longer than 1 MiB (is a quote left open?)");
+            if (stop != bufferEnd)
+                return;
+        }
+    };
+
+    for (;;) {
+        if (state == State::Quoted) {
+            copyRun(kEndsQuotedRun);
+        } else if (state != State::AfterQuote) {
+            copyRun(kStructural);
+            if (r.text_.size() > fieldStart)
+                state = State::Unquoted;
+        }
+        const int c = get();
+        if (c < 0) {
+            if (state == State::Quoted)
+                broken("a quoted field is not closed");
+            break;
+        }
+        if (state == State::Quoted) {
+            if (c == '"') {
+                state = State::AfterQuote;
+            } else { // a line break inside quotes belongs to the field
+                ++line_;
+                r.text_ += static_cast<char>(c);
+            }
+            continue;
+        }
+        if (c == ',') {
+            endField();
+            state = State::FieldStart;
+            continue;
+        }
+        if (c == '\n' || c == '\r') {
+            const bool pair = c == '\r' && peek() == '\n';
+            if (pair)
+                get();
+            if (!lineEndSeen_) {
+                lineEndSeen_ = true;
+                crlf_ = pair;
+            }
+            ++line_;
+            break;
+        }
+        if (c == '"') {
+            if (state == State::FieldStart) {
+                state = State::Quoted;
+            } else if (state == State::AfterQuote) { // "" inside quotes is one quote
+                r.text_ += '"';
+                state = State::Quoted;
+            } else {
+                broken("a quote inside an unquoted field");
+                r.text_ += '"';
+            }
+            continue;
+        }
+        // only after a closing quote can a plain byte reach here
+        broken("text after a closing quote");
+        r.text_ += static_cast<char>(c);
+        state = State::Unquoted;
+    }
+    endField();
+
+    r.fields.reserve(r.spans_.size());
+    for (const auto& [offset, length] : r.spans_)
+        r.fields.emplace_back(r.text_.data() + offset, length);
+    return true;
+}
+
+Writer::Writer(std::ostream& out, bool byteOrderMark, bool crlf)
+    : out_(out), buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
+    if (byteOrderMark)
+        append(kByteOrderMark);
+}
+
+void Writer::makeRoom(std::size_t bytes) {
+    if (buffer_.size() - used_ >= bytes)
+        return;
+    flush();
+    if (buffer_.size() < bytes)
+        buffer_.resize(bytes);
+}
+
+void Writer::append(std::string_view bytes) {
+    makeRoom(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), buffer_.data() + used_);
+    used_ += bytes.size();
+}
+
+void Writer::field(std::string_view text) {
+    // at worst a separator, two quotes and every byte doubled
+    makeRoom(2 * text.size() + 3);
+    char* out = buffer_.data() + used_;
+    if (!firstInRecord_)
+        *out++ = ',';
+    firstInRecord_ = false;
+    if (!needsQuotes(text)) {
+        out = std::copy(text.begin(), text.end(), out);
+    } else {
+        *out++ = '"';
+        for (const char c : text) {
+            if (c == '"')
+                *out++ = '"';
+            *out++ = c;
+        }
+        *out++ = '"';
+    }
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
+void Writer::endRecord() {
+    append(lineEnd_);
+    firstInRecord_ = true;
+}
+
+void Writer::flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    out_.flush();
+    if (!out_)
+        throw WriteError("cannot write the output");
+    used_ = 0;
+}
+
+} // namespace csv

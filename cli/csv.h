@@ -1,0 +1,103 @@
+#pragma once
+// CSV as bench loggers and spreadsheets write it: comma separated, fields in
+// double quotes when they hold a comma, a quote or a line break, a quote inside
+// quotes doubled; UTF-8 with or without a byte-order mark; CRLF or LF.
+// Both sides stream through a fixed buffer, so memory does not grow with the file.
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace csv {
+
+// The input cannot be read on, or a record is too long to be anything but a
+// broken file (an unclosed quote swallowing the rest).
+class ReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The output cannot be written.
+class WriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Not copyable: the fields point into the record's own storage.
+struct Record {
+    Record() = default;
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    std::vector<std::string_view> fields; // valid until the next read into this record
+    std::string malformed;                // why the quoting is broken; empty when it is not
+    std::size_t line = 0;                 // where the record starts, from 1
+
+private:
+    friend class Reader;
+    std::string text_;                                       // the fields' unquoted bytes
+    std::vector<std::pair<std::size_t, std::size_t>> spans_; // offset and length in text_
+};
+
+class Reader {
+public:
+    // Longest record accepted, line breaks inside quotes included.
+    static constexpr std::size_t kMaxRecordBytes = 1 << 20;
+
+    explicit Reader(std::istream& in);
+
+    // The next record, skipping lines with nothing on them; false at the end.
+    // A record with broken quoting still comes back, fields read as well as can
+    // be, with `malformed` saying what is wrong. Throws ReadError.
+    bool next(Record& record);
+
+    // What the input looked like, known once the first record is read.
+    bool byteOrderMark() const { return byteOrderMark_; }
+    bool crlf() const { return crlf_; }
+
+private:
+    bool readRecord(Record& record);
+    int get();  // next byte, or -1 at the end
+    int peek(); // the same without taking it
+    bool fill();
+
+    std::istream& in_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    std::size_t line_ = 1;
+    bool started_ = false;
+    bool byteOrderMark_ = false;
+    bool crlf_ = false;
+    bool lineEndSeen_ = false;
+};
+
+class Writer {
+public:
+    // Writes a byte-order mark first when asked, and ends records with CRLF or LF.
+    Writer(std::ostream& out, bool byteOrderMark, bool crlf);
+
+    // Either may hand a full buffer to the stream. Throw WriteError.
+    void field(std::string_view text);
+    void endRecord();
+    // Hands everything buffered to the stream. Throws WriteError.
+    void flush();
+
+private:
+    void makeRoom(std::size_t bytes); // flushes, or grows for a huge field
+    void append(std::string_view bytes);
+
+    std::ostream& out_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    std::string_view lineEnd_;
+    bool firstInRecord_ = true;
+};
+
+} // namespace csv

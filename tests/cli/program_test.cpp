@@ -1,0 +1,197 @@
+// The installed program as a user runs it: arguments, standard streams, files
+// and exit codes.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = FENQUAR_BATCH_PROGRAM;
+const fs::path kExamples = FENQUAR_EXAMPLES;
+const std::vector<std::string> kExampleOptions = {"--engine", "diesel", "--Vh", "6.5"};
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A scratch folder per test, removed afterwards.
+class Program : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fenquar-batch-test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the program with `input` as its standard input; its standard output
+    // and error go to files, read back afterwards.
+    Result run(const std::vector<std::string>& args, const std::string& input = {}) {
+        const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
+        writeFile(in, input);
+        std::vector<std::string> argv = {kProgram.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (std::string& a : argv)
+            cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const auto redirect = [](const fs::path& path, int flags, int target) {
+                const int fd = open(path.c_str(), flags, 0644);
+                if (fd < 0 || dup2(fd, target) < 0)
+                    _exit(126);
+                close(fd);
+            };
+            redirect(in, O_RDONLY, STDIN_FILENO);
+            redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+            redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+            if (chdir(dir_.c_str()) != 0)
+                _exit(126);
+            execv(cargv[0], cargv.data());
+            _exit(127);
+        }
+        Result r;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = contents(out);
+        r.err = contents(err);
+        fs::remove(in);
+        fs::remove(out);
+        fs::remove(err);
+        return r;
+    }
+
+    // What the folder holds besides the redirections, by name.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Program, ExampleThroughStandardInputAndOutput) {
+    const Result r = run(kExampleOptions, contents(kExamples / "full-load-curve.csv"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, contents(kExamples / "full-load-curve.corrected.csv"));
+    EXPECT_EQ(r.err, "12 rows, 0 failed\n");
+}
+
+TEST_F(Program, ExampleFromAFileIntoAFile) {
+    std::vector<std::string> args = kExampleOptions;
+    args.insert(args.end(), {(kExamples / "full-load-curve.csv").string(), "-o", "out.csv"});
+    writeFile(dir_ / "out.csv", "an older result\n");
+    const Result r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(contents(dir_ / "out.csv"), contents(kExamples / "full-load-curve.corrected.csv"));
+    EXPECT_EQ(files(), std::vector<std::string>{"out.csv"});
+}
+
+TEST_F(Program, FailedRowsAreCountedAndTheRestIsWritten) {
+    const Result r = run({"--engine", "diesel", "--Vh", "6.5", "--r", "1", "-o", "out.csv"},
+                         "n,Gf,t,P,Pw\n2200,25,35,97,2.5\n2200,x,35,97,2.5\n2200,25,25,100,1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "3 rows, 1 failed\n");
+    EXPECT_EQ(contents(dir_ / "out.csv"),
+              "n,Gf,t,P,Pw,X,fm,regime,advice,error\n"
+              "2200,25,35,97,2.5,1.06896603,0.957881093025208,linear,,\n"
+              "2200,x,35,97,2.5,,,,,'x' is not a valid floating point value.\n"
+              "2200,25,25,100,1,1.00000000,0.957881093025208,linear,,\n");
+}
+
+TEST_F(Program, RunsThatCannotStartLeaveNoFile) {
+    const std::string good = "n,Gf,t,P,Pw\n2200,25,35,97,2.5\n";
+    fs::create_directory(dir_ / "folder");
+    writeFile(dir_ / "good.csv", good);
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string err; // the start of the message
+    } cases[] = {
+        {{"--bogus"}, good, "The following argument was not expected: --bogus"},
+        {{"--engine", "petrol"}, good, "--engine: 'petrol' is not gasoline or diesel"},
+        {{"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--P", "abc"},
+         good,
+         "fenquar-batch: --P: 'abc' is not a valid floating point value."},
+        {{"--engine", "diesel"},
+         good,
+         "fenquar-batch: missing columns: r (or --r), Vh (or --Vh)\n"},
+        {{"--engine", "diesel", "--Vh", "6.5", "--r", "1"},
+         "",
+         "fenquar-batch: the input is empty: no header line\n"},
+        {{"missing.csv"},
+         "",
+         "fenquar-batch: cannot read 'missing.csv': No such file or directory\n"},
+        {{"folder"}, "", "fenquar-batch: cannot read 'folder': it is a folder\n"},
+        {{"good.csv", "more.csv"}, "", "The following argument was not expected: more.csv"},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir_ / "out.csv", "kept\n");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "out.csv"});
+        const Result r = run(args, c.input);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(contents(dir_ / "out.csv"), "kept\n") << c.err;
+        EXPECT_EQ(files(), (std::vector<std::string>{"folder", "good.csv", "out.csv"})) << c.err;
+    }
+    const Result noFolder =
+        run({"--engine", "diesel", "--Vh", "6.5", "--r", "1", "-o", "nowhere/out.csv"}, good);
+    EXPECT_EQ(noFolder.status, 2);
+    EXPECT_EQ(noFolder.err, "fenquar-batch: cannot write 'nowhere/out.csv': No such file or "
+                            "directory\n");
+}
+
+TEST_F(Program, OptionValuesMayBeNegative) {
+    // -5 is a value here, not an option
+    const Result r = run(
+        {"--engine", "gasoline", "--t", "-5", "--P", "100", "--Pw", "1", "--r", "1", "--Vh", "2"},
+        "n,Gf\n5500,9\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "n,Gf,X,advice,error\n5500,9,0.938320338726044,t outside 10 to 40 °C,\n");
+}
+
+TEST_F(Program, HelpAndVersion) {
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"Usage: fenquar-batch", "--engine", "--Pw", "-o,--output", "Peo Meo",
+                             "fixed-low", "Exit status"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    const Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.substr(0, 14), "fenquar-batch ");
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "run.h"
+
+namespace {
+
+struct Outcome {
+    std::string output;
+    batch::RunSummary summary;
+    std::string usageError;
+};
+
+Outcome run(const std::string& input, const batch::RunOptions& options = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    Outcome o;
+    try {
+        o.summary = batch::correctCurve(in, out, options);
+    } catch (const batch::UsageError& e) {
+        o.usageError = e.what();
+    }
+    o.output = out.str();
+    return o;
+}
+
+batch::RunOptions dieselSite() {
+    batch::RunOptions o;
+    o.engine = calc::Engine::Diesel;
+    o.Vh = "6.5";
+    o.r = "1";
+    return o;
+}
+
+TEST(Run, BadRowsAreMarkedAndTheRunGoesOn) {
+    const std::string input = "n,Gf,t,P,Pw,note\n"
+                              "2200,25,35,97,2.5,first\n"
+                              "2200,25,35,97,97,no dry air\n"
+                              "2200,25,35,97\n"
+                              "2200,25,35,97,2.5,\"stray\"quote\"\n"
+                              "2200,25,35,97,2.5,\"quoted, with a comma\"\n"
+                              "2200,25,35,97,2.5,extra,field\n"
+                              "\n"
+                              "2200,25,25,100,1,last\n";
+    const Outcome o = run(input, dieselSite());
+    EXPECT_EQ(o.usageError, "");
+    EXPECT_EQ(o.output,
+              "n,Gf,t,P,Pw,note,X,fm,regime,advice,error\n"
+              "2200,25,35,97,2.5,first,1.06896603,0.957881093025208,linear,,\n"
+              "2200,25,35,97,97,no dry air,,,,,Floating point division by zero.\n"
+              "2200,25,35,97,,,,,,,\"the row has 4 fields, the header 6\"\n"
+              "2200,25,35,97,2.5,\"strayquote\"\"\",,,,,"
+              "not valid CSV: text after a closing quote\n"
+              "2200,25,35,97,2.5,\"quoted, with a comma\",1.06896603,0.957881093025208,linear,,\n"
+              "2200,25,35,97,2.5,extra,,,,,\"the row has 7 fields, the header 6\"\n"
+              "2200,25,25,100,1,last,1.00000000,0.957881093025208,linear,,\n");
+    EXPECT_EQ(o.summary.rows, 7u);
+    EXPECT_EQ(o.summary.failed, 4u);
+}
+
+TEST(Run, TheOutputKeepsTheInputsMarkAndLineEnds) {
+    const std::string rows = "n,Gf,t,P,Pw\r\n2200,25,35,97,2.5\r\n";
+    const std::string expected = "n,Gf,t,P,Pw,X,fm,regime,advice,error\r\n"
+                                 "2200,25,35,97,2.5,1.06896603,0.957881093025208,linear,,\r\n";
+    EXPECT_EQ(run("\xEF\xBB\xBF" + rows, dieselSite()).output, "\xEF\xBB\xBF" + expected);
+    EXPECT_EQ(run(rows, dieselSite()).output, expected);
+}
+
+TEST(Run, AHeaderOnlyFileGivesAHeaderOnlyResult) {
+    const Outcome o = run("n,Gf,t,P,Pw\n", dieselSite());
+    EXPECT_EQ(o.output, "n,Gf,t,P,Pw,X,fm,regime,advice,error\n");
+    EXPECT_EQ(o.summary.rows, 0u);
+}
+
+TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
+    const struct {
+        std::string input;
+        std::string error;
+    } cases[] = {
+        {"", "the input is empty: no header line"},
+        {"\n\n", "the input is empty: no header line"},
+        {"n,Gf,\"t,P,Pw\n2200,25\n",
+         "the header line is not valid CSV: a quoted field is not closed"},
+        {"n,Gf,t,P\n2200,25,35,97\n", "missing columns: Pw (or --Pw, or td, tw and phi)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(c.input, dieselSite());
+        EXPECT_EQ(o.usageError, c.error) << c.input;
+        EXPECT_EQ(o.output, "") << c.input;
+    }
+}
+
+} // namespace
