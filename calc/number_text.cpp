@@ -54,9 +54,12 @@ DecimalDigits eighteenDigits(Extended value) {
 
     // The binary exponent gives the decimal one, or one too few; the latter
     // shows as a 19-digit integer below.
-    int binaryExponent = 0;
-    std::frexp(magnitude, &binaryExponent);
-    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2)) + 1;
+    const int binaryExponent = std::ilogb(magnitude);
+    const Extended estimate = binaryExponent * kLog10Of2; // never a whole number but for 0
+    int exponent = static_cast<int>(estimate);
+    if (exponent > estimate)
+        --exponent; // truncation went up for a negative estimate
+    ++exponent;
 
     Extended scaled = std::rint(scaleByPowerOfTen(magnitude, kFormDigits - exponent));
     while (scaled >= kTenPow18) {
@@ -64,49 +67,44 @@ DecimalDigits eighteenDigits(Extended value) {
         ++exponent;
     }
     auto whole = static_cast<std::uint64_t>(scaled);
-    std::string digits(kFormDigits, '0');
     for (int i = kFormDigits - 1; i >= 0; --i) {
-        digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + whole % 10);
+        form.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + whole % 10);
         whole /= 10;
     }
     form.exponent = exponent;
-    form.digits = std::move(digits);
+    form.count = kFormDigits;
     return form;
 }
 
 DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
-    std::string& digits = form.digits;
-    const int length = std::min(keptLength, static_cast<int>(digits.size()));
+    auto& digits = form.digits;
+    int length = std::min(keptLength, form.count);
     if (length < 0) {
-        digits.clear();
-    } else {
-        const auto cut = static_cast<std::size_t>(length);
-        if (cut < digits.size() && digits[cut] >= '5') {
-            std::size_t i = cut;
-            bool carryOut = true;
-            while (i > 0) {
-                --i;
-                if (digits[i] == '9') {
-                    digits[i] = '0';
-                } else {
-                    ++digits[i];
-                    carryOut = false;
-                    break;
-                }
-            }
-            if (carryOut) {
-                digits = "1";
-                ++form.exponent;
+        length = 0;
+    } else if (length < form.count && digits[static_cast<std::size_t>(length)] >= '5') {
+        int i = length;
+        bool carryOut = true;
+        while (i > 0) {
+            --i;
+            auto& d = digits[static_cast<std::size_t>(i)];
+            if (d == '9') {
+                d = '0';
             } else {
-                digits.resize(cut);
+                ++d;
+                carryOut = false;
+                break;
             }
-        } else {
-            digits.resize(cut);
+        }
+        if (carryOut) {
+            digits[0] = '1';
+            length = 1;
+            ++form.exponent;
         }
     }
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    if (digits.empty()) {
+    while (length > 0 && digits[static_cast<std::size_t>(length - 1)] == '0')
+        --length;
+    form.count = length;
+    if (length == 0) {
         form.negative = false;
         form.exponent = 0;
     }
@@ -118,11 +116,12 @@ std::string generalText(Extended value, const NumberFormat& format) {
     if (nonFinite(value, text))
         return text;
     const DecimalDigits form = roundToLength(eighteenDigits(value), kGeneralDigits);
-    const std::string& d = form.digits;
+    const std::string_view d = form.view();
     if (d.empty())
         return "0";
     const int e = form.exponent;
-    const auto count = static_cast<int>(d.size());
+    const int count = form.count;
+    text.reserve(32);
     if (form.negative)
         text += '-';
     if (e >= -3 && e <= kGeneralDigits) {
@@ -133,18 +132,18 @@ std::string generalText(Extended value, const NumberFormat& format) {
             text += d;
         } else {
             const int whole = std::min(e, count);
-            text.append(d, 0, static_cast<std::size_t>(whole));
+            text += d.substr(0, static_cast<std::size_t>(whole));
             text.append(static_cast<std::size_t>(e - whole), '0');
             if (count > e) {
                 text += format.decimalSeparator;
-                text.append(d, static_cast<std::size_t>(e));
+                text += d.substr(static_cast<std::size_t>(e));
             }
         }
     } else {
         text += d[0];
         if (count > 1) {
             text += format.decimalSeparator;
-            text.append(d, 1);
+            text += d.substr(1);
         }
         text += 'E';
         appendInteger(text, e - 1);
@@ -157,10 +156,11 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     if (nonFinite(value, text))
         return text;
     DecimalDigits form = eighteenDigits(value);
-    form = roundToLength(std::move(form), form.exponent + decimals);
-    const std::string& d = form.digits;
+    form = roundToLength(form, form.exponent + decimals);
+    const std::string_view d = form.view();
     const int e = form.exponent;
-    const auto count = static_cast<int>(d.size());
+    const int count = form.count;
+    text.reserve(static_cast<std::size_t>(std::max(e, 1) + decimals) + 8);
     auto digitAt = [&](int index) { return index >= 0 && index < count ? d[static_cast<std::size_t>(index)] : '0'; };
 
     if (form.negative)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "extended.h"
 #include "number_format.h"
@@ -12,7 +14,10 @@ namespace calc {
 struct DecimalDigits {
     bool negative = false;
     int exponent = 0;
-    std::string digits;
+    int count = 0;
+    std::array<char, 18> digits{};
+
+    std::string_view view() const { return {digits.data(), static_cast<std::size_t>(count)}; }
 };
 
 // The 18-digit decimal form: the magnitude scaled to an 18-digit integer and

@@ -91,11 +91,11 @@ TEST(NumberTexts, UseTheLocaleSeparator) {
 
 TEST(EighteenDigits, RoundsTheScaledValueToNearest) {
     const calc::DecimalDigits d = calc::eighteenDigits(parsed("2.675"));
-    EXPECT_EQ(d.digits, "267500000000000000");
+    EXPECT_EQ(d.view(), "267500000000000000");
     EXPECT_EQ(d.exponent, 1);
     // just below a power of ten the 18-digit integer becomes 10^18 and is cut to 10^17
     const calc::DecimalDigits near = calc::eighteenDigits(1 - 1e-20L);
-    EXPECT_EQ(near.digits, "100000000000000000");
+    EXPECT_EQ(near.view(), "100000000000000000");
     EXPECT_EQ(near.exponent, 1);
 }
 
