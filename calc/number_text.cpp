@@ -121,7 +121,6 @@ std::string generalText(Extended value, const NumberFormat& format) {
         return "0";
     const int e = form.exponent;
     const int count = form.count;
-    text.reserve(32);
     if (form.negative)
         text += '-';
     if (e >= -3 && e <= kGeneralDigits) {
@@ -160,7 +159,6 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     const std::string_view d = form.view();
     const int e = form.exponent;
     const int count = form.count;
-    text.reserve(static_cast<std::size_t>(std::max(e, 1) + decimals) + 8);
     auto digitAt = [&](int index) { return index >= 0 && index < count ? d[static_cast<std::size_t>(index)] : '0'; };
 
     if (form.negative)
