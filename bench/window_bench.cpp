@@ -35,6 +35,21 @@ void FenquarWindowShown(benchmark::State& state) {
 }
 BENCHMARK(FenquarWindowShown)->Unit(benchmark::kMicrosecond);
 
+// The same two without showing: what creating the controls alone costs.
+void BareWindowBuilt(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(makeBareWindow());
+}
+BENCHMARK(BareWindowBuilt)->Unit(benchmark::kMicrosecond);
+
+void FenquarWindowBuilt(benchmark::State& state) {
+    for (auto _ : state) {
+        Tfenq_f window(quiet);
+        benchmark::DoNotOptimize(&window);
+    }
+}
+BENCHMARK(FenquarWindowBuilt)->Unit(benchmark::kMicrosecond);
+
 void CalculatePress(benchmark::State& state) {
     Tfenq_f window(quiet);
     window.show();
