@@ -1,6 +1,7 @@
 #include "number_parse.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "decimal_scale.h"
 
@@ -15,6 +16,31 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr int kFractionDigitCap = 1 << 20;
 
 constexpr int kExponentStop = 500;
+
+// value = value * 10 + digit in extended, digit by digit. While the value is an
+// integer below 2^64 every step is exact in the 64-bit significand, so those
+// steps run in integers, with the very same result, and only longer digit runs
+// go through extended arithmetic with its rounding at each step.
+class DigitAccumulator {
+public:
+    void add(int digit) {
+        if (exact_) {
+            if (whole_ <= (UINT64_MAX - 9) / 10) {
+                whole_ = whole_ * 10 + static_cast<std::uint64_t>(digit);
+                return;
+            }
+            exact_ = false;
+            extended_ = static_cast<Extended>(whole_);
+        }
+        extended_ = extended_ * 10 + digit;
+    }
+    Extended value() const { return exact_ ? static_cast<Extended>(whole_) : extended_; }
+
+private:
+    bool exact_ = true;
+    std::uint64_t whole_ = 0;
+    Extended extended_ = 0;
+};
 
 } // namespace
 
@@ -32,10 +58,10 @@ Extended parseNumber(std::string_view text, const NumberFormat& format) {
         ++i;
     }
 
-    Extended value = 0;
+    DigitAccumulator digits;
     bool mantissaSeen = false;
     while (i < end && isDigit(text[i])) {
-        value = value * 10 + (text[i] - '0');
+        digits.add(text[i] - '0');
         mantissaSeen = true;
         ++i;
     }
@@ -44,12 +70,13 @@ Extended parseNumber(std::string_view text, const NumberFormat& format) {
         i += separator.size();
         mantissaSeen = true;
         while (i < end && isDigit(text[i])) {
-            value = value * 10 + (text[i] - '0');
+            digits.add(text[i] - '0');
             if (fractionDigits < kFractionDigitCap)
                 ++fractionDigits;
             ++i;
         }
     }
+    Extended value = digits.value();
     if (!mantissaSeen)
         return fail();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "decimal_scale.h"
 
@@ -10,10 +11,42 @@ namespace calc {
 
 namespace {
 
-constexpr int kFormDigits = 18;
+constexpr std::size_t kFormDigits = 18;
 constexpr int kGeneralDigits = 15;
-constexpr Extended kLog10Of2 = 0.301029995663981195213738894724493027L;
 constexpr Extended kTenPow18 = 1e18L;
+
+// floor(e * log10(2)) in integers: exact for every exponent of the extended
+// range (checked for |e| <= 16500).
+int floorLog10Of2Times(int e) {
+    return static_cast<int>((static_cast<long long>(e) * 646456993LL) >> 31);
+}
+
+// The unbiased binary exponent of a positive finite value (1 <= m < 2 in
+// m * 2^e), read from the sign-and-exponent word of the 80-bit format.
+int binaryExponentOf(Extended magnitude) {
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &magnitude, sizeof bytes);
+    const int biased = (bytes[9] & 0x7F) << 8 | bytes[8];
+    if (biased == 0)
+        return std::ilogb(magnitude); // a denormal: let the library count the zeros
+    return biased - 16383;
+}
+
+// Integral values below 2^63 to an integer without touching the rounding mode
+// (a plain cast switches the x87 to truncation and back).
+std::uint64_t wholeOf(Extended integral) {
+#if defined(__x86_64__) || defined(__i386__)
+    long long whole;
+    asm("fistpll %0" : "=m"(whole) : "t"(integral) : "st");
+    return static_cast<std::uint64_t>(whole);
+#else
+    return static_cast<std::uint64_t>(integral);
+#endif
+}
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
 
 // Infinity and not-a-number never come out of a calculation (they are faults
 // first), but the writers stay total.
@@ -54,25 +87,23 @@ DecimalDigits eighteenDigits(Extended value) {
 
     // The binary exponent gives the decimal one, or one too few; the latter
     // shows as a 19-digit integer below.
-    const int binaryExponent = std::ilogb(magnitude);
-    const Extended estimate = binaryExponent * kLog10Of2; // never a whole number but for 0
-    int exponent = static_cast<int>(estimate);
-    if (exponent > estimate)
-        --exponent; // truncation went up for a negative estimate
-    ++exponent;
+    int exponent = floorLog10Of2Times(binaryExponentOf(magnitude)) + 1;
 
-    Extended scaled = std::rint(scaleByPowerOfTen(magnitude, kFormDigits - exponent));
+    Extended scaled =
+        std::rint(scaleByPowerOfTen(magnitude, static_cast<int>(kFormDigits) - exponent));
     while (scaled >= kTenPow18) {
         scaled = std::rint(scaled / 10);
         ++exponent;
     }
-    auto whole = static_cast<std::uint64_t>(scaled);
-    for (int i = kFormDigits - 1; i >= 0; --i) {
-        form.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
+    std::uint64_t whole = wholeOf(scaled);
+    for (std::size_t i = kFormDigits; i > 0; i -= 2) { // two digits a step
+        const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
+        whole /= 100;
+        form.digits[i - 2] = kDigitPairs[pair];
+        form.digits[i - 1] = kDigitPairs[pair + 1];
     }
     form.exponent = exponent;
-    form.count = kFormDigits;
+    form.count = static_cast<int>(kFormDigits);
     return form;
 }
 

@@ -28,9 +28,16 @@ Extended f2xm1(Extended f) { // 2^f - 1 for |f| <= 1
     asm("f2xm1" : "=t"(r) : "0"(f));
     return r;
 }
+
+Extended fscale(Extended x, Extended whole) { // x * 2^whole
+    Extended r;
+    asm("fscale" : "=t"(r) : "0"(x), "u"(whole));
+    return r;
+}
 #else
 Extended fyl2x(Extended y, Extended x) { return y * std::log2(x); }
 Extended f2xm1(Extended f) { return std::exp2(f) - 1; }
+Extended fscale(Extended x, Extended whole) { return std::ldexp(x, static_cast<int>(whole)); }
 #endif
 
 constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
@@ -58,7 +65,7 @@ Extended exponential(Extended y) {
         throw Overflow();
     if (whole < -40000)
         return 0;
-    const Extended r = std::ldexp(mantissa, static_cast<int>(whole));
+    const Extended r = fscale(mantissa, whole);
     if (std::isinf(r))
         throw Overflow();
     return r;
