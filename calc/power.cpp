@@ -60,7 +60,7 @@ Extended exponential(Extended y) {
     const Extended whole = std::rint(z);
     const Extended fraction = z - whole;
     const Extended mantissa = f2xm1(fraction) + 1;
-    // Far outside the extended range either way; keep the int conversion sane.
+    // Far outside the extended range either way, whatever the mantissa.
     if (whole > 40000)
         throw Overflow();
     if (whole < -40000)

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char16_t kCarriageReturn = u'\r';
-
 class KeyPressFilter final : public QObject {
 public:
     KeyPressFilter(QWidget* widget, KeyPressHandler handler)
@@ -23,7 +21,7 @@ protected:
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         QChar typed;
         if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)
-            typed = QChar(kCarriageReturn);
+            typed = QChar(kEnterCharacter);
         else if (keyEvent->text().size() == 1)
             typed = keyEvent->text().front();
         else

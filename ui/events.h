@@ -10,6 +10,9 @@
 
 class QWidget;
 
+// The character a key press hands over for Enter (Return or the keypad's Enter).
+inline constexpr char16_t kEnterCharacter = u'\r';
+
 using KeyPressHandler = std::function<void(QObject* sender, QChar& key)>;
 using NotifyHandler = std::function<void(QObject* sender)>;
 

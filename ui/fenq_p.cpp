@@ -26,8 +26,6 @@ constexpr int kHelperLeft = 240;
 constexpr int kHelperTop = 108;
 constexpr int kHelperWidth = 208;
 
-constexpr char16_t kCarriageReturn = u'\r';
-
 const QString kBoostWarning =
     QStringLiteral("非增压柴油机r=1；增压柴油机r>1！双击\"增压比\"查看相关信息");
 const QString kRecomputeHint = QStringLiteral("请重新计算输入进气温度t及水蒸汽分压Pw");
@@ -213,8 +211,12 @@ void Tfenq_f::Button4Click(QObject* /*Sender*/) {
 
 // ---- commands and input handling ----
 
+bool Tfenq_f::isEnterInEditBox(QChar key) const {
+    return key == QChar(kEnterCharacter) && qobject_cast<QLineEdit*>(focusWidget());
+}
+
 void Tfenq_f::Edit1KeyPress(QObject* /*Sender*/, QChar& Key) {
-    if (Key == QChar(kCarriageReturn) && qobject_cast<QLineEdit*>(focusWidget())) {
+    if (isEnterInEditBox(Key)) {
         Key = QChar();
         moveFocusForward();
     }
@@ -222,7 +224,7 @@ void Tfenq_f::Edit1KeyPress(QObject* /*Sender*/, QChar& Key) {
 
 void Tfenq_f::Edit9KeyPress(QObject* /*Sender*/, QChar& Key) {
     // unlike the main boxes, the Enter goes on to the box afterwards
-    if (Key == QChar(kCarriageReturn) && qobject_cast<QLineEdit*>(focusWidget()))
+    if (isEnterInEditBox(Key))
         moveFocusForward();
 }
 

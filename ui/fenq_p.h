@@ -34,6 +34,8 @@ private:
     // never into the event loop.
     template <typename Body> void guarded(Body&& body);
     void moveFocusForward();
+    // Enter typed while the window's active control is an edit box.
+    bool isEnterInEditBox(QChar key) const;
 
     Platform& platform_;
     const ::calc::NumberFormat numberFormat_;
