@@ -8,30 +8,20 @@ namespace calc {
 
 namespace {
 
-// Whole-number constants are singles; decimal ones are extended.
-constexpr Single kZeroCelsius = 273;
-constexpr Single kReferenceDryPressure = 99;
-constexpr Single kReferenceTemperature = 298;
-constexpr Single kFourStrokeDelivery = 33333;
-constexpr Single kUnity = 1;
-constexpr Single kLowDelivery = 40;
-constexpr Single kHighDelivery = 65;
-constexpr Extended kGasolinePressureExponent = 1.2L;
-constexpr Extended kGasolineTemperatureExponent = 0.6L;
-constexpr Extended kDieselExponent07 = 0.7L;
-constexpr Extended kDieselTemperatureExponentCharged = 1.5L;
-constexpr Extended kEngineFactorSlope = 0.036L;
-constexpr Extended kEngineFactorOffset = 1.14L;
-constexpr Single kLowEngineFactor = 0.3f;
-constexpr Single kHighEngineFactor = 1.2f;
+using namespace correction_constants;
 constexpr int kDieselDecimals = 8;
 
-Extended pressureRatio(Single ps) { return divide(ext(kReferenceDryPressure), ext(ps)); }
-Extended temperatureRatio(Single T) { return ext(T) / ext(kReferenceTemperature); }
+Extended pressureRatio(Single ps) {
+    return divide(ext(kReferenceDryPressure), ext(ps));
+}
+Extended temperatureRatio(Single T) {
+    return ext(T) / ext(kReferenceTemperature);
+}
 
 DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf) {
     DieselDetails d;
-    if (r == kUnity) {
+    d.naturallyAspirated = r == kUnity;
+    if (d.naturallyAspirated) {
         // naturally aspirated: the power comes before the quotient is formed
         const Extended temperatureTerm = power(temperatureRatio(T), kDieselExponent07);
         d.fa = storeSingle(temperatureTerm * pressureRatio(ps));
@@ -57,8 +47,7 @@ DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, 
 
 } // namespace
 
-Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
-                            const NumberFormat& format,
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
                             const std::function<void()>& boostBelowOne) {
     const Single P = parseSingle(texts.P, format);
     const Single Pw = parseSingle(texts.Pw, format);

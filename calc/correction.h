@@ -12,6 +12,27 @@
 
 namespace calc {
 
+// The method's constants as the calculation holds them: whole numbers are
+// singles, decimal ones extended; the fixed engine factors are the singles
+// nearest to 0.3 and 1.2.
+namespace correction_constants {
+inline constexpr Single kZeroCelsius = 273;
+inline constexpr Single kReferenceDryPressure = 99;
+inline constexpr Single kReferenceTemperature = 298;
+inline constexpr Single kFourStrokeDelivery = 33333;
+inline constexpr Single kUnity = 1;
+inline constexpr Single kLowDelivery = 40;
+inline constexpr Single kHighDelivery = 65;
+inline constexpr Extended kGasolinePressureExponent = 1.2L;
+inline constexpr Extended kGasolineTemperatureExponent = 0.6L;
+inline constexpr Extended kDieselExponent07 = 0.7L;
+inline constexpr Extended kDieselTemperatureExponentCharged = 1.5L;
+inline constexpr Extended kEngineFactorSlope = 0.036L;
+inline constexpr Extended kEngineFactorOffset = 1.14L;
+inline constexpr Single kLowEngineFactor = 0.3f;
+inline constexpr Single kHighEngineFactor = 1.2f;
+} // namespace correction_constants
+
 enum class Engine { Gasoline, Diesel };
 
 // The texts of the input boxes, as typed.
@@ -29,15 +50,16 @@ struct CorrectionTexts {
 enum class EngineFactorRegime { FixedLow, Linear, FixedHigh };
 
 struct DieselDetails {
-    Single fa = 0; // atmospheric factor
-    Single q = 0;  // fuel delivery per litre and cycle (four-stroke)
-    Single fm = 0; // engine factor
+    bool naturallyAspirated = false; // r exactly 1 chose the formula without charging
+    Single fa = 0;                   // atmospheric factor
+    Single q = 0;                    // fuel delivery per litre and cycle (four-stroke)
+    Single fm = 0;                   // engine factor
     EngineFactorRegime regime = EngineFactorRegime::FixedLow;
 };
 
 struct Correction {
     enum class Outcome {
-        Factor,              // X computed; `text` is what the result box shows
+        Factor,                 // X computed; `text` is what the result box shows
         NoFactorBelowUnityBoost // diesel with r < 1: nothing is computed
     };
     Outcome outcome = Outcome::Factor;
@@ -51,8 +73,7 @@ struct Correction {
 // Parses the boxes in the order P, Pw, r, Vh, n, Gf; calls `boostBelowOne` when
 // r < 1 (for either engine, before t is read); then parses t and computes.
 // Every failure leaves as an exception at the step where it happens.
-Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
-                            const NumberFormat& format,
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
                             const std::function<void()>& boostBelowOne);
 
 } // namespace calc

@@ -1,0 +1,146 @@
+#include "uncertainty.h"
+
+#include <cmath>
+
+#include "calc/number_text.h"
+
+namespace batch {
+
+namespace {
+
+using calc::ext;
+using calc::Extended;
+using namespace calc::correction_constants;
+
+bool finite(Extended x) {
+    return std::isfinite(x);
+}
+Extended square(Extended x) {
+    return x * x;
+}
+
+// Fixed notation for the same decimal exponents as the general number text.
+constexpr int kLowestFixedExponent = -3;
+constexpr int kHighestFixedExponent = 15;
+
+} // namespace
+
+std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& correction,
+                                                       const RowQuantities& v,
+                                                       const StandardUncertainties& u) {
+    if (correction.outcome != calc::Correction::Outcome::Factor)
+        return std::nullopt;
+    const Extended T = v.t + ext(kZeroCelsius);
+    const Extended ps = v.P - v.Pw;
+    if (!(T > 0) || !(ps > 0))
+        return std::nullopt;
+
+    // X = C T^a / ps^b (times a function of qc for a diesel engine in the
+    // linear regime), so d ln X = a dT / T - b dps / ps + ...
+    Extended a = kGasolineTemperatureExponent;
+    Extended b = kGasolinePressureExponent;
+    Extended perQc = 0; // d ln X / d qc
+    UncertaintyFigures figures;
+    if (correction.diesel) {
+        const calc::DieselDetails& d = *correction.diesel;
+        // qc = 33333 Gf / (Vh n r); r is 1 and exact without charging
+        const Extended r = d.naturallyAspirated ? 1 : v.r;
+        const Extended ur = d.naturallyAspirated ? 0 : u.r;
+        const Extended qcPerGf = ext(kFourStrokeDelivery) / (v.Vh * v.n * r);
+        const Extended qc = qcPerGf * v.Gf;
+        const Extended uqc = std::sqrt(square(qcPerGf * u.Gf) + square(qc * u.Vh / v.Vh) +
+                                       square(qc * u.n / v.n) + square(qc * ur / r));
+        if (!finite(qc) || !finite(uqc))
+            return std::nullopt;
+        figures.nearRegimeBoundary = std::fabs(qc - ext(kLowDelivery)) < kCoverageFactor * uqc ||
+                                     std::fabs(qc - ext(kHighDelivery)) < kCoverageFactor * uqc;
+
+        // ln fa = aT ln(T / 298) + aP ln(99 / ps)
+        const Extended aT =
+            d.naturallyAspirated ? kDieselExponent07 : kDieselTemperatureExponentCharged;
+        const Extended aP = d.naturallyAspirated ? 1 : kDieselExponent07;
+        Extended fm = 0;
+        switch (d.regime) {
+        case calc::EngineFactorRegime::FixedLow:
+            fm = ext(kLowEngineFactor);
+            break;
+        case calc::EngineFactorRegime::FixedHigh:
+            fm = ext(kHighEngineFactor);
+            break;
+        case calc::EngineFactorRegime::Linear:
+            fm = kEngineFactorSlope * qc - kEngineFactorOffset;
+            if (uqc != 0) {
+                const Extended lnFa = aT * std::log(T / ext(kReferenceTemperature)) +
+                                      aP * std::log(ext(kReferenceDryPressure) / ps);
+                perQc = kEngineFactorSlope * lnFa * uqc; // already times u(qc)
+            }
+            break;
+        }
+        // ln X = fm ln fa
+        a = fm * aT;
+        b = fm * aP;
+    }
+
+    const Extended relative = std::sqrt(square(a * u.t / T) + square(b * u.P / ps) +
+                                        square(b * u.Pw / ps) + square(perQc));
+    const Extended X = std::fabs(ext(correction.X));
+    figures.uX = X * relative;
+    figures.UX = kCoverageFactor * figures.uX;
+    if (!finite(figures.UX))
+        return std::nullopt;
+
+    // P = X M: u(P)^2 = (M u(X))^2 + (X u(M))^2
+    const auto corrected = [&](const std::optional<Extended>& measured, Extended um) {
+        std::optional<Extended> U;
+        if (measured)
+            U = kCoverageFactor * std::hypot(std::fabs(*measured) * figures.uX, X * um);
+        return U;
+    };
+    figures.UPeo = corrected(v.Pe, u.Pe);
+    figures.UMeo = corrected(v.Me, u.Me);
+    if ((figures.UPeo && !finite(*figures.UPeo)) || (figures.UMeo && !finite(*figures.UMeo)))
+        return std::nullopt;
+    return figures;
+}
+
+std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    const calc::DecimalDigits form = calc::roundToLength(calc::eighteenDigits(value), 2);
+    if (form.count == 0)
+        return "0";
+    // a trailing zero is one of the two digits and stays: "1.0", "0.10"
+    const char first = form.digits[0];
+    const char second = form.count > 1 ? form.digits[1] : '0';
+    const int e = form.exponent; // the value is 0.(first)(second) x 10^e
+
+    std::string text;
+    if (form.negative)
+        text += '-';
+    if (e < kLowestFixedExponent || e > kHighestFixedExponent) {
+        text += first;
+        text += format.decimalSeparator;
+        text += second;
+        text += 'E';
+        text += std::to_string(e - 1); // an exponent, not a digit of the value
+    } else if (e <= 0) {
+        text += '0';
+        text += format.decimalSeparator;
+        text.append(static_cast<std::size_t>(-e), '0');
+        text += first;
+        text += second;
+    } else if (e == 1) {
+        text += first;
+        text += format.decimalSeparator;
+        text += second;
+    } else {
+        text += first;
+        text += second;
+        text.append(static_cast<std::size_t>(e - 2), '0');
+    }
+    return text;
+}
+
+} // namespace batch
