@@ -29,6 +29,10 @@ DecimalDigits eighteenDigits(Extended value);
 // cut, then drop trailing zeros. A negative length leaves zero.
 DecimalDigits roundToLength(DecimalDigits form, int keptLength);
 
+// Plain decimal integer, with a minus sign only when negative (the exponent
+// of an E-form text).
+void appendInteger(std::string& text, int n);
+
 // At most 15 significant digits; fixed notation for exponents -3..15,
 // otherwise d.dddE-n / d.dddEn.
 std::string generalText(Extended value, const NumberFormat& format);

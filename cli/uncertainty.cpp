@@ -39,7 +39,7 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
     // linear regime), so d ln X = a dT / T - b dps / ps + ...
     Extended a = kGasolineTemperatureExponent;
     Extended b = kGasolinePressureExponent;
-    Extended perQc = 0; // d ln X / d qc
+    Extended throughQc = 0; // the relative uncertainty that comes through qc
     UncertaintyFigures figures;
     if (correction.diesel) {
         const calc::DieselDetails& d = *correction.diesel;
@@ -72,7 +72,7 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
             if (uqc != 0) {
                 const Extended lnFa = aT * std::log(T / ext(kReferenceTemperature)) +
                                       aP * std::log(ext(kReferenceDryPressure) / ps);
-                perQc = kEngineFactorSlope * lnFa * uqc; // already times u(qc)
+                throughQc = kEngineFactorSlope * lnFa * uqc; // d ln X / d qc = 0.036 ln fa
             }
             break;
         }
@@ -82,14 +82,14 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
     }
 
     const Extended relative = std::sqrt(square(a * u.t / T) + square(b * u.P / ps) +
-                                        square(b * u.Pw / ps) + square(perQc));
+                                        square(b * u.Pw / ps) + square(throughQc));
     const Extended X = std::fabs(ext(correction.X));
     figures.uX = X * relative;
     figures.UX = kCoverageFactor * figures.uX;
     if (!finite(figures.UX))
         return std::nullopt;
 
-    // P = X M: u(P)^2 = (M u(X))^2 + (X u(M))^2
+    // Peo = X Pe: u(Peo)^2 = (Pe u(X))^2 + (X u(Pe))^2, and the same for Meo
     const auto corrected = [&](const std::optional<Extended>& measured, Extended um) {
         std::optional<Extended> U;
         if (measured)
@@ -124,7 +124,7 @@ std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
         text += format.decimalSeparator;
         text += second;
         text += 'E';
-        text += std::to_string(e - 1); // an exponent, not a digit of the value
+        calc::appendInteger(text, e - 1);
     } else if (e <= 0) {
         text += '0';
         text += format.decimalSeparator;

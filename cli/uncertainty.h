@@ -52,10 +52,12 @@ struct UncertaintyFigures {
 // ones (the fixed side has none). In the fixed regimes qc, and so Gf, Vh, n
 // and r, does not enter; with r exactly 1, u(r) never does.
 //
-// No figures (nullopt) when the row has no factor (a diesel engine with
-// r < 1), where the formulas have no derivative (T = t + 273 <= 0 or
-// ps = P - Pw <= 0, which calc lets through only in degenerate cases), or
-// where a figure would be beyond the extended range.
+// The derivatives are taken at the row's values as parsed; X, and with it
+// Peo and Meo, is the single the row shows. A row whose calculation failed
+// has no `correction` and so no figures. Nor are there any (nullopt) for a row
+// without a factor (a diesel engine with r < 1), where the formulas have no
+// derivative (T = t + 273 <= 0 or ps = P - Pw <= 0, which calc lets through
+// only in degenerate cases), or where a figure is beyond the extended range.
 std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& correction,
                                                        const RowQuantities& values,
                                                        const StandardUncertainties& u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct SmoothPoint {
     RowQuantities values;
     std::optional<EngineFactorRegime> regime; // diesel
 };
+void PrintTo(const SmoothPoint& p, std::ostream* os) {
+    *os << p.name;
+}
 
 // Uncertainties of an ordinary test cell, each input's share of u(X) noticeable.
 const StandardUncertainties kCell{.t = 0.5L,
