@@ -9,14 +9,11 @@ namespace calc {
 namespace {
 
 using namespace correction_constants;
+
 constexpr int kDieselDecimals = 8;
 
-Extended pressureRatio(Single ps) {
-    return divide(ext(kReferenceDryPressure), ext(ps));
-}
-Extended temperatureRatio(Single T) {
-    return ext(T) / ext(kReferenceTemperature);
-}
+Extended pressureRatio(Single ps) { return divide(ext(kReferenceDryPressure), ext(ps)); }
+Extended temperatureRatio(Single T) { return ext(T) / ext(kReferenceTemperature); }
 
 DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf) {
     DieselDetails d;
@@ -47,7 +44,8 @@ DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, 
 
 } // namespace
 
-Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
+                            const NumberFormat& format,
                             const std::function<void()>& boostBelowOne) {
     const Single P = parseSingle(texts.P, format);
     const Single Pw = parseSingle(texts.Pw, format);

@@ -44,10 +44,9 @@ std::uint64_t wholeOf(Extended integral) {
 #endif
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
 
 // Infinity and not-a-number never come out of a calculation (they are faults
 // first), but the writers stay total.
@@ -190,9 +189,7 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     const std::string_view d = form.view();
     const int e = form.exponent;
     const int count = form.count;
-    auto digitAt = [&](int index) {
-        return index >= 0 && index < count ? d[static_cast<std::size_t>(index)] : '0';
-    };
+    auto digitAt = [&](int index) { return index >= 0 && index < count ? d[static_cast<std::size_t>(index)] : '0'; };
 
     if (form.negative)
         text += '-';
