@@ -78,10 +78,12 @@ TEST(Correction, NaturallyAspiratedOnlyWhenTheStoredBoostIsExactlyOne) {
     for (const char* one : {"1.0", "1e0", "1.00000001", "0.99999999"}) {
         const Outcome r = run(Engine::Diesel, with(kWorked, &CorrectionTexts::r, one));
         EXPECT_EQ(r.result.diesel->fa, fa1) << one;
+        EXPECT_TRUE(r.result.diesel->naturallyAspirated) << one;
         EXPECT_EQ(r.warnings, 0) << one;
     }
     const Outcome above = run(Engine::Diesel, with(kWorked, &CorrectionTexts::r, "1.0000001"));
     EXPECT_NE(above.result.diesel->fa, fa1);
+    EXPECT_FALSE(above.result.diesel->naturallyAspirated);
 }
 
 TEST(Correction, GasolineStillReadsTheBoostRatio) {
