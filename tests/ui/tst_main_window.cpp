@@ -221,13 +221,24 @@ private slots:
         QVERIFY(f.platform.errors.isEmpty());
     }
 
+    void badTemperatureIsReportedAfterTheWarning_data() {
+        QTest::addColumn<bool>("gasoline");
+        QTest::newRow("gasoline") << true;
+        QTest::newRow("diesel") << false;
+    }
+
     void badTemperatureIsReportedAfterTheWarning() {
+        QFETCH(bool, gasoline);
+        Tfenq_f& w = *f.window;
+        typeInto(w.Edit8, "earlier");
         fill({"hot", "97", "2.5", "0.99", "6.5", "2200", "25"});
-        chooseGasoline(true);
+        chooseGasoline(gasoline);
         calculate();
-        QCOMPARE(f.platform.messages.size(), 1);
-        QCOMPARE(f.platform.errors,
-                 QStringList{"'hot' is not a valid floating point value."});
+        QCOMPARE(f.platform.log.size(), 2);
+        QVERIFY(f.platform.log[0].startsWith("message: "));
+        QCOMPARE(f.platform.log[1], QStringLiteral("error: 'hot' is not a valid floating point value."));
+        QCOMPARE(w.Edit8->text(), QStringLiteral("earlier"));
+        QCOMPARE(w.Memo2->blockCount(), 5);
     }
 
     void boostOfOneAfterRoundingBringsNoWarning() {
