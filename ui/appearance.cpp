@@ -48,7 +48,13 @@ void setSystemColor(QWidget* widget, SystemColor color) {
         widget->setPalette(p);
         return;
     }
-    widget->setBackgroundRole(role);
+    // The colour goes into the Window role rather than becoming the background
+    // role: a Button background role would make Qt draw the text of the widget
+    // and its children with ButtonText, over a red font such as Label18's.
+    QPalette p = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setBrush(group, QPalette::Window, theme.brush(group, role));
+    widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }
 

@@ -80,8 +80,6 @@ Tfenq_f::Tfenq_f(Platform& platform, QWidget* parent)
     setFixedSize(size());
     move(kWindowLeft, kWindowTop);
     applyFormAppearance(this);
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        closeInputMethodOnFocus(edit);
     tabStopOnCheckedRadio(Panel1);
     bindEvents();
 }

@@ -1,6 +1,7 @@
 // The main window: its state at start, the tab order and the calculate button.
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -41,7 +42,6 @@ private slots:
         for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
             QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
             QVERIFY(!e->isReadOnly());
-            QVERIFY(!e->testAttribute(Qt::WA_InputMethodEnabled));
         }
         QCOMPARE(lines(w.Memo1),
                  (QStringList{"标准进气状态：", "进气温度：To=298k（25℃）；", "进气压力：Po=100kPa；",
@@ -88,6 +88,65 @@ private slots:
         QCOMPARE(w.Label18->buddy(), w.Edit12);
     }
 
+    void editBoxesTakeNoInputMethod() {
+        Tfenq_f& w = *f.window;
+        QTest::mouseDClick(w.Edit3, Qt::LeftButton); // the helper's four boxes too
+        const QList<QLineEdit*> boxes = w.findChildren<QLineEdit*>();
+        QCOMPARE(boxes.size(), 12);
+        for (QLineEdit* box : boxes) {
+            box->setFocus();
+            QCOMPARE(QGuiApplication::focusObject(), box);
+            QVERIFY2(!focusTakesInputMethod(), qPrintable(box->objectName()));
+        }
+        // the boost box made editable again after gasoline
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        QTest::mouseClick(w.RadioButton2, Qt::LeftButton);
+        w.Edit4->setFocus();
+        QVERIFY(!focusTakesInputMethod());
+    }
+
+    // The texts the layout gives a red font are drawn in red, and only they.
+    void redFontsAreDrawnRed_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("Label8 修正系数 X：") << "Label8" << true;
+        QTest::newRow("Label18 Pw =") << "Label18" << true;
+        QTest::newRow("Edit8") << "Edit8" << true;
+        QTest::newRow("Edit12") << "Edit12" << true;
+        QTest::newRow("Label16 kPa, beside Pw =") << "Label16" << false;
+        QTest::newRow("Label9") << "Label9" << false;
+        QTest::newRow("Edit9") << "Edit9" << false;
+    }
+
+    void redFontsAreDrawnRed() {
+        QFETCH(QString, control);
+        QFETCH(bool, red);
+        Tfenq_f& w = *f.window;
+        QTest::mouseDClick(w.Edit3, Qt::LeftButton);
+        for (QLineEdit* box : {static_cast<QLineEdit*>(w.Edit8), static_cast<QLineEdit*>(w.Edit9),
+                               static_cast<QLineEdit*>(w.Edit12)})
+            box->setText("1.00381402683258");
+        auto* widget = w.findChild<QWidget*>(control);
+        QVERIFY(widget && widget->isVisible());
+        const QImage image = widget->grab().toImage();
+        int redPixels = 0, textPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() - qMax(c.green(), c.blue()) > 100)
+                    ++redPixels;
+                else if (c.lightness() < 110)
+                    ++textPixels; // dark, not red: black text (or a dark frame line)
+            }
+        if (red) {
+            QVERIFY2(redPixels >= 10, qPrintable(QString::number(redPixels)));
+            if (qobject_cast<QLabel*>(widget))
+                QCOMPARE(textPixels, 0);
+        } else {
+            QCOMPARE(redPixels, 0);
+        }
+    }
+
     void menusHoldTheirEntries() {
         Tfenq_f& w = *f.window;
         QCOMPARE(w.PopupMenu1->actions(), (QList<QAction*>{w.N1, w.N2, w.N3, w.N4}));
@@ -97,6 +156,30 @@ private slots:
         QCOMPARE(w.N4->text(), QStringLiteral("退出"));
         QCOMPARE(w.Panel2->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(w.Memo1->contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+
+    // N3 draws exactly what a bare separator draws in the same menu: a line, no "-".
+    void separatorIsABareLine() {
+        Tfenq_f& w = *f.window;
+        QMenu bare(&w);
+        bare.addAction(w.N1->text());
+        bare.addAction(w.N2->text());
+        QAction* line = bare.addSeparator();
+        bare.addAction(w.N4->text());
+        const auto picture = [](QMenu* menu, QAction* entry) {
+            menu->popup(QPoint(0, 0));
+            if (!QTest::qWaitForWindowExposed(menu))
+                return QImage();
+            const QImage all = menu->grab().toImage();
+            const QImage part = all.copy(menu->actionGeometry(entry));
+            menu->close();
+            return part;
+        };
+        const QImage n3 = picture(w.PopupMenu1, w.N3);
+        const QImage reference = picture(&bare, line);
+        QVERIFY(!reference.isNull());
+        QCOMPARE(n3.size(), reference.size());
+        QVERIFY(n3 == reference);
     }
 
     void tabWalksTheLayoutOrder() {
