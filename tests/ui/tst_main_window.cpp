@@ -4,7 +4,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+
+#include "appearance.h"
 
 #include "window_fixture.h"
 
@@ -37,6 +40,9 @@ private slots:
         QVERIFY(!w.Panel3->isVisible());
         QVERIFY(w.Edit4->isEnabled());
         QCOMPARE(w.size(), QSize(462, 273));
+        // where the screen holds it, the window opens at the place the form gives
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
+        QCOMPARE(w.pos(), QPoint(259, 119));
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
@@ -78,6 +84,25 @@ private slots:
         QCOMPARE(w.Label8->pos(), QPoint(248, 233));
         QCOMPARE(w.Label4->pos(), QPoint(25, 154));
         QCOMPARE(w.Label9->pos(), QPoint(16, 8));
+    }
+
+    void keptOnScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("position");
+        const QPoint designed(259, 119);
+        QTest::newRow("fits") << QRect(0, 0, 1024, 768) << designed;
+        QTest::newRow("fits to the pixel") << QRect(0, 0, 721, 392) << designed;
+        QTest::newRow("scale 2 on 1400 x 1050") << QRect(0, 0, 700, 525) << QPoint(238, 119);
+        QTest::newRow("low screen") << QRect(0, 0, 1024, 300) << QPoint(259, 27);
+        QTest::newRow("panel on the left") << QRect(300, 0, 724, 768) << QPoint(300, 119);
+        QTest::newRow("panel at the top") << QRect(0, 150, 1024, 618) << QPoint(259, 150);
+        QTest::newRow("smaller than the window") << QRect(0, 24, 400, 200) << QPoint(0, 24);
+    }
+
+    void keptOnScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, position);
+        QCOMPARE(::keptOnScreen(QRect(259, 119, 462, 273), available), position);
     }
 
     void labelsAnnounceTheirBoxes() {
