@@ -8,8 +8,8 @@
 #include <QPalette>
 #include <QScreen>
 #include <QVariant>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -103,6 +103,7 @@ void placeAsDesigned(QWidget* window) {
     // the frame counts where the platform knows it (not before the native
     // window exists, nor on X11 before the window manager has framed it)
     const QWindow* native = window->windowHandle();
-    const QRect outer(designed, window->size().grownBy(native ? native->frameMargins() : QMargins()));
+    const QRect outer(designed,
+                      window->size().grownBy(native ? native->frameMargins() : QMargins()));
     window->move(screen ? keptOnScreen(outer, screen->availableGeometry()) : designed);
 }

@@ -30,9 +30,9 @@ void runBox(QMessageBox& box) {
 void wrapAtMost(QLabel* label, int limit) {
     const QMargins m = label->contentsMargins();
     const int margins = m.left() + m.right() + 2 * label->margin();
-    const QRect lines = label->fontMetrics().boundingRect(
-        QRect(0, 0, qMax(limit - margins, 1), QWIDGETSIZE_MAX), Qt::AlignLeft | Qt::TextWordWrap,
-        label->text());
+    const QRect lines =
+        label->fontMetrics().boundingRect(QRect(0, 0, qMax(limit - margins, 1), QWIDGETSIZE_MAX),
+                                          Qt::AlignLeft | Qt::TextWordWrap, label->text());
     label->setMinimumWidth(qMin(lines.width() + margins, limit));
     label->setMaximumWidth(limit);
 }

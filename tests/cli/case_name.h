@@ -22,11 +22,21 @@ inline void printQuoted(const std::string& text, std::ostream* os) {
     *os << '"';
     for (const char c : text) {
         switch (c) {
-        case '\n': *os << "\\n"; break;
-        case '\r': *os << "\\r"; break;
-        case '\t': *os << "\\t"; break;
-        case '"': *os << "\\\""; break;
-        case '\\': *os << "\\\\"; break;
+        case '\n':
+            *os << "\\n";
+            break;
+        case '\r':
+            *os << "\\r";
+            break;
+        case '\t':
+            *os << "\\t";
+            break;
+        case '"':
+            *os << "\\\"";
+            break;
+        case '\\':
+            *os << "\\\\";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 const char* digits = "0123456789ABCDEF";
