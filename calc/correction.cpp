@@ -55,18 +55,20 @@ Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
     const Single Gf = parseSingle(texts.Gf, format);
 
     Correction result;
-    if (r < kUnity) {
-        if (boostBelowOne)
-            boostBelowOne();
-        // A diesel engine below unity boost has no atmospheric factor.
-        if (engine == Engine::Diesel) {
-            result.outcome = Correction::Outcome::NoFactorBelowUnityBoost;
-            return result;
-        }
-    }
+    const bool belowUnityBoost = r < kUnity;
+    if (belowUnityBoost && boostBelowOne)
+        boostBelowOne();
 
+    // t, T and ps come before the engine-specific steps, so their faults are
+    // reported for either engine, after the warning
     result.T = storeSingle(parseNumber(texts.t, format) + ext(kZeroCelsius));
     result.ps = storeSingle(ext(P) - ext(Pw));
+
+    // a diesel engine below unity boost has no atmospheric factor
+    if (belowUnityBoost && engine == Engine::Diesel) {
+        result.outcome = Correction::Outcome::NoFactorBelowUnityBoost;
+        return result;
+    }
 
     if (engine == Engine::Gasoline) {
         const Extended A = power(pressureRatio(result.ps), kGasolinePressureExponent);

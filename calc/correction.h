@@ -60,7 +60,7 @@ struct DieselDetails {
 struct Correction {
     enum class Outcome {
         Factor,              // X computed; `text` is what the result box shows
-        NoFactorBelowUnityBoost // diesel with r < 1: nothing is computed
+        NoFactorBelowUnityBoost // diesel with r < 1: T and ps only, no factor
     };
     Outcome outcome = Outcome::Factor;
     Single X = 0;
@@ -71,8 +71,10 @@ struct Correction {
 };
 
 // Parses the boxes in the order P, Pw, r, Vh, n, Gf; calls `boostBelowOne` when
-// r < 1 (for either engine, before t is read); then parses t and computes.
-// Every failure leaves as an exception at the step where it happens.
+// r < 1 (for either engine, before t is read); then parses t and stores T and
+// ps; then computes the factor, except for a diesel engine with r < 1, which
+// ends there with T and ps set. Every failure leaves as an exception at the
+// step where it happens.
 Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
                             const NumberFormat& format,
                             const std::function<void()>& boostBelowOne);

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -48,7 +50,13 @@ void setSystemColor(QWidget* widget, SystemColor color) {
         widget->setPalette(p);
         return;
     }
-    widget->setBackgroundRole(role);
+    // The colour goes into the Window role rather than becoming the background
+    // role: a Button background role would make Qt draw the text of the widget
+    // and its children with ButtonText, over a red font such as Label18's.
+    QPalette p = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setBrush(group, QPalette::Window, theme.brush(group, role));
+    widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }
 
@@ -74,4 +82,28 @@ void installFontSubstitutes() {
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+QPoint keptOnScreen(const QRect& window, const QRect& available) {
+    const auto fitted = [](int start, int length, int areaStart, int areaLength) {
+        // past the far edge first, so that a window too large for the area
+        // ends with its near edge on it
+        start = qMin(start, areaStart + areaLength - length);
+        return qMax(start, areaStart);
+    };
+    return {fitted(window.x(), window.width(), available.x(), available.width()),
+            fitted(window.y(), window.height(), available.y(), available.height())};
+}
+
+void placeAsDesigned(QWidget* window) {
+    const QPoint designed = window->property("designedPosition").toPoint();
+    const QScreen* screen = QGuiApplication::screenAt(designed);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // the frame counts where the platform knows it (not before the native
+    // window exists, nor on X11 before the window manager has framed it)
+    const QWindow* native = window->windowHandle();
+    const QRect outer(designed,
+                      window->size().grownBy(native ? native->frameMargins() : QMargins()));
+    window->move(screen ? keptOnScreen(outer, screen->availableGeometry()) : designed);
 }

@@ -2,6 +2,8 @@
 // How the form's layout data turns into Qt looks: the named system colours,
 // labels that size themselves to their text, and the font substitute.
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -21,3 +23,12 @@ void applyFormAppearance(QWidget* root);
 // "MS Sans Serif" is not found on Linux: let a CJK-capable sans stand in, so
 // that the Chinese captions render in one face.
 void installFontSubstitutes();
+
+// Where a window of `window`'s size opens: at `window`'s top left where
+// `available` (a screen's available area) holds it, else moved just enough to
+// be whole on it; a window larger than the area keeps its top left corner on it.
+QPoint keptOnScreen(const QRect& window, const QRect& available);
+
+// Moves the top-level `window` to the place the form gives it (its
+// "designedPosition" property), kept on the screen there by keptOnScreen.
+void placeAsDesigned(QWidget* window);

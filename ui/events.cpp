@@ -20,9 +20,14 @@ protected:
             return false;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         QChar typed;
-        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)
+        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+            // Ctrl+Enter and Alt+Enter are other keys than Enter: not the handler's
+            const Qt::KeyboardModifiers others =
+                keyEvent->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+            if (others != Qt::NoModifier)
+                return false;
             typed = QChar(kEnterCharacter);
-        else if (keyEvent->text().size() == 1)
+        } else if (keyEvent->text().size() == 1)
             typed = keyEvent->text().front();
         else
             return false;
@@ -60,18 +65,6 @@ private:
     NotifyHandler handler_;
 };
 
-class InputMethodOff final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
-            static_cast<QWidget*>(watched)->setAttribute(Qt::WA_InputMethodEnabled, false);
-        return false;
-    }
-};
-
 void updateRadioTabStops(QWidget* parent) {
     for (QRadioButton* radio : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
         radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -85,11 +78,6 @@ void onKeyPress(QWidget* widget, KeyPressHandler handler) {
 
 void onDoubleClick(QWidget* widget, NotifyHandler handler) {
     widget->installEventFilter(new DoubleClickFilter(widget, std::move(handler)));
-}
-
-void closeInputMethodOnFocus(QWidget* editBox) {
-    editBox->setAttribute(Qt::WA_InputMethodEnabled, false);
-    editBox->installEventFilter(new InputMethodOff(editBox));
 }
 
 void tabStopOnCheckedRadio(QWidget* parent) {

@@ -10,7 +10,8 @@
 
 class QWidget;
 
-// The character a key press hands over for Enter (Return or the keypad's Enter).
+// The character a key press hands over for Enter (Return or the keypad's Enter,
+// Shift allowed; with Ctrl or Alt it is no Enter).
 inline constexpr char16_t kEnterCharacter = u'\r';
 
 using KeyPressHandler = std::function<void(QObject* sender, QChar& key)>;
@@ -23,9 +24,6 @@ void onKeyPress(QWidget* widget, KeyPressHandler handler);
 // Calls `handler` on a double click with the left button; the widget still
 // sees the click.
 void onDoubleClick(QWidget* widget, NotifyHandler handler);
-
-// Every edit box switches the input method off whenever it takes the focus.
-void closeInputMethodOnFocus(QWidget* editBox);
 
 // Of radio buttons sharing a parent, only the checked one is a tab stop.
 void tabStopOnCheckedRadio(QWidget* parent);

@@ -17,10 +17,6 @@
 
 namespace {
 
-// Where the window opens, in screen pixels.
-constexpr int kWindowLeft = 259;
-constexpr int kWindowTop = 119;
-
 // Where the vapour-pressure helper opens over the window.
 constexpr int kHelperLeft = 240;
 constexpr int kHelperTop = 108;
@@ -78,12 +74,20 @@ Tfenq_f::Tfenq_f(Platform& platform, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    move(kWindowLeft, kWindowTop);
+    placeAsDesigned(this);
     applyFormAppearance(this);
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        closeInputMethodOnFocus(edit);
     tabStopOnCheckedRadio(Panel1);
     bindEvents();
+}
+
+void Tfenq_f::showEvent(QShowEvent* event) {
+    // again now that the native window knows its frame; later shows keep
+    // wherever the user has moved the window
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        placeAsDesigned(this);
+    }
+    QWidget::showEvent(event);
 }
 
 template <typename Body> void Tfenq_f::guarded(Body&& body) {

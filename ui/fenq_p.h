@@ -28,6 +28,9 @@ public:
     void Edit3DblClick(QObject* Sender);
     void Label4DblClick(QObject* Sender);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void bindEvents();
     // Where Qt calls a handler: a failure leaving it goes to the error box and
@@ -38,5 +41,6 @@ private:
     bool isEnterInEditBox(QChar key) const;
 
     Platform& platform_;
+    bool shownOnce_ = false;
     const ::calc::NumberFormat numberFormat_;
 };

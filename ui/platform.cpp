@@ -23,6 +23,20 @@ void runBox(QMessageBox& box) {
     box.exec();
 }
 
+// Lets the word-wrapped `label` take the width of its text, wrapped at `limit`
+// pixels only. Left to itself, QLabel guesses a width for wrapped text and
+// then halves and quarters it for a short text, so a line that fits the limit
+// still breaks.
+void wrapAtMost(QLabel* label, int limit) {
+    const QMargins m = label->contentsMargins();
+    const int margins = m.left() + m.right() + 2 * label->margin();
+    const QRect lines =
+        label->fontMetrics().boundingRect(QRect(0, 0, qMax(limit - margins, 1), QWIDGETSIZE_MAX),
+                                          Qt::AlignLeft | Qt::TextWordWrap, label->text());
+    label->setMinimumWidth(qMin(lines.width() + margins, limit));
+    label->setMaximumWidth(limit);
+}
+
 class DesktopPlatform final : public Platform {
 public:
     void showMessage(const QString& text) override {
@@ -34,7 +48,7 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            label->setMaximumWidth(screen->availableGeometry().width() / 2);
+            wrapAtMost(label, screen->availableGeometry().width() / 2);
         auto* buttons = new QDialogButtonBox(&dialog);
         QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
         ok->setDefault(true);

@@ -104,15 +104,21 @@ TEST(Correction, GasolineStillReadsTheBoostRatio) {
                  calc::ConversionError);
 }
 
-TEST(Correction, DieselBelowUnityBoostComputesNothing) {
+TEST(Correction, DieselBelowUnityBoostStoresTAndPsButNoFactor) {
     for (const char* low : {"0.5", "0", "-2"}) {
-        // t is not even read: the calculation ends after the warning
-        const Outcome r = run(Engine::Diesel,
-                          with(with(kWorked, &CorrectionTexts::r, low), &CorrectionTexts::t, "?"));
+        const Outcome r = run(Engine::Diesel, with(kWorked, &CorrectionTexts::r, low));
         EXPECT_EQ(r.warnings, 1) << low;
         EXPECT_EQ(r.result.outcome, Correction::Outcome::NoFactorBelowUnityBoost) << low;
+        EXPECT_EQ(r.result.T, 308.0f) << low;
+        EXPECT_EQ(r.result.ps, 94.5f) << low;
         EXPECT_TRUE(r.result.text.empty());
+        EXPECT_FALSE(r.result.diesel);
     }
+    // P = Pw faults only in the factor, which is never reached
+    const Outcome r = run(Engine::Diesel, with(with(kWorked, &CorrectionTexts::r, "0.5"),
+                                               &CorrectionTexts::Pw, "97"));
+    EXPECT_EQ(r.result.outcome, Correction::Outcome::NoFactorBelowUnityBoost);
+    EXPECT_EQ(r.result.ps, 0.0f);
 }
 
 TEST(Correction, BoxesAreReadInOrderAndTheFirstBadOneIsReported) {
@@ -141,13 +147,21 @@ TEST(Correction, BoxesAreReadInOrderAndTheFirstBadOneIsReported) {
     }
 }
 
-TEST(Correction, BadTemperatureIsReportedAfterTheWarning) {
-    int warnings = 0;
-    const CorrectionTexts texts =
-        with(with(kWorked, &CorrectionTexts::r, "0.9"), &CorrectionTexts::t, "abc");
-    EXPECT_THROW(calc::correctionFactor(Engine::Gasoline, texts, dot, [&] { ++warnings; }),
-                 calc::ConversionError);
-    EXPECT_EQ(warnings, 1);
+TEST(Correction, TemperatureFaultsAreReportedAfterTheWarningForEitherEngine) {
+    for (Engine engine : {Engine::Gasoline, Engine::Diesel}) {
+        const CorrectionTexts belowUnity = with(kWorked, &CorrectionTexts::r, "0.9");
+        int warnings = 0;
+        try {
+            calc::correctionFactor(engine, with(belowUnity, &CorrectionTexts::t, "abc"), dot,
+                                   [&] { ++warnings; });
+            FAIL() << "bad t accepted";
+        } catch (const calc::ConversionError& e) {
+            EXPECT_EQ(e.text(), "abc");
+        }
+        EXPECT_EQ(warnings, 1);
+        // a t too large for a single overflows where T is stored
+        EXPECT_THROW(run(engine, with(belowUnity, &CorrectionTexts::t, "1e39")), calc::Overflow);
+    }
 }
 
 template <typename Fault>

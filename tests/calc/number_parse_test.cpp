@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
 #include <string>
 
 #include "calc/number_parse.h"
+#include "case_name.h"
 
 namespace {
 
@@ -15,6 +18,12 @@ struct Accepted {
     const char* text;
     Extended value;
 };
+
+// A failing case shows its text and the value it should give, to the last bit.
+void PrintTo(const Accepted& a, std::ostream* os) {
+    *os << testing::PrintToString(std::string(a.text)) << " -> " << std::setprecision(21)
+        << a.value;
+}
 
 class ParseAccepts : public testing::TestWithParam<Accepted> {};
 
@@ -31,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // digits are accumulated, then divided once by the exact 10^3
                     Accepted{"2.675", 2675.0L / 1000}, Accepted{"0e0500", 0},
                     Accepted{"007", 7}, Accepted{"1.5e+3", 1500}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& param) { return textCaseName(param.param.text); });
 
 TEST(Parse, ExponentUpTo500IsRead) {
     EXPECT_GT(calc::parseNumber("1e500", dot), 1e499L);
@@ -62,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("", "+", "-", "   ", "25,0", "2 5", "0x19", "INF", "inf", "NAN", "e5", "E",
                     "1.2.3", "\t1", "1\t", "1e5000", "1e4999", "--1", "+-1", "1e--1", "1d",
                     "\xef\xbc\x91" /* fullwidth one */, "1_000", "1e+ 2", "1e499 9"),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& param) { return textCaseName(param.param); });
 
 TEST(Parse, DigitsBeyondTheExtendedRangeFail) {
     const std::string huge(5000, '9');

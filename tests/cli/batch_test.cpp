@@ -56,6 +56,8 @@ struct RowCase {
     Expected expected;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { printCase(c.name, c.row, os); }
+
 class Rows : public testing::TestWithParam<RowCase> {};
 
 TEST_P(Rows, GiveTheFiguresOrTheError) {
@@ -140,8 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", "1e39", "", "", "", "", ""},
                 failed("Floating point overflow.")},
         RowCase{"diesel below unity boost",
-                {"diesel", "?", "99", "1.5", "0.9", "6.5", "2000", "25", "", "", "", "", ""},
+                {"diesel", "28", "99", "1.5", "0.9", "6.5", "2000", "25", "", "", "", "", ""},
                 failed("非增压柴油机r=1；增压柴油机r>1")},
+        RowCase{"diesel below unity boost with a bad t",
+                {"diesel", "?", "99", "1.5", "0.9", "6.5", "2000", "25", "", "", "", "", ""},
+                failed("'?' is not a valid floating point value.")},
         RowCase{"unknown engine",
                 {"petrol", "28", "99", "1.5", "1", "6.5", "2000", "25", "", "", "", "", ""},
                 failed("unknown engine 'petrol' (gasoline, diesel, 汽油机 or 柴油机)")},

@@ -54,6 +54,8 @@ struct ReadCase {
     std::vector<Fields> records;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { printCase(c.name, {c.text}, os); }
+
 class CsvReads : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(CsvReads, Records) {

@@ -34,6 +34,7 @@ const std::string kMixedRows = "engine,t,P,Pw,r,Vh,n,Gf,td,tw,phi\n"
                                "diesel,28,99,abc,1,6.5,2000,25,,,\n"
                                "diesel,28,2,2,1,6.5,2000,25,,,\n"
                                "diesel,28,99,1.5,0.9,6.5,2000,25,,,\n"
+                               "diesel,hot,99,1.5,0.9,6.5,2000,25,,,\n"
                                "diesel,28,99,1.5,1,0,2000,25,,,\n"
                                "gasoline,-300,99,1.5,1,6.5,2000,25,,,\n"
                                "gasoline,1e39,99,1.5,1,6.5,2000,25,,,\n"
@@ -162,7 +163,7 @@ private slots:
         compare(fileText(FENQUAR_EXAMPLES "/full-load-curve.csv"), options, 12);
     }
 
-    void mixedRows() { compare(kMixedRows, {}, 17); }
+    void mixedRows() { compare(kMixedRows, {}, 18); }
 };
 
 QTEST_MAIN(BatchAgainstWindowTest)

@@ -86,6 +86,51 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("Button3"));
     }
 
+    // Only a plain Enter (Shift allowed) is the Enter of the key-press handlers.
+    void enterWithCtrlOrAltIsNoEnter_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("focusAfter");
+        const struct {
+            const char* name;
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            bool moves;
+        } presses[] = {
+            {"Return", Qt::Key_Return, Qt::NoModifier, true},
+            {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+            {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, true},
+            {"Shift+keypad Enter", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, true},
+            {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false},
+            {"Alt+Return", Qt::Key_Return, Qt::AltModifier, false},
+            {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, false},
+            {"Alt+keypad Enter", Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, false},
+            {"Ctrl+Shift+Return", Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, false},
+        };
+        for (const auto& p : presses) {
+            QTest::addRow("main box, %s", p.name)
+                << "Edit2" << p.key << int(p.modifiers) << (p.moves ? "Edit3" : "Edit2");
+            QTest::addRow("helper box, %s", p.name)
+                << "Edit10" << p.key << int(p.modifiers) << (p.moves ? "Edit11" : "Edit10");
+        }
+    }
+
+    void enterWithCtrlOrAltIsNoEnter() {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, focusAfter);
+        Tfenq_f& w = *f.window;
+        QTest::mouseDClick(w.Edit3, Qt::LeftButton);
+        auto* edit = w.findChild<QLineEdit*>(box);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(focusName(), focusAfter);
+        QCOMPARE(edit->text(), QString()); // no character reached the box either way
+        QVERIFY(f.platform.log.isEmpty());
+    }
+
     void enterInBoxesWithoutHandlerStays() {
         Tfenq_f& w = *f.window;
         QTest::mouseDClick(w.Edit3, Qt::LeftButton);
@@ -114,10 +159,8 @@ private slots:
         QVERIFY(!w.Edit4->isReadOnly());
         QCOMPARE(w.Edit4->palette().color(QPalette::Active, QPalette::Base), editable);
         QCOMPARE(w.Edit4->text(), QStringLiteral("1.5"));
-        QVERIFY(!w.Edit4->testAttribute(Qt::WA_InputMethodEnabled) ||
-                !w.Edit4->hasFocus()); // switched off again when it next takes the focus
-        w.Edit4->setFocus();
-        QVERIFY(!w.Edit4->testAttribute(Qt::WA_InputMethodEnabled));
+        w.Edit4->setFocus(); // editable again, and still without an input method
+        QVERIFY(!focusTakesInputMethod());
     }
 
     void clickingTheCheckedButtonRunsNothing() {

@@ -1,9 +1,13 @@
 // The main window: its state at start, the tab order and the calculate button.
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+
+#include "appearance.h"
 
 #include "window_fixture.h"
 
@@ -36,12 +40,14 @@ private slots:
         QVERIFY(!w.Panel3->isVisible());
         QVERIFY(w.Edit4->isEnabled());
         QCOMPARE(w.size(), QSize(462, 273));
+        // where the screen holds it, the window opens at the place the form gives
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
+        QCOMPARE(w.pos(), QPoint(259, 119));
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
             QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
             QVERIFY(!e->isReadOnly());
-            QVERIFY(!e->testAttribute(Qt::WA_InputMethodEnabled));
         }
         QCOMPARE(lines(w.Memo1),
                  (QStringList{"标准进气状态：", "进气温度：To=298k（25℃）；", "进气压力：Po=100kPa；",
@@ -80,12 +86,90 @@ private slots:
         QCOMPARE(w.Label9->pos(), QPoint(16, 8));
     }
 
+    void keptOnScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("position");
+        const QPoint designed(259, 119);
+        QTest::newRow("fits") << QRect(0, 0, 1024, 768) << designed;
+        QTest::newRow("fits to the pixel") << QRect(0, 0, 721, 392) << designed;
+        QTest::newRow("scale 2 on 1400 x 1050") << QRect(0, 0, 700, 525) << QPoint(238, 119);
+        QTest::newRow("low screen") << QRect(0, 0, 1024, 300) << QPoint(259, 27);
+        QTest::newRow("panel on the left") << QRect(300, 0, 724, 768) << QPoint(300, 119);
+        QTest::newRow("panel at the top") << QRect(0, 150, 1024, 618) << QPoint(259, 150);
+        QTest::newRow("smaller than the window") << QRect(0, 24, 400, 200) << QPoint(0, 24);
+    }
+
+    void keptOnScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, position);
+        QCOMPARE(::keptOnScreen(QRect(259, 119, 462, 273), available), position);
+    }
+
     void labelsAnnounceTheirBoxes() {
         Tfenq_f& w = *f.window;
         QCOMPARE(w.label1->buddy(), w.Edit1);
         QCOMPARE(w.Label4->buddy(), w.Edit4);
         QCOMPARE(w.Label8->buddy(), w.Edit8);
         QCOMPARE(w.Label18->buddy(), w.Edit12);
+    }
+
+    void editBoxesTakeNoInputMethod() {
+        Tfenq_f& w = *f.window;
+        QTest::mouseDClick(w.Edit3, Qt::LeftButton); // the helper's four boxes too
+        const QList<QLineEdit*> boxes = w.findChildren<QLineEdit*>();
+        QCOMPARE(boxes.size(), 12);
+        for (QLineEdit* box : boxes) {
+            box->setFocus();
+            QCOMPARE(QGuiApplication::focusObject(), box);
+            QVERIFY2(!focusTakesInputMethod(), qPrintable(box->objectName()));
+        }
+        // the boost box made editable again after gasoline
+        QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+        QTest::mouseClick(w.RadioButton2, Qt::LeftButton);
+        w.Edit4->setFocus();
+        QVERIFY(!focusTakesInputMethod());
+    }
+
+    // The texts the layout gives a red font are drawn in red, and only they.
+    void redFontsAreDrawnRed_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("Label8 修正系数 X：") << "Label8" << true;
+        QTest::newRow("Label18 Pw =") << "Label18" << true;
+        QTest::newRow("Edit8") << "Edit8" << true;
+        QTest::newRow("Edit12") << "Edit12" << true;
+        QTest::newRow("Label16 kPa, beside Pw =") << "Label16" << false;
+        QTest::newRow("Label9") << "Label9" << false;
+        QTest::newRow("Edit9") << "Edit9" << false;
+    }
+
+    void redFontsAreDrawnRed() {
+        QFETCH(QString, control);
+        QFETCH(bool, red);
+        Tfenq_f& w = *f.window;
+        QTest::mouseDClick(w.Edit3, Qt::LeftButton);
+        for (QLineEdit* box : {static_cast<QLineEdit*>(w.Edit8), static_cast<QLineEdit*>(w.Edit9),
+                               static_cast<QLineEdit*>(w.Edit12)})
+            box->setText("1.00381402683258");
+        auto* widget = w.findChild<QWidget*>(control);
+        QVERIFY(widget && widget->isVisible());
+        const QImage image = widget->grab().toImage();
+        int redPixels = 0, textPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() - qMax(c.green(), c.blue()) > 100)
+                    ++redPixels;
+                else if (c.lightness() < 110)
+                    ++textPixels; // dark, not red: black text (or a dark frame line)
+            }
+        if (red) {
+            QVERIFY2(redPixels >= 10, qPrintable(QString::number(redPixels)));
+            if (qobject_cast<QLabel*>(widget))
+                QCOMPARE(textPixels, 0);
+        } else {
+            QCOMPARE(redPixels, 0);
+        }
     }
 
     void menusHoldTheirEntries() {
@@ -97,6 +181,30 @@ private slots:
         QCOMPARE(w.N4->text(), QStringLiteral("退出"));
         QCOMPARE(w.Panel2->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(w.Memo1->contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+
+    // N3 draws exactly what a bare separator draws in the same menu: a line, no "-".
+    void separatorIsABareLine() {
+        Tfenq_f& w = *f.window;
+        QMenu bare(&w);
+        bare.addAction(w.N1->text());
+        bare.addAction(w.N2->text());
+        QAction* line = bare.addSeparator();
+        bare.addAction(w.N4->text());
+        const auto picture = [](QMenu* menu, QAction* entry) {
+            menu->popup(QPoint(0, 0));
+            if (!QTest::qWaitForWindowExposed(menu))
+                return QImage();
+            const QImage all = menu->grab().toImage();
+            const QImage part = all.copy(menu->actionGeometry(entry));
+            menu->close();
+            return part;
+        };
+        const QImage n3 = picture(w.PopupMenu1, w.N3);
+        const QImage reference = picture(&bare, line);
+        QVERIFY(!reference.isNull());
+        QCOMPARE(n3.size(), reference.size());
+        QVERIFY(n3 == reference);
     }
 
     void tabWalksTheLayoutOrder() {
@@ -221,13 +329,24 @@ private slots:
         QVERIFY(f.platform.errors.isEmpty());
     }
 
+    void badTemperatureIsReportedAfterTheWarning_data() {
+        QTest::addColumn<bool>("gasoline");
+        QTest::newRow("gasoline") << true;
+        QTest::newRow("diesel") << false;
+    }
+
     void badTemperatureIsReportedAfterTheWarning() {
+        QFETCH(bool, gasoline);
+        Tfenq_f& w = *f.window;
+        typeInto(w.Edit8, "earlier");
         fill({"hot", "97", "2.5", "0.99", "6.5", "2200", "25"});
-        chooseGasoline(true);
+        chooseGasoline(gasoline);
         calculate();
-        QCOMPARE(f.platform.messages.size(), 1);
-        QCOMPARE(f.platform.errors,
-                 QStringList{"'hot' is not a valid floating point value."});
+        QCOMPARE(f.platform.log.size(), 2);
+        QVERIFY(f.platform.log[0].startsWith("message: "));
+        QCOMPARE(f.platform.log[1], QStringLiteral("error: 'hot' is not a valid floating point value."));
+        QCOMPARE(w.Edit8->text(), QStringLiteral("earlier"));
+        QCOMPARE(w.Memo2->blockCount(), 5);
     }
 
     void boostOfOneAfterRoundingBringsNoWarning() {

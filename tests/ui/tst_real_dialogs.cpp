@@ -21,6 +21,8 @@ struct SeenBox {
     QStringList buttons;
     QWidget* owner = nullptr;
     QPoint centre;
+    QRect textArea; // the message dialog's label, as laid out
+    QFont font;
 };
 
 class ModalWatcher {
@@ -46,8 +48,11 @@ private:
             box.text = m->text();
             box.icon = m->icon();
         } else {
-            for (const QLabel* label : dialog->findChildren<QLabel*>())
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
                 box.text += label->text();
+                box.textArea = label->contentsRect();
+                box.font = label->font();
+            }
         }
         const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
         for (const QPushButton* b : buttons)
@@ -92,6 +97,37 @@ private slots:
         QCOMPARE(box.owner, nullptr);
         const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY((box.centre - screenCentre).manhattanLength() <= 4);
+    }
+
+    // The message dialog wraps at half the screen's width, never narrower.
+    void messageDialogWrapsAtHalfTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fitsHalfTheScreen");
+        QTest::newRow("thanks") << QStringLiteral("谢谢使用！多提宝贵意见！ Mirelto--2004/07") << true;
+        QTest::newRow("boost warning")
+            << QStringLiteral("非增压柴油机r=1；增压柴油机r>1！双击\"增压比\"查看相关信息") << true;
+        QTest::newRow("longer than half the screen")
+            << QStringLiteral("请重新计算输入进气温度t及水蒸汽分压Pw").repeated(4) << false;
+    }
+
+    void messageDialogWrapsAtHalfTheScreen() {
+        QFETCH(QString, text);
+        QFETCH(bool, fitsHalfTheScreen);
+        ModalWatcher watcher;
+        desktopPlatform().showMessage(text);
+        QCOMPARE(watcher.seen.size(), 1);
+        const SeenBox& box = watcher.seen[0];
+        const QFontMetrics metrics(box.font);
+        const int half = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+        const int oneLine = metrics.horizontalAdvance(text);
+        QCOMPARE(oneLine <= half, fitsHalfTheScreen); // the screen is as the case needs
+        const bool onOneLine = box.textArea.height() < 2 * metrics.lineSpacing();
+        QCOMPARE(onOneLine, fitsHalfTheScreen);
+        if (fitsHalfTheScreen)
+            QVERIFY2(box.textArea.width() >= oneLine,
+                     qPrintable(QStringLiteral("%1 < %2").arg(box.textArea.width()).arg(oneLine)));
+        else
+            QVERIFY(box.textArea.width() <= half);
     }
 
     void informationBoxIsOwnedByTheWindow() {

@@ -3,6 +3,7 @@
 // recording platform, and small helpers that act as a user would.
 
 #include <QApplication>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -41,4 +42,12 @@ inline QStringList lines(const QPlainTextEdit* memo) {
 inline QString focusName() {
     const QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QStringLiteral("<none>");
+}
+
+// What the focus object answers to the query an input context sends before it
+// composes: whether it takes an input method (unanswered counts as no).
+inline bool focusTakesInputMethod() {
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    return query.value(Qt::ImEnabled).toBool();
 }
