@@ -58,6 +58,14 @@ const InformationBox kBoostBox{
 // Each line ends with a line break, the last one included.
 QString boxText(const InformationBox& box) { return box.lines.join(u'\n') + u'\n'; }
 
+// A handler's figure is shown from its first digit, as a freshly filled box
+// shows it; QLineEdit::setText alone leaves the cursor, and so the view, at
+// the end, and a 15-digit Pw in its 70-pixel box would lose its leading digits.
+void writeText(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 std::string textOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
@@ -185,7 +193,7 @@ void Tfenq_f::Button1Click(QObject* /*Sender*/) {
         engine, texts, numberFormat_, [this] { platform_.showMessage(kBoostWarning); });
     if (result.outcome != ::calc::Correction::Outcome::Factor)
         return;
-    Edit8->setText(fromUtf8(result.text));
+    writeText(Edit8, fromUtf8(result.text));
     Memo2->appendPlainText(kFormulaLines.join(u'\n')); // four lines, one layout pass
 }
 
@@ -194,23 +202,23 @@ void Tfenq_f::Button1Click(QObject* /*Sender*/) {
 void Tfenq_f::Edit3DblClick(QObject* /*Sender*/) {
     Panel3->setVisible(true);
     Panel3->setGeometry(kHelperLeft, kHelperTop, kHelperWidth, Panel3->height());
-    Edit9->setText(Edit1->text());
+    writeText(Edit9, Edit1->text());
 }
 
 void Tfenq_f::Button3Click(QObject* /*Sender*/) {
     const ::calc::VapourPressure v =
         ::calc::vapourPressure({textOf(Edit9), textOf(Edit10), textOf(Edit11)}, numberFormat_);
-    Edit12->setText(fromUtf8(v.text));
+    writeText(Edit12, fromUtf8(v.text));
 }
 
 void Tfenq_f::Button4Click(QObject* /*Sender*/) {
     Panel3->setVisible(false);
     if (Edit12->text().isEmpty()) {
-        Edit12->setText(QStringLiteral("1"));
+        writeText(Edit12, QStringLiteral("1"));
         platform_.showMessage(kRecomputeHint);
     }
-    Edit3->setText(fromUtf8(::calc::transferText(textOf(Edit12), numberFormat_)));
-    Edit1->setText(Edit9->text());
+    writeText(Edit3, fromUtf8(::calc::transferText(textOf(Edit12), numberFormat_)));
+    writeText(Edit1, Edit9->text());
 }
 
 // ---- commands and input handling ----

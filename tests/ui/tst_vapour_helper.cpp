@@ -71,9 +71,12 @@ private slots:
         openHelper();
         compute(td, tw, phi);
         QCOMPARE(w.Edit12->text(), Pw);
+        // shown from its first digit: the 15 digits do not fit the box
+        QCOMPARE(w.Edit12->cursorPosition(), 0);
         closeHelper();
         QVERIFY(!w.Panel3->isVisible());
         QCOMPARE(w.Edit3->text(), transferred);
+        QCOMPARE(w.Edit3->cursorPosition(), 0);
         QCOMPARE(w.Edit1->text(), td);
         QVERIFY(f.platform.messages.isEmpty());
     }
