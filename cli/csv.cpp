@@ -19,20 +19,19 @@ constexpr ByteSet byteSet(std::string_view bytes) {
 }
 // The bytes that mean something outside quotes: they end a run of plain bytes
 // there, and a field holding one must be quoted.
-constexpr ByteSet kStructural = byteSet(",\"\n\r");
+ByteSet structuralWith(char separator) {
+    ByteSet set = byteSet("\"\n\r");
+    set[static_cast<unsigned char>(separator)] = true;
+    return set;
+}
 // Inside quotes only a quote does; a line feed stops a run to be counted.
 constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
 
-bool needsQuotes(std::string_view text) {
-    for (const char c : text)
-        if (kStructural[static_cast<unsigned char>(c)])
-            return true;
-    return false;
-}
-
 } // namespace
 
-Reader::Reader(std::istream& in) : in_(in), buffer_(kBufferBytes) {}
+Reader::Reader(std::istream& in, char separator, std::size_t firstLine)
+    : in_(in), separator_(separator), structural_(structuralWith(separator)), buffer_(kBufferBytes),
+      line_(firstLine) {}
 
 bool Reader::fill() {
     if (atEnd_)
@@ -122,7 +121,7 @@ bool Reader::readRecord(Record& r) {
         if (state == State::Quoted) {
             copyRun(kEndsQuotedRun);
         } else if (state != State::AfterQuote) {
-            copyRun(kStructural);
+            copyRun(structural_);
             if (r.text_.size() > fieldStart)
                 state = State::Unquoted;
         }
@@ -141,7 +140,7 @@ bool Reader::readRecord(Record& r) {
             }
             continue;
         }
-        if (c == ',') {
+        if (c == separator_) {
             endField();
             state = State::FieldStart;
             continue;
@@ -182,8 +181,9 @@ bool Reader::readRecord(Record& r) {
     return true;
 }
 
-Writer::Writer(std::ostream& out, bool byteOrderMark, bool crlf)
-    : out_(out), buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
+Writer::Writer(std::ostream& out, bool byteOrderMark, bool crlf, char separator)
+    : out_(out), separator_(separator), structural_(structuralWith(separator)),
+      buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
     if (byteOrderMark)
         append(kByteOrderMark);
 }
@@ -207,7 +207,7 @@ void Writer::field(std::string_view text) {
     makeRoom(2 * text.size() + 3);
     char* out = buffer_.data() + used_;
     if (!firstInRecord_)
-        *out++ = ',';
+        *out++ = separator_;
     firstInRecord_ = false;
     if (!needsQuotes(text)) {
         out = std::copy(text.begin(), text.end(), out);
@@ -221,6 +221,13 @@ void Writer::field(std::string_view text) {
         *out++ = '"';
     }
     used_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
+bool Writer::needsQuotes(std::string_view text) const {
+    for (const char c : text)
+        if (structural_[static_cast<unsigned char>(c)])
+            return true;
+    return false;
 }
 
 void Writer::endRecord() {
