@@ -70,21 +70,35 @@ std::string reason(const std::string& name, int error) {
     return "cannot write '" + name + "': " + std::strerror(error);
 }
 
-// A symbolic link stays a link: what is replaced is the file it leads to.
-std::string followLinks(std::string path) {
+// A symbolic link stays a link: what is replaced is the file it leads to. The
+// links of /proc and /dev/fd (/dev/stdout is one) are not followed by name:
+// they lead to open files, pipes and terminals that have none, and are written
+// as a shell's ">" writes them.
+struct Resolved {
+    std::string path;
+    bool openFile = false;
+};
+
+bool namesAnOpenFile(const std::string& path) {
+    return path.starts_with("/proc/") || path.starts_with("/dev/fd/");
+}
+
+Resolved followLinks(std::string path) {
     namespace fs = std::filesystem;
     for (int hops = 0; hops < 40; ++hops) {
+        if (namesAnOpenFile(path))
+            return {path, true};
         struct stat status {};
         if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return path;
+            return {path, false};
         std::vector<char> target(PATH_MAX + 1);
         const ssize_t length = readlink(path.c_str(), target.data(), PATH_MAX);
         if (length < 0)
-            return path;
+            return {path, false};
         const fs::path next(std::string(target.data(), static_cast<std::size_t>(length)));
         path = next.is_absolute() ? next.string() : (fs::path(path).parent_path() / next).string();
     }
-    return path;
+    return {path, false};
 }
 
 } // namespace
@@ -126,7 +140,8 @@ Target::Target(const std::string& name, const std::optional<struct stat>& input)
     if (name == "-") {
         fd_ = STDOUT_FILENO;
     } else {
-        path_ = followLinks(name);
+        const Resolved resolved = followLinks(name);
+        path_ = resolved.path;
         struct stat status {};
         const bool exists = stat(path_.c_str(), &status) == 0;
         if (!exists && errno != ENOENT)
@@ -137,9 +152,10 @@ Target::Target(const std::string& name, const std::optional<struct stat>& input)
             S_ISREG(status.st_mode))
             throw Refused("cannot write '" + name +
                           "': it is the input itself; write to another file");
-        if (exists && !S_ISREG(status.st_mode)) {
-            // a device, FIFO or terminal: written as it is, never replaced
-            fd_ = open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if ((exists && !S_ISREG(status.st_mode)) || resolved.openFile) {
+            // a device, FIFO, terminal or open file: written as it is, never replaced
+            const int truncate = exists && S_ISREG(status.st_mode) ? O_TRUNC : 0;
+            fd_ = open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | truncate);
             if (fd_ < 0)
                 throw csv::WriteError(reason(name, errno));
         } else {
