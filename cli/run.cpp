@@ -130,8 +130,14 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     std::vector<PendingRow> pending;
     char decimalMark = file.decimalMark.value_or('.');
     if (!file.decimalMark && separator != ',') {
+        // only the columns matter here; the options' texts are judged with the mark found
+        RunOptions columnsOnly = options;
+        for (auto* value :
+             {&columnsOnly.t, &columnsOnly.P, &columnsOnly.Pw, &columnsOnly.r, &columnsOnly.Vh})
+            if (*value)
+                *value = "0";
         const std::vector<std::size_t> numeric =
-            CurveCorrector(header->views, options).numericColumns();
+            CurveCorrector(header->views, columnsOnly).numericColumns();
         while (pending.size() < kHeaderSearchLines && reader.nextRow(record)) {
             pending.push_back(
                 {{record.fields.begin(), record.fields.end()}, record.malformed, record.line});

@@ -161,9 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"a field of blanks is empty",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", " \t ", "", "", "", "", ""},
                 failed("Gf: '' is not a valid floating point value.")},
-        RowCase{"extra fields that are empty are accepted",
-                {"gasoline", "40", "111", "1", "1", "6.5", "2200", "25", "", "", "", "", "", " ", ""},
-                {.X = "0.90758615732193"}},
+        RowCase{
+            "extra fields that are empty are accepted",
+            {"gasoline", "40", "111", "1", "1", "6.5", "2200", "25", "", "", "", "", "", " ", ""},
+            {.X = "0.90758615732193"}},
         RowCase{"too many fields",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", "25", "", "", "", "", "", "x"},
                 failed("the row has 14 fields, the header 13")}),
@@ -279,8 +280,10 @@ TEST(Batch, HeaderProblemsStopTheRun) {
          "'T'"},
         {{"n", "Gf", "Pw", "T"}, withT, "(accepted)"},
         {{"n", "Gf", "Pw", "T"}, ignoringT, "(accepted)"},
-        {{"n", "Gf", "Pw"}, badMapping, "--column: 'temperature' is not one of engine, t, P, "
-                                        "Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi"},
+        {{"n", "Gf", "Pw"},
+         badMapping,
+         "--column: 'temperature' is not one of engine, t, P, "
+         "Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi"},
         {{"n", "Gf", "Pw"}, withT, "--column: the header has no column 'T'"},
         {{"n", "Gf", "Pw"}, badOption, "--P: '99,5' is not a valid floating point value."},
         {{"n", "Gf", "Pw", "t"}, hugeOption, "--t: Floating point overflow."},

@@ -105,7 +105,13 @@ TEST_F(Program, ExampleThroughStandardInputAndOutput) {
     const Result r = run(kExampleOptions, contents(kExamples / "full-load-curve.csv"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, contents(kExamples / "full-load-curve.corrected.csv"));
-    EXPECT_EQ(r.err, "12 rows, 0 failed\n");
+    EXPECT_EQ(r.err, "fenquar-batch: UTF-8, separator ',', decimal mark '.', header on line 1; "
+                     "engine --engine diesel, t from column 't', P from column 'P', Pw from "
+                     "column 'Pw' (td, tw, phi where it is empty), r from column 'r', Vh --Vh "
+                     "6.5, n from column 'n', Gf from column 'Gf', Pe from column 'Pe', Me from "
+                     "column 'Me', td from column 'td', tw from column 'tw', phi from column "
+                     "'phi'\n"
+                     "12 rows, 0 failed\n");
 }
 
 TEST_F(Program, ExampleFromAFileIntoAFile) {
@@ -123,11 +129,11 @@ TEST_F(Program, FailedRowsAreCountedAndTheRestIsWritten) {
     const Result r = run({"--engine", "diesel", "--Vh", "6.5", "--r", "1", "-o", "out.csv"},
                          "n,Gf,t,P,Pw\n2200,25,35,97,2.5\n2200,x,35,97,2.5\n2200,25,25,100,1\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "3 rows, 1 failed\n");
+    EXPECT_TRUE(r.err.ends_with("\n3 rows, 1 failed\n")) << r.err;
     EXPECT_EQ(contents(dir_ / "out.csv"),
               "n,Gf,t,P,Pw,X,fm,regime,advice,error\n"
               "2200,25,35,97,2.5,1.06896603,0.957881093025208,linear,,\n"
-              "2200,x,35,97,2.5,,,,,'x' is not a valid floating point value.\n"
+              "2200,x,35,97,2.5,,,,,Gf: 'x' is not a valid floating point value.\n"
               "2200,25,25,100,1,1.00000000,0.957881093025208,linear,,\n");
 }
 
