@@ -209,9 +209,15 @@ void Writer::field(std::string_view text) {
     if (!firstInRecord_)
         *out++ = separator_;
     firstInRecord_ = false;
-    if (!needsQuotes(text)) {
-        out = std::copy(text.begin(), text.end(), out);
-    } else {
+    // copied and looked at in one pass; most fields need no quotes
+    bool special = false;
+    char* const start = out;
+    for (const char c : text) {
+        special |= structural_[static_cast<unsigned char>(c)];
+        *out++ = c;
+    }
+    if (special) {
+        out = start;
         *out++ = '"';
         for (const char c : text) {
             if (c == '"')
@@ -221,13 +227,6 @@ void Writer::field(std::string_view text) {
         *out++ = '"';
     }
     used_ = static_cast<std::size_t>(out - buffer_.data());
-}
-
-bool Writer::needsQuotes(std::string_view text) const {
-    for (const char c : text)
-        if (structural_[static_cast<unsigned char>(c)])
-            return true;
-    return false;
 }
 
 void Writer::endRecord() {

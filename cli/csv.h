@@ -102,8 +102,6 @@ private:
     void makeRoom(std::size_t bytes); // flushes, or grows for a huge field
     void append(std::string_view bytes);
 
-    bool needsQuotes(std::string_view text) const;
-
     std::ostream& out_;
     char separator_;
     std::array<bool, 256> structural_{}; // a field holding one is quoted

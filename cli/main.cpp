@@ -109,8 +109,11 @@ public:
           terminal_(isatty(STDERR_FILENO) != 0) {}
 
     void update(std::size_t rows) {
-        if (!terminal_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1))
+        const auto now = std::chrono::steady_clock::now();
+        if (!terminal_ || now - start_ < std::chrono::seconds(1) ||
+            now - shownAt_ < std::chrono::milliseconds(200))
             return;
+        shownAt_ = now;
         std::string line = "\r" + std::to_string(rows) + " rows";
         const double fraction = fractionRead_();
         if (fraction >= 0)
@@ -124,6 +127,7 @@ public:
 private:
     std::function<double()> fractionRead_;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point shownAt_{};
     bool terminal_;
     bool shown_ = false;
 };

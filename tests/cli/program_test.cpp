@@ -198,8 +198,10 @@ TEST_F(Program, OptionValuesMayBeNegative) {
 TEST_F(Program, HelpAndVersion) {
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"Usage: fenquar-batch", "--engine", "--Pw", "-o,--output", "Peo Meo",
-                             "fixed-low", "Exit status"})
+    for (const char* part :
+         {"Usage: fenquar-batch", "--engine", "--Pw", "-o,--output", "Peo Meo", "fixed-low",
+          "Exit status", "--encoding", "--output-encoding", "--delimiter", "--decimal", "--column",
+          "--ignore", "Detected, and how to choose instead", "a spreadsheet's export"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
