@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -371,6 +373,29 @@ TEST_F(Program, DevicesAreWrittenNotReplaced) {
         << contents(dir_ / "full.err");
     EXPECT_EQ(files(), (std::vector<std::string>{"devices.sh", "full.err", "in.csv", "piped.csv",
                                                  "stdout.csv"}));
+}
+
+TEST_F(Program, ATerminalIsWrittenNotReplaced) {
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw); // no line-end translation
+    tcsetattr(slave, TCSANOW, &raw);
+    const Result r = run(withArgs(kGoodOptions, {"-o", name}), kGoodInput);
+    EXPECT_EQ(r.status, 0) << r.err;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(received, kGoodOutput);
+    struct stat status {};
+    ASSERT_EQ(stat(name, &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    close(slave);
+    close(master);
 }
 
 } // namespace
