@@ -135,11 +135,10 @@ double peakResidentMiB() {
 }
 
 // The whole run as the program does it: read, correct, write.
-void CorrectCurve(benchmark::State& state) {
+void correctCurves(benchmark::State& state, bool measured, const std::string& header = {}) {
     const auto rows = static_cast<std::size_t>(state.range(0));
-    const bool measured = state.range(1) != 0;
     for (auto _ : state) {
-        CurveFile file(rows, measured);
+        CurveFile file(rows, measured, header);
         std::istream in(&file);
         Discard sink;
         std::ostream out(&sink);
@@ -149,6 +148,10 @@ void CorrectCurve(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["peak_RSS_MiB"] = peakResidentMiB();
+}
+
+void CorrectCurve(benchmark::State& state) {
+    correctCurves(state, state.range(1) != 0);
 }
 BENCHMARK(CorrectCurve)
     ->ArgNames({"rows", "PeMe"})
@@ -175,19 +178,7 @@ std::string gb18030Header() {
 }
 
 void CorrectCurveGb18030(benchmark::State& state) {
-    const auto rows = static_cast<std::size_t>(state.range(0));
-    const std::string header = gb18030Header();
-    for (auto _ : state) {
-        CurveFile file(rows, true, header);
-        std::istream in(&file);
-        Discard sink;
-        std::ostream out(&sink);
-        const batch::RunSummary summary = batch::correctCurve(in, out, dieselSite());
-        if (summary.failed != 0 || summary.rows != rows)
-            state.SkipWithError("rows failed");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["peak_RSS_MiB"] = peakResidentMiB();
+    correctCurves(state, true, gb18030Header());
 }
 BENCHMARK(CorrectCurveGb18030)->ArgNames({"rows"})->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

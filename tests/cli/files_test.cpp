@@ -14,6 +14,7 @@
 #include "case_name.h"
 #include "csv.h"
 #include "run.h"
+#include "run_outcome.h"
 
 namespace {
 
@@ -42,28 +43,6 @@ Table read(const std::string& utf8, char separator) {
     while (reader.nextRow(record))
         table.emplace_back(record.fields.begin(), record.fields.end());
     return table;
-}
-
-struct Outcome {
-    std::string output;
-    batch::RunSummary summary;
-    std::string started;
-    std::string usageError;
-};
-
-Outcome run(const std::string& input, const batch::RunOptions& options,
-            batch::FileOptions file = {}) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    Outcome o;
-    file.started = [&o](const std::string& line) { o.started = line; };
-    try {
-        o.summary = batch::correctCurve(in, out, options, nullptr, file);
-    } catch (const batch::UsageError& e) {
-        o.usageError = e.what();
-    }
-    o.output = out.str();
-    return o;
 }
 
 batch::RunOptions dieselSite() {

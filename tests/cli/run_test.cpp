@@ -4,27 +4,9 @@
 #include <string>
 
 #include "run.h"
+#include "run_outcome.h"
 
 namespace {
-
-struct Outcome {
-    std::string output;
-    batch::RunSummary summary;
-    std::string usageError;
-};
-
-Outcome run(const std::string& input, const batch::RunOptions& options = {}) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    Outcome o;
-    try {
-        o.summary = batch::correctCurve(in, out, options);
-    } catch (const batch::UsageError& e) {
-        o.usageError = e.what();
-    }
-    o.output = out.str();
-    return o;
-}
 
 batch::RunOptions dieselSite() {
     batch::RunOptions o;
