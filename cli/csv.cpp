@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace csv {
 
@@ -86,6 +87,9 @@ bool Reader::readRecord(Record& r) {
     if (peek() < 0)
         return false;
     r.line = line_;
+    r.plain = false;
+    if (readPlainLine(r))
+        return true;
 
     enum class State { FieldStart, Unquoted, Quoted, AfterQuote };
     State state = State::FieldStart;
@@ -178,6 +182,51 @@ bool Reader::readRecord(Record& r) {
     r.fields.reserve(r.spans_.size());
     for (const auto& [offset, length] : r.spans_)
         r.fields.emplace_back(r.text_.data() + offset, length);
+    return true;
+}
+
+bool Reader::readPlainLine(Record& r) {
+    const void* found = std::memchr(buffer_.data() + pos_, '\n', end_ - pos_);
+    if (found == nullptr) {
+        if (atEnd_ || pos_ == 0)
+            return false;
+        // keep the start of the line and read on behind it
+        std::copy(buffer_.data() + pos_, buffer_.data() + end_, buffer_.data());
+        end_ -= pos_;
+        pos_ = 0;
+        in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+        if (in_.bad())
+            throw ReadError("cannot read the input");
+        end_ += static_cast<std::size_t>(in_.gcount());
+        found = std::memchr(buffer_.data(), '\n', end_);
+        if (found == nullptr)
+            return false;
+    }
+    const char* begin = buffer_.data() + pos_;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    const bool pair = length > 0 && begin[length - 1] == '\r';
+    const std::string_view line(begin, pair ? length - 1 : length);
+    if (std::memchr(line.data(), '"', line.size()) != nullptr ||
+        std::memchr(line.data(), '\r', line.size()) != nullptr)
+        return false;
+    for (std::size_t start = 0;;) {
+        const void* separator = std::memchr(line.data() + start, separator_, line.size() - start);
+        if (separator == nullptr) {
+            r.fields.push_back(line.substr(start));
+            break;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(separator) - line.data());
+        r.fields.push_back(line.substr(start, at - start));
+        start = at + 1;
+    }
+    if (!lineEndSeen_) {
+        lineEndSeen_ = true;
+        crlf_ = pair;
+    }
+    ++line_;
+    pos_ += length + 1;
+    r.plain = true;
+    r.plainLine = line;
     return true;
 }
 

@@ -36,9 +36,13 @@ struct Record {
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
-    std::vector<std::string_view> fields; // valid until the next read into this record
-    std::string malformed;                // why the quoting is broken; empty when it is not
-    std::size_t line = 0;                 // where the record starts, from 1
+    std::vector<std::string_view> fields; // valid until the reader reads on
+    // A line without quotes is read as it stands: `plainLine` is it, line end
+    // left out, and the fields are views into it.
+    bool plain = false;
+    std::string_view plainLine;
+    std::string malformed; // why the quoting is broken; empty when it is not
+    std::size_t line = 0;  // where the record starts, from 1
 
 private:
     friend class Reader;
@@ -67,8 +71,9 @@ public:
 
 private:
     bool readRecord(Record& record);
-    int get();  // next byte, or -1 at the end
-    int peek(); // the same without taking it
+    bool readPlainLine(Record& record); // false: not such a line, nothing taken
+    int get();                          // next byte, or -1 at the end
+    int peek();                         // the same without taking it
     bool fill();
 
     std::istream& in_;
@@ -95,6 +100,13 @@ public:
     void endRecord();
     // Bytes as they are, line end included: a line copied unchanged.
     void raw(std::string_view bytes) { append(bytes); }
+    // Fields already joined by the separator, as a plain line holds them.
+    void joinedFields(std::string_view bytes) {
+        if (!firstInRecord_)
+            append(std::string_view(&separator_, 1));
+        append(bytes);
+        firstInRecord_ = false;
+    }
     // Hands everything buffered to the stream. Throws WriteError.
     void flush();
 

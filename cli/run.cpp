@@ -195,8 +195,10 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     RunSummary summary;
     RowResult result;
     std::vector<std::string_view> pendingViews;
+    const std::size_t width = header->fields.size();
+    // `plainLine`: the row as it stands when it has no quotes, else empty
     const auto process = [&](std::span<const std::string_view> fields, const std::string& malformed,
-                             std::size_t rowLine) {
+                             std::size_t rowLine, const std::string_view* plainLine) {
         if (malformed.empty() && CurveCorrector::blank(fields)) {
             for (std::size_t i : echoed)
                 if (i < fields.size())
@@ -215,8 +217,12 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         else
             CurveCorrector::fail("not valid CSV: " + malformed, result);
         // the input's columns as read, padded to the header's width
-        for (std::size_t i : echoed)
-            writer.field(i < fields.size() ? fields[i] : std::string_view());
+        if (plainLine && fields.size() == width && echoed.size() == width) {
+            writer.joinedFields(*plainLine); // the same bytes, without taking them apart
+        } else {
+            for (std::size_t i : echoed)
+                writer.field(i < fields.size() ? fields[i] : std::string_view());
+        }
         for (ResultColumn column : corrector.resultColumns())
             writer.field(result[column]);
         writer.endRecord();
@@ -240,10 +246,11 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     };
     for (const PendingRow& row : pending) {
         pendingViews.assign(row.fields.begin(), row.fields.end());
-        process(pendingViews, row.malformed, row.line);
+        process(pendingViews, row.malformed, row.line, nullptr);
     }
     while (reader.nextRow(record))
-        process(record.fields, record.malformed, record.line);
+        process(record.fields, record.malformed, record.line,
+                record.plain ? &record.plainLine : nullptr);
     writer.flush();
     return summary;
 }
