@@ -526,19 +526,21 @@ std::string CurveCorrector::named(const calc::FloatingPointError& e) const {
     return message;
 }
 
-std::string CurveCorrector::corrected(const calc::Correction& c, Quantity measured,
-                                      std::string_view text, std::string& errors) const {
+void CurveCorrector::corrected(const calc::Correction& c, Quantity measured, std::string_view text,
+                               std::string& figure, std::string& errors) const {
     // Peo = X * Pe and Meo = X * Me, from the single X, in extended
+    figure.clear();
+    if (text.empty())
+        return;
     try {
         const calc::Extended value = calc::ext(c.X) * calc::parseNumber(text, format_);
         if (std::isinf(value))
             throw calc::Overflow();
-        return calc::generalText(value, format_);
+        calc::generalText(value, format_, figure);
     } catch (const calc::FloatingPointError& e) {
         if (!errors.empty())
             errors += "; ";
         errors += std::string(symbolOf(measured)) + ": " + calc::errorBoxText(e.what());
-        return {};
     }
 }
 
@@ -593,11 +595,9 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         throw RowFailure(std::string(kDieselBoostBelowOne));
 
     // a bad Pe or Me costs only its own result
-    std::string errors, Peo, Meo;
-    if (!rowTexts_.Pe.empty())
-        Peo = corrected(c, Quantity::Pe, rowTexts_.Pe, errors);
-    if (!rowTexts_.Me.empty())
-        Meo = corrected(c, Quantity::Me, rowTexts_.Me, errors);
+    std::string errors;
+    corrected(c, Quantity::Pe, rowTexts_.Pe, Peo_, errors);
+    corrected(c, Quantity::Me, rowTexts_.Me, Meo_, errors);
 
     std::string advice;
     if (boostBelowOne)
@@ -612,8 +612,8 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
 
     // the figures are written only here, after every step that can fail
     result.X = std::move(c.text);
-    result.Peo = std::move(Peo);
-    result.Meo = std::move(Meo);
+    result.Peo.swap(Peo_); // the storage goes round between the two
+    result.Meo.swap(Meo_);
     result.advice = std::move(advice);
     result.error = std::move(errors);
     result.fm.clear();
@@ -630,7 +630,7 @@ void CurveCorrector::writeEngineFactor(const calc::DieselDetails& diesel, std::s
                          : diesel.regime == calc::EngineFactorRegime::FixedHigh ? &fixedHighFm_
                                                                                 : nullptr;
     if (!fixed) {
-        text = calc::generalText(diesel.fm, format_);
+        calc::generalText(diesel.fm, format_, text);
         return;
     }
     if (fixed->empty())

@@ -123,8 +123,8 @@ private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
     void compute(std::span<const std::string_view> fields, RowResult& result);
-    std::string corrected(const calc::Correction& c, Quantity measured, std::string_view text,
-                          std::string& errors) const;
+    void corrected(const calc::Correction& c, Quantity measured, std::string_view text,
+                   std::string& figure, std::string& errors) const;
     std::string named(const calc::FloatingPointError& e) const;
     void writeEngineFactor(const calc::DieselDetails& diesel, std::string& text);
     std::string_view textOf(std::span<const std::string_view> fields, Quantity quantity,
@@ -148,6 +148,7 @@ private:
     calc::CorrectionTexts texts_; // kept between rows so their storage is reused
     calc::VapourTexts vapourTexts_;
     std::string fixedLowFm_, fixedHighFm_;
+    std::string Peo_, Meo_; // the next row's, in the storage of the row before
 };
 
 } // namespace batch
