@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
                                                    "' is not UTF-8, GB18030, UTF-16LE "
                                                    "or UTF-16BE";
         },
-        "ENCODING");
+        "");
     std::string encoding, outputEncoding, delimiter, decimal;
     app.add_option("--encoding", encoding,
                    "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE")
@@ -183,12 +184,21 @@ int main(int argc, char** argv) {
     app.add_option("--output-encoding", outputEncoding, "the output's, if not the input's")
         ->type_name("ENCODING")
         ->check(encodingName);
+    const auto oneOf = [](std::vector<std::string> allowed, std::string what) {
+        return CLI::Validator(
+            [allowed, what](std::string& value) {
+                return std::find(allowed.begin(), allowed.end(), value) != allowed.end()
+                           ? std::string()
+                           : "'" + value + "' is not " + what;
+            },
+            "");
+    };
     app.add_option("--delimiter", delimiter, "the separator: , ; or tab")
         ->type_name("SEP")
-        ->check(CLI::IsMember({",", ";", "tab", "\t"}));
+        ->check(oneOf({",", ";", "tab", "\t"}, ", ; or tab"));
     app.add_option("--decimal", decimal, "the decimal mark of the numbers: . or ,")
         ->type_name("MARK")
-        ->check(CLI::IsMember({".", ","}));
+        ->check(oneOf({".", ","}, ". or ,"));
     std::vector<std::string> columns, ignored;
     app.add_option("--column", columns,
                    "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
