@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iconv.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -79,8 +80,9 @@ const std::string& distinctRows(bool measured) {
 // distinct rows over and over.
 class CurveFile : public std::streambuf {
 public:
-    CurveFile(std::size_t rows, bool measured)
-        : header_(curveHeader(measured)), block_(distinctRows(measured)), rowsLeft_(rows) {
+    CurveFile(std::size_t rows, bool measured, std::string header = {})
+        : header_(header.empty() ? curveHeader(measured) : std::move(header)),
+          block_(distinctRows(measured)), rowsLeft_(rows) {
         setArea(header_);
     }
 
@@ -133,11 +135,10 @@ double peakResidentMiB() {
 }
 
 // The whole run as the program does it: read, correct, write.
-void CorrectCurve(benchmark::State& state) {
+void correctCurves(benchmark::State& state, bool measured, const std::string& header = {}) {
     const auto rows = static_cast<std::size_t>(state.range(0));
-    const bool measured = state.range(1) != 0;
     for (auto _ : state) {
-        CurveFile file(rows, measured);
+        CurveFile file(rows, measured, header);
         std::istream in(&file);
         Discard sink;
         std::ostream out(&sink);
@@ -148,12 +149,38 @@ void CorrectCurve(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["peak_RSS_MiB"] = peakResidentMiB();
 }
+
+void CorrectCurve(benchmark::State& state) {
+    correctCurves(state, state.range(1) != 0);
+}
 BENCHMARK(CorrectCurve)
     ->ArgNames({"rows", "PeMe"})
     ->Args({100'000, 1})
     ->Args({1'000'000, 1})
     ->Args({1'000'000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The same curve as a spreadsheet on Chinese Windows saves it: GB18030, the
+// window's captions as column names (the rows are ASCII, which GB18030 shares,
+// but the whole file goes through the conversion both ways).
+std::string gb18030Header() {
+    const std::string utf8 = "发动机转速 n,耗油量 Gf,功率 Pe,扭矩 Me,增压比 r,进气温度 t,"
+                             "进气压力 P,水蒸气分压 Pw\n";
+    const iconv_t converter = iconv_open("GB18030", "UTF-8");
+    std::string out(2 * utf8.size(), '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size(), outLeft = out.size();
+    char* o = out.data();
+    iconv(converter, &in, &inLeft, &o, &outLeft);
+    iconv_close(converter);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+void CorrectCurveGb18030(benchmark::State& state) {
+    correctCurves(state, true, gb18030Header());
+}
+BENCHMARK(CorrectCurveGb18030)->ArgNames({"rows"})->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // The parts on their own: reading the fields, and the figures of a row.
 void ReadRows(benchmark::State& state) {

@@ -44,9 +44,10 @@ std::uint64_t wholeOf(Extended integral) {
 #endif
 }
 
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // Infinity and not-a-number never come out of a calculation (they are faults
 // first), but the writers stay total.
@@ -143,12 +144,20 @@ DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
 
 std::string generalText(Extended value, const NumberFormat& format) {
     std::string text;
+    generalText(value, format, text);
+    return text;
+}
+
+void generalText(Extended value, const NumberFormat& format, std::string& text) {
+    text.clear();
     if (nonFinite(value, text))
-        return text;
+        return;
     const DecimalDigits form = roundToLength(eighteenDigits(value), kGeneralDigits);
     const std::string_view d = form.view();
-    if (d.empty())
-        return "0";
+    if (d.empty()) {
+        text = "0";
+        return;
+    }
     const int e = form.exponent;
     const int count = form.count;
     if (form.negative)
@@ -177,7 +186,6 @@ std::string generalText(Extended value, const NumberFormat& format) {
         text += 'E';
         appendInteger(text, e - 1);
     }
-    return text;
 }
 
 std::string fixedText(Extended value, int decimals, const NumberFormat& format) {
@@ -189,7 +197,9 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     const std::string_view d = form.view();
     const int e = form.exponent;
     const int count = form.count;
-    auto digitAt = [&](int index) { return index >= 0 && index < count ? d[static_cast<std::size_t>(index)] : '0'; };
+    auto digitAt = [&](int index) {
+        return index >= 0 && index < count ? d[static_cast<std::size_t>(index)] : '0';
+    };
 
     if (form.negative)
         text += '-';

@@ -36,6 +36,8 @@ void appendInteger(std::string& text, int n);
 // At most 15 significant digits; fixed notation for exponents -3..15,
 // otherwise d.dddE-n / d.dddEn.
 std::string generalText(Extended value, const NumberFormat& format);
+// The same into `text`, whose storage is reused (a batch writes millions of them).
+void generalText(Extended value, const NumberFormat& format, std::string& text);
 
 // Exactly `decimals` decimals, never more than 18 significant digits rounded;
 // a value that rounds to all zeros is written without a sign.

@@ -1,6 +1,8 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "calc/faults.h"
@@ -25,11 +27,31 @@ constexpr calc::Single kHighestDryPressure = 110;
 constexpr calc::Extended kLowestFactor = 0.9L;
 constexpr calc::Extended kHighestFactor = 1.1L;
 
+// Spaces, tabs and the ideographic space count as blanks around a name or a number.
+bool isBlankAt(std::string_view s, std::size_t i, std::size_t& length) {
+    if (s[i] == ' ' || s[i] == '\t') {
+        length = 1;
+        return true;
+    }
+    if (s.substr(i, 3) == "\xE3\x80\x80") {
+        length = 3;
+        return true;
+    }
+    return false;
+}
+
 std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+    std::size_t length = 0;
+    while (!s.empty() && isBlankAt(s, 0, length))
+        s.remove_prefix(length);
+    for (;;) {
+        if (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+            s.remove_suffix(1);
+        else if (s.ends_with("\xE3\x80\x80"))
+            s.remove_suffix(3);
+        else
+            return s;
+    }
 }
 
 bool equalsAsciiCaseless(std::string_view a, std::string_view b) {
@@ -83,7 +105,146 @@ static_assert([] {
     return true;
 }());
 
+// How people head a quantity's column: the symbol (a single letter in its own
+// case, longer ones in any case), the Chinese names (the window's captions
+// without symbol and colon among them), and the units that may follow.
+struct QuantityInfo {
+    Quantity quantity;
+    std::string_view symbol;
+    std::string_view what; // for messages
+    std::initializer_list<std::string_view> chinese;
+    std::initializer_list<std::string_view> units; // none: no unit is right
+};
+const QuantityInfo kQuantityInfo[] = {
+    {Quantity::engine, "engine", "engine type", {"发动机类型", "机型"}, {}},
+    {Quantity::t, "t", "intake temperature", {"进气温度", "现场进气温度"}, {"°C", "℃"}},
+    {Quantity::P, "P", "site pressure", {"大气压力", "进气压力"}, {"kPa"}},
+    {Quantity::Pw, "Pw", "water-vapour partial pressure", {"水蒸气分压", "水蒸汽分压"}, {"kPa"}},
+    {Quantity::r, "r", "boost ratio", {"增压比"}, {}},
+    {Quantity::Vh, "Vh", "displacement", {"排量", "发动机排量"}, {"L"}},
+    {Quantity::n, "n", "speed", {"转速", "发动机转速"}, {"r/min", "rpm", "1/min"}},
+    {Quantity::Gf, "Gf", "fuel consumption", {"耗油量", "油耗"}, {"kg/h"}},
+    {Quantity::Pe, "Pe", "effective power", {"功率"}, {"kW"}},
+    {Quantity::Me, "Me", "torque", {"扭矩", "转矩"}, {"N·m", "N.m", "Nm"}},
+    {Quantity::td, "td", "dry-bulb temperature", {"干球温度"}, {"°C", "℃"}},
+    {Quantity::tw, "tw", "wet-bulb temperature", {"湿球温度"}, {"°C", "℃"}},
+    {Quantity::phi, "phi", "relative humidity", {"相对湿度"}, {"%"}},
+};
+
+const QuantityInfo& infoOf(Quantity quantity) {
+    return kQuantityInfo[static_cast<std::size_t>(quantity)];
+}
+
+bool symbolMatches(std::string_view name, std::string_view symbol) {
+    return symbol.size() == 1 ? name == symbol : equalsAsciiCaseless(name, symbol);
+}
+
+std::optional<Quantity> quantityOfName(std::string_view name) {
+    for (const QuantityInfo& info : kQuantityInfo) {
+        if (symbolMatches(name, info.symbol))
+            return info.quantity;
+        for (std::string_view chinese : info.chinese) {
+            if (!name.starts_with(chinese))
+                continue;
+            // the name alone, or followed by the symbol, as the window's captions are
+            const std::string_view rest = trimmed(name.substr(chinese.size()));
+            if (rest.empty() || symbolMatches(rest, info.symbol))
+                return info.quantity;
+        }
+    }
+    return std::nullopt;
+}
+
+// "Pe [kW]", "n (r/min)", "t/°C", "转速（r/min）": the name and the unit.
+std::pair<std::string_view, std::optional<std::string_view>> splitUnit(std::string_view s) {
+    const std::pair<std::string_view, std::string_view> brackets[] = {
+        {"[", "]"}, {"(", ")"}, {"（", "）"}};
+    for (auto [open, close] : brackets) {
+        if (!s.ends_with(close))
+            continue;
+        const std::size_t at = s.rfind(open);
+        if (at == std::string_view::npos)
+            continue;
+        const std::size_t from = at + open.size();
+        return {s.substr(0, at), trimmed(s.substr(from, s.size() - close.size() - from))};
+    }
+    const std::size_t slash = s.find('/');
+    if (slash != std::string_view::npos && slash > 0)
+        return {s.substr(0, slash), trimmed(s.substr(slash + 1))};
+    return {s, std::nullopt};
+}
+
+std::string_view withoutColon(std::string_view s) {
+    s = trimmed(s);
+    if (s.ends_with(':'))
+        s.remove_suffix(1);
+    else if (s.ends_with("："))
+        s.remove_suffix(std::string_view("：").size());
+    return trimmed(s);
+}
+
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
 } // namespace
+
+std::string_view symbolOf(Quantity quantity) {
+    return infoOf(quantity).symbol;
+}
+
+std::optional<Quantity> quantityNamed(std::string_view symbol) {
+    for (const QuantityInfo& info : kQuantityInfo)
+        if (symbol == info.symbol)
+            return info.quantity;
+    return std::nullopt;
+}
+
+HeaderName readHeaderName(std::string_view text) {
+    HeaderName h;
+    text = trimmed(text);
+    for (const ResultColumnInfo& result : kResultColumns) {
+        if (text == result.name) {
+            h.kind = HeaderName::Kind::Result;
+            return h;
+        }
+    }
+    auto [name, unit] = splitUnit(text);
+    name = withoutColon(name);
+    if (unit && unit->empty())
+        unit.reset();
+    const std::optional<Quantity> quantity = quantityOfName(name);
+    if (!quantity) {
+        // T, p, R, N: the case of a single letter carries meaning (T is kelvin)
+        if (name.size() == 1) {
+            const char c = name[0];
+            const char other = c >= 'a' && c <= 'z'   ? char(c - 'a' + 'A')
+                               : c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a')
+                                                      : c;
+            for (const QuantityInfo& info : kQuantityInfo) {
+                if (info.symbol.size() == 1 && info.symbol[0] == other) {
+                    h.kind = HeaderName::Kind::CaseVariant;
+                    h.quantity = info.quantity;
+                    if (unit)
+                        h.unit = *unit;
+                }
+            }
+        }
+        return h;
+    }
+    h.quantity = *quantity;
+    h.kind = HeaderName::Kind::Quantity;
+    if (unit) {
+        h.unit = *unit;
+        const auto& units = infoOf(*quantity).units;
+        const bool known = std::any_of(units.begin(), units.end(), [&](std::string_view u) {
+            return equalsAsciiCaseless(u, *unit);
+        });
+        if (!known)
+            h.kind = HeaderName::Kind::WrongUnit;
+    }
+    return h;
+}
 
 std::optional<calc::Engine> engineNamed(std::string_view name) {
     name = trimmed(name);
@@ -102,28 +263,97 @@ const std::string& RowResult::operator[](ResultColumn column) const {
     return this->*kResultColumns[static_cast<std::size_t>(column)].text;
 }
 
-CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options)
-    : width_(header.size()), options_(options) {
-    const std::pair<std::string_view, std::size_t*> inputColumns[] = {
-        {"engine", &engine_}, {"t", &t_},   {"P", &P_},    {"Pw", &Pw_}, {"r", &r_},
-        {"Vh", &Vh_},         {"n", &n_},   {"Gf", &Gf_},  {"Pe", &Pe_}, {"Me", &Me_},
-        {"td", &td_},         {"tw", &tw_}, {"phi", &phi_}};
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string_view name = trimmed(header[i]);
-        for (auto [known, index] : inputColumns) {
-            if (name != known)
-                continue;
-            if (*index != kAbsent)
-                throw UsageError("the column '" + std::string(name) + "' appears twice");
-            *index = i;
+std::size_t CurveCorrector::quantityNames(std::span<const std::string_view> header,
+                                          const RunOptions& options) {
+    std::size_t count = 0;
+    for (std::string_view field : header) {
+        const std::string_view name = trimmed(field);
+        const bool mapped = std::any_of(options.columns.begin(), options.columns.end(),
+                                        [&](const auto& c) { return c.second == name; });
+        const HeaderName h = readHeaderName(name);
+        if (mapped || (h.kind != HeaderName::Kind::Other && h.kind != HeaderName::Kind::Result))
+            ++count;
+    }
+    return count;
+}
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
+                               const calc::NumberFormat& format)
+    : width_(header.size()), options_(options), format_(format) {
+    columns_.fill(kAbsent);
+    for (std::string_view field : header)
+        headers_.emplace_back(trimmed(field));
+    const auto find = [&](const std::string& name, const char* option) {
+        const auto at = std::find(headers_.begin(), headers_.end(), trimmed(name));
+        if (at == headers_.end())
+            throw UsageError(std::string(option) + ": the header has no column " + quoted(name));
+        return static_cast<std::size_t>(at - headers_.begin());
+    };
+    std::vector<std::optional<Quantity>> mapped(width_);
+    std::vector<bool> ignored(width_);
+    for (const auto& [symbol, name] : options_.columns) {
+        const std::optional<Quantity> quantity = quantityNamed(symbol);
+        if (!quantity)
+            throw UsageError("--column: " + quoted(symbol) +
+                             " is not one of engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi");
+        mapped[find(name, "--column")] = *quantity;
+    }
+    for (const std::string& name : options_.ignored)
+        ignored[find(name, "--ignore")] = true;
+
+    for (std::size_t i = 0; i < width_; ++i) {
+        const std::string& name = headers_[i];
+        if (ignored[i] && !mapped[i]) {
+            echoed_.push_back(i);
+            continue;
         }
-        for (const ResultColumnInfo& result : kResultColumns)
-            if (name == result.name)
-                throw UsageError("the input has a column '" + std::string(name) +
-                                 "', which is one of the results; rename or remove it");
+        HeaderName h;
+        if (mapped[i]) {
+            h.kind = HeaderName::Kind::Quantity;
+            h.quantity = *mapped[i];
+        } else {
+            h = readHeaderName(name);
+        }
+        const std::string_view symbol = symbolOf(h.quantity);
+        const std::string howToMap = "; map it with --column " + std::string(symbol) + "=" +
+                                     quoted(name) + " or pass it through with --ignore " +
+                                     quoted(name);
+        switch (h.kind) {
+        case HeaderName::Kind::Other:
+            echoed_.push_back(i);
+            break;
+        case HeaderName::Kind::Result:
+            break; // an earlier run's result: the new one replaces it
+        case HeaderName::Kind::WrongUnit: {
+            const auto& units = infoOf(h.quantity).units;
+            const std::string expected =
+                units.size() == 0 ? "no unit" : "in " + std::string(*units.begin());
+            throw UsageError("the column " + quoted(name) + " is in " + h.unit + ", but " +
+                             std::string(symbol) + " is " + expected +
+                             "; nothing is converted: convert the column, or if its values "
+                             "are right after all" +
+                             howToMap);
+        }
+        case HeaderName::Kind::CaseVariant:
+            throw UsageError("the column " + quoted(name) + " looks like " + std::string(symbol) +
+                             " (" + std::string(infoOf(h.quantity).what) +
+                             ") but is not taken, since a single letter keeps its case" + howToMap);
+        case HeaderName::Kind::Quantity: {
+            std::size_t& index = column(h.quantity);
+            if (index != kAbsent) {
+                if (headers_[index] == name)
+                    throw UsageError("the column " + quoted(name) + " appears twice");
+                throw UsageError("the columns " + quoted(headers_[index]) + " and " + quoted(name) +
+                                 " both give " + std::string(symbol));
+            }
+            index = i;
+            echoed_.push_back(i);
+            break;
+        }
+        }
     }
 
-    const std::pair<const char*, const std::optional<std::string>*> numericOptions[] = {
+    const std::pair<const char*, std::optional<std::string>*> numericOptions[] = {
         {"--t", &options_.t},
         {"--P", &options_.P},
         {"--Pw", &options_.Pw},
@@ -132,6 +362,11 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
     for (auto [name, value] : numericOptions) {
         if (!*value)
             continue;
+        // a command line is written with "."; the figures carry the file's mark
+        if (format_.decimalSeparator != ".")
+            for (std::size_t at = (*value)->find('.'); at != std::string::npos;
+                 at = (*value)->find('.', at + format_.decimalSeparator.size()))
+                (*value)->replace(at, 1, format_.decimalSeparator);
         try {
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
@@ -139,28 +374,30 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
         }
     }
 
-    psychrometer_ = td_ != kAbsent && tw_ != kAbsent && phi_ != kAbsent;
+    psychrometer_ = column(Quantity::td) != kAbsent && column(Quantity::tw) != kAbsent &&
+                    column(Quantity::phi) != kAbsent;
     std::string missing;
     const auto require = [&](bool present, std::string_view what) {
         if (!present)
             missing += missing.empty() ? std::string(what) : ", " + std::string(what);
     };
-    require(engine_ != kAbsent || options_.engine, "engine (or --engine)");
-    require(t_ != kAbsent || options_.t, "t (or --t)");
-    require(P_ != kAbsent || options_.P, "P (or --P)");
-    require(Pw_ != kAbsent || options_.Pw || psychrometer_, "Pw (or --Pw, or td, tw and phi)");
-    require(r_ != kAbsent || options_.r, "r (or --r)");
-    require(Vh_ != kAbsent || options_.Vh, "Vh (or --Vh)");
-    require(n_ != kAbsent, "n");
-    require(Gf_ != kAbsent, "Gf");
+    const auto has = [&](Quantity q) { return column(q) != kAbsent; };
+    require(has(Quantity::engine) || options_.engine, "engine (or --engine)");
+    require(has(Quantity::t) || options_.t, "t (or --t)");
+    require(has(Quantity::P) || options_.P, "P (or --P)");
+    require(has(Quantity::Pw) || options_.Pw || psychrometer_, "Pw (or --Pw, or td, tw and phi)");
+    require(has(Quantity::r) || options_.r, "r (or --r)");
+    require(has(Quantity::Vh) || options_.Vh, "Vh (or --Vh)");
+    require(has(Quantity::n), "n");
+    require(has(Quantity::Gf), "Gf");
     if (!missing.empty())
         throw UsageError("missing columns: " + missing);
 
-    const bool allGasoline = engine_ == kAbsent && options_.engine == calc::Engine::Gasoline;
+    const bool allGasoline = !has(Quantity::engine) && options_.engine == calc::Engine::Gasoline;
     resultColumns_.push_back(ResultColumn::X);
-    if (Pe_ != kAbsent)
+    if (has(Quantity::Pe))
         resultColumns_.push_back(ResultColumn::Peo);
-    if (Me_ != kAbsent)
+    if (has(Quantity::Me))
         resultColumns_.push_back(ResultColumn::Meo);
     if (!allGasoline) {
         resultColumns_.push_back(ResultColumn::fm);
@@ -168,6 +405,50 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
     }
     resultColumns_.push_back(ResultColumn::advice);
     resultColumns_.push_back(ResultColumn::error);
+    padded_.resize(width_);
+}
+
+std::string CurveCorrector::sources() const {
+    std::string s;
+    const auto add = [&](Quantity q, const std::string& from) {
+        if (!s.empty())
+            s += ", ";
+        s += std::string(symbolOf(q)) + " " + from;
+    };
+    const std::optional<std::string>* optionOf[kQuantities] = {
+        nullptr, &options_.t, &options_.P, &options_.Pw, &options_.r, &options_.Vh, nullptr,
+        nullptr, nullptr,     nullptr,     nullptr,      nullptr,     nullptr};
+    for (const QuantityInfo& info : kQuantityInfo) {
+        const Quantity q = info.quantity;
+        const std::size_t index = column(q);
+        if (index != kAbsent) {
+            add(q, "from column " + quoted(headers_[index]));
+            if (q == Quantity::Pw && psychrometer_)
+                s += " (td, tw, phi where it is empty)";
+        } else if (q == Quantity::engine && options_.engine) {
+            add(q, std::string("--engine ") +
+                       (*options_.engine == calc::Engine::Diesel ? "diesel" : "gasoline"));
+        } else if (q == Quantity::Pw && psychrometer_) {
+            add(q, "from td, tw, phi");
+        } else if (optionOf[static_cast<std::size_t>(q)] &&
+                   *optionOf[static_cast<std::size_t>(q)]) {
+            add(q, "--" + std::string(info.symbol) + " " + **optionOf[static_cast<std::size_t>(q)]);
+        }
+    }
+    return s;
+}
+
+std::vector<std::size_t> CurveCorrector::numericColumns() const {
+    std::vector<std::size_t> numeric;
+    for (std::size_t q = 1; q < kQuantities; ++q)
+        if (columns_[q] != kAbsent)
+            numeric.push_back(columns_[q]);
+    return numeric;
+}
+
+bool CurveCorrector::blank(std::span<const std::string_view> fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](std::string_view f) { return trimmed(f).empty(); });
 }
 
 void CurveCorrector::fail(std::string_view message, RowResult& result) {
@@ -175,57 +456,137 @@ void CurveCorrector::fail(std::string_view message, RowResult& result) {
     result.error = message;
 }
 
-std::string_view CurveCorrector::textOf(std::span<const std::string_view> fields,
-                                        std::size_t column,
+std::string_view CurveCorrector::textOf(std::span<const std::string_view> fields, Quantity quantity,
                                         const std::optional<std::string>& option) const {
-    return column != kAbsent ? fields[column] : std::string_view(*option);
+    const std::size_t index = column(quantity);
+    return index != kAbsent ? fields[index] : std::string_view(*option);
 }
 
 void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult& result) {
-    if (fields.size() != width_) {
+    rowTexts_ = RowTexts{};
+    if (fields.size() > width_ && !blank(fields.subspan(width_))) {
         fail("the row has " + std::to_string(fields.size()) + " fields, the header " +
                  std::to_string(width_),
              result);
         return;
     }
+    // a field of blanks is empty, and so are those a short row leaves out
+    bool completed = fields.size() < width_;
+    const std::size_t given = std::min(fields.size(), width_);
+    for (std::size_t i = 0; i < given && !completed; ++i)
+        completed = !fields[i].empty() && (fields[i].front() == ' ' || fields[i].front() == '\t') &&
+                    trimmed(fields[i]).empty();
+    if (completed) {
+        for (std::size_t i = 0; i < width_; ++i)
+            padded_[i] = i < given && !trimmed(fields[i]).empty() ? fields[i] : std::string_view();
+        fields = padded_;
+    } else {
+        fields = fields.first(width_);
+    }
     try {
         compute(fields, result);
     } catch (const calc::FloatingPointError& e) {
-        fail(calc::errorBoxText(e.what()), result);
+        fail(named(e), result);
     } catch (const RowFailure& e) {
         fail(e.what(), result);
     }
 }
 
+// The window's message names no box; a row's error says which text failed, found
+// by reading the texts again in the order the calculation reads them.
+std::string CurveCorrector::named(const calc::FloatingPointError& e) const {
+    const std::string message = calc::errorBoxText(e.what());
+    if (dynamic_cast<const calc::ConversionError*>(&e) == nullptr &&
+        dynamic_cast<const calc::Overflow*>(&e) == nullptr)
+        return message;
+    std::vector<std::pair<Quantity, std::string_view>> order;
+    if (rowTexts_.Pw.empty() && psychrometer_)
+        order = {{Quantity::td, vapourTexts_.td},
+                 {Quantity::tw, vapourTexts_.tw},
+                 {Quantity::phi, vapourTexts_.phi}};
+    for (auto q : {Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh, Quantity::n, Quantity::Gf,
+                   Quantity::t}) {
+        const std::string_view* text = q == Quantity::P    ? &rowTexts_.P
+                                       : q == Quantity::Pw ? &rowTexts_.Pw
+                                       : q == Quantity::r  ? &rowTexts_.r
+                                       : q == Quantity::Vh ? &rowTexts_.Vh
+                                       : q == Quantity::n  ? &rowTexts_.n
+                                       : q == Quantity::Gf ? &rowTexts_.Gf
+                                                           : &rowTexts_.t;
+        order.emplace_back(q, *text);
+    }
+    for (auto [quantity, text] : order) {
+        try {
+            calc::parseSingle(text, format_);
+        } catch (const calc::FloatingPointError& again) {
+            if (std::string_view(again.what()) == e.what())
+                return std::string(symbolOf(quantity)) + ": " + message;
+        }
+    }
+    return message;
+}
+
+void CurveCorrector::corrected(const calc::Correction& c, Quantity measured, std::string_view text,
+                               std::string& figure, std::string& errors) const {
+    // Peo = X * Pe and Meo = X * Me, from the single X, in extended
+    figure.clear();
+    if (text.empty())
+        return;
+    try {
+        const calc::Extended value = calc::ext(c.X) * calc::parseNumber(text, format_);
+        if (std::isinf(value))
+            throw calc::Overflow();
+        calc::generalText(value, format_, figure);
+    } catch (const calc::FloatingPointError& e) {
+        if (!errors.empty())
+            errors += "; ";
+        errors += std::string(symbolOf(measured)) + ": " + calc::errorBoxText(e.what());
+    }
+}
+
 void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult& result) {
     calc::Engine engine = calc::Engine::Diesel;
-    if (engine_ != kAbsent) {
-        const auto named = engineNamed(fields[engine_]);
-        if (!named)
-            throw RowFailure("unknown engine '" + std::string(fields[engine_]) +
-                             "' (gasoline, diesel, 汽油机 or 柴油机)");
-        engine = *named;
+    if (column(Quantity::engine) != kAbsent) {
+        const std::string_view text = fields[column(Quantity::engine)];
+        const auto known = engineNamed(text);
+        if (!known)
+            throw RowFailure("engine: unknown engine " + quoted(text) +
+                             " (gasoline, diesel, 汽油机 or 柴油机)");
+        engine = *known;
     } else {
         engine = *options_.engine;
     }
+    rowTexts_.engine = engine == calc::Engine::Diesel ? "diesel" : "gasoline";
 
-    texts_.t.assign(textOf(fields, t_, options_.t));
-    texts_.P.assign(textOf(fields, P_, options_.P));
-    texts_.r.assign(textOf(fields, r_, options_.r));
-    texts_.Vh.assign(textOf(fields, Vh_, options_.Vh));
-    texts_.n.assign(fields[n_]);
-    texts_.Gf.assign(fields[Gf_]);
-    if (Pw_ != kAbsent && !fields[Pw_].empty()) {
-        texts_.Pw.assign(fields[Pw_]);
+    texts_.t.assign(textOf(fields, Quantity::t, options_.t));
+    texts_.P.assign(textOf(fields, Quantity::P, options_.P));
+    texts_.r.assign(textOf(fields, Quantity::r, options_.r));
+    texts_.Vh.assign(textOf(fields, Quantity::Vh, options_.Vh));
+    texts_.n.assign(fields[column(Quantity::n)]);
+    texts_.Gf.assign(fields[column(Quantity::Gf)]);
+    rowTexts_.t = texts_.t;
+    rowTexts_.P = texts_.P;
+    rowTexts_.r = texts_.r;
+    rowTexts_.Vh = texts_.Vh;
+    rowTexts_.n = texts_.n;
+    rowTexts_.Gf = texts_.Gf;
+    const std::size_t Pw = column(Quantity::Pw);
+    if (Pw != kAbsent && !fields[Pw].empty()) {
+        texts_.Pw.assign(fields[Pw]);
     } else if (psychrometer_) {
         // what the helper panel hands to the Pw box: its result, rounded to two decimals
-        vapourTexts_.td.assign(fields[td_]);
-        vapourTexts_.tw.assign(fields[tw_]);
-        vapourTexts_.phi.assign(fields[phi_]);
+        vapourTexts_.td.assign(fields[column(Quantity::td)]);
+        vapourTexts_.tw.assign(fields[column(Quantity::tw)]);
+        vapourTexts_.phi.assign(fields[column(Quantity::phi)]);
         texts_.Pw = calc::transferText(calc::vapourPressure(vapourTexts_, format_).text, format_);
     } else {
-        texts_.Pw.assign(textOf(fields, Pw_, options_.Pw));
+        texts_.Pw.assign(textOf(fields, Quantity::Pw, options_.Pw));
     }
+    rowTexts_.Pw = texts_.Pw;
+    if (column(Quantity::Pe) != kAbsent)
+        rowTexts_.Pe = fields[column(Quantity::Pe)];
+    if (column(Quantity::Me) != kAbsent)
+        rowTexts_.Me = fields[column(Quantity::Me)];
 
     bool boostBelowOne = false;
     calc::Correction c =
@@ -233,18 +594,10 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
     if (c.outcome == calc::Correction::Outcome::NoFactorBelowUnityBoost)
         throw RowFailure(std::string(kDieselBoostBelowOne));
 
-    // Peo = X * Pe and Meo = X * Me, from the single X, in extended
-    const auto corrected = [&](std::string_view measured) {
-        const calc::Extended value = calc::ext(c.X) * calc::parseNumber(measured, format_);
-        if (std::isinf(value))
-            throw calc::Overflow();
-        return calc::generalText(value, format_);
-    };
-    std::string Peo, Meo;
-    if (Pe_ != kAbsent && !fields[Pe_].empty())
-        Peo = corrected(fields[Pe_]);
-    if (Me_ != kAbsent && !fields[Me_].empty())
-        Meo = corrected(fields[Me_]);
+    // a bad Pe or Me costs only its own result
+    std::string errors;
+    corrected(c, Quantity::Pe, rowTexts_.Pe, Peo_, errors);
+    corrected(c, Quantity::Me, rowTexts_.Me, Meo_, errors);
 
     std::string advice;
     if (boostBelowOne)
@@ -259,10 +612,10 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
 
     // the figures are written only here, after every step that can fail
     result.X = std::move(c.text);
-    result.Peo = std::move(Peo);
-    result.Meo = std::move(Meo);
+    result.Peo.swap(Peo_); // the storage goes round between the two
+    result.Meo.swap(Meo_);
     result.advice = std::move(advice);
-    result.error.clear();
+    result.error = std::move(errors);
     result.fm.clear();
     result.regime.clear();
     if (c.diesel) {
@@ -277,7 +630,7 @@ void CurveCorrector::writeEngineFactor(const calc::DieselDetails& diesel, std::s
                          : diesel.regime == calc::EngineFactorRegime::FixedHigh ? &fixedHighFm_
                                                                                 : nullptr;
     if (!fixed) {
-        text = calc::generalText(diesel.fm, format_);
+        calc::generalText(diesel.fm, format_, text);
         return;
     }
     if (fixed->empty())

@@ -3,6 +3,7 @@
 // conditions given once for the run, and for each row the figures the window
 // would show for the same inputs. No files here, only texts in and texts out.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "calc/correction.h"
+#include "calc/faults.h"
 #include "calc/number_format.h"
 #include "calc/vapour.h"
 
@@ -27,7 +29,33 @@ public:
 struct RunOptions {
     std::optional<calc::Engine> engine;
     std::optional<std::string> t, P, Pw, r, Vh;
+    // QUANTITY=HEADER as --column gives them: that header is the quantity's
+    // column, whatever its name or unit says.
+    std::vector<std::pair<std::string, std::string>> columns;
+    // Headers passed through without a look at their names (--ignore).
+    std::vector<std::string> ignored;
 };
+
+// The inputs a column can give, in this order everywhere.
+enum class Quantity { engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi };
+inline constexpr std::size_t kQuantities = 13;
+std::string_view symbolOf(Quantity quantity);
+std::optional<Quantity> quantityNamed(std::string_view symbol); // exactly as symbolOf writes it
+
+// What a header's name says: which quantity, with which unit, or why not.
+struct HeaderName {
+    enum class Kind {
+        Other,       // passed through
+        Quantity,    // the quantity's column
+        WrongUnit,   // the quantity's name with another unit
+        CaseVariant, // a single letter in the other case (T beside t)
+        Result       // a result column of an earlier run
+    };
+    Kind kind = Kind::Other;
+    Quantity quantity = Quantity::engine;
+    std::string unit; // as written, when there is one
+};
+HeaderName readHeaderName(std::string_view name);
 
 // "gasoline"/"diesel" (any case) or 汽油机/柴油机, spaces around allowed.
 std::optional<calc::Engine> engineNamed(std::string_view name);
@@ -39,6 +67,13 @@ inline constexpr std::string_view kDieselBoostBelowOne = "非增压柴油机r=1�
 enum class ResultColumn { X, Peo, Meo, fm, regime, advice, error };
 std::string_view columnName(ResultColumn column);
 
+// The texts a row's figures were computed from (the column's field or the
+// option's value); valid until the next row.
+struct RowTexts {
+    std::string_view engine; // "gasoline", "diesel", or empty when not known
+    std::string_view t, P, Pw, r, Vh, n, Gf, Pe, Me;
+};
+
 struct RowResult {
     std::string X, Peo, Meo, fm, regime, advice, error;
 
@@ -48,8 +83,27 @@ struct RowResult {
 
 class CurveCorrector {
 public:
-    // Finds the columns by name (surrounding spaces ignored); throws UsageError.
-    CurveCorrector(std::span<const std::string_view> header, const RunOptions& options);
+    // Finds the columns by name (surrounding blanks ignored); throws UsageError.
+    // `format` is the decimal mark of the file's numbers, which the results use
+    // too; the options may use "." either way.
+    CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
+                   const calc::NumberFormat& format = {});
+
+    // How many of the names are, or look like, the run's columns: a line with
+    // two is taken for the header.
+    static std::size_t quantityNames(std::span<const std::string_view> header,
+                                     const RunOptions& options);
+
+    // Where each quantity comes from, for the line at the start of the run.
+    std::string sources() const;
+    // The input's columns written back: all but the results of an earlier run.
+    const std::vector<std::size_t>& echoedColumns() const { return echoed_; }
+    // The columns whose fields are numbers.
+    std::vector<std::size_t> numericColumns() const;
+    const RowTexts& rowTexts() const { return rowTexts_; }
+
+    // A row of nothing but blanks: copied, no figures.
+    static bool blank(std::span<const std::string_view> fields);
 
     // Which results follow the input's own columns, in order: X, Peo and Meo
     // when the input has Pe and Me, fm and regime unless the run is all
@@ -58,7 +112,8 @@ public:
     std::size_t inputWidth() const { return width_; }
 
     // The figures for one row, or its error. `fields` are the row's fields in
-    // the header's order.
+    // the header's order; missing ones at the end are empty, and so are fields
+    // of blanks.
     void correct(std::span<const std::string_view> fields, RowResult& result);
 
     // A row that could not be read as CSV fields gets just this message.
@@ -68,22 +123,32 @@ private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
     void compute(std::span<const std::string_view> fields, RowResult& result);
+    void corrected(const calc::Correction& c, Quantity measured, std::string_view text,
+                   std::string& figure, std::string& errors) const;
+    std::string named(const calc::FloatingPointError& e) const;
     void writeEngineFactor(const calc::DieselDetails& diesel, std::string& text);
-    std::string_view textOf(std::span<const std::string_view> fields, std::size_t column,
+    std::string_view textOf(std::span<const std::string_view> fields, Quantity quantity,
                             const std::optional<std::string>& option) const;
+    std::size_t& column(Quantity quantity) { return columns_[static_cast<std::size_t>(quantity)]; }
+    std::size_t column(Quantity quantity) const {
+        return columns_[static_cast<std::size_t>(quantity)];
+    }
 
     std::size_t width_ = 0;
-    std::size_t engine_ = kAbsent, t_ = kAbsent, P_ = kAbsent, Pw_ = kAbsent, r_ = kAbsent,
-                Vh_ = kAbsent, n_ = kAbsent, Gf_ = kAbsent, Pe_ = kAbsent, Me_ = kAbsent,
-                td_ = kAbsent, tw_ = kAbsent, phi_ = kAbsent;
+    std::array<std::size_t, kQuantities> columns_;
+    std::vector<std::string> headers_; // as written, for the sources line
     bool psychrometer_ = false;
     RunOptions options_;
     std::vector<ResultColumn> resultColumns_;
+    std::vector<std::size_t> echoed_;
+    std::vector<std::string_view> padded_; // a short or blank-filled row, completed
+    RowTexts rowTexts_;
 
-    const calc::NumberFormat format_{}; // files always use "."
-    calc::CorrectionTexts texts_;       // kept between rows so their storage is reused
+    const calc::NumberFormat format_;
+    calc::CorrectionTexts texts_; // kept between rows so their storage is reused
     calc::VapourTexts vapourTexts_;
     std::string fixedLowFm_, fixedHighFm_;
+    std::string Peo_, Meo_; // the next row's, in the storage of the row before
 };
 
 } // namespace batch

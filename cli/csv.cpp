@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace csv {
 
@@ -19,20 +20,19 @@ constexpr ByteSet byteSet(std::string_view bytes) {
 }
 // The bytes that mean something outside quotes: they end a run of plain bytes
 // there, and a field holding one must be quoted.
-constexpr ByteSet kStructural = byteSet(",\"\n\r");
+ByteSet structuralWith(char separator) {
+    ByteSet set = byteSet("\"\n\r");
+    set[static_cast<unsigned char>(separator)] = true;
+    return set;
+}
 // Inside quotes only a quote does; a line feed stops a run to be counted.
 constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
 
-bool needsQuotes(std::string_view text) {
-    for (const char c : text)
-        if (kStructural[static_cast<unsigned char>(c)])
-            return true;
-    return false;
-}
-
 } // namespace
 
-Reader::Reader(std::istream& in) : in_(in), buffer_(kBufferBytes) {}
+Reader::Reader(std::istream& in, char separator, std::size_t firstLine)
+    : in_(in), separator_(separator), structural_(structuralWith(separator)), buffer_(kBufferBytes),
+      line_(firstLine) {}
 
 bool Reader::fill() {
     if (atEnd_)
@@ -87,6 +87,9 @@ bool Reader::readRecord(Record& r) {
     if (peek() < 0)
         return false;
     r.line = line_;
+    r.plain = false;
+    if (readPlainLine(r))
+        return true;
 
     enum class State { FieldStart, Unquoted, Quoted, AfterQuote };
     State state = State::FieldStart;
@@ -122,7 +125,7 @@ bool Reader::readRecord(Record& r) {
         if (state == State::Quoted) {
             copyRun(kEndsQuotedRun);
         } else if (state != State::AfterQuote) {
-            copyRun(kStructural);
+            copyRun(structural_);
             if (r.text_.size() > fieldStart)
                 state = State::Unquoted;
         }
@@ -141,7 +144,7 @@ bool Reader::readRecord(Record& r) {
             }
             continue;
         }
-        if (c == ',') {
+        if (c == separator_) {
             endField();
             state = State::FieldStart;
             continue;
@@ -182,8 +185,54 @@ bool Reader::readRecord(Record& r) {
     return true;
 }
 
-Writer::Writer(std::ostream& out, bool byteOrderMark, bool crlf)
-    : out_(out), buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
+bool Reader::readPlainLine(Record& r) {
+    const void* found = std::memchr(buffer_.data() + pos_, '\n', end_ - pos_);
+    if (found == nullptr) {
+        if (atEnd_ || pos_ == 0)
+            return false;
+        // keep the start of the line and read on behind it
+        std::copy(buffer_.data() + pos_, buffer_.data() + end_, buffer_.data());
+        end_ -= pos_;
+        pos_ = 0;
+        in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+        if (in_.bad())
+            throw ReadError("cannot read the input");
+        end_ += static_cast<std::size_t>(in_.gcount());
+        found = std::memchr(buffer_.data(), '\n', end_);
+        if (found == nullptr)
+            return false;
+    }
+    const char* begin = buffer_.data() + pos_;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    const bool pair = length > 0 && begin[length - 1] == '\r';
+    const std::string_view line(begin, pair ? length - 1 : length);
+    if (std::memchr(line.data(), '"', line.size()) != nullptr ||
+        std::memchr(line.data(), '\r', line.size()) != nullptr)
+        return false;
+    for (std::size_t start = 0;;) {
+        const void* separator = std::memchr(line.data() + start, separator_, line.size() - start);
+        if (separator == nullptr) {
+            r.fields.push_back(line.substr(start));
+            break;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(separator) - line.data());
+        r.fields.push_back(line.substr(start, at - start));
+        start = at + 1;
+    }
+    if (!lineEndSeen_) {
+        lineEndSeen_ = true;
+        crlf_ = pair;
+    }
+    ++line_;
+    pos_ += length + 1;
+    r.plain = true;
+    r.plainLine = line;
+    return true;
+}
+
+Writer::Writer(std::ostream& out, bool byteOrderMark, bool crlf, char separator)
+    : out_(out), separator_(separator), structural_(structuralWith(separator)),
+      buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
     if (byteOrderMark)
         append(kByteOrderMark);
 }
@@ -207,11 +256,17 @@ void Writer::field(std::string_view text) {
     makeRoom(2 * text.size() + 3);
     char* out = buffer_.data() + used_;
     if (!firstInRecord_)
-        *out++ = ',';
+        *out++ = separator_;
     firstInRecord_ = false;
-    if (!needsQuotes(text)) {
-        out = std::copy(text.begin(), text.end(), out);
-    } else {
+    // copied and looked at in one pass; most fields need no quotes
+    bool special = false;
+    char* const start = out;
+    for (const char c : text) {
+        special |= structural_[static_cast<unsigned char>(c)];
+        *out++ = c;
+    }
+    if (special) {
+        out = start;
         *out++ = '"';
         for (const char c : text) {
             if (c == '"')

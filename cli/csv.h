@@ -1,9 +1,11 @@
 #pragma once
-// CSV as bench loggers and spreadsheets write it: comma separated, fields in
-// double quotes when they hold a comma, a quote or a line break, a quote inside
-// quotes doubled; UTF-8 with or without a byte-order mark; CRLF or LF.
+// CSV as bench loggers and spreadsheets write it: comma, semicolon or tab
+// separated, fields in double quotes when they hold the separator, a quote or a
+// line break, a quote inside quotes doubled; UTF-8 with or without a byte-order
+// mark; CRLF or LF.
 // Both sides stream through a fixed buffer, so memory does not grow with the file.
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <ostream>
@@ -34,9 +36,13 @@ struct Record {
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
-    std::vector<std::string_view> fields; // valid until the next read into this record
-    std::string malformed;                // why the quoting is broken; empty when it is not
-    std::size_t line = 0;                 // where the record starts, from 1
+    std::vector<std::string_view> fields; // valid until the reader reads on
+    // A line without quotes is read as it stands: `plainLine` is it, line end
+    // left out, and the fields are views into it.
+    bool plain = false;
+    std::string_view plainLine;
+    std::string malformed; // why the quoting is broken; empty when it is not
+    std::size_t line = 0;  // where the record starts, from 1
 
 private:
     friend class Reader;
@@ -49,12 +55,15 @@ public:
     // Longest record accepted, line breaks inside quotes included.
     static constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
-    explicit Reader(std::istream& in);
+    // `firstLine` is the number of the line the stream starts with.
+    explicit Reader(std::istream& in, char separator = ',', std::size_t firstLine = 1);
 
     // The next record, skipping lines with nothing on them; false at the end.
     // A record with broken quoting still comes back, fields read as well as can
     // be, with `malformed` saying what is wrong. Throws ReadError.
     bool next(Record& record);
+    // The same, empty lines included (as a record of one empty field).
+    bool nextRow(Record& record) { return readRecord(record); }
 
     // What the input looked like, known once the first record is read.
     bool byteOrderMark() const { return byteOrderMark_; }
@@ -62,11 +71,14 @@ public:
 
 private:
     bool readRecord(Record& record);
-    int get();  // next byte, or -1 at the end
-    int peek(); // the same without taking it
+    bool readPlainLine(Record& record); // false: not such a line, nothing taken
+    int get();                          // next byte, or -1 at the end
+    int peek();                         // the same without taking it
     bool fill();
 
     std::istream& in_;
+    char separator_;
+    std::array<bool, 256> structural_{}; // end a run of plain bytes outside quotes
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
@@ -81,11 +93,20 @@ private:
 class Writer {
 public:
     // Writes a byte-order mark first when asked, and ends records with CRLF or LF.
-    Writer(std::ostream& out, bool byteOrderMark, bool crlf);
+    Writer(std::ostream& out, bool byteOrderMark, bool crlf, char separator = ',');
 
     // Either may hand a full buffer to the stream. Throw WriteError.
     void field(std::string_view text);
     void endRecord();
+    // Bytes as they are, line end included: a line copied unchanged.
+    void raw(std::string_view bytes) { append(bytes); }
+    // Fields already joined by the separator, as a plain line holds them.
+    void joinedFields(std::string_view bytes) {
+        if (!firstInRecord_)
+            append(std::string_view(&separator_, 1));
+        append(bytes);
+        firstInRecord_ = false;
+    }
     // Hands everything buffered to the stream. Throws WriteError.
     void flush();
 
@@ -94,6 +115,8 @@ private:
     void append(std::string_view bytes);
 
     std::ostream& out_;
+    char separator_;
+    std::array<bool, 256> structural_{}; // a field holding one is quoted
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     std::string_view lineEnd_;

@@ -5,18 +5,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch.h"
 #include "csv.h"
+#include "encoding.h"
+#include "output.h"
 #include "run.h"
 
 namespace {
@@ -44,6 +50,32 @@ Columns are found by their names in the header line, in any order:
                   two decimals as closing the helper does
 Other columns are passed through.
 
+Names as people write them are found too: with a unit in brackets, in parentheses
+or after a slash (Pe [kW], n (r/min), t/°C; the unit must be the quantity's own,
+nothing is converted), longer names in any case (ENGINE, vh, GF), the window's
+Chinese captions with or without symbol and colon (进气温度 t：, 发动机转速 n,
+耗油量 Gf) and the plain Chinese names (进气温度, 大气压力, 水蒸气分压, 增压比, 排量,
+转速, 耗油量, 功率, 扭矩, 干球温度, 湿球温度, 相对湿度, 机型). A single letter keeps
+its case: T, p, R, N are not t, P, r, n, and the run stops rather than skip them;
+--column t=T takes such a column, --ignore T passes it through.
+
+Detected, and how to choose instead:
+  encoding        a byte-order mark, else UTF-8 when the text is valid UTF-8, else
+                  GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
+                  with a mark ("Unicode text"). --encoding, --output-encoding
+  separator       comma, semicolon or tab, from the header line. --delimiter
+  decimal mark    "." beside commas; beside a semicolon or tab a comma when the first
+                  row's numbers use one. --decimal
+  header          the first line, within the first 50, that names the columns; the
+                  lines before it (a title, a date, # comments) are copied unchanged
+The output is written in the input's encoding, byte-order mark, separator, decimal
+mark and line ends; one line on standard error says what was found and where each
+quantity comes from. Rows of separators only are copied; short rows have empty
+fields at their end. A run on its own output replaces the result columns.
+
+Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
+  fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv
+
 Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
   Peo Meo         X·Pe and X·Me when the input has Pe and Me: the single-precision X
@@ -52,10 +84,15 @@ Each row is written back with, after its own columns:
   advice          what is out of range: t outside 10 to 40 °C, dry-air pressure
                   ps = P - Pw outside 80 to 110 kPa, X outside 0.9 to 1.1; "r below 1"
                   for a gasoline engine
-  error           why the row has no figures: the window's error message, or
-                  "非增压柴油机r=1；增压柴油机r>1" for a diesel row whose r is below 1
-Numbers use "." as the decimal separator, whatever the locale. The output keeps the
-input's byte-order mark and line ends.
+  error           why the row has no figures, naming the quantity whose text failed
+                  ("Gf: '' is not a valid floating point value."), the window's
+                  error message, or "非增压柴油机r=1；增压柴油机r>1" for a diesel row
+                  whose r is below 1; a bad Pe or Me costs only Peo or Meo
+
+-o FILE replaces a regular file only when the run has finished (through a temporary
+beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
+FIFO or terminal is written directly. A file you may not write, or the input itself,
+is refused. Interrupted, the run leaves the earlier output as it was.
 
 Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
 count is on standard error); 2 bad options, unreadable input or missing columns, and
@@ -65,53 +102,35 @@ void complain(const std::string& message) {
     std::cerr << "fenquar-batch: " << message << '\n';
 }
 
-// The output goes to a temporary file beside the target and takes its name only
-// when the run has finished, so a failed run never leaves half a file.
-class OutputFile {
+// One line on a terminal, rewritten as the run goes on, once it has lasted a second.
+class Progress {
 public:
-    explicit OutputFile(std::string target) : target_(std::move(target)) {}
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile() {
-        if (!temporary_.empty())
-            std::remove(temporary_.c_str());
-    }
+    Progress(std::function<double()> fractionRead)
+        : fractionRead_(std::move(fractionRead)), start_(std::chrono::steady_clock::now()),
+          terminal_(isatty(STDERR_FILENO) != 0) {}
 
-    // Throws csv::WriteError.
-    std::ostream& open() {
-        const std::filesystem::path target(target_);
-        std::string pattern =
-            (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = mkstemp(name.data());
-        if (fd < 0)
-            throw csv::WriteError("cannot write '" + target_ + "': " + std::strerror(errno));
-        temporary_ = name.data();
-        // mkstemp makes the file private; give it the mode a new file would get
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        close(fd);
-        stream_.open(temporary_, std::ios::binary | std::ios::trunc);
-        if (!stream_)
-            throw csv::WriteError("cannot write '" + target_ + "'");
-        return stream_;
+    void update(std::size_t rows) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!terminal_ || now - start_ < std::chrono::seconds(1) ||
+            now - shownAt_ < std::chrono::milliseconds(200))
+            return;
+        shownAt_ = now;
+        std::string line = "\r" + std::to_string(rows) + " rows";
+        const double fraction = fractionRead_();
+        if (fraction >= 0)
+            line += ", " + std::to_string(static_cast<int>(100 * fraction)) + "%";
+        std::cerr << line << std::flush;
+        shown_ = true;
     }
-
-    void commit() {
-        stream_.close();
-        if (!stream_)
-            throw csv::WriteError("cannot write '" + target_ + "'");
-        if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
-            throw csv::WriteError("cannot write '" + target_ + "': " + std::strerror(errno));
-        temporary_.clear();
-    }
+    // The summary takes the progress line's place.
+    std::string lineStart() const { return shown_ ? "\r\x1b[K" : ""; }
 
 private:
-    std::string target_;
-    std::string temporary_;
-    std::ofstream stream_;
+    std::function<double()> fractionRead_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point shownAt_{};
+    bool terminal_;
+    bool shown_ = false;
 };
 
 } // namespace
@@ -149,6 +168,47 @@ int main(int argc, char** argv) {
         app.add_option("--Vh", Vh, "total displacement, L")->type_name("NUMBER"),
     };
 
+    const CLI::Validator encodingName(
+        [](std::string& name) {
+            return text::encodingNamed(name) ? std::string()
+                                             : "'" + name +
+                                                   "' is not UTF-8, GB18030, UTF-16LE "
+                                                   "or UTF-16BE";
+        },
+        "");
+    std::string encoding, outputEncoding, delimiter, decimal;
+    app.add_option("--encoding", encoding,
+                   "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE")
+        ->type_name("ENCODING")
+        ->check(encodingName);
+    app.add_option("--output-encoding", outputEncoding, "the output's, if not the input's")
+        ->type_name("ENCODING")
+        ->check(encodingName);
+    const auto oneOf = [](std::vector<std::string> allowed, std::string what) {
+        return CLI::Validator(
+            [allowed, what](std::string& value) {
+                return std::find(allowed.begin(), allowed.end(), value) != allowed.end()
+                           ? std::string()
+                           : "'" + value + "' is not " + what;
+            },
+            "");
+    };
+    app.add_option("--delimiter", delimiter, "the separator: , ; or tab")
+        ->type_name("SEP")
+        ->check(oneOf({",", ";", "tab", "\t"}, ", ; or tab"));
+    app.add_option("--decimal", decimal, "the decimal mark of the numbers: . or ,")
+        ->type_name("MARK")
+        ->check(oneOf({".", ","}, ". or ,"));
+    std::vector<std::string> columns, ignored;
+    app.add_option("--column", columns,
+                   "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
+                   "Pe, Me, td, tw, phi, engine); may be repeated")
+        ->type_name("Q=HEADER")
+        ->allow_extra_args(false);
+    app.add_option("--ignore", ignored, "pass the column HEADER through unread; may be repeated")
+        ->type_name("HEADER")
+        ->allow_extra_args(false);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -165,40 +225,78 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < std::size(siteOptions); ++i)
         if (siteOptions[i]->count() > 0)
             *siteTargets[i] = *siteValues[i];
+    for (const std::string& mapping : columns) {
+        const std::size_t equals = mapping.find('=');
+        if (equals == std::string::npos) {
+            complain("--column " + mapping + ": write QUANTITY=HEADER, as in --column t=T");
+            return kCannotRun;
+        }
+        options.columns.emplace_back(mapping.substr(0, equals), mapping.substr(equals + 1));
+    }
+    options.ignored = ignored;
 
-    std::ifstream file;
+    batch::FileOptions file;
+    if (!encoding.empty())
+        file.encoding = text::encodingNamed(encoding);
+    if (!outputEncoding.empty())
+        file.outputEncoding = text::encodingNamed(outputEncoding);
+    if (!delimiter.empty())
+        file.separator = delimiter == "tab" ? '\t' : delimiter[0];
+    if (!decimal.empty())
+        file.decimalMark = decimal[0];
+
+    std::ifstream inputFile;
     std::istream* in = &std::cin;
+    std::optional<struct stat> inputStatus;
+    struct stat status {};
     if (input != "-") {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(input, ignored)) {
+        std::error_code ignoredError;
+        if (std::filesystem::is_directory(input, ignoredError)) {
             complain("cannot read '" + input + "': it is a folder");
             return kCannotRun;
         }
-        file.open(input, std::ios::binary);
-        if (!file) {
+        inputFile.open(input, std::ios::binary);
+        if (!inputFile) {
             complain("cannot read '" + input + "': " + std::strerror(errno));
             return kCannotRun;
         }
-        in = &file;
+        in = &inputFile;
+        if (stat(input.c_str(), &status) == 0)
+            inputStatus = status;
+    } else if (fstat(STDIN_FILENO, &status) == 0) {
+        inputStatus = status;
     }
 
+    const bool sized = inputStatus && S_ISREG(inputStatus->st_mode) && inputStatus->st_size > 0;
+    Progress progress([&]() -> double {
+        if (!sized)
+            return -1;
+        const off_t at =
+            input == "-" ? lseek(STDIN_FILENO, 0, SEEK_CUR) : static_cast<off_t>(inputFile.tellg());
+        return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputStatus->st_size);
+    });
+    file.started = [](const std::string& description) { complain(description); };
+    file.progress = [&progress](std::size_t rows) { progress.update(rows); };
+
     try {
-        batch::RunSummary summary;
-        if (output == "-") {
-            summary = batch::correctCurve(*in, std::cout, options);
-        } else {
-            OutputFile target(output);
-            summary = batch::correctCurve(*in, target.open(), options);
-            target.commit();
-        }
-        std::cerr << summary.rows << " rows, " << summary.failed << " failed\n";
+        output::Target target(output, inputStatus);
+        const batch::RunSummary summary =
+            batch::correctCurve(*in, target.stream(), options, nullptr, file);
+        target.commit();
+        std::cerr << progress.lineStart() << summary.rows << " rows, " << summary.failed
+                  << " failed\n";
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
+    } catch (const output::Refused& e) {
+        complain(e.what());
     } catch (const batch::UsageError& e) {
+        std::cerr << progress.lineStart();
         complain(e.what());
     } catch (const csv::ReadError& e) {
+        std::cerr << progress.lineStart();
         complain((input == "-" ? std::string("standard input") : "'" + input + "'") + ": " +
                  e.what());
     } catch (const csv::WriteError& e) {
+        std::cerr << progress.lineStart();
         complain(e.what());
     }
     return kCannotRun;

@@ -128,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RowCase{"not a number",
                 {"diesel", "28", "99", "abc", "1", "6.5", "2000", "25", "", "", "", "", ""},
-                failed("'abc' is not a valid floating point value.")},
+                failed("Pw: 'abc' is not a valid floating point value.")},
         RowCase{"empty fuel consumption",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", "", "", "", "", "", ""},
-                failed("'' is not a valid floating point value.")},
+                failed("Gf: '' is not a valid floating point value.")},
         RowCase{"no dry air",
                 {"diesel", "28", "2", "2", "1", "6.5", "2000", "25", "", "", "", "", ""},
                 failed("Floating point division by zero.")},
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                 failed("Invalid floating point operation.")},
         RowCase{"beyond single range",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", "1e39", "", "", "", "", ""},
-                failed("Floating point overflow.")},
+                failed("Gf: Floating point overflow.")},
         RowCase{"diesel below unity boost",
                 {"diesel", "28", "99", "1.5", "0.9", "6.5", "2000", "25", "", "", "", "", ""},
                 failed("非增压柴油机r=1；增压柴油机r>1")},
@@ -149,16 +149,27 @@ INSTANTIATE_TEST_SUITE_P(
                 failed("'?' is not a valid floating point value.")},
         RowCase{"unknown engine",
                 {"petrol", "28", "99", "1.5", "1", "6.5", "2000", "25", "", "", "", "", ""},
-                failed("unknown engine 'petrol' (gasoline, diesel, 汽油机 or 柴油机)")},
+                failed("engine: unknown engine 'petrol' (gasoline, diesel, 汽油机 or 柴油机)")},
         RowCase{"bad measured power",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", "25", "75,4", "", "", "", ""},
-                failed("'75,4' is not a valid floating point value.")},
+                // a bad Pe costs only Peo
+                {.X = "1.02635610",
+                 .fm = "1.16766917705536",
+                 .regime = "linear",
+                 .error = "Pe: '75,4' is not a valid floating point value."}},
         RowCase{"bad psychrometer reading",
                 {"diesel", "28", "99", "", "1", "6.5", "2000", "25", "", "", "28", "x", "60"},
-                failed("'x' is not a valid floating point value.")},
-        RowCase{"too few fields",
+                failed("tw: 'x' is not a valid floating point value.")},
+        RowCase{"too few fields: the rest is empty",
                 {"diesel", "28", "99"},
-                failed("the row has 3 fields, the header 13")},
+                failed("td: '' is not a valid floating point value.")},
+        RowCase{"a field of blanks is empty",
+                {"diesel", "28", "99", "1.5", "1", "6.5", "2000", " \t ", "", "", "", "", ""},
+                failed("Gf: '' is not a valid floating point value.")},
+        RowCase{
+            "extra fields that are empty are accepted",
+            {"gasoline", "40", "111", "1", "1", "6.5", "2200", "25", "", "", "", "", "", " ", ""},
+            {.X = "0.90758615732193"}},
         RowCase{"too many fields",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", "25", "", "", "", "", "", "x"},
                 failed("the row has 14 fields, the header 13")}),
@@ -207,7 +218,7 @@ TEST(Batch, AColumnWinsOverItsOptionEvenWhenEmpty) {
         {"t", "25", "1.04556847"}, // the column's value, not the option's
         {"P", "100", "1.03743958"},
         {"r", "1.8", "1.02492762"},
-        {"Vh", "", "'' is not a valid floating point value."},
+        {"Vh", "", "Vh: '' is not a valid floating point value."},
         {"engine", "gasoline", "1.07856106758118"},
     };
     for (const auto& c : cases) {
@@ -222,7 +233,7 @@ TEST(Batch, AColumnWinsOverItsOptionEvenWhenEmpty) {
     EXPECT_EQ(correct(withPsychrometer, {"2200", "25", "", "25", "20", "50"}, site).X,
               correct({"n", "Gf", "Pw"}, {"2200", "25", "1.00"}, site).X);
     EXPECT_EQ(correct({"n", "Gf", "Pw"}, {"2200", "25", ""}, site).error,
-              "'' is not a valid floating point value.");
+              "Pw: '' is not a valid floating point value.");
 }
 
 TEST(Batch, HeaderProblemsStopTheRun) {
@@ -235,6 +246,12 @@ TEST(Batch, HeaderProblemsStopTheRun) {
     badOption.P = "99,5";
     RunOptions hugeOption = site;
     hugeOption.t = "1e39";
+    RunOptions withT = site;
+    withT.columns = {{"t", "T"}};
+    RunOptions ignoringT = site;
+    ignoringT.ignored = {"T"};
+    RunOptions badMapping = site;
+    badMapping.columns = {{"temperature", "T"}};
     const struct {
         Fields header;
         RunOptions options;
@@ -249,15 +266,33 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         {{" n ", "Gf ", "Pw"}, site, "(accepted)"},
         {{"n", "Gf", "Pw", "comment", "comment"}, site, "(accepted)"},
         {{"n", "Gf", "Pw", "n"}, site, "the column 'n' appears twice"},
-        {{"n", "Gf", "Pw", "X"},
+        {{"n", "Gf", "Pw", "X", "error"}, site, "(accepted)"}, // an earlier run's, replaced
+        {{"n", "Gf", "Pw", "n [rpm]"}, site, "the columns 'n' and 'n [rpm]' both give n"},
+        {{"n", "Gf", "P [hPa]"},
          site,
-         "the input has a column 'X', which is one of the results; rename or remove it"},
-        {{"n", "Gf", "Pw", "error"},
+         "the column 'P [hPa]' is in hPa, but P is in kPa; nothing is converted: convert the "
+         "column, or if its values are right after all; map it with --column P='P [hPa]' or "
+         "pass it through with --ignore 'P [hPa]'"},
+        {{"n", "Gf", "Pw", "r [-]"},
          site,
-         "the input has a column 'error', which is one of the results; rename or remove it"},
+         "the column 'r [-]' is in -, but r is no unit; nothing is converted: convert the "
+         "column, or if its values are right after all; map it with --column r='r [-]' or "
+         "pass it through with --ignore 'r [-]'"},
+        {{"n", "Gf", "Pw", "T"},
+         site,
+         "the column 'T' looks like t (intake temperature) but is not taken, since a single "
+         "letter keeps its case; map it with --column t='T' or pass it through with --ignore "
+         "'T'"},
+        {{"n", "Gf", "Pw", "T"}, withT, "(accepted)"},
+        {{"n", "Gf", "Pw", "T"}, ignoringT, "(accepted)"},
+        {{"n", "Gf", "Pw"},
+         badMapping,
+         "--column: 'temperature' is not one of engine, t, P, "
+         "Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi"},
+        {{"n", "Gf", "Pw"}, withT, "--column: the header has no column 'T'"},
         {{"n", "Gf", "Pw"}, badOption, "--P: '99,5' is not a valid floating point value."},
         {{"n", "Gf", "Pw", "t"}, hugeOption, "--t: Floating point overflow."},
-        {{"N", "GF", "pw"}, site, "missing columns: Pw (or --Pw, or td, tw and phi), n, Gf"},
+        {{"n", "GF", "pw"}, site, "(accepted)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(usageError(c.header, c.options), c.error);
@@ -304,11 +339,11 @@ TEST(Batch, AFailedRowLeavesNothingOfTheRowBefore) {
     const Fields good = {"diesel", "35", "97", "2.5", "1", "6.5", "2200",
                          "25",     "1",  "1",  "",    "",  ""};
     Fields bad = good;
-    bad[8] = "x"; // Pe, read after X is known
+    bad[1] = "x"; // t, read last
     corrector.correct(views(good), result);
     ASSERT_EQ(result.error, "");
     corrector.correct(views(bad), result);
-    EXPECT_EQ(result.error, "'x' is not a valid floating point value.");
+    EXPECT_EQ(result.error, "t: 'x' is not a valid floating point value.");
     for (ResultColumn column : corrector.resultColumns()) {
         if (column != ResultColumn::error) {
             EXPECT_EQ(result[column], "") << batch::columnName(column);
@@ -317,6 +352,80 @@ TEST(Batch, AFailedRowLeavesNothingOfTheRowBefore) {
     corrector.correct(views(good), result);
     EXPECT_EQ(result.X, "1.06896603");
     EXPECT_EQ(result.error, "");
+}
+
+TEST(Batch, ColumnNamesAsPeopleWriteThem) {
+    using Kind = batch::HeaderName::Kind;
+    using Q = batch::Quantity;
+    const struct {
+        const char* name;
+        Kind kind;
+        Q quantity;
+    } cases[] = {
+        {"Pe [kW]", Kind::Quantity, Q::Pe},
+        {"n (r/min)", Kind::Quantity, Q::n},
+        {"n [rpm]", Kind::Quantity, Q::n},
+        {"n/1/min", Kind::Quantity, Q::n},
+        {"t/°C", Kind::Quantity, Q::t},
+        {"t (℃)", Kind::Quantity, Q::t},
+        {"Me [N·m]", Kind::Quantity, Q::Me},
+        {"Me (Nm)", Kind::Quantity, Q::Me},
+        {"phi [%]", Kind::Quantity, Q::phi},
+        {"ENGINE", Kind::Quantity, Q::engine},
+        {"vh", Kind::Quantity, Q::Vh},
+        {"GF", Kind::Quantity, Q::Gf},
+        {"pe", Kind::Quantity, Q::Pe},
+        {"PHI", Kind::Quantity, Q::phi},
+        {"进气温度 t：", Kind::Quantity, Q::t},
+        {"发动机转速 n", Kind::Quantity, Q::n},
+        {"耗油量 Gf", Kind::Quantity, Q::Gf},
+        {"进气压力 P：", Kind::Quantity, Q::P},
+        {"大气压力（kPa）", Kind::Quantity, Q::P},
+        {"水蒸气分压", Kind::Quantity, Q::Pw},
+        {"增压比", Kind::Quantity, Q::r},
+        {"排量/L", Kind::Quantity, Q::Vh},
+        {"油耗", Kind::Quantity, Q::Gf},
+        {"功率 [kW]", Kind::Quantity, Q::Pe},
+        {"转矩", Kind::Quantity, Q::Me},
+        {"干球温度：", Kind::Quantity, Q::td},
+        {"湿球温度", Kind::Quantity, Q::tw},
+        {"相对湿度", Kind::Quantity, Q::phi},
+        {"机型", Kind::Quantity, Q::engine},
+        {"T", Kind::CaseVariant, Q::t},
+        {"p", Kind::CaseVariant, Q::P},
+        {"R", Kind::CaseVariant, Q::r},
+        {"N (r/min)", Kind::CaseVariant, Q::n},
+        {"P [hPa]", Kind::WrongUnit, Q::P},
+        {"t [K]", Kind::WrongUnit, Q::t},
+        {"r [-]", Kind::WrongUnit, Q::r},
+        {"Gf (g/s)", Kind::WrongUnit, Q::Gf},
+        {"Peo", Kind::Result, Q::engine},
+        {"notes", Kind::Other, Q::engine},
+        {"Temp", Kind::Other, Q::engine},
+        {"x", Kind::Other, Q::engine},
+    };
+    for (const auto& c : cases) {
+        const batch::HeaderName h = batch::readHeaderName(c.name);
+        EXPECT_EQ(h.kind, c.kind) << c.name;
+        if (c.kind != Kind::Other && c.kind != Kind::Result) {
+            EXPECT_EQ(h.quantity, c.quantity) << c.name;
+        }
+    }
+}
+
+TEST(Batch, DecimalCommaInAndOut) {
+    RunOptions site = dieselRun();
+    site.Vh = "6.5"; // the command line's "." becomes the file's mark
+    const Fields header = {"n", "Gf", "Pe", "r", "t", "P", "Pw"};
+    CurveCorrector comma(views(header), site, calc::NumberFormat{","});
+    RowResult result;
+    comma.correct(views({"2200", "25", "100", "1", "35", "97", "2,5"}), result);
+    EXPECT_EQ(result.X, "1,06896603");
+    EXPECT_EQ(result.Peo, "106,896603107452");
+    EXPECT_EQ(result.fm, "0,957881093025208");
+    EXPECT_EQ(comma.rowTexts().Vh, "6,5");
+    comma.correct(views({"2200", "25", "100", "1", "35", "97", "2.5"}), result);
+    EXPECT_EQ(result.error, "Pw: '2.5' is not a valid floating point value.");
 }
 
 } // namespace

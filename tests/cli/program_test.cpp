@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,10 +56,13 @@ protected:
 
     // Runs the program with `input` as its standard input; its standard output
     // and error go to files, read back afterwards.
-    Result run(const std::vector<std::string>& args, const std::string& input = {}) {
+    // `runAs` comes before the program: another user's ids, say.
+    Result run(const std::vector<std::string>& args, const std::string& input = {},
+               const std::vector<std::string>& runAs = {}) {
         const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
         writeFile(in, input);
-        std::vector<std::string> argv = {kProgram.string()};
+        std::vector<std::string> argv = runAs;
+        argv.push_back(kProgram.string());
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> cargv;
         for (std::string& a : argv)
@@ -74,7 +82,7 @@ protected:
             redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
             if (chdir(dir_.c_str()) != 0)
                 _exit(126);
-            execv(cargv[0], cargv.data());
+            execvp(cargv[0], cargv.data());
             _exit(127);
         }
         Result r;
@@ -105,7 +113,13 @@ TEST_F(Program, ExampleThroughStandardInputAndOutput) {
     const Result r = run(kExampleOptions, contents(kExamples / "full-load-curve.csv"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, contents(kExamples / "full-load-curve.corrected.csv"));
-    EXPECT_EQ(r.err, "12 rows, 0 failed\n");
+    EXPECT_EQ(r.err, "fenquar-batch: UTF-8, separator ',', decimal mark '.', header on line 1; "
+                     "engine --engine diesel, t from column 't', P from column 'P', Pw from "
+                     "column 'Pw' (td, tw, phi where it is empty), r from column 'r', Vh --Vh "
+                     "6.5, n from column 'n', Gf from column 'Gf', Pe from column 'Pe', Me from "
+                     "column 'Me', td from column 'td', tw from column 'tw', phi from column "
+                     "'phi'\n"
+                     "12 rows, 0 failed\n");
 }
 
 TEST_F(Program, ExampleFromAFileIntoAFile) {
@@ -123,11 +137,11 @@ TEST_F(Program, FailedRowsAreCountedAndTheRestIsWritten) {
     const Result r = run({"--engine", "diesel", "--Vh", "6.5", "--r", "1", "-o", "out.csv"},
                          "n,Gf,t,P,Pw\n2200,25,35,97,2.5\n2200,x,35,97,2.5\n2200,25,25,100,1\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "3 rows, 1 failed\n");
+    EXPECT_TRUE(r.err.ends_with("\n3 rows, 1 failed\n")) << r.err;
     EXPECT_EQ(contents(dir_ / "out.csv"),
               "n,Gf,t,P,Pw,X,fm,regime,advice,error\n"
               "2200,25,35,97,2.5,1.06896603,0.957881093025208,linear,,\n"
-              "2200,x,35,97,2.5,,,,,'x' is not a valid floating point value.\n"
+              "2200,x,35,97,2.5,,,,,Gf: 'x' is not a valid floating point value.\n"
               "2200,25,25,100,1,1.00000000,0.957881093025208,linear,,\n");
 }
 
@@ -186,12 +200,202 @@ TEST_F(Program, OptionValuesMayBeNegative) {
 TEST_F(Program, HelpAndVersion) {
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"Usage: fenquar-batch", "--engine", "--Pw", "-o,--output", "Peo Meo",
-                             "fixed-low", "Exit status"})
+    for (const char* part :
+         {"Usage: fenquar-batch", "--engine", "--Pw", "-o,--output", "Peo Meo", "fixed-low",
+          "Exit status", "--encoding", "--output-encoding", "--delimiter", "--decimal", "--column",
+          "--ignore", "Detected, and how to choose instead", "a spreadsheet's export"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.substr(0, 14), "fenquar-batch ");
+}
+
+// Where the output goes: only a regular file is ever replaced, and never half-written.
+
+const std::string kGoodInput = "n,Gf,t,P,Pw\n2200,25,35,97,2.5\n";
+const std::vector<std::string> kGoodOptions = {"--engine", "diesel", "--Vh", "6.5", "--r", "1"};
+const std::string kGoodOutput = "n,Gf,t,P,Pw,X,fm,regime,advice,error\n"
+                                "2200,25,35,97,2.5,1.06896603,0.957881093025208,linear,,\n";
+
+std::vector<std::string> withArgs(std::vector<std::string> args,
+                                  std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+}
+
+TEST_F(Program, ASymbolicLinkIsFollowedAndTheFilesModeKept) {
+    writeFile(dir_ / "real.csv", "an older result\n");
+    fs::permissions(dir_ / "real.csv", fs::perms(0640));
+    fs::create_symlink("real.csv", dir_ / "link.csv");
+    fs::create_symlink("new.csv", dir_ / "dangling.csv");
+    for (const char* target : {"link.csv", "dangling.csv"}) {
+        const Result r = run(withArgs(kGoodOptions, {"-o", target}), kGoodInput);
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.csv"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.csv"));
+    EXPECT_EQ(contents(dir_ / "real.csv"), kGoodOutput);
+    EXPECT_EQ(contents(dir_ / "new.csv"), kGoodOutput);
+    EXPECT_EQ(fs::status(dir_ / "real.csv").permissions(), fs::perms(0640));
+    EXPECT_EQ(files(),
+              (std::vector<std::string>{"dangling.csv", "link.csv", "new.csv", "real.csv"}));
+}
+
+TEST_F(Program, AFifoIsWrittenNotReplaced) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = contents(fifo); });
+    const Result r = run(withArgs(kGoodOptions, {"-o", "fifo"}), kGoodInput);
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(received, kGoodOutput);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(files(), std::vector<std::string>{"fifo"});
+}
+
+TEST_F(Program, TheInputItselfIsRefusedBeforeAnythingIsRead) {
+    writeFile(dir_ / "in.csv", kGoodInput);
+    fs::create_hard_link(dir_ / "in.csv", dir_ / "alias.csv");
+    const std::vector<std::string> outputs[] = {
+        {"in.csv", "-o", "in.csv"}, {"in.csv", "-o", "./in.csv"}, {"in.csv", "-o", "alias.csv"}};
+    for (const auto& args : outputs) {
+        const Result r = run(withArgs(kGoodOptions, {args[0], args[1], args[2]}));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "fenquar-batch: cannot write '" + args[2] +
+                             "': it is the input itself; write to another file\n");
+    }
+    // standard input read from the file named as the output
+    const Result fromStdin = run(withArgs(kGoodOptions, {"-o", ".stdin"}), kGoodInput);
+    EXPECT_EQ(fromStdin.status, 2);
+    EXPECT_EQ(contents(dir_ / "in.csv"), kGoodInput);
+    EXPECT_EQ(files(), (std::vector<std::string>{"alias.csv", "in.csv"}));
+}
+
+TEST_F(Program, AFileTheUserMayNotWriteIsNotReplaced) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user";
+    // the folder is writable by all, the file only by its owner
+    fs::permissions(dir_, fs::perms(0777));
+    writeFile(dir_ / "protected.csv", "kept\n");
+    fs::permissions(dir_ / "protected.csv", fs::perms(0644));
+    const Result r = run(withArgs(kGoodOptions, {"-o", "protected.csv"}), kGoodInput,
+                         {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "fenquar-batch: cannot write 'protected.csv': Permission denied\n");
+    EXPECT_EQ(contents(dir_ / "protected.csv"), "kept\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"protected.csv"});
+}
+
+TEST_F(Program, ASignalLeavesTheEarlierOutputAsItWas) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        writeFile(dir_ / "out.csv", "kept\n");
+        int feed[2];
+        ASSERT_EQ(pipe(feed), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(feed[0], STDIN_FILENO);
+            close(feed[0]);
+            close(feed[1]);
+            if (chdir(dir_.c_str()) != 0)
+                _exit(126);
+            std::vector<std::string> args = withArgs(kGoodOptions, {"-o", "out.csv"});
+            std::vector<char*> argv = {const_cast<char*>(kProgram.c_str())};
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(feed[0]);
+        // mid-run: the header and some rows are in, the input is still open
+        std::string rows = kGoodInput;
+        for (int i = 0; i < 2000; ++i)
+            rows += "2200,25,35,97,2.5\n";
+        ASSERT_EQ(write(feed[1], rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+        bool temporarySeen = false;
+        for (int i = 0; i < 500 && !temporarySeen; ++i) {
+            for (const std::string& name : files())
+                temporarySeen = temporarySeen || name.starts_with(".out.csv.");
+            if (!temporarySeen)
+                usleep(10'000);
+        }
+        EXPECT_TRUE(temporarySeen);
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(feed[1]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(contents(dir_ / "out.csv"), "kept\n");
+        EXPECT_EQ(files(), std::vector<std::string>{"out.csv"}) << signal;
+    }
+}
+
+// Devices only ever in a private mount namespace with a /dev of its own, so that
+// a faulty build cannot replace one of this machine's.
+TEST_F(Program, DevicesAreWrittenNotReplaced) {
+    if (geteuid() != 0 || system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "needs a private mount namespace (root and unshare)";
+    writeFile(dir_ / "in.csv", kGoodInput);
+    std::string options;
+    for (const std::string& o : kGoodOptions)
+        options += " " + o;
+    const std::string program = "'" + kProgram.string() + "'" + options + " in.csv -o ";
+    const std::string script = "set -e\n"
+                               "mount --make-rprivate /\n"
+                               "mount -t tmpfs fenquar-test /dev\n"
+                               "touch /dev/.private\n"
+                               "mknod -m 666 /dev/null c 1 3\n"
+                               "mknod -m 666 /dev/full c 1 7\n"
+                               "ln -s /proc/self/fd/1 /dev/stdout\n"
+                               "test -e /dev/.private\n"
+                               "set +e\n" +
+                               program + "/dev/null 2>/dev/null; echo null $?\n" + program +
+                               "/dev/stdout >stdout.csv 2>/dev/null; echo stdout-file $?\n" +
+                               program +
+                               "/dev/stdout 2>/dev/null | cat >piped.csv; echo stdout-pipe $?\n" +
+                               program + "/dev/full 2>full.err; echo full $?\n" +
+                               "test -c /dev/null && echo null-still-a-device\n"
+                               "test -c /dev/full && echo full-still-a-device\n"
+                               "test -L /dev/stdout && echo stdout-still-a-link\n"
+                               "ls -A /dev | tr '\\n' ' '\n";
+    writeFile(dir_ / "devices.sh", script);
+    const Result r = run({}, {}, {"unshare", "-m", "--propagation", "private", "sh", "devices.sh"});
+    // run() put the program after the prefix; the script ignores it
+    EXPECT_EQ(r.out, "null 0\nstdout-file 0\nstdout-pipe 0\nfull 2\nnull-still-a-device\n"
+                     "full-still-a-device\nstdout-still-a-link\n.private full null stdout ")
+        << r.err;
+    EXPECT_EQ(contents(dir_ / "stdout.csv"), kGoodOutput);
+    EXPECT_EQ(contents(dir_ / "piped.csv"), kGoodOutput);
+    EXPECT_TRUE(contents(dir_ / "full.err")
+                    .ends_with("\nfenquar-batch: cannot write '/dev/full': No space left on "
+                               "device\n"))
+        << contents(dir_ / "full.err");
+    EXPECT_EQ(files(), (std::vector<std::string>{"devices.sh", "full.err", "in.csv", "piped.csv",
+                                                 "stdout.csv"}));
+}
+
+TEST_F(Program, ATerminalIsWrittenNotReplaced) {
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw); // no line-end translation
+    tcsetattr(slave, TCSANOW, &raw);
+    const Result r = run(withArgs(kGoodOptions, {"-o", name}), kGoodInput);
+    EXPECT_EQ(r.status, 0) << r.err;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(received, kGoodOutput);
+    struct stat status {};
+    ASSERT_EQ(stat(name, &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    close(slave);
+    close(master);
 }
 
 } // namespace

@@ -4,27 +4,9 @@
 #include <string>
 
 #include "run.h"
+#include "run_outcome.h"
 
 namespace {
-
-struct Outcome {
-    std::string output;
-    batch::RunSummary summary;
-    std::string usageError;
-};
-
-Outcome run(const std::string& input, const batch::RunOptions& options = {}) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    Outcome o;
-    try {
-        o.summary = batch::correctCurve(in, out, options);
-    } catch (const batch::UsageError& e) {
-        o.usageError = e.what();
-    }
-    o.output = out.str();
-    return o;
-}
 
 batch::RunOptions dieselSite() {
     batch::RunOptions o;
@@ -50,11 +32,12 @@ TEST(Run, BadRowsAreMarkedAndTheRunGoesOn) {
               "n,Gf,t,P,Pw,note,X,fm,regime,advice,error\n"
               "2200,25,35,97,2.5,first,1.06896603,0.957881093025208,linear,,\n"
               "2200,25,35,97,97,no dry air,,,,,Floating point division by zero.\n"
-              "2200,25,35,97,,,,,,,\"the row has 4 fields, the header 6\"\n"
+              "2200,25,35,97,,,,,,,Pw: '' is not a valid floating point value.\n"
               "2200,25,35,97,2.5,\"strayquote\"\"\",,,,,"
               "not valid CSV: text after a closing quote\n"
               "2200,25,35,97,2.5,\"quoted, with a comma\",1.06896603,0.957881093025208,linear,,\n"
               "2200,25,35,97,2.5,extra,,,,,\"the row has 7 fields, the header 6\"\n"
+              "\n" // a blank row is copied
               "2200,25,25,100,1,last,1.00000000,0.957881093025208,linear,,\n");
     EXPECT_EQ(o.summary.rows, 7u);
     EXPECT_EQ(o.summary.failed, 4u);

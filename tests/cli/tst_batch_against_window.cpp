@@ -130,8 +130,15 @@ class BatchAgainstWindowTest : public QObject {
             QTest::mouseClick(w.Button1, Qt::LeftButton);
 
             const QString where = QStringLiteral("row %1: ").arg(rows);
-            const QString batchError = QString::fromStdString(result.error);
-            if (!result.failed()) {
+            // the row's error names the quantity first; the window's box has only its message
+            QString batchError = QString::fromStdString(result.error);
+            const qsizetype named = batchError.indexOf(QStringLiteral(": "));
+            const QString quantity = named > 0 ? batchError.left(named) : QString();
+            if (named > 0 && !quantity.contains(' '))
+                batchError = batchError.mid(named + 2);
+            // a bad Pe or Me costs only Peo or Meo: the window's X is there all the same
+            const bool measuredOnly = quantity == "Pe" || quantity == "Me";
+            if (!result.failed() || measuredOnly) {
                 QVERIFY2(w.Edit8->text() == QString::fromStdString(result.X),
                          qPrintable(where + "window " + w.Edit8->text() + ", batch " +
                                     QString::fromStdString(result.X)));

@@ -1,0 +1,30 @@
+#pragma once
+// A whole run in memory, as the tests look at it: the output, the counts, the
+// line that says what was found, or why the run could not start.
+
+#include <sstream>
+#include <string>
+
+#include "run.h"
+
+struct Outcome {
+    std::string output;
+    batch::RunSummary summary;
+    std::string started;
+    std::string usageError;
+};
+
+inline Outcome run(const std::string& input, const batch::RunOptions& options = {},
+                   batch::FileOptions file = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    Outcome o;
+    file.started = [&o](const std::string& line) { o.started = line; };
+    try {
+        o.summary = batch::correctCurve(in, out, options, nullptr, file);
+    } catch (const batch::UsageError& e) {
+        o.usageError = e.what();
+    }
+    o.output = out.str();
+    return o;
+}
