@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                 failed("非增压柴油机r=1；增压柴油机r>1")},
         RowCase{"diesel below unity boost with a bad t",
                 {"diesel", "?", "99", "1.5", "0.9", "6.5", "2000", "25", "", "", "", "", ""},
-                failed("'?' is not a valid floating point value.")},
+                failed("t: '?' is not a valid floating point value.")},
         RowCase{"unknown engine",
                 {"petrol", "28", "99", "1.5", "1", "6.5", "2000", "25", "", "", "", "", ""},
                 failed("engine: unknown engine 'petrol' (gasoline, diesel, 汽油机 or 柴油机)")},
