@@ -182,6 +182,7 @@ std::string_view CurveCorrector::textOf(std::span<const std::string_view> fields
 }
 
 void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult& result) {
+    PwFromHelper_ = false;
     if (fields.size() != width_) {
         fail("the row has " + std::to_string(fields.size()) + " fields, the header " +
                  std::to_string(width_),
@@ -223,6 +224,7 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         vapourTexts_.tw.assign(fields[tw_]);
         vapourTexts_.phi.assign(fields[phi_]);
         texts_.Pw = calc::transferText(calc::vapourPressure(vapourTexts_, format_).text, format_);
+        PwFromHelper_ = true;
     } else {
         texts_.Pw.assign(textOf(fields, Pw_, options_.Pw));
     }
@@ -269,6 +271,35 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         writeEngineFactor(*c.diesel, result.fm);
         result.regime = regimeName(c.diesel->regime);
     }
+}
+
+RowTexts CurveCorrector::rowTexts(std::span<const std::string_view> fields) const {
+    // a row cut short has only its first fields
+    const auto field = [&](std::size_t column) {
+        return column != kAbsent && column < fields.size() ? fields[column] : std::string_view();
+    };
+    const auto text = [&](std::size_t column, const std::optional<std::string>& option) {
+        if (column != kAbsent)
+            return field(column);
+        return option ? std::string_view(*option) : std::string_view();
+    };
+    RowTexts texts;
+    texts.engine = engine_ != kAbsent ? engineNamed(field(engine_)) : options_.engine;
+    texts.t = text(t_, options_.t);
+    texts.P = text(P_, options_.P);
+    if (PwFromHelper_)
+        texts.Pw = texts_.Pw;
+    else if (Pw_ != kAbsent && !field(Pw_).empty())
+        texts.Pw = field(Pw_);
+    else if (!psychrometer_)
+        texts.Pw = text(Pw_, options_.Pw);
+    texts.r = text(r_, options_.r);
+    texts.Vh = text(Vh_, options_.Vh);
+    texts.n = field(n_);
+    texts.Gf = field(Gf_);
+    texts.Pe = field(Pe_);
+    texts.Me = field(Me_);
+    return texts;
 }
 
 void CurveCorrector::writeEngineFactor(const calc::DieselDetails& diesel, std::string& text) {

@@ -46,6 +46,12 @@ struct RowResult {
     const std::string& operator[](ResultColumn column) const;
 };
 
+// The texts a row's figures come from: the column's field or the option's value.
+struct RowTexts {
+    std::optional<calc::Engine> engine; // none when the row names no known engine
+    std::string_view t, P, Pw, r, Vh, n, Gf, Pe, Me;
+};
+
 class CurveCorrector {
 public:
     // Finds the columns by name (surrounding spaces ignored); throws UsageError.
@@ -60,6 +66,11 @@ public:
     // The figures for one row, or its error. `fields` are the row's fields in
     // the header's order.
     void correct(std::span<const std::string_view> fields, RowResult& result);
+
+    // What the last correct() read `fields` from; Pw is the helper's two-decimal
+    // text when it came from td, tw and phi. Valid while `fields` and this
+    // corrector are unchanged; empty where the row has no such field.
+    RowTexts rowTexts(std::span<const std::string_view> fields) const;
 
     // A row that could not be read as CSV fields gets just this message.
     static void fail(std::string_view message, RowResult& result);
@@ -77,6 +88,7 @@ private:
                 Vh_ = kAbsent, n_ = kAbsent, Gf_ = kAbsent, Pe_ = kAbsent, Me_ = kAbsent,
                 td_ = kAbsent, tw_ = kAbsent, phi_ = kAbsent;
     bool psychrometer_ = false;
+    bool PwFromHelper_ = false; // the last row's Pw is the helper's text in texts_.Pw
     RunOptions options_;
     std::vector<ResultColumn> resultColumns_;
 

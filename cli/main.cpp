@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "batch.h"
 #include "csv.h"
 #include "run.h"
+#include "run_report.h"
 
 namespace {
 
@@ -149,6 +151,16 @@ int main(int argc, char** argv) {
         app.add_option("--Vh", Vh, "total displacement, L")->type_name("NUMBER"),
     };
 
+    std::string reportPath, reportLanguage = "zh";
+    app.add_option("--report", reportPath,
+                   "also write the run's report, A4: a .pdf file, or the pages as .svg or .png "
+                   "files (the first under FILE, the others numbered beside it)")
+        ->type_name("FILE");
+    app.add_option("--report-language", reportLanguage,
+                   "the report's language: zh (Simplified Chinese, the default) or en")
+        ->type_name("LANG")
+        ->check(CLI::IsMember({"zh", "en"}));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -183,14 +195,22 @@ int main(int argc, char** argv) {
     }
 
     try {
+        std::unique_ptr<report::RunReport> runReport;
+        if (!reportPath.empty())
+            runReport = std::make_unique<report::RunReport>(
+                reportPath,
+                reportLanguage == "en" ? report::Language::English : report::Language::Chinese,
+                input, FENQUAR_VERSION);
         batch::RunSummary summary;
         if (output == "-") {
-            summary = batch::correctCurve(*in, std::cout, options);
+            summary = batch::correctCurve(*in, std::cout, options, runReport.get());
         } else {
             OutputFile target(output);
-            summary = batch::correctCurve(*in, target.open(), options);
+            summary = batch::correctCurve(*in, target.open(), options, runReport.get());
             target.commit();
         }
+        if (runReport)
+            runReport->write();
         std::cerr << summary.rows << " rows, " << summary.failed << " failed\n";
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
     } catch (const batch::UsageError& e) {
@@ -199,6 +219,8 @@ int main(int argc, char** argv) {
         complain((input == "-" ? std::string("standard input") : "'" + input + "'") + ": " +
                  e.what());
     } catch (const csv::WriteError& e) {
+        complain(e.what());
+    } catch (const report::Error& e) {
         complain(e.what());
     }
     return kCannotRun;

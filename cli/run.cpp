@@ -8,7 +8,18 @@
 
 namespace batch {
 
-RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& options) {
+namespace {
+
+std::string_view engineText(std::optional<calc::Engine> engine) {
+    if (!engine)
+        return {};
+    return *engine == calc::Engine::Gasoline ? "gasoline" : "diesel";
+}
+
+} // namespace
+
+RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& options,
+                        RunObserver* observer) {
     csv::Reader reader(in);
     csv::Record record;
     if (!reader.next(record))
@@ -41,6 +52,23 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         for (ResultColumn column : corrector.resultColumns())
             writer.field(result[column]);
         writer.endRecord();
+        if (observer) {
+            const RowTexts texts = corrector.rowTexts(record.fields);
+            RowView view;
+            view.line = record.line;
+            view.engine = engineText(texts.engine);
+            view.t = texts.t;
+            view.P = texts.P;
+            view.Pw = texts.Pw;
+            view.r = texts.r;
+            view.Vh = texts.Vh;
+            view.n = texts.n;
+            view.Gf = texts.Gf;
+            view.Pe = texts.Pe;
+            view.Me = texts.Me;
+            view.result = &result;
+            observer->row(view);
+        }
         ++summary.rows;
         if (result.failed())
             ++summary.failed;

@@ -1,0 +1,71 @@
+#include "run_report.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+namespace report {
+
+namespace {
+
+// The platform plugin needs a display unless told otherwise; without one the
+// report is drawn offscreen, which is all it needs.
+void chooseOffscreenWithoutDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+} // namespace
+
+RunReport::RunReport(std::string path, Language language, std::string inputName,
+                     std::string version)
+    : path_(std::move(path)) {
+    if (!formatOf(path_))
+        throw Error("the report must be a .pdf, .svg or .png file: '" + path_ + "'");
+    run_.inputName = std::move(inputName);
+    run_.version = std::move(version);
+    run_.language = language;
+    run_.time = QDateTime::currentDateTime();
+    if (!QGuiApplication::instance()) {
+        chooseOffscreenWithoutDisplay();
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+}
+
+RunReport::~RunReport() = default;
+
+void RunReport::row(const batch::RowView& view) {
+    if (view.blank || !view.result)
+        return;
+    Row row;
+    row.line = view.line;
+    row.engine = view.engine;
+    row.t = view.t;
+    row.P = view.P;
+    row.Pw = view.Pw;
+    row.r = view.r;
+    row.Vh = view.Vh;
+    row.n = view.n;
+    row.Gf = view.Gf;
+    row.Pe = view.Pe;
+    row.Me = view.Me;
+    const batch::RowResult& result = *view.result;
+    row.X = result.X;
+    row.Peo = result.Peo;
+    row.Meo = result.Meo;
+    row.fm = result.fm;
+    row.regime = result.regime;
+    row.advice = result.advice;
+    row.error = result.error;
+    run_.rows.push_back(std::move(row));
+}
+
+void RunReport::write() {
+    report::write(run_, path_);
+}
+
+} // namespace report
