@@ -26,12 +26,8 @@ constexpr Single kLowEngineFactor = 0.3f;
 constexpr Single kHighEngineFactor = 1.2f;
 constexpr int kDieselDecimals = 8;
 
-Extended pressureRatio(Single ps) {
-    return divide(ext(kReferenceDryPressure), ext(ps));
-}
-Extended temperatureRatio(Single T) {
-    return ext(T) / ext(kReferenceTemperature);
-}
+Extended pressureRatio(Single ps) { return divide(ext(kReferenceDryPressure), ext(ps)); }
+Extended temperatureRatio(Single T) { return ext(T) / ext(kReferenceTemperature); }
 
 DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf) {
     DieselDetails d;
@@ -61,7 +57,8 @@ DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, 
 
 } // namespace
 
-Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
+                            const NumberFormat& format,
                             const std::function<void()>& boostBelowOne) {
     const Single P = parseSingle(texts.P, format);
     const Single Pw = parseSingle(texts.Pw, format);

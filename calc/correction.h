@@ -37,7 +37,7 @@ struct DieselDetails {
 
 struct Correction {
     enum class Outcome {
-        Factor,                 // X computed; `text` is what the result box shows
+        Factor,              // X computed; `text` is what the result box shows
         NoFactorBelowUnityBoost // diesel with r < 1: nothing is computed
     };
     Outcome outcome = Outcome::Factor;
@@ -49,14 +49,13 @@ struct Correction {
 };
 
 // The dry-air pressure ps = P - Pw, kPa, as the calculation stores it.
-inline Single dryAirPressure(Single P, Single Pw) {
-    return storeSingle(ext(P) - ext(Pw));
-}
+inline Single dryAirPressure(Single P, Single Pw) { return storeSingle(ext(P) - ext(Pw)); }
 
 // Parses the boxes in the order P, Pw, r, Vh, n, Gf; calls `boostBelowOne` when
 // r < 1 (for either engine, before t is read); then parses t and computes.
 // Every failure leaves as an exception at the step where it happens.
-Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
+                            const NumberFormat& format,
                             const std::function<void()>& boostBelowOne);
 
 } // namespace calc
