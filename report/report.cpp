@@ -788,7 +788,8 @@ private:
     QString rowName(const Row& row) const { return w_("第 %1 行", "line %1").arg(row.line); }
 
     void noteLine(const QString& text, const QFont& font, qreal height) {
-        ensure(height);
+        if (ensure(height))
+            heading(w_("注意（续）", "Note (continued)"));
         if (painter()) {
             painter()->setPen(Qt::NoPen);
             painter()->setBrush(kNoteFill);
