@@ -39,6 +39,8 @@ constexpr qreal kContentWidth = kPageWidth - kMarginLeft - kMarginRight;
 constexpr qreal kContentBottom = kPageHeight - kMarginBottom - kFooterHeight;
 
 constexpr int kPngDotsPerInch = 150;
+// zlib level 1: a page is mostly white, so the fastest level makes files barely larger
+constexpr int kPngQuality = 80;
 constexpr int kPdfDotsPerInch = 1200;
 
 // The window's CJK face; the PDF embeds it.
@@ -155,15 +157,11 @@ Axis niceAxis(double min, double max, int intervals) {
 // box is recorded so that the layout can be checked for overlaps.
 class Canvas {
 public:
-    // Draws on `page` only, or on every page when it is 0.
-    explicit Canvas(QPainter* painter, int page = 0) : target_(painter), page_(page) {}
+    explicit Canvas(QPainter* painter) : painter_(painter) {}
 
     QPainter* painter() const { return painter_; }
     std::vector<std::vector<QRectF>>& boxes() { return boxes_; }
-    void beginPage() {
-        boxes_.emplace_back();
-        painter_ = page_ == 0 || int(boxes_.size()) == page_ ? target_ : nullptr;
-    }
+    void beginPage() { boxes_.emplace_back(); }
 
     // Draws `s` in `box` with the alignment `flags`; returns the box the text takes.
     QRectF text(const QRectF& box, int flags, const QString& s, const QFont& font,
@@ -203,9 +201,7 @@ public:
     }
 
 private:
-    QPainter* target_;
-    QPainter* painter_ = nullptr;
-    int page_;
+    QPainter* painter_;
     std::vector<std::vector<QRectF>> boxes_;
 };
 
@@ -1094,7 +1090,7 @@ int write(const Run& run, const std::string& path) {
             painter.setRenderHint(QPainter::Antialiasing);
             const qreal scale = qreal(kPdfDotsPerInch) / 72;
             painter.scale(scale, scale);
-            Canvas canvas(&painter, 0);
+            Canvas canvas(&painter);
             Pages pages(model, canvas, pageCount);
             pages.onNewPage = [&pdf] { pdf.newPage(); };
             pages.run();
@@ -1105,46 +1101,59 @@ int write(const Run& run, const std::string& path) {
         return pageCount;
     }
 
-    // SVG and PNG: one file per page; each is laid out whole and only its page drawn
+    // SVG and PNG: one file per page, each opened when the layout reaches it
     std::vector<std::unique_ptr<QSaveFile>> files;
-    for (int page = 1; page <= pageCount; ++page) {
-        const QString pagePath = numberedPath(target, page);
+    std::unique_ptr<QSvgGenerator> svg;
+    QImage image;
+    QPainter painter;
+    int page = 0;
+    QString pagePath;
+    const auto begin = [&] {
+        ++page;
+        pagePath = numberedPath(target, page);
         QSaveFile* file = openFile(files, pagePath);
         if (*format == Format::Svg) {
-            QSvgGenerator svg;
-            svg.setOutputDevice(file);
-            svg.setResolution(72);
-            svg.setSize(QSize(int(std::ceil(kPageWidth)), int(std::ceil(kPageHeight))));
-            svg.setViewBox(QRectF(0, 0, kPageWidth, kPageHeight));
-            svg.setTitle(title);
-            svg.setDescription(QStringLiteral("fenquar-batch ") + qs(run.version));
-            QPainter painter(&svg);
-            painter.setRenderHint(QPainter::Antialiasing);
-            Canvas canvas(&painter, page);
-            Pages pages(model, canvas, pageCount);
-            pages.run();
-            painter.end();
+            svg = std::make_unique<QSvgGenerator>();
+            svg->setOutputDevice(file);
+            svg->setResolution(72);
+            svg->setSize(QSize(int(std::ceil(kPageWidth)), int(std::ceil(kPageHeight))));
+            svg->setViewBox(QRectF(0, 0, kPageWidth, kPageHeight));
+            svg->setTitle(title);
+            svg->setDescription(QStringLiteral("fenquar-batch ") + qs(run.version));
+            painter.begin(svg.get());
         } else {
-            QImage image(int(std::lround(kPageWidth / 72 * kPngDotsPerInch)),
-                         int(std::lround(kPageHeight / 72 * kPngDotsPerInch)),
-                         QImage::Format_RGB32);
+            image =
+                QImage(int(std::lround(kPageWidth / 72 * kPngDotsPerInch)),
+                       int(std::lround(kPageHeight / 72 * kPngDotsPerInch)), QImage::Format_RGB32);
             image.setDotsPerMeterX(int(std::lround(kPngDotsPerInch / 0.0254)));
             image.setDotsPerMeterY(int(std::lround(kPngDotsPerInch / 0.0254)));
             image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
+            painter.begin(&image);
             painter.setRenderHint(QPainter::TextAntialiasing);
             const qreal scale = qreal(kPngDotsPerInch) / 72;
             painter.scale(scale, scale);
-            Canvas canvas(&painter, page);
-            Pages pages(model, canvas, pageCount);
-            pages.run();
-            painter.end();
-            if (!image.save(file, "PNG"))
-                throw Error("cannot write '" + pagePath.toStdString() + "'");
         }
-        commit(*file, pagePath);
-    }
+        painter.setRenderHint(QPainter::Antialiasing);
+    };
+    const auto end = [&] {
+        painter.end();
+        // only the first page has colour (the chart); grey pages make a third of the data
+        if (*format == Format::Png && page > 1)
+            image = image.convertToFormat(QImage::Format_Grayscale8);
+        if (*format == Format::Png && !image.save(files.back().get(), "PNG", kPngQuality))
+            throw Error("cannot write '" + pagePath.toStdString() + "'");
+        commit(*files.back(), pagePath);
+        svg.reset();
+    };
+    begin();
+    Canvas canvas(&painter);
+    Pages pages(model, canvas, pageCount);
+    pages.onNewPage = [&] {
+        end();
+        begin();
+    };
+    pages.run();
+    end();
     return pageCount;
 }
 
