@@ -1,6 +1,7 @@
 #include "run_report.h"
 
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -26,6 +27,11 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
     : path_(std::move(path)) {
     if (!formatOf(path_))
         throw Error("the report must be a .pdf, .svg or .png file: '" + path_ + "'");
+    // a report that cannot be written is known before the run writes its CSV
+    QSaveFile probe(QString::fromStdString(path_));
+    if (!probe.open(QIODevice::WriteOnly))
+        throw Error("cannot write '" + path_ + "': " + probe.errorString().toStdString());
+    probe.cancelWriting();
     run_.inputName = std::move(inputName);
     run_.version = std::move(version);
     run_.language = language;

@@ -15,7 +15,8 @@ namespace report {
 
 class RunReport : public batch::RunObserver {
 public:
-    // Throws Error for a file type other than PDF, SVG or PNG, before any row is read.
+    // Throws Error for a file type other than PDF, SVG or PNG, or a file that
+    // cannot be written, before any row is read.
     RunReport(std::string path, Language language, std::string inputName, std::string version);
     ~RunReport() override;
 

@@ -221,10 +221,17 @@ TEST_F(Report, RowsOutOfRangeAreNamedWithTheirIntakeConditions) {
         << squeezed;
 }
 
-TEST_F(Report, AFileTypeOtherThanPdfSvgPngIsRefusedBeforeTheRun) {
-    EXPECT_EQ(example("report.docx"), 2);
-    EXPECT_NE(contents(dir_ / "err").find(".pdf, .svg or .png"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir_ / "corrected.csv"));
+TEST_F(Report, AReportThatCannotBeMadeStopsTheRunBeforeTheCsvIsWritten) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"report.docx", "the report must be a .pdf, .svg or .png file: 'report.docx'"},
+        {"no-such-folder/report.pdf", "cannot write 'no-such-folder/report.pdf'"},
+    };
+    for (const auto& [report, message] : cases) {
+        EXPECT_EQ(example(report), 2) << report;
+        EXPECT_NE(contents(dir_ / "err").find(message), std::string::npos)
+            << contents(dir_ / "err");
+        EXPECT_FALSE(fs::exists(dir_ / "corrected.csv")) << report;
+    }
 }
 
 // A generated curve of `count` rows, some out of range and some failing.
