@@ -174,6 +174,12 @@ public:
             painter_->setFont(font);
             painter_->setPen(colour);
             painter_->drawText(scaled(box, kFontScale), flags, s);
+            if (font.bold() && painter_->device()->devType() == QInternal::Image) {
+                // the raster engine drops the synthetic bold of a scaled face
+                // that has none of its own: a second stroke a little aside
+                const qreal aside = font.pixelSize() * 0.035;
+                painter_->drawText(scaled(box, kFontScale).translated(aside, 0), flags, s);
+            }
             painter_->restore();
         }
         if (!s.isEmpty())
