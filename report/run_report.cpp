@@ -9,15 +9,22 @@ namespace report {
 
 namespace {
 
-// The platform plugin needs a display unless told otherwise; without one the
-// report is drawn offscreen, which is all it needs.
-void chooseOffscreenWithoutDisplay() {
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+// The report is drawn into files, never onto a screen: the offscreen platform
+// serves it with or without a display, and a stale DISPLAY (an ssh session
+// gone) cannot abort the run. A platform the user chose is kept.
+void chooseOffscreenPlatform() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (!chosen || !*chosen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// Qt remarks on a missing XDG_RUNTIME_DIR, which is usual for batch jobs and
+// services and does not touch the report; the rest of its messages pass.
+QtMessageHandler qtMessages = nullptr;
+void quietAboutRuntimeDir(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    qtMessages(type, context, text);
 }
 
 } // namespace
@@ -37,7 +44,8 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
     run_.language = language;
     run_.time = QDateTime::currentDateTime();
     if (!QGuiApplication::instance()) {
-        chooseOffscreenWithoutDisplay();
+        chooseOffscreenPlatform();
+        qtMessages = qInstallMessageHandler(quietAboutRuntimeDir);
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The report of a batch run: collects the rows as the run corrects them and
 // writes the report at the end. Brings up Qt's GUI layer only when made, on the
-// offscreen platform when there is no display.
+// offscreen platform unless QT_QPA_PLATFORM names another.
 
 #include <memory>
 #include <string>

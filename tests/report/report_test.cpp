@@ -188,6 +188,15 @@ TEST_F(Report, ExampleAsPngIsAnA4PageAt150DotsPerInch) {
     EXPECT_EQ(inkIn(image.height() - 40, image.height()), 0);
 }
 
+TEST_F(Report, AStaleDisplayNeitherStopsTheReportNorAddsToTheMessages) {
+    ASSERT_EQ(shell("env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR DISPLAY=:97 '" + kProgram.string() +
+                    "' --engine diesel --Vh 6.5 '" + kExample.string() +
+                    "' -o corrected.csv --report report.pdf"),
+              0);
+    EXPECT_EQ(contents(dir_ / "err"), "12 rows, 0 failed\n");
+    EXPECT_TRUE(fs::exists(dir_ / "report.pdf"));
+}
+
 TEST_F(Report, RowsOutOfRangeAreNamedWithTheirIntakeConditions) {
     std::ofstream(dir_ / "curve.csv") << "n,Gf,t,P,Pw,r\n"
                                          "2000,30,25,100,1,1.5\n"
