@@ -17,7 +17,6 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "calc/correction.h"
@@ -85,6 +84,10 @@ struct Words {
         return QString::fromUtf8(chinese ? zh : en);
     }
 };
+
+QString titleIn(const Words& w) {
+    return w("发动机功率校正报告", "Engine power correction report");
+}
 
 std::optional<double> numberIn(const std::string& text) {
     // positions on the chart only: every figure printed is the row's own text
@@ -338,6 +341,8 @@ public:
     Pages(const Model& model, Canvas& canvas, int pageCount)
         : m_(model), w_(model.words), canvas_(canvas), pageCount_(pageCount) {}
 
+    std::function<void()> onNewPage; // asks the device for a fresh page, when it has pages
+
     int run() {
         startPage();
         header();
@@ -410,7 +415,7 @@ private:
         painter()->drawLine(QPointF(kMarginLeft, y), QPointF(kPageWidth - kMarginRight, y));
     }
 
-    QString title() const { return w_("发动机功率校正报告", "Engine power correction report"); }
+    QString title() const { return titleIn(w_); }
     QString inputName() const {
         return m_.run->inputName == "-" ? w_("标准输入", "standard input")
                                         : QFileInfo(qs(m_.run->inputName)).fileName();
@@ -1017,9 +1022,6 @@ private:
     int pageCount_;
     int page_ = 0;
     qreal y_ = 0;
-
-public:
-    std::function<void()> onNewPage; // asks the device for a fresh page
 };
 
 // The number of pages.
@@ -1080,7 +1082,7 @@ int write(const Run& run, const std::string& path) {
     const Model model = modelOf(run);
     const int pageCount = layOut(model);
     const QString target = qs(path);
-    const QString title = model.words("发动机功率校正报告", "Engine power correction report");
+    const QString title = titleIn(model.words);
 
     if (*format == Format::Pdf) {
         std::vector<std::unique_ptr<QSaveFile>> files;
