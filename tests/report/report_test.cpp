@@ -197,6 +197,14 @@ TEST_F(Report, AStaleDisplayNeitherStopsTheReportNorAddsToTheMessages) {
     EXPECT_TRUE(fs::exists(dir_ / "report.pdf"));
 }
 
+TEST_F(Report, ARunWithoutAReportStartsNoQtPlatform) {
+    // a platform that does not exist would abort any start of Qt's GUI layer
+    ASSERT_EQ(shell("env -u DISPLAY QT_QPA_PLATFORM=none-such '" + kProgram.string() +
+                    "' --engine diesel --Vh 6.5 '" + kExample.string() + "' -o corrected.csv"),
+              0);
+    EXPECT_EQ(contents(dir_ / "err"), "12 rows, 0 failed\n");
+}
+
 TEST_F(Report, RowsOutOfRangeAreNamedWithTheirIntakeConditions) {
     std::ofstream(dir_ / "curve.csv") << "n,Gf,t,P,Pw,r\n"
                                          "2000,30,25,100,1,1.5\n"
