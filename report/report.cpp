@@ -1123,8 +1123,10 @@ int write(const Run& run, const std::string& path) {
         if (*format == Format::Svg) {
             svg = std::make_unique<QSvgGenerator>();
             svg->setOutputDevice(file);
-            svg->setResolution(72);
-            svg->setSize(QSize(int(std::ceil(kPageWidth)), int(std::ceil(kPageHeight))));
+            // at 720 dpi the whole-pixel size is A4 to the hundredth of a millimetre
+            svg->setResolution(720);
+            svg->setSize(
+                QSize(int(std::lround(kPageWidth * 10)), int(std::lround(kPageHeight * 10))));
             svg->setViewBox(QRectF(0, 0, kPageWidth, kPageHeight));
             svg->setTitle(title);
             svg->setDescription(QStringLiteral("fenquar-batch ") + qs(run.version));

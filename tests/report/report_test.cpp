@@ -150,16 +150,21 @@ TEST_F(Report, ExampleAsSvgIsAnA4PageWithTheFigures) {
     QFile file(QString::fromStdString((dir_ / "report.svg").string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
-    QString viewBox, allText;
+    QString viewBox, width, height, allText;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("svg"))
+        if (xml.isStartElement() && xml.name() == QLatin1String("svg")) {
             viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+            width = xml.attributes().value(QLatin1String("width")).toString();
+            height = xml.attributes().value(QLatin1String("height")).toString();
+        }
         if (xml.isStartElement() && xml.name() == QLatin1String("text"))
             allText += xml.readElementText(QXmlStreamReader::IncludeChildElements) + '\n';
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(viewBox, "0 0 595.276 841.89");
+    EXPECT_TRUE(width.startsWith("210.0") && width.endsWith("mm")) << width.toStdString();
+    EXPECT_TRUE(height.startsWith("297.0") && height.endsWith("mm")) << height.toStdString();
     const std::set<std::string> onPage = words(allText.toStdString());
     for (const auto& row : table(dir_ / "corrected.csv"))
         for (const auto& [column, value] : row)
