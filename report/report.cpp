@@ -659,6 +659,8 @@ private:
 
     void chart() {
         const Series x = seriesOf(&Row::X);
+        if (x.empty())
+            return; // no point to draw: every row failed
         const bool curves = m_.hasPe || m_.hasMe;
         const qreal mainHeight = curves ? 172 : 0;
         const qreal xHeight = curves ? 78 : 150;

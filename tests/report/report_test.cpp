@@ -334,7 +334,8 @@ TEST_P(Layout, NoTwoTextsOverlapAndAllStayOnThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, Layout,
-                         testing::Values(LayoutCase{3, true, report::Language::Chinese, true},
+                         testing::Values(LayoutCase{0, true, report::Language::Chinese, true},
+                                         LayoutCase{3, true, report::Language::Chinese, true},
                                          LayoutCase{3, false, report::Language::English, true},
                                          LayoutCase{500, true, report::Language::Chinese, false},
                                          LayoutCase{500, false, report::Language::English, false}));
