@@ -62,7 +62,7 @@ Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
     // t, T and ps come before the engine-specific steps, so their faults are
     // reported for either engine, after the warning
     result.T = storeSingle(parseNumber(texts.t, format) + ext(kZeroCelsius));
-    result.ps = storeSingle(ext(P) - ext(Pw));
+    result.ps = dryAirPressure(P, Pw);
 
     // a diesel engine below unity boost has no atmospheric factor
     if (belowUnityBoost && engine == Engine::Diesel) {

@@ -70,6 +70,9 @@ struct Correction {
     std::optional<DieselDetails> diesel;
 };
 
+// The dry-air pressure ps = P - Pw, kPa, as the calculation stores it.
+inline Single dryAirPressure(Single P, Single Pw) { return storeSingle(ext(P) - ext(Pw)); }
+
 // Parses the boxes in the order P, Pw, r, Vh, n, Gf; calls `boostBelowOne` when
 // r < 1 (for either engine, before t is read); then parses t and stores T and
 // ps; then computes the factor, except for a diesel engine with r < 1, which

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "encoding.h"
 #include "output.h"
 #include "run.h"
+#include "run_report.h"
 
 namespace {
 
@@ -208,6 +210,15 @@ int main(int argc, char** argv) {
     app.add_option("--ignore", ignored, "pass the column HEADER through unread; may be repeated")
         ->type_name("HEADER")
         ->allow_extra_args(false);
+    std::string reportPath, reportLanguage = "zh";
+    app.add_option("--report", reportPath,
+                   "also write the run's report, A4: a .pdf file, or the pages as .svg or .png "
+                   "files (the first under FILE, the others numbered beside it)")
+        ->type_name("FILE");
+    app.add_option("--report-language", reportLanguage,
+                   "the report's language: zh (Simplified Chinese, the default) or en")
+        ->type_name("LANG")
+        ->check(CLI::IsMember({"zh", "en"}));
 
     try {
         app.parse(argc, argv);
@@ -279,10 +290,18 @@ int main(int argc, char** argv) {
     file.progress = [&progress](std::size_t rows) { progress.update(rows); };
 
     try {
+        std::unique_ptr<report::RunReport> runReport;
+        if (!reportPath.empty())
+            runReport = std::make_unique<report::RunReport>(
+                reportPath,
+                reportLanguage == "en" ? report::Language::English : report::Language::Chinese,
+                input, FENQUAR_VERSION);
         output::Target target(output, inputStatus);
         const batch::RunSummary summary =
-            batch::correctCurve(*in, target.stream(), options, nullptr, file);
+            batch::correctCurve(*in, target.stream(), options, runReport.get(), file);
         target.commit();
+        if (runReport)
+            runReport->write();
         std::cerr << progress.lineStart() << summary.rows << " rows, " << summary.failed
                   << " failed\n";
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
@@ -297,6 +316,8 @@ int main(int argc, char** argv) {
                  e.what());
     } catch (const csv::WriteError& e) {
         std::cerr << progress.lineStart();
+        complain(e.what());
+    } catch (const report::Error& e) {
         complain(e.what());
     }
     return kCannotRun;

@@ -1,0 +1,85 @@
+#include "run_report.h"
+
+#include <QGuiApplication>
+#include <QSaveFile>
+
+#include <cstdlib>
+
+namespace report {
+
+namespace {
+
+// The report is drawn into files, never onto a screen: the offscreen platform
+// serves it with or without a display, and a stale DISPLAY (an ssh session
+// gone) cannot abort the run. A platform the user chose is kept.
+void chooseOffscreenPlatform() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (!chosen || !*chosen)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// Qt remarks on a missing XDG_RUNTIME_DIR, which is usual for batch jobs and
+// services and does not touch the report; the rest of its messages pass.
+QtMessageHandler qtMessages = nullptr;
+void quietAboutRuntimeDir(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    qtMessages(type, context, text);
+}
+
+} // namespace
+
+RunReport::RunReport(std::string path, Language language, std::string inputName,
+                     std::string version)
+    : path_(std::move(path)) {
+    if (!formatOf(path_))
+        throw Error("the report must be a .pdf, .svg or .png file: '" + path_ + "'");
+    // a report that cannot be written is known before the run writes its CSV
+    QSaveFile probe(QString::fromStdString(path_));
+    if (!probe.open(QIODevice::WriteOnly))
+        throw Error("cannot write '" + path_ + "': " + probe.errorString().toStdString());
+    probe.cancelWriting();
+    run_.inputName = std::move(inputName);
+    run_.version = std::move(version);
+    run_.language = language;
+    run_.time = QDateTime::currentDateTime();
+    if (!QGuiApplication::instance()) {
+        chooseOffscreenPlatform();
+        qtMessages = qInstallMessageHandler(quietAboutRuntimeDir);
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    }
+}
+
+RunReport::~RunReport() = default;
+
+void RunReport::row(const batch::RowView& view) {
+    if (view.blank || !view.result)
+        return;
+    Row row;
+    row.line = view.line;
+    row.engine = view.engine;
+    row.t = view.t;
+    row.P = view.P;
+    row.Pw = view.Pw;
+    row.r = view.r;
+    row.Vh = view.Vh;
+    row.n = view.n;
+    row.Gf = view.Gf;
+    row.Pe = view.Pe;
+    row.Me = view.Me;
+    const batch::RowResult& result = *view.result;
+    row.X = result.X;
+    row.Peo = result.Peo;
+    row.Meo = result.Meo;
+    row.fm = result.fm;
+    row.regime = result.regime;
+    row.advice = result.advice;
+    row.error = result.error;
+    run_.rows.push_back(std::move(row));
+}
+
+void RunReport::write() {
+    report::write(run_, path_);
+}
+
+} // namespace report

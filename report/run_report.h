@@ -1,0 +1,37 @@
+#pragma once
+// The report of a batch run: collects the rows as the run corrects them and
+// writes the report at the end. Brings up Qt's GUI layer only when made, on the
+// offscreen platform unless QT_QPA_PLATFORM names another.
+
+#include <memory>
+#include <string>
+
+#include "report.h"
+#include "run.h"
+
+class QGuiApplication;
+
+namespace report {
+
+class RunReport : public batch::RunObserver {
+public:
+    // Throws Error for a file type other than PDF, SVG or PNG, or a file that
+    // cannot be written, before any row is read.
+    RunReport(std::string path, Language language, std::string inputName, std::string version);
+    ~RunReport() override;
+
+    void row(const batch::RowView& row) override;
+
+    // Writes the report; throws Error.
+    void write();
+
+private:
+    std::string path_;
+    Run run_;
+    int argc_ = 1;
+    char name_[14] = "fenquar-batch";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+} // namespace report

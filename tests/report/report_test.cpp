@@ -1,0 +1,378 @@
+// The report as an engineer gets it: the program run with --report, the files
+// read back with poppler, an XML parser and an image reader; and the layout of
+// long and short curves checked for texts that overlap.
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QXmlStreamReader>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = FENQUAR_BATCH_PROGRAM;
+const fs::path kExample = fs::path(FENQUAR_EXAMPLES) / "full-load-curve.csv";
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+// The CSV the run wrote, as rows of fields by column name (no quoted fields here).
+std::vector<std::vector<std::pair<std::string, std::string>>> table(const fs::path& csv) {
+    std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+    const std::vector<std::string> lines = split(contents(csv), '\n');
+    const std::vector<std::string> header = split(lines.at(0), ',');
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        const std::vector<std::string> fields = split(lines[i], ',');
+        std::vector<std::pair<std::string, std::string>> row;
+        for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c)
+            row.emplace_back(header[c], fields[c]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::set<std::string> words(const std::string& text) {
+    std::set<std::string> found;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        found.insert(word);
+    return found;
+}
+
+class Report : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fenquar-report-test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs a command line in the scratch folder; its output goes to `out`.
+    int shell(const std::string& command) {
+        const std::string line = "cd '" + dir_.string() + "' && " + command + " >out 2>err";
+        const int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string out() const { return contents(dir_ / "out"); }
+
+    // fenquar-batch with no display and no platform chosen, as on a server.
+    int batch(const std::string& args) {
+        return shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + kProgram.string() +
+                     "' " + args);
+    }
+    int example(const std::string& report) {
+        return batch("--engine diesel --Vh 6.5 '" + kExample.string() +
+                     "' -o corrected.csv --report " + report);
+    }
+
+    fs::path dir_;
+};
+
+// The figures of the table: each must be on the page as the CSV has it.
+const char* const kTableColumns[] = {"n", "Gf", "t", "P", "Pw", "r", "X", "Peo", "Meo", "fm"};
+
+TEST_F(Report, ExampleAsPdfCarriesTheCsvFiguresInAnEmbeddedChineseFont) {
+    ASSERT_EQ(example("report.pdf"), 0);
+    ASSERT_EQ(shell("pdfinfo report.pdf"), 0);
+    const std::string info = out();
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+
+    ASSERT_EQ(shell("pdffonts report.pdf"), 0);
+    const std::vector<std::string> fonts = split(out(), '\n');
+    bool zenHei = false;
+    for (std::size_t i = 2; i < fonts.size(); ++i) {
+        if (fonts[i].empty())
+            continue;
+        const std::vector<std::string> f = split(fonts[i], ' ');
+        std::vector<std::string> fields;
+        for (const std::string& x : f)
+            if (!x.empty())
+                fields.push_back(x);
+        // name, type..., encoding, emb, sub, uni, object, id: every font embedded
+        ASSERT_GE(fields.size(), 7u) << fonts[i];
+        EXPECT_EQ(fields[fields.size() - 5], "yes") << fonts[i];
+        zenHei = zenHei || fields[0].find("WenQuanYiZenHei") != std::string::npos;
+    }
+    EXPECT_TRUE(zenHei);
+
+    ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
+    const std::string text = out();
+    const std::set<std::string> onPage = words(text);
+    const auto rows = table(dir_ / "corrected.csv");
+    ASSERT_EQ(rows.size(), 12u);
+    for (const auto& row : rows)
+        for (const auto& [column, value] : row)
+            for (const char* wanted : kTableColumns)
+                if (column == wanted && !value.empty()) {
+                    EXPECT_TRUE(onPage.count(value)) << column << " = " << value;
+                }
+    // the Pw of the helper rows, which the CSV leaves empty, as the run used it
+    EXPECT_TRUE(onPage.count("1.91"));
+    for (const char* fact : {"发动机功率校正报告", "full-load-curve.csv", "柴油机", "QC/T",
+                             "等燃油量法", "fenquar-batch 0.1.0", "26.8 – 41.2 °C"})
+        EXPECT_NE(text.find(fact), std::string::npos) << fact;
+}
+
+TEST_F(Report, ExampleAsSvgIsAnA4PageWithTheFigures) {
+    ASSERT_EQ(example("report.svg"), 0);
+    QFile file(QString::fromStdString((dir_ / "report.svg").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString viewBox, width, height, allText;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("svg")) {
+            viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+            width = xml.attributes().value(QLatin1String("width")).toString();
+            height = xml.attributes().value(QLatin1String("height")).toString();
+        }
+        if (xml.isStartElement() && xml.name() == QLatin1String("text"))
+            allText += xml.readElementText(QXmlStreamReader::IncludeChildElements) + '\n';
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(viewBox, "0 0 595.276 841.89");
+    EXPECT_TRUE(width.startsWith("210.0") && width.endsWith("mm")) << width.toStdString();
+    EXPECT_TRUE(height.startsWith("297.0") && height.endsWith("mm")) << height.toStdString();
+    const std::set<std::string> onPage = words(allText.toStdString());
+    for (const auto& row : table(dir_ / "corrected.csv"))
+        for (const auto& [column, value] : row)
+            if ((column == "X" || column == "Peo" || column == "Meo") && !value.empty()) {
+                EXPECT_TRUE(onPage.count(value)) << column << " = " << value;
+            }
+    EXPECT_FALSE(fs::exists(dir_ / "report-2.svg"));
+}
+
+TEST_F(Report, ExampleAsPngIsAnA4PageAt150DotsPerInch) {
+    ASSERT_EQ(example("report.png"), 0);
+    const QImage image(QString::fromStdString((dir_ / "report.png").string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(1240, 1754));
+    // ink on the page, in the chart as in the table, and white margins
+    const auto inkIn = [&](int top, int bottom) {
+        long dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return double(dark) / (double(image.width()) * (bottom - top));
+    };
+    EXPECT_GT(inkIn(480, 1000), 0.005);
+    EXPECT_GT(inkIn(1500, 1650), 0.01);
+    EXPECT_EQ(inkIn(0, 60), 0);
+    EXPECT_EQ(inkIn(image.height() - 40, image.height()), 0);
+}
+
+// The line that says where each quantity comes from, then the summary: nothing
+// of Qt's in between.
+void expectOnlyTheRunsOwnMessages(const std::string& messages) {
+    EXPECT_TRUE(messages.starts_with("fenquar-batch: UTF-8, separator ','")) << messages;
+    EXPECT_TRUE(messages.ends_with("'phi'\n12 rows, 0 failed\n")) << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 2) << messages;
+}
+
+TEST_F(Report, AStaleDisplayNeitherStopsTheReportNorAddsToTheMessages) {
+    ASSERT_EQ(shell("env -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR DISPLAY=:97 '" + kProgram.string() +
+                    "' --engine diesel --Vh 6.5 '" + kExample.string() +
+                    "' -o corrected.csv --report report.pdf"),
+              0);
+    expectOnlyTheRunsOwnMessages(contents(dir_ / "err"));
+    EXPECT_TRUE(fs::exists(dir_ / "report.pdf"));
+}
+
+TEST_F(Report, ARunWithoutAReportStartsNoQtPlatform) {
+    // a platform that does not exist would abort any start of Qt's GUI layer
+    ASSERT_EQ(shell("env -u DISPLAY QT_QPA_PLATFORM=none-such '" + kProgram.string() +
+                    "' --engine diesel --Vh 6.5 '" + kExample.string() + "' -o corrected.csv"),
+              0);
+    expectOnlyTheRunsOwnMessages(contents(dir_ / "err"));
+}
+
+TEST_F(Report, RowsOutOfRangeAreNamedWithTheirIntakeConditions) {
+    std::ofstream(dir_ / "curve.csv") << "n,Gf,t,P,Pw,r\n"
+                                         "2000,30,25,100,1,1.5\n"
+                                         "2200,32,42.5,99.1,1.2,1.6\n"
+                                         "2400,33,25,79.5,1.1,1.7\n"
+                                         "2600,abc,25,100,1,1.7\n";
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 curve.csv -o corrected.csv --report-language en "
+                    "--report report.pdf"),
+              1);
+    ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
+    const std::string text = out();
+    EXPECT_NE(text.find("note their actual"), std::string::npos) << text;
+    const auto rows = table(dir_ / "corrected.csv");
+    const std::string expected[] = {
+        "line 3 n = 2200 r/min: t = 42.5 °C, P = 99.1 kPa, Pw = 1.2 kPa; X = " + rows[1][6].second +
+            "; t outside 10 to 40 °C",
+        "line 4 n = 2400 r/min: t = 25 °C, P = 79.5 kPa, Pw = 1.1 kPa; X = " + rows[2][6].second +
+            "; ps outside 80 to 110 kPa"};
+    // pdftotext's spacing differs from the page's: compare with single spaces
+    std::string squeezed;
+    for (char c : text)
+        if (c != ' ' || (squeezed.empty() || squeezed.back() != ' '))
+            squeezed += c;
+    for (const std::string& line : expected)
+        EXPECT_NE(squeezed.find(line), std::string::npos) << line << "\n" << squeezed;
+    EXPECT_EQ(squeezed.find("line 2 n = 2000"), std::string::npos);
+    // the failed row is listed with its error, not drawn
+    EXPECT_NE(squeezed.find("Rows without figures"), std::string::npos);
+    EXPECT_NE(squeezed.find("line 5 n = 2600 Gf: 'abc' is not a valid floating point value."),
+              std::string::npos)
+        << squeezed;
+}
+
+TEST_F(Report, AReportThatCannotBeMadeStopsTheRunBeforeTheCsvIsWritten) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"report.docx", "the report must be a .pdf, .svg or .png file: 'report.docx'"},
+        {"no-such-folder/report.pdf", "cannot write 'no-such-folder/report.pdf'"},
+    };
+    for (const auto& [report, message] : cases) {
+        EXPECT_EQ(example(report), 2) << report;
+        EXPECT_NE(contents(dir_ / "err").find(message), std::string::npos)
+            << contents(dir_ / "err");
+        EXPECT_FALSE(fs::exists(dir_ / "corrected.csv")) << report;
+    }
+}
+
+// A generated curve of `count` rows, some out of range and some failing.
+report::Run curve(std::size_t count, bool withPowerAndTorque) {
+    report::Run run;
+    run.inputName = "/some/folder/generated-curve.csv";
+    run.version = "0.1.0";
+    run.time = QDateTime(QDate(2026, 12, 16), QTime(9, 30));
+    for (std::size_t i = 0; i < count; ++i) {
+        report::Row row;
+        row.line = i + 2;
+        row.engine = "diesel";
+        row.n = std::to_string(800 + 4 * i);
+        row.Gf = "30.5";
+        row.t = i % 7 == 3 ? "41.5" : "25.4";
+        row.P = "99.62";
+        row.Pw = "1.62";
+        row.r = "1.85";
+        row.X = i % 11 == 5 ? "1.12345678" : "1.0" + std::to_string(1000000 + i);
+        if (withPowerAndTorque) {
+            row.Pe = std::to_string(100 + i % 50);
+            row.Peo = "123.456789012345";
+            row.Me = std::to_string(700 + i % 30);
+            row.Meo = "734.080610275269";
+        }
+        row.fm = "0.962224543094635";
+        row.regime = "linear";
+        if (i % 7 == 3)
+            row.advice = "t outside 10 to 40 °C";
+        if (i % 11 == 5)
+            row.advice += row.advice.empty() ? "X outside 0.9 to 1.1"
+                                             : "; ps outside 80 to 110 kPa; X outside 0.9 to 1.1";
+        if (i % 97 == 50) {
+            row = report::Row{};
+            row.line = i + 2;
+            row.n = std::to_string(800 + 4 * i);
+            row.error = "'3O.5' is not a valid floating point value.";
+        }
+        run.rows.push_back(row);
+    }
+    return run;
+}
+
+struct LayoutCase {
+    std::size_t rows;
+    bool withPowerAndTorque;
+    report::Language language;
+    bool onePage; // else several, none of them empty
+};
+
+class Layout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, NoTwoTextsOverlapAndAllStayOnThePage) {
+    const LayoutCase c = GetParam();
+    report::Run run = curve(c.rows, c.withPowerAndTorque);
+    run.language = c.language;
+    const auto pages = report::textBoxes(run);
+    if (c.onePage) {
+        EXPECT_EQ(pages.size(), 1u);
+    } else {
+        EXPECT_GT(pages.size(), 5u);
+        for (const auto& boxes : pages)
+            EXPECT_GT(boxes.size(), 20u); // more than the running head and the footer
+    }
+    const QRectF page(30, 30, report::kPageWidth - 60, report::kPageHeight - 60);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<QRectF>& boxes = pages[p];
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(page.contains(boxes[i])) << "page " << p + 1 << " box " << i;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                // texts may touch, not cover each other
+                const QRectF overlap = boxes[i].intersected(boxes[j]);
+                EXPECT_FALSE(overlap.width() > 0.3 && overlap.height() > 0.3)
+                    << "page " << p + 1 << ": boxes " << i << " and " << j;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, Layout,
+                         testing::Values(LayoutCase{0, true, report::Language::Chinese, true},
+                                         LayoutCase{3, true, report::Language::Chinese, true},
+                                         LayoutCase{3, false, report::Language::English, true},
+                                         LayoutCase{500, true, report::Language::Chinese, false},
+                                         LayoutCase{500, false, report::Language::English, false}));
+
+TEST(ReportPages, SvgAndPngOfALongCurveAreOneFilePerPage) {
+    const fs::path dir = fs::temp_directory_path() / "fenquar-report-pages";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const report::Run run = curve(200, true);
+    const int pages = report::write(run, (dir / "long.svg").string());
+    EXPECT_GT(pages, 2);
+    EXPECT_EQ(report::write(run, (dir / "long.png").string()), pages);
+    for (int p = 1; p <= pages; ++p) {
+        const std::string suffix = p == 1 ? "" : "-" + std::to_string(p);
+        EXPECT_TRUE(fs::exists(dir / ("long" + suffix + ".svg"))) << p;
+        EXPECT_TRUE(fs::exists(dir / ("long" + suffix + ".png"))) << p;
+    }
+    EXPECT_FALSE(fs::exists(dir / ("long-" + std::to_string(pages + 1) + ".svg")));
+    fs::remove_all(dir);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // the test lister runs it too, with no display
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
