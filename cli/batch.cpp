@@ -8,6 +8,7 @@
 #include "calc/faults.h"
 #include "calc/number_parse.h"
 #include "calc/number_text.h"
+#include "uncertainty.h"
 
 namespace batch {
 
@@ -83,6 +84,14 @@ void addAdvice(std::string& advice, std::string_view item) {
     advice += item;
 }
 
+void addError(std::string& errors, std::string_view symbol, std::string_view message) {
+    if (!errors.empty())
+        errors += "; ";
+    errors += symbol;
+    errors += ": ";
+    errors += message;
+}
+
 // In the order of ResultColumn.
 struct ResultColumnInfo {
     ResultColumn column;
@@ -91,8 +100,12 @@ struct ResultColumnInfo {
 };
 constexpr ResultColumnInfo kResultColumns[] = {
     {ResultColumn::X, "X", &RowResult::X},
+    {ResultColumn::uX, "u_X", &RowResult::uX},
+    {ResultColumn::UX, "U_X", &RowResult::UX},
     {ResultColumn::Peo, "Peo", &RowResult::Peo},
+    {ResultColumn::UPeo, "U_Peo", &RowResult::UPeo},
     {ResultColumn::Meo, "Meo", &RowResult::Meo},
+    {ResultColumn::UMeo, "U_Meo", &RowResult::UMeo},
     {ResultColumn::fm, "fm", &RowResult::fm},
     {ResultColumn::regime, "regime", &RowResult::regime},
     {ResultColumn::advice, "advice", &RowResult::advice},
@@ -129,14 +142,77 @@ const QuantityInfo kQuantityInfo[] = {
     {Quantity::td, "td", "dry-bulb temperature", {"干球温度"}, {"°C", "℃"}},
     {Quantity::tw, "tw", "wet-bulb temperature", {"湿球温度"}, {"°C", "℃"}},
     {Quantity::phi, "phi", "relative humidity", {"相对湿度"}, {"%"}},
+    // a temperature difference is the same number in kelvin
+    {Quantity::u_t, "u_t", "standard uncertainty of t", {}, {"°C", "℃", "K"}},
+    {Quantity::u_P, "u_P", "standard uncertainty of P", {}, {"kPa"}},
+    {Quantity::u_Pw, "u_Pw", "standard uncertainty of Pw", {}, {"kPa"}},
+    {Quantity::u_r, "u_r", "standard uncertainty of r", {}, {}},
+    {Quantity::u_Vh, "u_Vh", "standard uncertainty of Vh", {}, {"L"}},
+    {Quantity::u_n, "u_n", "standard uncertainty of n", {}, {"r/min", "rpm", "1/min"}},
+    {Quantity::u_Gf, "u_Gf", "standard uncertainty of Gf", {}, {"kg/h"}},
+    {Quantity::u_Pe, "u_Pe", "standard uncertainty of Pe", {}, {"kW"}},
+    {Quantity::u_Me, "u_Me", "standard uncertainty of Me", {}, {"N·m", "N.m", "Nm"}},
 };
+static_assert(std::size(kQuantityInfo) == kQuantities); // in the order of Quantity
+
+constexpr Quantity kFirstUncertainty = Quantity::u_t;
+
+bool isUncertainty(Quantity quantity) {
+    return quantity >= kFirstUncertainty;
+}
+
+// u_t for t, ... u_Me for Me.
+Quantity uncertaintyOf(Quantity quantity) {
+    return static_cast<Quantity>(static_cast<std::size_t>(quantity) - 1 +
+                                 static_cast<std::size_t>(kFirstUncertainty));
+}
+
+std::size_t uncertaintyIndex(Quantity quantity) {
+    return static_cast<std::size_t>(quantity) - static_cast<std::size_t>(kFirstUncertainty);
+}
+
+// --t for t, --u-t for u_t.
+std::string optionName(std::string_view symbol) {
+    std::string name = "--" + std::string(symbol);
+    std::replace(name.begin(), name.end(), '_', '-');
+    return name;
+}
 
 const QuantityInfo& infoOf(Quantity quantity) {
     return kQuantityInfo[static_cast<std::size_t>(quantity)];
 }
 
+// A single letter keeps its case (T is not t), and so does the u of a standard
+// uncertainty (U is an expanded one).
 bool symbolMatches(std::string_view name, std::string_view symbol) {
+    if (symbol.starts_with("u_"))
+        return name.starts_with("u_") && symbolMatches(name.substr(2), symbol.substr(2));
     return symbol.size() == 1 ? name == symbol : equalsAsciiCaseless(name, symbol);
+}
+
+char otherCase(char c) {
+    return c >= 'a' && c <= 'z'   ? char(c - 'a' + 'A')
+           : c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a')
+                                  : c;
+}
+
+// T, p, R, N; u_T, U_t, U_Gf: the quantity whose symbol has the same letters
+// but where a case that carries meaning differs.
+std::optional<Quantity> caseVariantOf(std::string_view name) {
+    const bool uncertainty = name.size() > 2 && (name.starts_with("u_") || name.starts_with("U_"));
+    const std::string_view letters = uncertainty ? name.substr(2) : name;
+    for (const QuantityInfo& info : kQuantityInfo) {
+        if (isUncertainty(info.quantity) != uncertainty)
+            continue;
+        const std::string_view symbol = uncertainty ? info.symbol.substr(2) : info.symbol;
+        const bool same = symbol.size() == 1
+                              ? letters.size() == 1 &&
+                                    (letters[0] == symbol[0] || letters[0] == otherCase(symbol[0]))
+                              : equalsAsciiCaseless(letters, symbol);
+        if (same && !symbolMatches(name, info.symbol))
+            return info.quantity;
+    }
+    return std::nullopt;
 }
 
 std::optional<Quantity> quantityOfName(std::string_view name) {
@@ -187,6 +263,59 @@ std::string quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+// Empty when `text` is a standard uncertainty, a number of zero or more (and
+// then `value` is it), else why not, as a row's error says it.
+std::string readUncertainty(std::string_view text, const calc::NumberFormat& format,
+                            calc::Extended& value) {
+    try {
+        value = calc::parseNumber(text, format); // finite, or it fails
+    } catch (const calc::FloatingPointError& e) {
+        return calc::errorBoxText(e.what());
+    }
+    if (value < 0)
+        return quoted(text) + " is negative: an uncertainty is zero or more.";
+    return {};
+}
+
+// The option that gives a quantity for the whole run, if there is one; `Options`
+// is RunOptions, const or not.
+template <class Options>
+auto optionIn(Options& options, Quantity quantity) -> decltype(&options.t) {
+    auto& u = options.u;
+    switch (quantity) {
+    case Quantity::t:
+        return &options.t;
+    case Quantity::P:
+        return &options.P;
+    case Quantity::Pw:
+        return &options.Pw;
+    case Quantity::r:
+        return &options.r;
+    case Quantity::Vh:
+        return &options.Vh;
+    case Quantity::u_t:
+        return &u.t;
+    case Quantity::u_P:
+        return &u.P;
+    case Quantity::u_Pw:
+        return &u.Pw;
+    case Quantity::u_r:
+        return &u.r;
+    case Quantity::u_Vh:
+        return &u.Vh;
+    case Quantity::u_n:
+        return &u.n;
+    case Quantity::u_Gf:
+        return &u.Gf;
+    case Quantity::u_Pe:
+        return &u.Pe;
+    case Quantity::u_Me:
+        return &u.Me;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 std::string_view symbolOf(Quantity quantity) {
@@ -216,19 +345,11 @@ HeaderName readHeaderName(std::string_view text) {
     const std::optional<Quantity> quantity = quantityOfName(name);
     if (!quantity) {
         // T, p, R, N: the case of a single letter carries meaning (T is kelvin)
-        if (name.size() == 1) {
-            const char c = name[0];
-            const char other = c >= 'a' && c <= 'z'   ? char(c - 'a' + 'A')
-                               : c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a')
-                                                      : c;
-            for (const QuantityInfo& info : kQuantityInfo) {
-                if (info.symbol.size() == 1 && info.symbol[0] == other) {
-                    h.kind = HeaderName::Kind::CaseVariant;
-                    h.quantity = info.quantity;
-                    if (unit)
-                        h.unit = *unit;
-                }
-            }
+        if (const std::optional<Quantity> variant = caseVariantOf(name)) {
+            h.kind = HeaderName::Kind::CaseVariant;
+            h.quantity = *variant;
+            if (unit)
+                h.unit = *unit;
         }
         return h;
     }
@@ -293,9 +414,12 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
     std::vector<bool> ignored(width_);
     for (const auto& [symbol, name] : options_.columns) {
         const std::optional<Quantity> quantity = quantityNamed(symbol);
-        if (!quantity)
-            throw UsageError("--column: " + quoted(symbol) +
-                             " is not one of engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi");
+        if (!quantity) {
+            std::string known;
+            for (const QuantityInfo& info : kQuantityInfo)
+                known += (known.empty() ? "" : ", ") + std::string(info.symbol);
+            throw UsageError("--column: " + quoted(symbol) + " is not one of " + known);
+        }
         mapped[find(name, "--column")] = *quantity;
     }
     for (const std::string& name : options_.ignored)
@@ -335,6 +459,14 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
                              howToMap);
         }
         case HeaderName::Kind::CaseVariant:
+            if (name.starts_with("U_"))
+                throw UsageError("the column " + quoted(name) +
+                                 " looks like an expanded uncertainty, but the run takes "
+                                 "standard ones (" +
+                                 std::string(symbol) +
+                                 " = U / k, half of U for k = 2); nothing is converted: convert "
+                                 "the column, or pass it through with --ignore " +
+                                 quoted(name));
             throw UsageError("the column " + quoted(name) + " looks like " + std::string(symbol) +
                              " (" + std::string(infoOf(h.quantity).what) +
                              ") but is not taken, since a single letter keeps its case" + howToMap);
@@ -353,26 +485,33 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
         }
     }
 
-    const std::pair<const char*, std::optional<std::string>*> numericOptions[] = {
-        {"--t", &options_.t},
-        {"--P", &options_.P},
-        {"--Pw", &options_.Pw},
-        {"--r", &options_.r},
-        {"--Vh", &options_.Vh}};
-    for (auto [name, value] : numericOptions) {
-        if (!*value)
+    for (const QuantityInfo& info : kQuantityInfo) {
+        std::optional<std::string>* value = optionIn(options_, info.quantity);
+        if (!value || !*value)
             continue;
         // a command line is written with "."; the figures carry the file's mark
         if (format_.decimalSeparator != ".")
             for (std::size_t at = (*value)->find('.'); at != std::string::npos;
                  at = (*value)->find('.', at + format_.decimalSeparator.size()))
                 (*value)->replace(at, 1, format_.decimalSeparator);
+        const std::string name = optionName(info.symbol);
+        if (isUncertainty(info.quantity)) {
+            const std::string problem = readUncertainty(
+                **value, format_, optionUncertainties_[uncertaintyIndex(info.quantity)]);
+            if (!problem.empty())
+                throw UsageError(name + ": " + problem);
+            uncertain_ = true;
+            continue;
+        }
         try {
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
-            throw UsageError(std::string(name) + ": " + calc::errorBoxText(e.what()));
+            throw UsageError(name + ": " + calc::errorBoxText(e.what()));
         }
     }
+    for (std::size_t i = 0; i < kUncertainties; ++i)
+        uncertain_ =
+            uncertain_ || columns_[static_cast<std::size_t>(kFirstUncertainty) + i] != kAbsent;
 
     psychrometer_ = column(Quantity::td) != kAbsent && column(Quantity::tw) != kAbsent &&
                     column(Quantity::phi) != kAbsent;
@@ -395,10 +534,20 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
 
     const bool allGasoline = !has(Quantity::engine) && options_.engine == calc::Engine::Gasoline;
     resultColumns_.push_back(ResultColumn::X);
-    if (has(Quantity::Pe))
+    if (uncertain_) {
+        resultColumns_.push_back(ResultColumn::uX);
+        resultColumns_.push_back(ResultColumn::UX);
+    }
+    if (has(Quantity::Pe)) {
         resultColumns_.push_back(ResultColumn::Peo);
-    if (has(Quantity::Me))
+        if (uncertain_)
+            resultColumns_.push_back(ResultColumn::UPeo);
+    }
+    if (has(Quantity::Me)) {
         resultColumns_.push_back(ResultColumn::Meo);
+        if (uncertain_)
+            resultColumns_.push_back(ResultColumn::UMeo);
+    }
     if (!allGasoline) {
         resultColumns_.push_back(ResultColumn::fm);
         resultColumns_.push_back(ResultColumn::regime);
@@ -415,9 +564,6 @@ std::string CurveCorrector::sources() const {
             s += ", ";
         s += std::string(symbolOf(q)) + " " + from;
     };
-    const std::optional<std::string>* optionOf[kQuantities] = {
-        nullptr, &options_.t, &options_.P, &options_.Pw, &options_.r, &options_.Vh, nullptr,
-        nullptr, nullptr,     nullptr,     nullptr,      nullptr,     nullptr};
     for (const QuantityInfo& info : kQuantityInfo) {
         const Quantity q = info.quantity;
         const std::size_t index = column(q);
@@ -430,9 +576,9 @@ std::string CurveCorrector::sources() const {
                        (*options_.engine == calc::Engine::Diesel ? "diesel" : "gasoline"));
         } else if (q == Quantity::Pw && psychrometer_) {
             add(q, "from td, tw, phi");
-        } else if (optionOf[static_cast<std::size_t>(q)] &&
-                   *optionOf[static_cast<std::size_t>(q)]) {
-            add(q, "--" + std::string(info.symbol) + " " + **optionOf[static_cast<std::size_t>(q)]);
+        } else if (const std::optional<std::string>* option = optionIn(options_, q);
+                   option && *option) {
+            add(q, optionName(info.symbol) + " " + **option);
         }
     }
     return s;
@@ -526,22 +672,89 @@ std::string CurveCorrector::named(const calc::FloatingPointError& e) const {
     return message;
 }
 
-void CurveCorrector::corrected(const calc::Correction& c, Quantity measured, std::string_view text,
-                               std::string& figure, std::string& errors) const {
+// Returns the measured value when the figure could be written.
+std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& c,
+                                                        Quantity measured, std::string_view text,
+                                                        std::string& figure,
+                                                        std::string& errors) const {
     // Peo = X * Pe and Meo = X * Me, from the single X, in extended
     figure.clear();
     if (text.empty())
-        return;
+        return std::nullopt;
     try {
-        const calc::Extended value = calc::ext(c.X) * calc::parseNumber(text, format_);
-        if (std::isinf(value))
+        const calc::Extended value = calc::parseNumber(text, format_);
+        const calc::Extended product = calc::ext(c.X) * value;
+        if (std::isinf(product))
             throw calc::Overflow();
-        calc::generalText(value, format_, figure);
+        calc::generalText(product, format_, figure);
+        return value;
     } catch (const calc::FloatingPointError& e) {
-        if (!errors.empty())
-            errors += "; ";
-        errors += std::string(symbolOf(measured)) + ": " + calc::errorBoxText(e.what());
+        addError(errors, symbolOf(measured), calc::errorBoxText(e.what()));
     }
+    return std::nullopt;
+}
+
+void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
+                                      const calc::Correction& c, calc::Extended t,
+                                      const std::optional<calc::Extended>& Pe,
+                                      const std::optional<calc::Extended>& Me, RowResult& result,
+                                      std::string& advice, std::string& errors) const {
+    // each u as the row gives it (an empty cell is exact) or the run's option
+    std::array<calc::Extended, kUncertainties> u = optionUncertainties_;
+    std::array<bool, kUncertainties> bad{};
+    for (std::size_t i = 0; i < kUncertainties; ++i) {
+        const Quantity q = static_cast<Quantity>(static_cast<std::size_t>(kFirstUncertainty) + i);
+        const std::size_t index = column(q);
+        if (index == kAbsent)
+            continue;
+        u[i] = 0;
+        if (trimmed(fields[index]).empty())
+            continue;
+        const std::string problem = readUncertainty(fields[index], format_, u[i]);
+        bad[i] = !problem.empty();
+        if (bad[i])
+            addError(errors, symbolOf(q), problem);
+    }
+    const auto at = [](Quantity q) { return uncertaintyIndex(uncertaintyOf(q)); };
+    // a bad u(Pe) or u(Me) costs only U_Peo or U_Meo; any other, every figure
+    for (Quantity q : {Quantity::t, Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh,
+                       Quantity::n, Quantity::Gf})
+        if (bad[at(q)])
+            return;
+
+    // the texts parsed as calc parsed them, in extended
+    batch::RowQuantities values;
+    values.t = t;
+    values.P = calc::parseNumber(texts_.P, format_);
+    values.Pw = calc::parseNumber(texts_.Pw, format_);
+    values.r = calc::parseNumber(texts_.r, format_);
+    values.Vh = calc::parseNumber(texts_.Vh, format_);
+    values.n = calc::parseNumber(texts_.n, format_);
+    values.Gf = calc::parseNumber(texts_.Gf, format_);
+    if (!bad[at(Quantity::Pe)])
+        values.Pe = Pe;
+    if (!bad[at(Quantity::Me)])
+        values.Me = Me;
+    const batch::StandardUncertainties standard{.t = u[at(Quantity::t)],
+                                                .P = u[at(Quantity::P)],
+                                                .Pw = u[at(Quantity::Pw)],
+                                                .r = u[at(Quantity::r)],
+                                                .Vh = u[at(Quantity::Vh)],
+                                                .n = u[at(Quantity::n)],
+                                                .Gf = u[at(Quantity::Gf)],
+                                                .Pe = u[at(Quantity::Pe)],
+                                                .Me = u[at(Quantity::Me)]};
+    const std::optional<UncertaintyFigures> figures = propagateUncertainty(c, values, standard);
+    if (!figures)
+        return;
+    result.uX = uncertaintyText(figures->uX, format_);
+    result.UX = uncertaintyText(figures->UX, format_);
+    if (figures->UPeo)
+        result.UPeo = uncertaintyText(*figures->UPeo, format_);
+    if (figures->UMeo)
+        result.UMeo = uncertaintyText(*figures->UMeo, format_);
+    if (figures->nearRegimeBoundary)
+        addAdvice(advice, "qc near 40 or 65: u_X first-order only");
 }
 
 void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult& result) {
@@ -596,8 +809,8 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
 
     // a bad Pe or Me costs only its own result
     std::string errors;
-    corrected(c, Quantity::Pe, rowTexts_.Pe, Peo_, errors);
-    corrected(c, Quantity::Me, rowTexts_.Me, Meo_, errors);
+    const std::optional<calc::Extended> Pe = corrected(c, Quantity::Pe, rowTexts_.Pe, Peo_, errors);
+    const std::optional<calc::Extended> Me = corrected(c, Quantity::Me, rowTexts_.Me, Meo_, errors);
 
     std::string advice;
     if (boostBelowOne)
@@ -609,6 +822,12 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         addAdvice(advice, "ps outside 80 to 110 kPa");
     if (calc::ext(c.X) < kLowestFactor || calc::ext(c.X) > kHighestFactor)
         addAdvice(advice, "X outside 0.9 to 1.1");
+    result.uX.clear();
+    result.UX.clear();
+    result.UPeo.clear();
+    result.UMeo.clear();
+    if (uncertain_)
+        writeUncertainty(fields, c, t, Pe, Me, result, advice, errors);
 
     // the figures are written only here, after every step that can fail
     result.X = std::move(c.text);

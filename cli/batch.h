@@ -29,6 +29,11 @@ public:
 struct RunOptions {
     std::optional<calc::Engine> engine;
     std::optional<std::string> t, P, Pw, r, Vh;
+    // Standard uncertainties for the whole run (--u-t ...), in each quantity's
+    // own unit; a column u_t ... wins, as for the conditions above.
+    struct Uncertainties {
+        std::optional<std::string> t, P, Pw, r, Vh, n, Gf, Pe, Me;
+    } u;
     // QUANTITY=HEADER as --column gives them: that header is the quantity's
     // column, whatever its name or unit says.
     std::vector<std::pair<std::string, std::string>> columns;
@@ -36,9 +41,16 @@ struct RunOptions {
     std::vector<std::string> ignored;
 };
 
-// The inputs a column can give, in this order everywhere.
-enum class Quantity { engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi };
-inline constexpr std::size_t kQuantities = 13;
+// The inputs a column can give, in this order everywhere: the u_ ones are the
+// standard uncertainties of t ... Me.
+// clang-format off
+enum class Quantity {
+    engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi,
+    u_t, u_P, u_Pw, u_r, u_Vh, u_n, u_Gf, u_Pe, u_Me
+};
+// clang-format on
+inline constexpr std::size_t kQuantities = 22;
+inline constexpr std::size_t kUncertainties = 9;
 std::string_view symbolOf(Quantity quantity);
 std::optional<Quantity> quantityNamed(std::string_view symbol); // exactly as symbolOf writes it
 
@@ -48,7 +60,7 @@ struct HeaderName {
         Other,       // passed through
         Quantity,    // the quantity's column
         WrongUnit,   // the quantity's name with another unit
-        CaseVariant, // a single letter in the other case (T beside t)
+        CaseVariant, // a single letter in the other case (T beside t, u_T, U_t)
         Result       // a result column of an earlier run
     };
     Kind kind = Kind::Other;
@@ -64,7 +76,7 @@ std::optional<calc::Engine> engineNamed(std::string_view name);
 // the window warns and computes nothing there.
 inline constexpr std::string_view kDieselBoostBelowOne = "非增压柴油机r=1；增压柴油机r>1";
 
-enum class ResultColumn { X, Peo, Meo, fm, regime, advice, error };
+enum class ResultColumn { X, uX, UX, Peo, UPeo, Meo, UMeo, fm, regime, advice, error };
 std::string_view columnName(ResultColumn column);
 
 // The texts a row's figures were computed from (the column's field or the
@@ -76,6 +88,9 @@ struct RowTexts {
 
 struct RowResult {
     std::string X, Peo, Meo, fm, regime, advice, error;
+    // Standard and expanded (k = 2) uncertainty of X, expanded of Peo and Meo;
+    // empty unless the run was given uncertainties.
+    std::string uX, UX, UPeo, UMeo;
 
     bool failed() const { return !error.empty(); }
     const std::string& operator[](ResultColumn column) const;
@@ -107,7 +122,8 @@ public:
 
     // Which results follow the input's own columns, in order: X, Peo and Meo
     // when the input has Pe and Me, fm and regime unless the run is all
-    // gasoline, advice, error.
+    // gasoline, advice, error. Given any uncertainty, u_X and U_X follow X,
+    // U_Peo follows Peo and U_Meo Meo.
     const std::vector<ResultColumn>& resultColumns() const { return resultColumns_; }
     std::size_t inputWidth() const { return width_; }
 
@@ -123,8 +139,13 @@ private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
     void compute(std::span<const std::string_view> fields, RowResult& result);
-    void corrected(const calc::Correction& c, Quantity measured, std::string_view text,
-                   std::string& figure, std::string& errors) const;
+    std::optional<calc::Extended> corrected(const calc::Correction& c, Quantity measured,
+                                            std::string_view text, std::string& figure,
+                                            std::string& errors) const;
+    void writeUncertainty(std::span<const std::string_view> fields, const calc::Correction& c,
+                          calc::Extended t, const std::optional<calc::Extended>& Pe,
+                          const std::optional<calc::Extended>& Me, RowResult& result,
+                          std::string& advice, std::string& errors) const;
     std::string named(const calc::FloatingPointError& e) const;
     void writeEngineFactor(const calc::DieselDetails& diesel, std::string& text);
     std::string_view textOf(std::span<const std::string_view> fields, Quantity quantity,
@@ -139,6 +160,8 @@ private:
     std::vector<std::string> headers_; // as written, for the sources line
     bool psychrometer_ = false;
     RunOptions options_;
+    bool uncertain_ = false; // any u option or column: the run writes the uncertainty figures
+    std::array<calc::Extended, kUncertainties> optionUncertainties_{}; // of u_t ... u_Me
     std::vector<ResultColumn> resultColumns_;
     std::vector<std::size_t> echoed_;
     std::vector<std::string_view> padded_; // a short or blank-filled row, completed

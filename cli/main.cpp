@@ -50,6 +50,8 @@ Columns are found by their names in the header line, in any order:
   td tw phi       optional psychrometer readings (°C, °C, %): where Pw is empty or has
                   no column, Pw comes from them as from the window's helper, rounded to
                   two decimals as closing the helper does
+  u_t ... u_Me    optional standard uncertainties of t, P, Pw, r, Vh, n, Gf, Pe, Me
+                  in their units (see Uncertainty below)
 Other columns are passed through.
 
 Names as people write them are found too: with a unit in brackets, in parentheses
@@ -86,10 +88,30 @@ Each row is written back with, after its own columns:
   advice          what is out of range: t outside 10 to 40 °C, dry-air pressure
                   ps = P - Pw outside 80 to 110 kPa, X outside 0.9 to 1.1; "r below 1"
                   for a gasoline engine
+  u_X U_X         given any uncertainty (below): the standard and the expanded
+                  uncertainty of X; U_Peo and U_Meo after Peo and Meo
   error           why the row has no figures, naming the quantity whose text failed
                   ("Gf: '' is not a valid floating point value."), the window's
                   error message, or "非增压柴油机r=1；增压柴油机r>1" for a diesel row
-                  whose r is below 1; a bad Pe or Me costs only Peo or Meo
+                  whose r is below 1; a bad Pe or Me costs only Peo or Meo (and
+                  U_Peo or U_Meo), a bad u only the uncertainty figures it enters
+
+Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
+columns u_t, u_P, ...; a column wins, and an empty cell of it is exact) give standard
+uncertainties in each quantity's own unit; zero or absent means exact, a negative
+value is an error. Given any, the output adds u_X (standard uncertainty of X), U_X
+(expanded, k = 2) and, when the input has Pe and Me, U_Peo and U_Meo, written with
+two significant digits; U_X = 0.0064 beside X = 1.01955640 means X lies within
+1.01955640 ± 0.0064 with about 95 % confidence, counting only the stated
+uncertainties. They come from a first-order propagation (GUM): each input's
+uncertainty times the derivative of the correction formulas at the row's values, the
+inputs taken as uncorrelated. Where Pw comes from td, tw and phi, only the u(Pw)
+given enters; where r = 1 selects the formula without charging, u(r) does not.
+Left out: correlations between inputs (P and Pw read from one instrument, for
+instance), the error of the correction method itself, and what a first-order
+estimate misses where a diesel row's qc lies near 40 or 65, where the engine factor
+changes rule (the advice then says "qc near 40 or 65: u_X first-order only").
+A column U_t (an expanded uncertainty) is refused rather than taken for u_t.
 
 -o FILE replaces a regular file only when the run has finished (through a temporary
 beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
@@ -169,6 +191,26 @@ int main(int argc, char** argv) {
         app.add_option("--r", r, "boost ratio, 1 without charging")->type_name("NUMBER"),
         app.add_option("--Vh", Vh, "total displacement, L")->type_name("NUMBER"),
     };
+    batch::RunOptions options;
+    batch::RunOptions::Uncertainties& u = options.u;
+    const struct {
+        const char* name;
+        const char* unit;
+        std::optional<std::string>* target;
+    } uncertaintyOptions[] = {
+        {"--u-t", ", °C", &u.t},     {"--u-P", ", kPa", &u.P},  {"--u-Pw", ", kPa", &u.Pw},
+        {"--u-r", "", &u.r},         {"--u-Vh", ", L", &u.Vh},  {"--u-n", ", r/min", &u.n},
+        {"--u-Gf", ", kg/h", &u.Gf}, {"--u-Pe", ", kW", &u.Pe}, {"--u-Me", ", N·m", &u.Me}};
+    std::string uncertaintyTexts[std::size(uncertaintyOptions)];
+    CLI::Option* uncertaintyGiven[std::size(uncertaintyOptions)];
+    for (std::size_t i = 0; i < std::size(uncertaintyOptions); ++i) {
+        const std::string name = uncertaintyOptions[i].name;
+        uncertaintyGiven[i] =
+            app.add_option(name, uncertaintyTexts[i],
+                           "standard uncertainty of " + name.substr(4) + uncertaintyOptions[i].unit)
+                ->type_name("U")
+                ->group("Uncertainty options (see Uncertainty below)");
+    }
 
     const CLI::Validator encodingName(
         [](std::string& name) {
@@ -204,7 +246,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> columns, ignored;
     app.add_option("--column", columns,
                    "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
-                   "Pe, Me, td, tw, phi, engine); may be repeated")
+                   "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated")
         ->type_name("Q=HEADER")
         ->allow_extra_args(false);
     app.add_option("--ignore", ignored, "pass the column HEADER through unread; may be repeated")
@@ -227,7 +269,6 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? kAllRowsCorrected : kCannotRun;
     }
 
-    batch::RunOptions options;
     if (!engine.empty())
         options.engine = batch::engineNamed(engine);
     std::string* siteValues[] = {&t, &P, &Pw, &r, &Vh};
@@ -236,6 +277,9 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < std::size(siteOptions); ++i)
         if (siteOptions[i]->count() > 0)
             *siteTargets[i] = *siteValues[i];
+    for (std::size_t i = 0; i < std::size(uncertaintyOptions); ++i)
+        if (uncertaintyGiven[i]->count() > 0)
+            *uncertaintyOptions[i].target = uncertaintyTexts[i];
     for (const std::string& mapping : columns) {
         const std::size_t equals = mapping.find('=');
         if (equals == std::string::npos) {

@@ -287,8 +287,8 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         {{"n", "Gf", "Pw", "T"}, ignoringT, "(accepted)"},
         {{"n", "Gf", "Pw"},
          badMapping,
-         "--column: 'temperature' is not one of engine, t, P, "
-         "Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi"},
+         "--column: 'temperature' is not one of engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, "
+         "tw, phi, u_t, u_P, u_Pw, u_r, u_Vh, u_n, u_Gf, u_Pe, u_Me"},
         {{"n", "Gf", "Pw"}, withT, "--column: the header has no column 'T'"},
         {{"n", "Gf", "Pw"}, badOption, "--P: '99,5' is not a valid floating point value."},
         {{"n", "Gf", "Pw", "t"}, hugeOption, "--t: Floating point overflow."},
