@@ -754,7 +754,7 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
     if (figures->UMeo)
         result.UMeo = uncertaintyText(*figures->UMeo, format_);
     if (figures->nearRegimeBoundary)
-        addAdvice(advice, "qc near 40 or 65: u_X first-order only");
+        addAdvice(advice, kFirstOrderOnly);
 }
 
 void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult& result) {

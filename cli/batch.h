@@ -76,6 +76,9 @@ std::optional<calc::Engine> engineNamed(std::string_view name);
 // the window warns and computes nothing there.
 inline constexpr std::string_view kDieselBoostBelowOne = "非增压柴油机r=1；增压柴油机r>1";
 
+// The advice of a diesel row whose qc lies within 2 u(qc) of a regime boundary.
+inline constexpr std::string_view kFirstOrderOnly = "qc near 40 or 65: u_X first-order only";
+
 enum class ResultColumn { X, uX, UX, Peo, UPeo, Meo, UMeo, fm, regime, advice, error };
 std::string_view columnName(ResultColumn column);
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "batch.h"
 #include "calc/correction.h"
 #include "calc/faults.h"
 #include "calc/number_parse.h"
@@ -220,6 +221,7 @@ struct Model {
     Words words{true};
     std::vector<const Row*> computed, failed, advised;
     bool hasPe = false, hasMe = false, hasFm = false, hasRegime = false;
+    bool hasUX = false; // uncertainties given
     QString engines, conditions[5];
 };
 
@@ -298,12 +300,14 @@ Model modelOf(const Run& run) {
     bool gasoline = false, diesel = false;
     for (const Row& row : run.rows) {
         (row.failed() ? m.failed : m.computed).push_back(&row);
-        if (!row.failed() && !row.advice.empty())
+        // the note is on intake conditions, not on how far the uncertainty can be trusted
+        if (!row.failed() && !row.advice.empty() && row.advice != batch::kFirstOrderOnly)
             m.advised.push_back(&row);
         m.hasPe = m.hasPe || !row.Peo.empty();
         m.hasMe = m.hasMe || !row.Meo.empty();
         m.hasFm = m.hasFm || !row.fm.empty();
         m.hasRegime = m.hasRegime || !row.regime.empty();
+        m.hasUX = m.hasUX || !row.UX.empty();
         gasoline = gasoline || row.engine == "gasoline";
         diesel = diesel || row.engine == "diesel";
     }
@@ -526,6 +530,78 @@ private:
         return series;
     }
 
+    // A corrected figure's spread, value ± U, for the rows that have both.
+    struct BandPoint {
+        double n, lo, hi;
+    };
+    using Band = std::vector<BandPoint>;
+
+    Band bandOf(std::string Row::*field, std::string Row::*U) const {
+        Band band;
+        for (const Row* row : m_.computed) {
+            const auto n = numberIn(row->n);
+            const auto v = numberIn(row->*field);
+            const auto u = numberIn(row->*U);
+            if (n && v && u)
+                band.push_back({*n, *v - *u, *v + *u});
+        }
+        std::stable_sort(band.begin(), band.end(),
+                         [](const BandPoint& a, const BandPoint& b) { return a.n < b.n; });
+        return band;
+    }
+
+    static void extend(const Band& b, double& lo, double& hi) {
+        for (const BandPoint& p : b) {
+            lo = std::min(lo, p.lo);
+            hi = std::max(hi, p.hi);
+        }
+    }
+
+    // A light tint of the curve's colour between thin dotted bounds, so that it
+    // still reads in black and white; under the curve, which is drawn after it.
+    static QColor tintOf(const QColor& colour) {
+        QColor tint = colour;
+        tint.setAlphaF(0.18f);
+        return tint;
+    }
+    static QPen boundPen(const QColor& colour) {
+        QPen pen(colour, 0.5);
+        pen.setDashPattern({1.0, 1.6});
+        pen.setCapStyle(Qt::FlatCap);
+        return pen;
+    }
+
+    void drawBand(const Band& b, const QRectF& plot, const Axis& nAxis, const Axis& yAxis,
+                  const QColor& colour) {
+        if (!painter() || b.empty())
+            return;
+        const auto at = [&](double n, double v) {
+            return QPointF(plot.left() + (n - nAxis.lo) / nAxis.span() * plot.width(),
+                           plot.bottom() - (v - yAxis.lo) / yAxis.span() * plot.height());
+        };
+        if (b.size() == 1) { // a lone point: an error bar
+            painter()->setPen(QPen(colour, 0.6));
+            painter()->drawLine(at(b[0].n, b[0].lo), at(b[0].n, b[0].hi));
+            return;
+        }
+        QPainterPath upper(at(b.front().n, b.front().hi)), lower(at(b.front().n, b.front().lo));
+        for (std::size_t i = 1; i < b.size(); ++i) {
+            upper.lineTo(at(b[i].n, b[i].hi));
+            lower.lineTo(at(b[i].n, b[i].lo));
+        }
+        QPainterPath area = upper;
+        for (std::size_t i = b.size(); i-- > 0;)
+            area.lineTo(at(b[i].n, b[i].lo));
+        area.closeSubpath();
+        painter()->setPen(Qt::NoPen);
+        painter()->setBrush(tintOf(colour));
+        painter()->drawPath(area);
+        painter()->setPen(boundPen(colour));
+        painter()->setBrush(Qt::NoBrush);
+        painter()->drawPath(upper);
+        painter()->drawPath(lower);
+    }
+
     enum class Marker { Circle, Square, Diamond };
 
     void drawMarker(QPointF at, Marker marker, qreal size, const QColor& colour, bool filled) {
@@ -664,7 +740,8 @@ private:
         const bool curves = m_.hasPe || m_.hasMe;
         const qreal mainHeight = curves ? 172 : 0;
         const qreal xHeight = curves ? 78 : 150;
-        const qreal total = 17 + 16 + mainHeight + (curves ? 10 : 0) + xHeight + 32;
+        const qreal total =
+            17 + 16 + (m_.hasUX ? 11 : 0) + mainHeight + (curves ? 10 : 0) + xHeight + 32;
         ensure(total);
         heading(curves ? w_("校正曲线", "Corrected curve") : w_("校正系数", "Correction factor"));
 
@@ -703,8 +780,31 @@ private:
             painter()->setBrush(kBand);
             painter()->drawRect(QRectF(lx, ly - 4, 16, 8));
         }
-        canvas_.text(QRectF(lx + 20, ly - 5, 140, 10), Qt::AlignLeft | Qt::AlignVCenter,
-                     w_("0.9 ≤ X ≤ 1.1", "0.9 ≤ X ≤ 1.1"), fontOf(7));
+        const QRectF bandText =
+            canvas_.text(QRectF(lx + 20, ly - 5, 140, 10), Qt::AlignLeft | Qt::AlignVCenter,
+                         w_("0.9 ≤ X ≤ 1.1", "0.9 ≤ X ≤ 1.1"), fontOf(7));
+        if (m_.hasUX) {
+            // on a line of its own when the first is full
+            const QString text = w_("±U（k = 2）", "±U (k = 2)");
+            lx = bandText.right() + 14;
+            qreal uy = ly;
+            if (lx + 20 + Metrics(fontOf(7)).horizontalAdvance(text) > kPageWidth - kMarginRight) {
+                lx = left;
+                uy += 11;
+                y_ += 11;
+            }
+            if (painter()) {
+                const QRectF swatch(lx, uy - 4, 16, 8);
+                painter()->setPen(Qt::NoPen);
+                painter()->setBrush(tintOf(kInk));
+                painter()->drawRect(swatch);
+                painter()->setPen(boundPen(kInk));
+                painter()->drawLine(swatch.topLeft(), swatch.topRight());
+                painter()->drawLine(swatch.bottomLeft(), swatch.bottomRight());
+            }
+            canvas_.text(QRectF(lx + 20, uy - 5, 160, 10), Qt::AlignLeft | Qt::AlignVCenter, text,
+                         fontOf(7));
+        }
         y_ += 16;
 
         const QFont axisFont = fontOf(8);
@@ -713,14 +813,18 @@ private:
             nGrid(plot, nAxis, false);
             const Series pe = seriesOf(&Row::Pe), peo = seriesOf(&Row::Peo);
             const Series me = seriesOf(&Row::Me), meo = seriesOf(&Row::Meo);
+            const Band peoBand = bandOf(&Row::Peo, &Row::UPeo);
+            const Band meoBand = bandOf(&Row::Meo, &Row::UMeo);
             if (m_.hasPe) {
                 double lo = INFINITY, hi = -INFINITY;
                 extend(pe, lo, hi);
                 extend(peo, lo, hi);
+                extend(peoBand, lo, hi);
                 const Axis axis = niceAxis(lo, hi, 6);
                 yTicks(plot, axis, true, true);
                 canvas_.upwardText(QPointF(kMarginLeft + 4, plot.center().y()),
                                    w_("功率 Pe、Peo / kW", "power Pe, Peo / kW"), axisFont);
+                drawBand(peoBand, plot, nAxis, axis, kPowerColour);
                 drawSeries(pe, plot, nAxis, axis, kPowerColour, true, Marker::Circle, markerSize);
                 drawSeries(peo, plot, nAxis, axis, kPowerColour, false, Marker::Circle, markerSize);
             }
@@ -728,6 +832,7 @@ private:
                 double lo = INFINITY, hi = -INFINITY;
                 extend(me, lo, hi);
                 extend(meo, lo, hi);
+                extend(meoBand, lo, hi);
                 const Axis axis = niceAxis(lo, hi, 6);
                 // with both curves the torque axis is on the right and its grid stays off
                 yTicks(plot, axis, !m_.hasPe, !m_.hasPe);
@@ -738,6 +843,7 @@ private:
                 else
                     canvas_.upwardText(QPointF(kMarginLeft + 4, plot.center().y()), label,
                                        axisFont);
+                drawBand(meoBand, plot, nAxis, axis, kTorqueColour);
                 drawSeries(me, plot, nAxis, axis, kTorqueColour, true, Marker::Square, markerSize);
                 drawSeries(meo, plot, nAxis, axis, kTorqueColour, false, Marker::Square,
                            markerSize);
@@ -749,6 +855,8 @@ private:
         const QRectF plot(left, y_, width, xHeight);
         double lo = 0.9, hi = 1.1;
         extend(x, lo, hi);
+        const Band xBand = bandOf(&Row::X, &Row::UX);
+        extend(xBand, lo, hi);
         const Axis axis = niceAxis(lo - 0.02, hi + 0.02, curves ? 3 : 6);
         if (painter()) {
             const auto yOf = [&](double v) {
@@ -772,6 +880,7 @@ private:
         }
         canvas_.upwardText(QPointF(kMarginLeft + 4, plot.center().y()),
                            w_("校正系数 X", "factor X"), axisFont);
+        drawBand(xBand, plot, nAxis, axis, kInk);
         drawSeries(x, plot, nAxis, axis, kInk, false, Marker::Diamond, markerSize);
         if (painter()) {
             // a ring round every point outside the band
@@ -865,7 +974,17 @@ private:
         add(QStringLiteral("P"), QStringLiteral("kPa"), &Row::P);
         add(QStringLiteral("Pw"), QStringLiteral("kPa"), &Row::Pw);
         add(QStringLiteral("r"), QString(), &Row::r);
-        add(QStringLiteral("X"), QString(), &Row::X);
+        if (m_.hasUX) // the factor with its expanded uncertainty: "1.01955640 ± 0.0064"
+            c.push_back({QStringLiteral("X ± U"), QStringLiteral("k = 2"),
+                         [](const Row& row) {
+                             return row.UX.empty() ? qs(row.X)
+                                                   : qs(row.X) + QStringLiteral(" ± ") + qs(row.UX);
+                         },
+                         true, 0});
+        else
+            add(QStringLiteral("X"), QString(), &Row::X);
+        // U_Peo and U_Meo are the bands of the chart: in the table they would
+        // squeeze the advice into many lines
         if (m_.hasPe)
             add(QStringLiteral("Peo"), QStringLiteral("kW"), &Row::Peo);
         if (m_.hasMe)
@@ -968,6 +1087,26 @@ private:
         }
         rule(y_, 0.8, kInk);
         y_ += 10;
+        if (m_.hasUX)
+            uncertaintyNote();
+    }
+
+    // What the ± figures are, below the table that shows them.
+    void uncertaintyNote() {
+        const QFont font = fontOf(7);
+        const QString text = w_(
+            "U：扩展不确定度（k = 2），由输入量给定的标准不确定度按一阶传播求得，输入量视为不相关，"
+            "不含方法本身的误差。",
+            "U: expanded uncertainty (k = 2), first-order from the inputs' stated standard "
+            "uncertainties, the inputs uncorrelated, without the method's own error.");
+        const qreal height =
+            Metrics(font)
+                .boundingRect(QRectF(0, 0, kContentWidth, 1000), Qt::TextWordWrap, text)
+                .height();
+        ensure(height);
+        canvas_.text(QRectF(kMarginLeft, y_ - 7, kContentWidth, height),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, font, kGrey);
+        y_ += height;
     }
 
     // --- failed rows ------------------------------------------------------

@@ -30,6 +30,8 @@ struct Row {
     std::string engine;   // "gasoline", "diesel" or empty
     std::string t, P, Pw, r, Vh, n, Gf, Pe, Me;
     std::string X, Peo, Meo, fm, regime, advice, error;
+    // expanded uncertainties (k = 2) and u(X), when the run was given uncertainties
+    std::string uX, UX, UPeo, UMeo;
 
     bool failed() const { return !error.empty(); }
 };

@@ -75,6 +75,10 @@ void RunReport::row(const batch::RowView& view) {
     row.regime = result.regime;
     row.advice = result.advice;
     row.error = result.error;
+    row.uX = result.uX;
+    row.UX = result.UX;
+    row.UPeo = result.UPeo;
+    row.UMeo = result.UMeo;
     run_.rows.push_back(std::move(row));
 }
 
