@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "batch.h"
+#include "calc/number_parse.h"
 #include "case_name.h"
+#include "uncertainty.h"
 
 namespace {
 
@@ -38,6 +40,19 @@ std::string usageError(const Fields& header, const RunOptions& options = {}) {
 RunOptions dieselRun() {
     RunOptions o;
     o.engine = calc::Engine::Diesel;
+    return o;
+}
+
+// Standard uncertainties of a test cell for the whole run; u(Vh) exact.
+RunOptions withUncertainties(RunOptions o) {
+    o.u.t = "0.5";
+    o.u.P = "0.1";
+    o.u.Pw = "0.05";
+    o.u.r = "0.01";
+    o.u.n = "5";
+    o.u.Gf = "0.1";
+    o.u.Pe = "0.4";
+    o.u.Me = "2";
     return o;
 }
 
@@ -293,6 +308,16 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         {{"n", "Gf", "Pw"}, badOption, "--P: '99,5' is not a valid floating point value."},
         {{"n", "Gf", "Pw", "t"}, hugeOption, "--t: Floating point overflow."},
         {{"n", "GF", "pw"}, site, "(accepted)"},
+        {{"n", "Gf", "Pw", "U_t"},
+         site,
+         "the column 'U_t' looks like an expanded uncertainty, but the run takes standard ones "
+         "(u_t = U / k, half of U for k = 2); nothing is converted: convert the column, or pass "
+         "it through with --ignore 'U_t'"},
+        {{"n", "Gf", "Pw", "u_Gf [%]"},
+         site,
+         "the column 'u_Gf [%]' is in %, but u_Gf is in kg/h; nothing is converted: convert the "
+         "column, or if its values are right after all; map it with --column u_Gf='u_Gf [%]' "
+         "or pass it through with --ignore 'u_Gf [%]'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(usageError(c.header, c.options), c.error);
@@ -319,6 +344,11 @@ TEST(Batch, ResultColumnsFollowWhatTheInputHas) {
         {{"n", "Gf", "Me", "Pe"}, diesel, {X, Peo, Meo, fm, regime, advice, error}},
         {{"n", "Gf", "Pe"}, gasoline, {X, Peo, advice, error}},
         {{"n", "Gf", "engine"}, gasoline, {X, fm, regime, advice, error}},
+        // given any uncertainty, as an option or a column
+        {{"n", "Gf", "Me", "Pe"},
+         withUncertainties(diesel),
+         {X, uX, UX, Peo, UPeo, Meo, UMeo, fm, regime, advice, error}},
+        {{"n", "Gf", "u_Gf"}, gasoline, {X, uX, UX, advice, error}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CurveCorrector(views(c.header), c.options).resultColumns(), c.columns);
@@ -403,6 +433,17 @@ TEST(Batch, ColumnNamesAsPeopleWriteThem) {
         {"notes", Kind::Other, Q::engine},
         {"Temp", Kind::Other, Q::engine},
         {"x", Kind::Other, Q::engine},
+        {"u_t [K]", Kind::Quantity, Q::u_t},
+        {"u_gf", Kind::Quantity, Q::u_Gf},
+        {"u_Me (N·m)", Kind::Quantity, Q::u_Me},
+        {"u_T", Kind::CaseVariant, Q::u_t},
+        {"U_t", Kind::CaseVariant, Q::u_t},
+        {"U_Pw", Kind::CaseVariant, Q::u_Pw},
+        {"U_gf", Kind::CaseVariant, Q::u_Gf},
+        {"u_Gf [%]", Kind::WrongUnit, Q::u_Gf},
+        {"u_X", Kind::Result, Q::engine},
+        {"U_Peo", Kind::Result, Q::engine},
+        {"u_x", Kind::Other, Q::engine},
     };
     for (const auto& c : cases) {
         const batch::HeaderName h = batch::readHeaderName(c.name);
@@ -429,3 +470,163 @@ TEST(Batch, DecimalCommaInAndOut) {
 }
 
 } // namespace
+
+// --- uncertainty ---------------------------------------------------------
+
+TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
+    // a gasoline row, a diesel one without charging, a charged one near qc = 40
+    // (33333 * 34.3 / (6.5 * 2300 * 1.9) = 40.25); u_Vh and u_Gf as columns
+    const Fields header = {"engine", "t", "P", "Pw", "r", "n", "Gf", "Pe", "Me", "u_Vh", "u_Gf"};
+    const std::vector<Fields> rows = {
+        {"gasoline", "25.5", "99.1", "1.3", "1", "5500", "9", "80.2", "139", "0.01", "0.05"},
+        {"diesel", "35", "97", "2.5", "1", "2200", "25", "100", "1000", "0", "0.2"},
+        {"diesel", "35.6", "99.49", "1.79", "1.90", "2300", "34.3", "192.69", "800", "", "0.3"},
+    };
+    RunOptions options = withUncertainties({});
+    options.Vh = "6.5";
+    CurveCorrector corrector(views(header), options);
+    const calc::NumberFormat dot{};
+    for (const Fields& row : rows) {
+        RowResult result;
+        corrector.correct(views(row), result);
+        ASSERT_EQ(result.error, "") << row[0];
+        const auto value = [&](std::size_t i) { return calc::parseNumber(row[i], dot); };
+        const calc::CorrectionTexts texts{row[1], row[2], row[3], row[4], "6.5", row[5], row[6]};
+        const calc::Correction c =
+            calc::correctionFactor(*batch::engineNamed(row[0]), texts, dot, {});
+        const batch::RowQuantities values{.t = value(1),
+                                          .P = value(2),
+                                          .Pw = value(3),
+                                          .r = value(4),
+                                          .Vh = 6.5L,
+                                          .n = value(5),
+                                          .Gf = value(6),
+                                          .Pe = value(7),
+                                          .Me = value(8)};
+        const batch::StandardUncertainties u{.t = 0.5L,
+                                             .P = 0.1L,
+                                             .Pw = 0.05L,
+                                             .r = 0.01L,
+                                             .Vh = row[9].empty() ? 0 : value(9),
+                                             .n = 5,
+                                             .Gf = value(10),
+                                             .Pe = 0.4L,
+                                             .Me = 2};
+        const auto figures = batch::propagateUncertainty(c, values, u);
+        ASSERT_TRUE(figures);
+        EXPECT_EQ(result.X, c.text);
+        EXPECT_EQ(result.uX, batch::uncertaintyText(figures->uX, dot)) << row[0];
+        EXPECT_EQ(result.UX, batch::uncertaintyText(figures->UX, dot)) << row[0];
+        EXPECT_EQ(result.UPeo, batch::uncertaintyText(*figures->UPeo, dot)) << row[0];
+        EXPECT_EQ(result.UMeo, batch::uncertaintyText(*figures->UMeo, dot)) << row[0];
+        EXPECT_EQ(result.advice.find(batch::kFirstOrderOnly) != std::string::npos,
+                  figures->nearRegimeBoundary);
+    }
+    // the figures as they come out, to see that they are figures at all
+    RowResult result;
+    corrector.correct(views(rows[1]), result);
+    EXPECT_EQ(result.uX + " " + result.UX + " " + result.UPeo + " " + result.UMeo,
+              "0.0021 0.0042 0.95 6.0"); // as worked out by hand
+    corrector.correct(views(rows[2]), result);
+    EXPECT_EQ(result.advice, batch::kFirstOrderOnly);
+}
+
+TEST(BatchUncertainty, AColumnWinsOverItsOptionAndAnEmptyCellIsExact) {
+    RunOptions site = dieselRun();
+    site.P = "97";
+    site.Pw = "2.5";
+    site.r = "1";
+    site.Vh = "6.5";
+    site.u.t = "0.5";
+    const Fields header = {"n", "Gf", "t", "u_t"};
+    RunOptions columnOnly = site;
+    columnOnly.u.t.reset();
+    const struct {
+        const char* cell;
+        const RunOptions& options; // the run that must give the same figures
+        Fields row;
+    } cases[] = {
+        {"0.2", columnOnly, {"2200", "25", "35", "0.2"}},
+        {" 0.5 ", site, {"2200", "25", "35"}}, // no u_t column: the option
+        {"", columnOnly, {"2200", "25", "35", "0"}},
+    };
+    for (const auto& c : cases) {
+        const RowResult withColumn = correct(header, {"2200", "25", "35", c.cell}, site);
+        const Fields shortHeader(header.begin(), header.begin() + std::ptrdiff_t(c.row.size()));
+        const RowResult expected = correct(shortHeader, c.row, c.options);
+        EXPECT_EQ(withColumn.uX, expected.uX) << c.cell;
+        EXPECT_EQ(withColumn.UX, expected.UX) << c.cell;
+    }
+    EXPECT_EQ(correct(header, {"2200", "25", "35", ""}, site).uX, "0");
+    EXPECT_NE(correct({"n", "Gf", "t"}, {"2200", "25", "35"}, site).uX, "0");
+}
+
+TEST(BatchUncertainty, ABadUncertaintyCostsOnlyTheFiguresItEnters) {
+    RunOptions site = withUncertainties(dieselRun());
+    site.Vh = "6.5";
+    const Fields header = {"n", "Gf", "t", "P", "Pw", "r", "Pe", "Me", "u_Gf", "u_Pe"};
+    const struct {
+        Fields uCells; // u_Gf, u_Pe
+        std::string error;
+        bool uX, UPeo; // which figures are still written
+    } cases[] = {
+        {{"0.1", "0.4"}, "", true, true},
+        {{"-0.1", "0.4"},
+         "u_Gf: '-0.1' is negative: an uncertainty is zero or more.",
+         false,
+         false},
+        {{"abc", "0.4"}, "u_Gf: 'abc' is not a valid floating point value.", false, false},
+        {{"1e5000", "0.4"}, "u_Gf: '1e5000' is not a valid floating point value.", false, false},
+        {{"0.1", "-1"}, "u_Pe: '-1' is negative: an uncertainty is zero or more.", true, false},
+        {{"x", "y"},
+         "u_Gf: 'x' is not a valid floating point value.; u_Pe: 'y' is not a valid floating "
+         "point value.",
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        const RowResult r = correct(
+            header, {"2200", "25", "35", "97", "2.5", "1", "100", "1000", c.uCells[0], c.uCells[1]},
+            site);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.X, "1.06896603") << c.error; // X and the rest stay
+        EXPECT_EQ(r.Peo, "106.896603107452") << c.error;
+        EXPECT_EQ(!r.uX.empty(), c.uX) << c.error;
+        EXPECT_EQ(!r.UX.empty(), c.uX) << c.error;
+        EXPECT_EQ(!r.UMeo.empty(), c.uX) << c.error;
+        EXPECT_EQ(!r.UPeo.empty(), c.UPeo) << c.error;
+    }
+    // a bad Pe costs U_Peo too; a failed row has no uncertainty figures
+    const RowResult badPe =
+        correct(header, {"2200", "25", "35", "97", "2.5", "1", "75,4", "1000", "0.1", "0.4"}, site);
+    EXPECT_EQ(badPe.error, "Pe: '75,4' is not a valid floating point value.");
+    EXPECT_EQ(badPe.UPeo, "");
+    EXPECT_NE(badPe.UX, "");
+    const RowResult failed =
+        correct(header, {"2200", "x", "35", "97", "2.5", "1", "100", "1000", "0.1", "0.4"}, site);
+    EXPECT_EQ(failed.error, "Gf: 'x' is not a valid floating point value.");
+    EXPECT_EQ(failed.uX + failed.UX + failed.UPeo + failed.UMeo, "");
+
+    // an option's bad value stops the run
+    RunOptions badOption = site;
+    badOption.u.Pw = "-0.05";
+    RunOptions emptyOption = site;
+    emptyOption.u.n = "";
+    EXPECT_EQ(usageError(header, badOption),
+              "--u-Pw: '-0.05' is negative: an uncertainty is zero or more.");
+    EXPECT_EQ(usageError(header, emptyOption), "--u-n: '' is not a valid floating point value.");
+}
+
+TEST(BatchUncertainty, DecimalCommaAndTheSourcesLine) {
+    RunOptions site = dieselRun();
+    site.Vh = "6.5";
+    site.u.t = "0.5";
+    const Fields header = {"n", "Gf", "r", "t", "P", "Pw", "u_Gf [kg/h]"};
+    CurveCorrector comma(views(header), site, calc::NumberFormat{","});
+    RowResult result;
+    comma.correct(views({"2200", "25", "1", "35", "97", "2,5", "0,2"}), result);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.uX, "0,0017");
+    EXPECT_TRUE(comma.sources().ends_with(", u_t --u-t 0,5, u_Gf from column 'u_Gf [kg/h]'"))
+        << comma.sources();
+}

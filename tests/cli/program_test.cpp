@@ -162,6 +162,9 @@ TEST_F(Program, RunsThatCannotStartLeaveNoFile) {
         {{"--engine", "diesel"},
          good,
          "fenquar-batch: missing columns: r (or --r), Vh (or --Vh)\n"},
+        {{"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--u-Gf", "-0.1"},
+         good,
+         "fenquar-batch: --u-Gf: '-0.1' is negative: an uncertainty is zero or more.\n"},
         {{"--engine", "diesel", "--Vh", "6.5", "--r", "1"},
          "",
          "fenquar-batch: the input is empty: no header line\n"},
@@ -203,7 +206,8 @@ TEST_F(Program, HelpAndVersion) {
     for (const char* part :
          {"Usage: fenquar-batch", "--engine", "--Pw", "-o,--output", "Peo Meo", "fixed-low",
           "Exit status", "--encoding", "--output-encoding", "--delimiter", "--decimal", "--column",
-          "--ignore", "Detected, and how to choose instead", "a spreadsheet's export"})
+          "--ignore", "Detected, and how to choose instead", "a spreadsheet's export", "--u-Gf",
+          "U_Peo", "first-order propagation (GUM)", "Left out: correlations"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     const Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);

@@ -76,3 +76,22 @@ TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Run, ARunOnItsOwnOutputReplacesTheUncertaintyColumns) {
+    const std::string input = "n,Gf,t,P,Pw,Pe\n2200,25,35,97,2.5,100\n2000,31,25,100,1,120\n";
+    batch::RunOptions wide = dieselSite();
+    wide.u.t = "0.5";
+    wide.u.Pe = "0.4";
+    batch::RunOptions narrow = dieselSite();
+    narrow.u.t = "0.1";
+    const Outcome first = run(input, wide);
+    ASSERT_EQ(first.usageError, "");
+    EXPECT_TRUE(first.output.starts_with("n,Gf,t,P,Pw,Pe,X,u_X,U_X,Peo,U_Peo,fm,")) << first.output;
+    EXPECT_EQ(run(first.output, narrow).output, run(input, narrow).output);
+    // and without uncertainties the columns go: the plain run's output to the byte
+    EXPECT_EQ(run(first.output, dieselSite()).output, run(input, dieselSite()).output);
+}
+
+} // namespace

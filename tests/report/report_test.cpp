@@ -252,6 +252,42 @@ TEST_F(Report, RowsOutOfRangeAreNamedWithTheirIntakeConditions) {
         << squeezed;
 }
 
+TEST_F(Report, WithUncertaintiesTheTableShowsXPlusMinusU) {
+    for (const char* language : {"en", "zh"}) {
+        ASSERT_EQ(batch(std::string("--engine diesel --Vh 6.5 --u-t 0.5 --u-P 0.1 --u-Gf 0.1 "
+                                    "--u-Pe 0.4 '") +
+                        kExample.string() + "' -o corrected.csv --report-language " + language +
+                        " --report report.pdf"),
+                  0);
+        ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
+        std::string squeezed;
+        for (char c : out())
+            if (c != ' ' || (squeezed.empty() || squeezed.back() != ' '))
+                squeezed += c;
+        const auto rows = table(dir_ / "corrected.csv");
+        ASSERT_EQ(rows.size(), 12u);
+        for (const auto& row : rows) {
+            std::string X, UX;
+            for (const auto& [column, value] : row) {
+                if (column == "X")
+                    X = value;
+                if (column == "U_X")
+                    UX = value;
+            }
+            ASSERT_NE(UX, "");
+            EXPECT_NE(squeezed.find(" " + X + " ± " + UX + " "), std::string::npos)
+                << X << " ± " << UX << "\n"
+                << squeezed;
+        }
+        const bool english = language == std::string("en");
+        // the band's legend entry, and what U is
+        for (const char* words :
+             {english ? "±U (k = 2)" : "±U（k = 2）",
+              english ? "U: expanded uncertainty (k = 2)" : "U：扩展不确定度（k = 2）"})
+            EXPECT_NE(squeezed.find(words), std::string::npos) << words << "\n" << squeezed;
+    }
+}
+
 TEST_F(Report, AReportThatCannotBeMadeStopsTheRunBeforeTheCsvIsWritten) {
     const std::pair<const char*, const char*> cases[] = {
         {"report.docx", "the report must be a .pdf, .svg or .png file: 'report.docx'"},
@@ -266,7 +302,7 @@ TEST_F(Report, AReportThatCannotBeMadeStopsTheRunBeforeTheCsvIsWritten) {
 }
 
 // A generated curve of `count` rows, some out of range and some failing.
-report::Run curve(std::size_t count, bool withPowerAndTorque) {
+report::Run curve(std::size_t count, bool withPowerAndTorque, bool withUncertainty = false) {
     report::Run run;
     run.inputName = "/some/folder/generated-curve.csv";
     run.version = "0.1.0";
@@ -295,6 +331,17 @@ report::Run curve(std::size_t count, bool withPowerAndTorque) {
         if (i % 11 == 5)
             row.advice += row.advice.empty() ? "X outside 0.9 to 1.1"
                                              : "; ps outside 80 to 110 kPa; X outside 0.9 to 1.1";
+        if (withUncertainty) {
+            row.uX = "0.0012";
+            row.UX = "0.0025";
+            if (withPowerAndTorque) {
+                row.UPeo = "0.95";
+                row.UMeo = "6.0";
+            }
+            if (i % 5 == 1)
+                row.advice += row.advice.empty() ? "qc near 40 or 65: u_X first-order only"
+                                                 : "; qc near 40 or 65: u_X first-order only";
+        }
         if (i % 97 == 50) {
             row = report::Row{};
             row.line = i + 2;
@@ -311,13 +358,14 @@ struct LayoutCase {
     bool withPowerAndTorque;
     report::Language language;
     bool onePage; // else several, none of them empty
+    bool withUncertainty = false;
 };
 
 class Layout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layout, NoTwoTextsOverlapAndAllStayOnThePage) {
     const LayoutCase c = GetParam();
-    report::Run run = curve(c.rows, c.withPowerAndTorque);
+    report::Run run = curve(c.rows, c.withPowerAndTorque, c.withUncertainty);
     run.language = c.language;
     const auto pages = report::textBoxes(run);
     if (c.onePage) {
@@ -342,12 +390,16 @@ TEST_P(Layout, NoTwoTextsOverlapAndAllStayOnThePage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Curves, Layout,
-                         testing::Values(LayoutCase{0, true, report::Language::Chinese, true},
-                                         LayoutCase{3, true, report::Language::Chinese, true},
-                                         LayoutCase{3, false, report::Language::English, true},
-                                         LayoutCase{500, true, report::Language::Chinese, false},
-                                         LayoutCase{500, false, report::Language::English, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Curves, Layout,
+    testing::Values(LayoutCase{0, true, report::Language::Chinese, true},
+                    LayoutCase{3, true, report::Language::Chinese, true},
+                    LayoutCase{3, false, report::Language::English, true},
+                    LayoutCase{500, true, report::Language::Chinese, false},
+                    LayoutCase{500, false, report::Language::English, false},
+                    LayoutCase{3, true, report::Language::English, true, true},
+                    LayoutCase{3, false, report::Language::Chinese, true, true},
+                    LayoutCase{500, true, report::Language::Chinese, false, true}));
 
 TEST(ReportPages, SvgAndPngOfALongCurveAreOneFilePerPage) {
     const fs::path dir = fs::temp_directory_path() / "fenquar-report-pages";
