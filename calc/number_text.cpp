@@ -32,18 +32,6 @@ int binaryExponentOf(Extended magnitude) {
     return biased - 16383;
 }
 
-// Integral values below 2^63 to an integer without touching the rounding mode
-// (a plain cast switches the x87 to truncation and back).
-std::uint64_t wholeOf(Extended integral) {
-#if defined(__x86_64__) || defined(__i386__)
-    long long whole;
-    asm("fistpll %0" : "=m"(whole) : "t"(integral) : "st");
-    return static_cast<std::uint64_t>(whole);
-#else
-    return static_cast<std::uint64_t>(integral);
-#endif
-}
-
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -95,7 +83,7 @@ DecimalDigits eighteenDigits(Extended value) {
         scaled = std::rint(scaled / 10);
         ++exponent;
     }
-    std::uint64_t whole = wholeOf(scaled);
+    std::uint64_t whole = static_cast<std::uint64_t>(wholeValue(scaled));
     for (std::size_t i = kFormDigits; i > 0; i -= 2) { // two digits a step
         const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
         whole /= 100;
