@@ -95,6 +95,11 @@ Extended scaleByPowerOfTen(Extended x, int k) {
     if (k == 0)
         return x;
     const int n = std::abs(k);
+    // the usual case, a single table factor: the same product or quotient as
+    // below (1 * 10^n is exact) without the steps for the larger factors
+    if (n < 32)
+        return k > 0 ? x * kUnits[static_cast<std::size_t>(n)]
+                     : x / kUnits[static_cast<std::size_t>(n)];
     if (k > 0) {
         if (n >= kLimit)
             return x == 0 ? x : x * HUGE_VALL;

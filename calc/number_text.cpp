@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kFormDigits = 18;
 constexpr int kGeneralDigits = 15;
 constexpr Extended kTenPow18 = 1e18L;
+constexpr std::uint64_t kTenPow9 = 1'000'000'000;
 
 // floor(e * log10(2)) in integers: exact for every exponent of the extended
 // range (checked for |e| <= 16500).
@@ -36,6 +37,17 @@ constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// n < 10^9 as exactly nine digits, leading zeros included.
+void writeNineDigits(std::uint32_t n, char* out) {
+    for (std::size_t i = 8; i > 0; i -= 2) {
+        const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
+        n /= 100;
+        out[i - 1] = kDigitPairs[pair];
+        out[i] = kDigitPairs[pair + 1];
+    }
+    out[0] = static_cast<char>('0' + n);
+}
 
 // Infinity and not-a-number never come out of a calculation (they are faults
 // first), but the writers stay total.
@@ -83,13 +95,11 @@ DecimalDigits eighteenDigits(Extended value) {
         scaled = std::rint(scaled / 10);
         ++exponent;
     }
-    std::uint64_t whole = static_cast<std::uint64_t>(wholeValue(scaled));
-    for (std::size_t i = kFormDigits; i > 0; i -= 2) { // two digits a step
-        const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
-        whole /= 100;
-        form.digits[i - 2] = kDigitPairs[pair];
-        form.digits[i - 1] = kDigitPairs[pair + 1];
-    }
+    // two halves of nine digits, written two digits a step as two independent
+    // chains of divisions instead of one twice as long
+    const auto whole = static_cast<std::uint64_t>(wholeValue(scaled));
+    writeNineDigits(static_cast<std::uint32_t>(whole / kTenPow9), form.digits.data());
+    writeNineDigits(static_cast<std::uint32_t>(whole % kTenPow9), form.digits.data() + 9);
     form.exponent = exponent;
     form.count = static_cast<int>(kFormDigits);
     return form;

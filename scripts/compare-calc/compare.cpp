@@ -39,14 +39,22 @@ long double near(long double centre, long double spread) {
 
 long double anyValue() {
     switch (random64() % 8) {
-    case 0: return anyBits();
-    case 1: return std::ldexp(near(0, 1), static_cast<int>(random64() % 33000) - 16500);
-    case 2: return static_cast<long double>(static_cast<float>(near(1, 0.5)));
-    case 3: return std::rint(near(0, 100));
-    case 4: return static_cast<long double>(static_cast<long long>(random64() >> (random64() % 64)));
-    case 5: return near(0, 1e-3L);
-    case 6: return std::ldexp(near(0, 1), static_cast<int>(random64() % 140) - 70);
-    default: return near(1, 0.2L);
+    case 0:
+        return anyBits();
+    case 1:
+        return std::ldexp(near(0, 1), static_cast<int>(random64() % 33000) - 16500);
+    case 2:
+        return static_cast<long double>(static_cast<float>(near(1, 0.5)));
+    case 3:
+        return std::rint(near(0, 100));
+    case 4:
+        return static_cast<long double>(static_cast<long long>(random64() >> (random64() % 64)));
+    case 5:
+        return near(0, 1e-3L);
+    case 6:
+        return std::ldexp(near(0, 1), static_cast<int>(random64() % 140) - 70);
+    default:
+        return near(1, 0.2L);
     }
 }
 
@@ -95,8 +103,7 @@ std::string fixedDecimals(long double value, int decimals, bool comma) {
 
 long failures = 0;
 
-void check(const char* what, const std::string& input, const std::string& a,
-           const std::string& b) {
+void check(const char* what, const std::string& input, const std::string& a, const std::string& b) {
     if (a == b)
         return;
     if (++failures <= 20)
@@ -135,14 +142,14 @@ int main(int argc, char** argv) {
 
         const bool diesel = random64() % 4 != 0;
         const bool odd = random64() % 50 == 0; // now and then a text of any kind
-        std::string t[7] = {
-            odd ? numberText(comma) : fixedDecimals(near(25, 30), 1, comma),
-            odd ? numberText(comma) : fixedDecimals(near(99, 5), 2, comma),
-            odd ? numberText(comma) : fixedDecimals(near(1.8L, 1.5L), 2, comma),
-            random64() % 10 == 0 ? std::string("1") : fixedDecimals(near(1.6L, 0.7L), 2, comma),
-            fixedDecimals(near(6.5L, 6), 1, comma),
-            fixedDecimals(near(1800, 1000), 0, comma),
-            fixedDecimals(near(30, 30), 1, comma)};
+        std::string t[7] = {odd ? numberText(comma) : fixedDecimals(near(25, 30), 1, comma),
+                            odd ? numberText(comma) : fixedDecimals(near(99, 5), 2, comma),
+                            odd ? numberText(comma) : fixedDecimals(near(1.8L, 1.5L), 2, comma),
+                            random64() % 10 == 0 ? std::string("1")
+                                                 : fixedDecimals(near(1.6L, 0.7L), 2, comma),
+                            fixedDecimals(near(6.5L, 6), 1, comma),
+                            fixedDecimals(near(1800, 1000), 0, comma),
+                            fixedDecimals(near(30, 30), 1, comma)};
         std::string joined;
         for (const auto& s : t)
             joined += s + ";";

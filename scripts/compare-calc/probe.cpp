@@ -26,7 +26,9 @@ std::string bits(long double x) {
     return s;
 }
 
-std::string bits(float x) { return bits(static_cast<long double>(x)); }
+std::string bits(float x) {
+    return bits(static_cast<long double>(x));
+}
 
 template <class F> std::string guarded(F f) {
     try {
@@ -64,8 +66,8 @@ std::string correction(bool diesel, const std::string (&t)[7], bool comma) {
         const calc::CorrectionTexts texts{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
         std::string warned;
         const calc::Correction c =
-            calc::correctionFactor(diesel ? calc::Engine::Diesel : calc::Engine::Gasoline,
-                                   texts, format(comma), [&] { warned = "below one; "; });
+            calc::correctionFactor(diesel ? calc::Engine::Diesel : calc::Engine::Gasoline, texts,
+                                   format(comma), [&] { warned = "below one; "; });
         std::string s = warned + bits(c.X) + " " + c.text + " " + bits(c.T) + " " + bits(c.ps);
         if (c.outcome != calc::Correction::Outcome::Factor)
             s += " no factor";
