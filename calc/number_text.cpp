@@ -23,8 +23,15 @@ int floorLog10Of2Times(int e) {
 }
 
 // The unbiased binary exponent of a positive finite value (1 <= m < 2 in
-// m * 2^e), read from the sign-and-exponent word of the 80-bit format.
+// m * 2^e). fxtract gives it on the x87 stack; reading the exponent word of
+// the value stored to memory stalls on the 80-bit store.
 int binaryExponentOf(Extended magnitude) {
+#if defined(__x86_64__) || defined(__i386__)
+    Extended significand, exponent;
+    asm("fxtract" : "=t"(significand), "=u"(exponent) : "0"(magnitude));
+    if (!std::isnan(exponent)) // not an encoding outside the format
+        return static_cast<int>(wholeValue(exponent));
+#endif
     unsigned char bytes[sizeof(Extended)];
     std::memcpy(bytes, &magnitude, sizeof bytes);
     const int biased = (bytes[9] & 0x7F) << 8 | bytes[8];
@@ -78,7 +85,8 @@ void appendInteger(std::string& text, int n) {
     text.append(reversed.rbegin(), reversed.rend());
 }
 
-DecimalDigits eighteenDigits(Extended value) {
+// Inlined into both texts, so that the value is not passed through memory once more.
+[[gnu::always_inline]] static inline DecimalDigits digitsOf(Extended value) {
     DecimalDigits form;
     form.negative = std::signbit(value);
     const Extended magnitude = std::fabs(value);
@@ -104,6 +112,8 @@ DecimalDigits eighteenDigits(Extended value) {
     form.count = static_cast<int>(kFormDigits);
     return form;
 }
+
+DecimalDigits eighteenDigits(Extended value) { return digitsOf(value); }
 
 DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
     auto& digits = form.digits;
@@ -150,7 +160,7 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
     text.clear();
     if (nonFinite(value, text))
         return;
-    const DecimalDigits form = roundToLength(eighteenDigits(value), kGeneralDigits);
+    const DecimalDigits form = roundToLength(digitsOf(value), kGeneralDigits);
     const std::string_view d = form.view();
     if (d.empty()) {
         text = "0";
@@ -190,7 +200,7 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     std::string text;
     if (nonFinite(value, text))
         return text;
-    DecimalDigits form = eighteenDigits(value);
+    DecimalDigits form = digitsOf(value);
     form = roundToLength(form, form.exponent + decimals);
     const std::string_view d = form.view();
     const int e = form.exponent;
