@@ -22,9 +22,20 @@ int floorLog10Of2Times(int e) {
     return static_cast<int>((static_cast<long long>(e) * 646456993LL) >> 31);
 }
 
+// The unbiased binary exponent read from the sign-and-exponent word of the
+// 80-bit format.
+[[gnu::noinline]] int exponentFromBits(Extended magnitude) {
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &magnitude, sizeof bytes);
+    const int biased = (bytes[9] & 0x7F) << 8 | bytes[8];
+    if (biased == 0)
+        return std::ilogb(magnitude); // a denormal: let the library count the zeros
+    return biased - 16383;
+}
+
 // The unbiased binary exponent of a positive finite value (1 <= m < 2 in
-// m * 2^e). fxtract gives it on the x87 stack; reading the exponent word of
-// the value stored to memory stalls on the 80-bit store.
+// m * 2^e). fxtract gives it on the x87 stack; reading the value back from
+// memory stalls on the 80-bit store, so that is left to the odd encodings.
 int binaryExponentOf(Extended magnitude) {
 #if defined(__x86_64__) || defined(__i386__)
     Extended significand, exponent;
@@ -32,12 +43,7 @@ int binaryExponentOf(Extended magnitude) {
     if (!std::isnan(exponent)) // not an encoding outside the format
         return static_cast<int>(wholeValue(exponent));
 #endif
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &magnitude, sizeof bytes);
-    const int biased = (bytes[9] & 0x7F) << 8 | bytes[8];
-    if (biased == 0)
-        return std::ilogb(magnitude); // a denormal: let the library count the zeros
-    return biased - 16383;
+    return exponentFromBits(magnitude);
 }
 
 constexpr char kDigitPairs[] =
@@ -115,7 +121,9 @@ void appendInteger(std::string& text, int n) {
 
 DecimalDigits eighteenDigits(Extended value) { return digitsOf(value); }
 
-DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
+// In place and inlined into both texts: the digits just written, read back
+// as a whole copy, would wait for their bytes to reach memory.
+[[gnu::always_inline]] static inline void roundInPlace(DecimalDigits& form, int keptLength) {
     auto& digits = form.digits;
     int length = std::min(keptLength, form.count);
     if (length < 0) {
@@ -147,6 +155,10 @@ DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
         form.negative = false;
         form.exponent = 0;
     }
+}
+
+DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
+    roundInPlace(form, keptLength);
     return form;
 }
 
@@ -160,7 +172,8 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
     text.clear();
     if (nonFinite(value, text))
         return;
-    const DecimalDigits form = roundToLength(digitsOf(value), kGeneralDigits);
+    DecimalDigits form = digitsOf(value);
+    roundInPlace(form, kGeneralDigits);
     const std::string_view d = form.view();
     if (d.empty()) {
         text = "0";
@@ -201,7 +214,7 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     if (nonFinite(value, text))
         return text;
     DecimalDigits form = digitsOf(value);
-    form = roundToLength(form, form.exponent + decimals);
+    roundInPlace(form, form.exponent + decimals);
     const std::string_view d = form.view();
     const int e = form.exponent;
     const int count = form.count;
