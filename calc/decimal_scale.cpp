@@ -5,43 +5,9 @@
 
 namespace calc {
 
-namespace {
-// 10^0 .. 10^31
-constexpr std::array<Extended, 32> kUnits = {
-    1e0L,
-    1e1L,
-    1e2L,
-    1e3L,
-    1e4L,
-    1e5L,
-    1e6L,
-    1e7L,
-    1e8L,
-    1e9L,
-    1e10L,
-    1e11L,
-    1e12L,
-    1e13L,
-    1e14L,
-    1e15L,
-    1e16L,
-    1e17L,
-    1e18L,
-    1e19L,
-    1e20L,
-    1e21L,
-    1e22L,
-    1e23L,
-    1e24L,
-    1e25L,
-    1e26L,
-    1e27L,
-    1e28L,
-    1e29L,
-    1e30L,
-    1e31L,
-};
+using decimal_scale::kUnits;
 
+namespace {
 // 10^32, 10^64, ... 10^480
 constexpr std::array<Extended, 15> kTens = {
     1e32L,
@@ -91,9 +57,7 @@ Extended multiplyByFactors(Extended value, int n) {
 
 } // namespace
 
-Extended scaleByPowerOfTen(Extended x, int k) {
-    if (k == 0)
-        return x;
+Extended decimal_scale::scaleByManyPowersOfTen(Extended x, int k) {
     const int n = std::abs(k);
     if (k > 0) {
         if (n >= kLimit)

@@ -31,6 +31,20 @@ inline Single storeSingle(Extended x) {
     return s;
 }
 
+// A whole value of the 64-bit integer range to that integer, stored by the
+// x87 in its current rounding mode: for a whole value the mode cannot matter,
+// and a plain cast would switch the control word to truncation and back (two
+// fldcw), which stalls this machine's x87 more than a whole power costs.
+inline long long wholeValue(Extended whole) {
+#if defined(__x86_64__) || defined(__i386__)
+    long long integer;
+    asm("fistpll %0" : "=m"(integer) : "t"(whole) : "st");
+    return integer;
+#else
+    return static_cast<long long>(whole);
+#endif
+}
+
 // Quotient with the faults the hardware would report: 0/0 is invalid,
 // anything else over zero a division by zero.
 inline Extended divide(Extended numerator, Extended denominator) {

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kFormDigits = 18;
 constexpr int kGeneralDigits = 15;
 constexpr Extended kTenPow18 = 1e18L;
+constexpr std::uint64_t kTenPow9 = 1'000'000'000;
 
 // floor(e * log10(2)) in integers: exact for every exponent of the extended
 // range (checked for |e| <= 16500).
@@ -21,9 +22,9 @@ int floorLog10Of2Times(int e) {
     return static_cast<int>((static_cast<long long>(e) * 646456993LL) >> 31);
 }
 
-// The unbiased binary exponent of a positive finite value (1 <= m < 2 in
-// m * 2^e), read from the sign-and-exponent word of the 80-bit format.
-int binaryExponentOf(Extended magnitude) {
+// The unbiased binary exponent read from the sign-and-exponent word of the
+// 80-bit format.
+[[gnu::noinline]] int exponentFromBits(Extended magnitude) {
     unsigned char bytes[sizeof(Extended)];
     std::memcpy(bytes, &magnitude, sizeof bytes);
     const int biased = (bytes[9] & 0x7F) << 8 | bytes[8];
@@ -32,22 +33,34 @@ int binaryExponentOf(Extended magnitude) {
     return biased - 16383;
 }
 
-// Integral values below 2^63 to an integer without touching the rounding mode
-// (a plain cast switches the x87 to truncation and back).
-std::uint64_t wholeOf(Extended integral) {
+// The unbiased binary exponent of a positive finite value (1 <= m < 2 in
+// m * 2^e). fxtract gives it on the x87 stack; reading the value back from
+// memory stalls on the 80-bit store, so that is left to the odd encodings.
+int binaryExponentOf(Extended magnitude) {
 #if defined(__x86_64__) || defined(__i386__)
-    long long whole;
-    asm("fistpll %0" : "=m"(whole) : "t"(integral) : "st");
-    return static_cast<std::uint64_t>(whole);
-#else
-    return static_cast<std::uint64_t>(integral);
+    Extended significand, exponent;
+    asm("fxtract" : "=t"(significand), "=u"(exponent) : "0"(magnitude));
+    if (!std::isnan(exponent)) // not an encoding outside the format
+        return static_cast<int>(wholeValue(exponent));
 #endif
+    return exponentFromBits(magnitude);
 }
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// n < 10^9 as exactly nine digits, leading zeros included.
+void writeNineDigits(std::uint32_t n, char* out) {
+    for (std::size_t i = 8; i > 0; i -= 2) {
+        const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
+        n /= 100;
+        out[i - 1] = kDigitPairs[pair];
+        out[i] = kDigitPairs[pair + 1];
+    }
+    out[0] = static_cast<char>('0' + n);
+}
 
 // Infinity and not-a-number never come out of a calculation (they are faults
 // first), but the writers stay total.
@@ -78,7 +91,8 @@ void appendInteger(std::string& text, int n) {
     text.append(reversed.rbegin(), reversed.rend());
 }
 
-DecimalDigits eighteenDigits(Extended value) {
+// Inlined into both texts, so that the value is not passed through memory once more.
+[[gnu::always_inline]] static inline DecimalDigits digitsOf(Extended value) {
     DecimalDigits form;
     form.negative = std::signbit(value);
     const Extended magnitude = std::fabs(value);
@@ -95,19 +109,21 @@ DecimalDigits eighteenDigits(Extended value) {
         scaled = std::rint(scaled / 10);
         ++exponent;
     }
-    std::uint64_t whole = wholeOf(scaled);
-    for (std::size_t i = kFormDigits; i > 0; i -= 2) { // two digits a step
-        const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
-        whole /= 100;
-        form.digits[i - 2] = kDigitPairs[pair];
-        form.digits[i - 1] = kDigitPairs[pair + 1];
-    }
+    // two halves of nine digits, written two digits a step as two independent
+    // chains of divisions instead of one twice as long
+    const auto whole = static_cast<std::uint64_t>(wholeValue(scaled));
+    writeNineDigits(static_cast<std::uint32_t>(whole / kTenPow9), form.digits.data());
+    writeNineDigits(static_cast<std::uint32_t>(whole % kTenPow9), form.digits.data() + 9);
     form.exponent = exponent;
     form.count = static_cast<int>(kFormDigits);
     return form;
 }
 
-DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
+DecimalDigits eighteenDigits(Extended value) { return digitsOf(value); }
+
+// In place and inlined into both texts: the digits just written, read back
+// as a whole copy, would wait for their bytes to reach memory.
+[[gnu::always_inline]] static inline void roundInPlace(DecimalDigits& form, int keptLength) {
     auto& digits = form.digits;
     int length = std::min(keptLength, form.count);
     if (length < 0) {
@@ -139,6 +155,10 @@ DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
         form.negative = false;
         form.exponent = 0;
     }
+}
+
+DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
+    roundInPlace(form, keptLength);
     return form;
 }
 
@@ -152,7 +172,8 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
     text.clear();
     if (nonFinite(value, text))
         return;
-    const DecimalDigits form = roundToLength(eighteenDigits(value), kGeneralDigits);
+    DecimalDigits form = digitsOf(value);
+    roundInPlace(form, kGeneralDigits);
     const std::string_view d = form.view();
     if (d.empty()) {
         text = "0";
@@ -192,8 +213,8 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     std::string text;
     if (nonFinite(value, text))
         return text;
-    DecimalDigits form = eighteenDigits(value);
-    form = roundToLength(form, form.exponent + decimals);
+    DecimalDigits form = digitsOf(value);
+    roundInPlace(form, form.exponent + decimals);
     const std::string_view d = form.view();
     const int e = form.exponent;
     const int count = form.count;

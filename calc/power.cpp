@@ -97,8 +97,11 @@ Extended power(Extended base, Extended exponent) {
         return 1;
     if (base == 0 && exponent > 0)
         return 0;
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= 2147483647.0L)
-        return integerPower(base, static_cast<long>(exponent));
+    // rint(e) == e exactly when trunc(e) == e, without the two control word
+    // switches (fldcw) of trunc, whose stall made the powers' speed depend on
+    // where code and stack happened to lie
+    if (std::rint(exponent) == exponent && std::fabs(exponent) <= 2147483647.0L)
+        return integerPower(base, static_cast<long>(wholeValue(exponent)));
     if (std::isnan(base) || std::isnan(exponent) || base < 0)
         throw InvalidOperation();
     if (base == 0)

@@ -206,19 +206,20 @@ bool Reader::readPlainLine(Record& r) {
     const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
     const bool pair = length > 0 && begin[length - 1] == '\r';
     const std::string_view line(begin, pair ? length - 1 : length);
-    if (std::memchr(line.data(), '"', line.size()) != nullptr ||
-        std::memchr(line.data(), '\r', line.size()) != nullptr)
-        return false;
-    for (std::size_t start = 0;;) {
-        const void* separator = std::memchr(line.data() + start, separator_, line.size() - start);
-        if (separator == nullptr) {
-            r.fields.push_back(line.substr(start));
-            break;
+    // one pass over the line's few bytes, cheaper than a search per field; a
+    // quote or a lone carriage return leaves the line to the full reader
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == separator_) {
+            r.fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        } else if (c == '"' || c == '\r') {
+            r.fields.clear();
+            return false;
         }
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(separator) - line.data());
-        r.fields.push_back(line.substr(start, at - start));
-        start = at + 1;
     }
+    r.fields.push_back(line.substr(start));
     if (!lineEndSeen_) {
         lineEndSeen_ = true;
         crlf_ = pair;

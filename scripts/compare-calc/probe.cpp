@@ -1,0 +1,90 @@
+// One side of the comparison: calc's results as plain strings, so that two
+// builds of calc (one with its namespace renamed) can sit in one program.
+// PROBE names the side's namespace.
+
+#include <cstring>
+#include <string>
+
+#include "correction.h"
+#include "number_parse.h"
+#include "number_text.h"
+#include "power.h"
+#include "vapour.h"
+
+namespace PROBE {
+
+namespace {
+
+std::string bits(long double x) {
+    unsigned char b[10];
+    std::memcpy(b, &x, sizeof b);
+    std::string s;
+    for (int i = 9; i >= 0; --i) {
+        s += "0123456789abcdef"[b[i] >> 4];
+        s += "0123456789abcdef"[b[i] & 15];
+    }
+    return s;
+}
+
+std::string bits(float x) {
+    return bits(static_cast<long double>(x));
+}
+
+template <class F> std::string guarded(F f) {
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        return std::string("fault: ") + e.what();
+    }
+}
+
+calc::NumberFormat format(bool comma) {
+    calc::NumberFormat f;
+    f.decimalSeparator = comma ? "," : ".";
+    return f;
+}
+
+} // namespace
+
+std::string parse(const std::string& text, bool comma) {
+    return guarded([&] { return bits(calc::parseNumber(text, format(comma))); });
+}
+
+std::string power(long double base, long double exponent) {
+    return guarded([&] { return bits(calc::power(base, exponent)); });
+}
+
+std::string texts(long double value, int decimals, bool comma) {
+    return guarded([&] {
+        return calc::generalText(value, format(comma)) + " | " +
+               calc::fixedText(value, decimals, format(comma));
+    });
+}
+
+std::string correction(bool diesel, const std::string (&t)[7], bool comma) {
+    return guarded([&] {
+        const calc::CorrectionTexts texts{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
+        std::string warned;
+        const calc::Correction c =
+            calc::correctionFactor(diesel ? calc::Engine::Diesel : calc::Engine::Gasoline, texts,
+                                   format(comma), [&] { warned = "below one; "; });
+        std::string s = warned + bits(c.X) + " " + c.text + " " + bits(c.T) + " " + bits(c.ps);
+        if (c.outcome != calc::Correction::Outcome::Factor)
+            s += " no factor";
+        if (c.diesel)
+            s += " " + std::to_string(c.diesel->naturallyAspirated) + " " + bits(c.diesel->fa) +
+                 " " + bits(c.diesel->q) + " " + bits(c.diesel->fm) + " " +
+                 std::to_string(static_cast<int>(c.diesel->regime));
+        return s;
+    });
+}
+
+std::string vapour(const std::string (&t)[3], bool comma) {
+    return guarded([&] {
+        const calc::VapourPressure v = calc::vapourPressure({t[0], t[1], t[2]}, format(comma));
+        return bits(v.es) + " " + bits(v.Pw) + " " + v.text + " " +
+               calc::transferText(v.text, format(comma));
+    });
+}
+
+} // namespace PROBE
