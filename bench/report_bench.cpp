@@ -70,9 +70,9 @@ void CorrectOnly(benchmark::State& state) {
 }
 
 BENCHMARK(CorrectOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Report, Pdf, "pdf")->Arg(12)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Report, Svg, "svg")->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Report, Png, "png")->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Report, Pdf, "pdf")->Arg(12)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Report, Svg, "svg")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Report, Png, "png")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

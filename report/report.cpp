@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "batch.h"
@@ -1286,25 +1288,62 @@ int write(const Run& run, const std::string& path) {
         }
         painter.setRenderHint(QPainter::Antialiasing);
     };
+    // The PNG encoder is most of a page's time, so each page is encoded on a
+    // thread of its own while the next one is drawn; two at most are in hand.
+    struct Encoding {
+        std::future<bool> saved;
+        QSaveFile* file;
+        QString path;
+    };
+    std::deque<Encoding> encodings;
+    const auto finishOldest = [&] {
+        Encoding oldest = std::move(encodings.front());
+        encodings.pop_front();
+        if (!oldest.saved.get())
+            throw Error("cannot write '" + oldest.path.toStdString() + "'");
+        commit(*oldest.file, oldest.path);
+    };
     const auto end = [&] {
         painter.end();
-        // only the first page has colour (the chart); grey pages make a third of the data
-        if (*format == Format::Png && page > 1)
-            image = image.convertToFormat(QImage::Format_Grayscale8);
-        if (*format == Format::Png && !image.save(files.back().get(), "PNG", kPngQuality))
-            throw Error("cannot write '" + pagePath.toStdString() + "'");
-        commit(*files.back(), pagePath);
-        svg.reset();
+        if (*format == Format::Svg) {
+            commit(*files.back(), pagePath);
+            svg.reset();
+            return;
+        }
+        const bool grey = page > 1; // only the first page has colour (the chart)
+        QSaveFile* file = files.back().get();
+        encodings.push_back({std::async(std::launch::async,
+                                        [drawn = std::move(image), grey, file] {
+                                            // grey pages make a third of the data
+                                            const QImage written =
+                                                grey ? drawn.convertToFormat(
+                                                           QImage::Format_Grayscale8)
+                                                     : drawn;
+                                            return written.save(file, "PNG", kPngQuality);
+                                        }),
+                             file, pagePath});
+        image = QImage();
+        while (encodings.size() > 2)
+            finishOldest();
     };
-    begin();
-    Canvas canvas(&painter);
-    Pages pages(model, canvas, pageCount);
-    pages.onNewPage = [&] {
-        end();
+    try {
         begin();
-    };
-    pages.run();
-    end();
+        Canvas canvas(&painter);
+        Pages pages(model, canvas, pageCount);
+        pages.onNewPage = [&] {
+            end();
+            begin();
+        };
+        pages.run();
+        end();
+        while (!encodings.empty())
+            finishOldest();
+    } catch (...) {
+        // no thread may still write into a file that is going away
+        for (Encoding& e : encodings)
+            e.saved.wait();
+        throw;
+    }
     return pageCount;
 }
 
