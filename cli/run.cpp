@@ -208,6 +208,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
                 RowView view;
                 view.line = rowLine;
                 view.blank = true;
+                view.format = &format;
                 observer->row(view);
             }
             return;
@@ -232,6 +233,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         if (observer) {
             RowView view;
             view.line = rowLine;
+            view.format = &format;
             if (malformed.empty()) {
                 const RowTexts& t = corrector.rowTexts();
                 view.engine = t.engine;

@@ -28,6 +28,7 @@ struct RowView {
     std::string_view t, P, Pw, r, Vh, n, Gf, Pe, Me;
     const RowResult* result = nullptr; // the figures exactly as written to the CSV
     bool blank = false;                // a blank row: copied, no figures
+    const calc::NumberFormat* format = nullptr; // the run's decimal mark, that of every text
 };
 class RunObserver {
 public:

@@ -14,7 +14,6 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -92,21 +91,17 @@ QString titleIn(const Words& w) {
     return w("发动机功率校正报告", "Engine power correction report");
 }
 
-std::optional<double> numberIn(const std::string& text) {
-    // positions on the chart only: every figure printed is the row's own text
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::nullopt;
-    const auto last = text.find_last_not_of(' ');
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    if (*begin == '+')
-        ++begin;
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+// Read as the calculation reads it, in the run's decimal mark. For positions
+// on the chart only: every figure printed is the row's own text.
+std::optional<double> numberIn(const std::string& text, const calc::NumberFormat& format) {
+    try {
+        const auto value = static_cast<double>(calc::parseNumber(text, format));
+        if (std::isfinite(value))
+            return value;
+    } catch (const calc::FloatingPointError&) {
+        // an empty or failed figure has no place on the chart
+    }
+    return std::nullopt;
 }
 
 // The measures of a font of fontOf(), in points.
@@ -229,7 +224,8 @@ struct Model {
 
 // A single text when every row has the same one, else the texts of the least
 // and the greatest value.
-QString rangeOf(const std::vector<const Row*>& rows, std::string Row::*field) {
+QString rangeOf(const std::vector<const Row*>& rows, std::string Row::*field,
+                const calc::NumberFormat& format) {
     const std::string* least = nullptr;
     const std::string* greatest = nullptr;
     double lo = 0, hi = 0;
@@ -238,7 +234,7 @@ QString rangeOf(const std::vector<const Row*>& rows, std::string Row::*field) {
         const std::string& text = row->*field;
         if (least && text != *least)
             same = false;
-        const auto value = numberIn(text);
+        const auto value = numberIn(text, format);
         if (!value)
             continue;
         if (!least || *value < lo) {
@@ -257,20 +253,19 @@ QString rangeOf(const std::vector<const Row*>& rows, std::string Row::*field) {
     return qs(*least) + QStringLiteral(" – ") + qs(*greatest);
 }
 
-int decimalsOf(const std::string& text) {
-    const auto point = text.find('.');
+int decimalsOf(const std::string& text, const calc::NumberFormat& format) {
+    const auto point = text.find(format.decimalSeparator);
     if (point == std::string::npos)
         return 0;
     int digits = 0;
-    for (std::size_t i = point + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    for (std::size_t i = point + format.decimalSeparator.size(); i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         ++digits;
     return digits;
 }
 
 // ps = P - Pw as the calculation stores it, shown with as many decimals as the
 // more precise of the two texts.
-QString dryPressureRange(const std::vector<const Row*>& rows) {
-    const calc::NumberFormat format{};
+QString dryPressureRange(const std::vector<const Row*>& rows, const calc::NumberFormat& format) {
     bool any = false;
     calc::Single lo = 0, hi = 0;
     int decimals = 0;
@@ -283,7 +278,8 @@ QString dryPressureRange(const std::vector<const Row*>& rows) {
             if (!any || ps > hi)
                 hi = ps;
             any = true;
-            decimals = std::max({decimals, decimalsOf(row->P), decimalsOf(row->Pw)});
+            decimals =
+                std::max({decimals, decimalsOf(row->P, format), decimalsOf(row->Pw, format)});
         } catch (const calc::FloatingPointError&) {
             // a row that computed has texts that parse; nothing to show otherwise
         }
@@ -320,11 +316,11 @@ Model modelOf(const Run& run) {
     if (diesel)
         engines << w("柴油机", "diesel engine");
     m.engines = engines.isEmpty() ? QStringLiteral("–") : engines.join(w("、", ", "));
-    m.conditions[0] = rangeOf(m.computed, &Row::t);
-    m.conditions[1] = rangeOf(m.computed, &Row::P);
-    m.conditions[2] = rangeOf(m.computed, &Row::Pw);
-    m.conditions[3] = dryPressureRange(m.computed);
-    m.conditions[4] = rangeOf(m.computed, &Row::r);
+    m.conditions[0] = rangeOf(m.computed, &Row::t, run.format);
+    m.conditions[1] = rangeOf(m.computed, &Row::P, run.format);
+    m.conditions[2] = rangeOf(m.computed, &Row::Pw, run.format);
+    m.conditions[3] = dryPressureRange(m.computed, run.format);
+    m.conditions[4] = rangeOf(m.computed, &Row::r, run.format);
     return m;
 }
 
@@ -522,8 +518,8 @@ private:
     Series seriesOf(std::string Row::*field) const {
         Series series;
         for (const Row* row : m_.computed) {
-            const auto n = numberIn(row->n);
-            const auto v = numberIn(row->*field);
+            const auto n = numberIn(row->n, m_.run->format);
+            const auto v = numberIn(row->*field, m_.run->format);
             if (n && v)
                 series.push_back({*n, *v});
         }
@@ -541,9 +537,9 @@ private:
     Band bandOf(std::string Row::*field, std::string Row::*U) const {
         Band band;
         for (const Row* row : m_.computed) {
-            const auto n = numberIn(row->n);
-            const auto v = numberIn(row->*field);
-            const auto u = numberIn(row->*U);
+            const auto n = numberIn(row->n, m_.run->format);
+            const auto v = numberIn(row->*field, m_.run->format);
+            const auto u = numberIn(row->*U, m_.run->format);
             if (n && v && u)
                 band.push_back({*n, *v - *u, *v + *u});
         }
@@ -753,7 +749,7 @@ private:
         double nLo = 0, nHi = 0;
         bool anyN = false;
         for (const Row* row : m_.computed)
-            if (const auto n = numberIn(row->n)) {
+            if (const auto n = numberIn(row->n, m_.run->format)) {
                 nLo = anyN ? std::min(nLo, *n) : *n;
                 nHi = anyN ? std::max(nHi, *n) : *n;
                 anyN = true;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/number_format.h"
+
 namespace report {
 
 // The report cannot be made: an unknown file type, a file that cannot be written.
@@ -41,6 +43,7 @@ struct Run {
     QDateTime time;        // when the run was made
     std::string version;   // of the program
     Language language = Language::Chinese;
+    calc::NumberFormat format; // the decimal mark the rows' texts are written with
     std::vector<Row> rows;
 };
 

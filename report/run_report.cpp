@@ -53,6 +53,8 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
 RunReport::~RunReport() = default;
 
 void RunReport::row(const batch::RowView& view) {
+    if (view.format)
+        run_.format = *view.format;
     if (view.blank || !view.result)
         return;
     Row row;

@@ -252,6 +252,20 @@ TEST_F(Report, RowsOutOfRangeAreNamedWithTheirIntakeConditions) {
         << squeezed;
 }
 
+TEST_F(Report, ADecimalCommaFileHasItsConditionsAndItsChart) {
+    std::ofstream(dir_ / "curve.csv") << "n;Gf;t;P;Pw;r\n"
+                                         "2000;30,5;25,5;99,5;1,5;1,5\n"
+                                         "2200;32,5;27,5;99,1;1,2;1,6\n";
+    ASSERT_EQ(batch("--engine diesel --Vh 6,5 curve.csv -o corrected.csv --report-language en "
+                    "--report report.pdf"),
+              0);
+    ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
+    const std::string text = out();
+    for (const char* shown : {"25,5 – 27,5 °C", "99,1 – 99,5 kPa", "97,9 – 98,0 kPa",
+                              "speed n / (r/min)"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
 TEST_F(Report, WithUncertaintiesTheTableShowsXPlusMinusU) {
     for (const char* language : {"en", "zh"}) {
         ASSERT_EQ(batch(std::string("--engine diesel --Vh 6.5 --u-t 0.5 --u-P 0.1 --u-Gf 0.1 "
