@@ -809,43 +809,34 @@ private:
         if (curves) {
             const QRectF plot(left, y_, width, mainHeight);
             nGrid(plot, nAxis, false);
-            const Series pe = seriesOf(&Row::Pe), peo = seriesOf(&Row::Peo);
-            const Series me = seriesOf(&Row::Me), meo = seriesOf(&Row::Meo);
-            const Band peoBand = bandOf(&Row::Peo, &Row::UPeo);
-            const Band meoBand = bandOf(&Row::Meo, &Row::UMeo);
-            if (m_.hasPe) {
+            // measured dashed, corrected solid, the corrected one's band below them;
+            // the first pair has its axis and grid on the left, a second its axis on the right
+            const auto pair = [&](std::string Row::*measured, std::string Row::*corrected,
+                                  std::string Row::*U, const QString& label, const QColor& colour,
+                                  Marker marker, bool onLeft) {
+                const Series measuredSeries = seriesOf(measured);
+                const Series correctedSeries = seriesOf(corrected);
+                const Band band = bandOf(corrected, U);
                 double lo = INFINITY, hi = -INFINITY;
-                extend(pe, lo, hi);
-                extend(peo, lo, hi);
-                extend(peoBand, lo, hi);
+                extend(measuredSeries, lo, hi);
+                extend(correctedSeries, lo, hi);
+                extend(band, lo, hi);
                 const Axis axis = niceAxis(lo, hi, 6);
-                yTicks(plot, axis, true, true);
-                canvas_.upwardText(QPointF(kMarginLeft + 4, plot.center().y()),
-                                   w_("功率 Pe、Peo / kW", "power Pe, Peo / kW"), axisFont);
-                drawBand(peoBand, plot, nAxis, axis, kPowerColour);
-                drawSeries(pe, plot, nAxis, axis, kPowerColour, true, Marker::Circle, markerSize);
-                drawSeries(peo, plot, nAxis, axis, kPowerColour, false, Marker::Circle, markerSize);
-            }
-            if (m_.hasMe) {
-                double lo = INFINITY, hi = -INFINITY;
-                extend(me, lo, hi);
-                extend(meo, lo, hi);
-                extend(meoBand, lo, hi);
-                const Axis axis = niceAxis(lo, hi, 6);
-                // with both curves the torque axis is on the right and its grid stays off
-                yTicks(plot, axis, !m_.hasPe, !m_.hasPe);
-                const QString label = w_("转矩 Me、Meo / N·m", "torque Me, Meo / N·m");
-                if (m_.hasPe)
-                    canvas_.upwardText(QPointF(kPageWidth - kMarginRight - 4, plot.center().y()),
-                                       label, axisFont);
-                else
-                    canvas_.upwardText(QPointF(kMarginLeft + 4, plot.center().y()), label,
-                                       axisFont);
-                drawBand(meoBand, plot, nAxis, axis, kTorqueColour);
-                drawSeries(me, plot, nAxis, axis, kTorqueColour, true, Marker::Square, markerSize);
-                drawSeries(meo, plot, nAxis, axis, kTorqueColour, false, Marker::Square,
-                           markerSize);
-            }
+                yTicks(plot, axis, onLeft, onLeft);
+                canvas_.upwardText(QPointF(onLeft ? kMarginLeft + 4 : kPageWidth - kMarginRight - 4,
+                                           plot.center().y()),
+                                   label, axisFont);
+                drawBand(band, plot, nAxis, axis, colour);
+                drawSeries(measuredSeries, plot, nAxis, axis, colour, true, marker, markerSize);
+                drawSeries(correctedSeries, plot, nAxis, axis, colour, false, marker, markerSize);
+            };
+            if (m_.hasPe)
+                pair(&Row::Pe, &Row::Peo, &Row::UPeo, w_("功率 Pe、Peo / kW", "power Pe, Peo / kW"),
+                     kPowerColour, Marker::Circle, true);
+            if (m_.hasMe)
+                pair(&Row::Me, &Row::Meo, &Row::UMeo,
+                     w_("转矩 Me、Meo / N·m", "torque Me, Meo / N·m"), kTorqueColour,
+                     Marker::Square, !m_.hasPe);
             frame(plot);
             y_ += mainHeight + 10;
         }
