@@ -1,4 +1,4 @@
-// fenquar-batch: the correction factor of the window for every row of a CSV file.
+// fenquar-batch, as a function the program main calls.
 
 #include <CLI/CLI.hpp>
 
@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "batch_command.h"
 
 #include "batch.h"
 #include "csv.h"
@@ -159,7 +161,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int cli::runBatch(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
 
     CLI::App app{kDescription, "fenquar-batch"};

@@ -1,0 +1,5 @@
+// fenquar-batch: the correction factor of the window for every row of a CSV file.
+
+#include "batch_command.h"
+
+int main(int argc, char** argv) { return cli::runBatch(argc, argv); }

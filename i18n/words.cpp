@@ -1,0 +1,77 @@
+#include "words.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QString>
+#include <QTranslator>
+
+#include <cctype>
+
+namespace words {
+
+namespace {
+
+struct Catalogue {
+    Language language = Language::English;
+    QTranslator translator;
+    bool loaded = false;
+    bool installed = false;
+};
+
+Catalogue& catalogue() {
+    static Catalogue instance;
+    return instance;
+}
+
+bool startsWithCode(std::string_view name, std::string_view code) {
+    if (name.size() < code.size()) return false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != code[i]) return false;
+    }
+    return name.size() == code.size() || name[code.size()] == '_' || name[code.size()] == '-' ||
+           name[code.size()] == '.';
+}
+
+} // namespace
+
+Language languageOfDesktop() {
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (!languages.isEmpty() && languages.front().startsWith(QLatin1String("zh"))) {
+        return Language::Chinese;
+    }
+    return QLocale::system().language() == QLocale::Chinese ? Language::Chinese
+                                                             : Language::English;
+}
+
+std::optional<Language> languageNamed(std::string_view name) {
+    if (startsWithCode(name, "zh")) return Language::Chinese;
+    if (startsWithCode(name, "en")) return Language::English;
+    return std::nullopt;
+}
+
+void use(Language language) {
+    Catalogue& c = catalogue();
+    if (c.installed) {
+        QCoreApplication::removeTranslator(&c.translator);
+        c.installed = false;
+    }
+    c.language = language;
+    c.loaded = language == Language::Chinese &&
+               c.translator.load(QStringLiteral(":/i18n/fenquar_zh_CN.qm"));
+    if (c.loaded && QCoreApplication::instance()) {
+        c.installed = QCoreApplication::installTranslator(&c.translator);
+    }
+}
+
+Language current() { return catalogue().language; }
+
+std::string translate(const char* context, const char* source, const char* disambiguation) {
+    Catalogue& c = catalogue();
+    if (c.loaded) {
+        const QString text = c.translator.translate(context, source, disambiguation);
+        if (!text.isEmpty()) return text.toStdString();
+    }
+    return source;
+}
+
+} // namespace words
