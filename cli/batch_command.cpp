@@ -24,6 +24,7 @@
 
 #include "batch.h"
 #include "csv.h"
+#include "curve_words.h"
 #include "encoding.h"
 #include "output.h"
 #include "run.h"
@@ -291,6 +292,7 @@ int cli::runBatch(int argc, char** argv) {
         options.columns.emplace_back(mapping.substr(0, equals), mapping.substr(equals + 1));
     }
     options.ignored = ignored;
+    options.words = &words::curveWords();
 
     batch::FileOptions file;
     if (!encoding.empty())
@@ -355,7 +357,7 @@ int cli::runBatch(int argc, char** argv) {
         complain(e.what());
     } catch (const batch::UsageError& e) {
         std::cerr << progress.lineStart();
-        complain(e.what());
+        complain(words::usageText(e));
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
         complain((input == "-" ? std::string("standard input") : "'" + input + "'") + ": " +

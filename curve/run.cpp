@@ -188,8 +188,8 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     const std::vector<std::size_t>& echoed = corrector.echoedColumns();
     for (std::size_t i : echoed)
         writer.field(header->fields[i]);
-    for (ResultColumn column : corrector.resultColumns())
-        writer.field(columnName(column));
+    for (const std::string& name : corrector.resultNames())
+        writer.field(name);
     writer.endRecord();
 
     RunSummary summary;
@@ -226,6 +226,10 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         }
         for (ResultColumn column : corrector.resultColumns())
             writer.field(result[column]);
+        // a long row's fields beyond the header's are kept, after the results
+        if (fields.size() > width && !CurveCorrector::blank(fields.subspan(width)))
+            for (std::size_t i = width; i < fields.size(); ++i)
+                writer.field(fields[i]);
         writer.endRecord();
         ++summary.rows;
         if (result.failed())

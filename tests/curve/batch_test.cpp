@@ -7,6 +7,7 @@
 #include "batch.h"
 #include "calc/number_parse.h"
 #include "case_name.h"
+#include "run_outcome.h"
 #include "uncertainty.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::vector<std::string_view> views(const Fields& fields) {
 }
 
 RowResult correct(const Fields& header, const Fields& row, const RunOptions& options = {}) {
-    CurveCorrector corrector(views(header), options);
+    CurveCorrector corrector(views(header), worded(options));
     RowResult result;
     corrector.correct(views(row), result);
     return result;
@@ -30,7 +31,7 @@ RowResult correct(const Fields& header, const Fields& row, const RunOptions& opt
 
 std::string usageError(const Fields& header, const RunOptions& options = {}) {
     try {
-        CurveCorrector corrector(views(header), options);
+        CurveCorrector corrector(views(header), worded(options));
     } catch (const batch::UsageError& e) {
         return e.what();
     }
@@ -149,10 +150,21 @@ INSTANTIATE_TEST_SUITE_P(
                 failed("Gf: '' is not a valid floating point value.")},
         RowCase{"no dry air",
                 {"diesel", "28", "2", "2", "1", "6.5", "2000", "25", "", "", "", "", ""},
-                failed("Floating point division by zero.")},
+                failed("P: Pw ≥ P, so P − Pw ≤ 0 (Floating point division by zero.)")},
+        RowCase{"less than no dry air",
+                {"gasoline", "28", "2", "3", "1", "6.5", "2000", "25", "", "", "", "", ""},
+                failed("P: Pw ≥ P, so P − Pw ≤ 0 (Invalid floating point operation.)")},
+        RowCase{"no speed",
+                {"diesel", "28", "99", "1.5", "1", "6.5", "0", "25", "", "", "", "", ""},
+                failed("n: n = 0, so Gf / (Vh · n) divides by zero (Floating point division by "
+                       "zero.)")},
+        RowCase{"every text that does not read is named",
+                {"diesel", "28", "x", "1.5", "1", "6.5", "", "25", "", "", "", "", ""},
+                failed("P: 'x' is not a valid floating point value.; n: '' is not a valid "
+                       "floating point value.")},
         RowCase{"below absolute zero",
                 {"gasoline", "-300", "99", "1.5", "1", "6.5", "2000", "25", "", "", "", "", ""},
-                failed("Invalid floating point operation.")},
+                failed("t: t ≤ −273 °C, so T ≤ 0 K (Invalid floating point operation.)")},
         RowCase{"beyond single range",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", "1e39", "", "", "", "", ""},
                 failed("Gf: Floating point overflow.")},
@@ -177,10 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                 failed("tw: 'x' is not a valid floating point value.")},
         RowCase{"too few fields: the rest is empty",
                 {"diesel", "28", "99"},
-                failed("td: '' is not a valid floating point value.")},
-        RowCase{"a field of blanks is empty",
+                failed("td: '' is not a valid floating point value.; tw: '' is not a valid "
+                       "floating point value.; phi: '' is not a valid floating point value.; r: "
+                       "'' is not a valid floating point value.; Vh: '' is not a valid floating "
+                       "point value.; n: '' is not a valid floating point value.; Gf: '' is not "
+                       "a valid floating point value.")},
+        RowCase{"a field of blanks is quoted as written",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", " \t ", "", "", "", "", ""},
-                failed("Gf: '' is not a valid floating point value.")},
+                failed("Gf: ' \t ' is not a valid floating point value.")},
         RowCase{
             "extra fields that are empty are accepted",
             {"gasoline", "40", "111", "1", "1", "6.5", "2200", "25", "", "", "", "", "", " ", ""},
@@ -290,7 +306,7 @@ TEST(Batch, HeaderProblemsStopTheRun) {
          "pass it through with --ignore 'P [hPa]'"},
         {{"n", "Gf", "Pw", "r [-]"},
          site,
-         "the column 'r [-]' is in -, but r is no unit; nothing is converted: convert the "
+         "the column 'r [-]' is in -, but r has no unit; nothing is converted: convert the "
          "column, or if its values are right after all; map it with --column r='r [-]' or "
          "pass it through with --ignore 'r [-]'"},
         {{"n", "Gf", "Pw", "T"},
@@ -364,7 +380,7 @@ TEST(Batch, EngineNames) {
 }
 
 TEST(Batch, AFailedRowLeavesNothingOfTheRowBefore) {
-    CurveCorrector corrector(views(kAllColumns), {});
+    CurveCorrector corrector(views(kAllColumns), worded({}));
     RowResult result;
     const Fields good = {"diesel", "35", "97", "2.5", "1", "6.5", "2200",
                          "25",     "1",  "1",  "",    "",  ""};
@@ -458,7 +474,7 @@ TEST(Batch, DecimalCommaInAndOut) {
     RunOptions site = dieselRun();
     site.Vh = "6.5"; // the command line's "." becomes the file's mark
     const Fields header = {"n", "Gf", "Pe", "r", "t", "P", "Pw"};
-    CurveCorrector comma(views(header), site, calc::NumberFormat{","});
+    CurveCorrector comma(views(header), worded(site), calc::NumberFormat{","});
     RowResult result;
     comma.correct(views({"2200", "25", "100", "1", "35", "97", "2,5"}), result);
     EXPECT_EQ(result.X, "1,06896603");
@@ -484,7 +500,7 @@ TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
     };
     RunOptions options = withUncertainties({});
     options.Vh = "6.5";
-    CurveCorrector corrector(views(header), options);
+    CurveCorrector corrector(views(header), worded(options));
     const calc::NumberFormat dot{};
     for (const Fields& row : rows) {
         RowResult result;
@@ -622,7 +638,7 @@ TEST(BatchUncertainty, DecimalCommaAndTheSourcesLine) {
     site.Vh = "6.5";
     site.u.t = "0.5";
     const Fields header = {"n", "Gf", "r", "t", "P", "Pw", "u_Gf [kg/h]"};
-    CurveCorrector comma(views(header), site, calc::NumberFormat{","});
+    CurveCorrector comma(views(header), worded(site), calc::NumberFormat{","});
     RowResult result;
     comma.correct(views({"2200", "25", "1", "35", "97", "2,5", "0,2"}), result);
     EXPECT_EQ(result.error, "");

@@ -31,12 +31,13 @@ TEST(Run, BadRowsAreMarkedAndTheRunGoesOn) {
     EXPECT_EQ(o.output,
               "n,Gf,t,P,Pw,note,X,fm,regime,advice,error\n"
               "2200,25,35,97,2.5,first,1.06896603,0.957881093025208,linear,,\n"
-              "2200,25,35,97,97,no dry air,,,,,Floating point division by zero.\n"
+              "2200,25,35,97,97,no dry air,,,,,\"P: Pw ≥ P, so P − Pw ≤ 0 (Floating point "
+              "division by zero.)\"\n"
               "2200,25,35,97,,,,,,,Pw: '' is not a valid floating point value.\n"
               "2200,25,35,97,2.5,\"strayquote\"\"\",,,,,"
               "not valid CSV: text after a closing quote\n"
               "2200,25,35,97,2.5,\"quoted, with a comma\",1.06896603,0.957881093025208,linear,,\n"
-              "2200,25,35,97,2.5,extra,,,,,\"the row has 7 fields, the header 6\"\n"
+              "2200,25,35,97,2.5,extra,,,,,\"the row has 7 fields, the header 6\",field\n"
               "\n" // a blank row is copied
               "2200,25,25,100,1,last,1.00000000,0.957881093025208,linear,,\n");
     EXPECT_EQ(o.summary.rows, 7u);
