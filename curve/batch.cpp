@@ -466,6 +466,11 @@ std::string filledIn(std::string_view pattern, const std::vector<std::string>& a
     return s;
 }
 
+std::string phrase(const RowWords* words, const char* pattern,
+                   const std::vector<std::string>& arguments) {
+    return words ? words->phrase(pattern, arguments) : filledIn(pattern, arguments);
+}
+
 std::string adviceText(const AdviceSet& advice, const RowWords& words) {
     std::string s;
     for (std::size_t i = 0; i < kAdviceKinds; ++i) {
@@ -720,31 +725,41 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
 
 
 std::string CurveCorrector::sources() const {
+    const RowWords* words = options_.words;
     std::string s;
-    const auto add = [&](Quantity q, const std::string& from) {
+    const auto add = [&](const std::string& item) {
         if (!s.empty())
             s += ", ";
-        s += std::string(symbolOf(q)) + " " + from;
+        s += item;
     };
     for (const QuantityInfo& info : kQuantityInfo) {
         const Quantity q = info.quantity;
+        const std::string symbol(info.symbol);
         const std::size_t index = column(q);
         if (index != kAbsent) {
-            add(q, "from column " + quoted(headers_[index]));
             if (q == Quantity::Pw && psychrometer_)
-                s += " (td, tw, phi where it is empty)";
+                add(phrase(words,
+                           QT_TRANSLATE_NOOP("curve",
+                                             "%1 from column %2 (td, tw, phi where it is empty)"),
+                           {symbol, quoted(headers_[index])}));
+            else
+                add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from column %2"),
+                           {symbol, quoted(headers_[index])}));
         } else if (q == Quantity::engine && options_.engine) {
-            add(q, std::string("--engine ") +
-                       (*options_.engine == calc::Engine::Diesel ? "diesel" : "gasoline"));
+            add(std::string("engine --engine ") +
+                (*options_.engine == calc::Engine::Diesel ? "diesel" : "gasoline"));
         } else if (q == Quantity::Pw && psychrometer_) {
-            add(q, "from td, tw, phi");
+            add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from td, tw, phi"), {symbol}));
         } else if (const std::optional<std::string>* option = optionIn(options_, q);
                    option && *option) {
-            add(q, optionName(info.symbol) + " " + **option);
+            add(symbol + " " + optionName(info.symbol) + " " + **option);
         }
     }
     for (const auto& [ours, written] : renamed_)
-        s += "; the input's column " + quoted(ours) + " is kept, the run's is " + quoted(written);
+        s += phrase(words,
+                    QT_TRANSLATE_NOOP("curve",
+                                      "; the input's own column %1 is kept, the run's is %2"),
+                    {quoted(ours), quoted(written)});
     return s;
 }
 

@@ -201,7 +201,16 @@ public:
     virtual std::string advice(Advice advice) const = 0;
     // One error, with its quantity's symbol before it ("Gf: ...").
     virtual std::string error(const RowError& error) const = 0;
+    // Any other text the run tells people (the line that says what was found):
+    // `pattern` is English, marked with QT_TRANSLATE_NOOP("curve", ...), with
+    // %1 ... for `arguments`.
+    virtual std::string phrase(const char* pattern,
+                               const std::vector<std::string>& arguments) const = 0;
 };
+
+// The phrase in `words`, or in English without them.
+std::string phrase(const RowWords* words, const char* pattern,
+                   const std::vector<std::string>& arguments = {});
 
 // Joined with "; " in the order of Advice or of the errors, as the CSV has them.
 std::string adviceText(const AdviceSet& advice, const RowWords& words);

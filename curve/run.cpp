@@ -160,12 +160,15 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
 
     const text::Encoding outputEncoding = file.outputEncoding.value_or(decoded.encoding());
     if (file.started) {
-        std::string description = std::string(text::encodingName(decoded.encoding()));
+        std::string encodings = std::string(text::encodingName(decoded.encoding()));
         if (outputEncoding != decoded.encoding())
-            description += " (written as " + std::string(text::encodingName(outputEncoding)) + ")";
-        description += ", separator " + separatorName(separator) + ", decimal mark '" +
-                       decimalMark + "', header on line " + std::to_string(headerLine) + "; " +
-                       corrector.sources();
+            encodings = phrase(options.words, QT_TRANSLATE_NOOP("curve", "%1 (written as %2)"),
+                               {encodings, std::string(text::encodingName(outputEncoding))});
+        const std::string description = phrase(
+            options.words,
+            QT_TRANSLATE_NOOP("curve", "%1, separator %2, decimal mark '%3', header on line %4; %5"),
+            {encodings, separatorName(separator), std::string(1, decimalMark),
+             std::to_string(headerLine), corrector.sources()});
         file.started(description);
     }
 

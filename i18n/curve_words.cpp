@@ -17,6 +17,10 @@ public:
     }
     std::string advice(batch::Advice advice) const override { return adviceText(advice); }
     std::string error(const batch::RowError& error) const override { return errorText(error); }
+    std::string phrase(const char* pattern,
+                       const std::vector<std::string>& arguments) const override {
+        return batch::filledIn(translate("curve", pattern), arguments);
+    }
 };
 
 } // namespace
