@@ -121,7 +121,12 @@ std::string errorText(const batch::RowError& error) {
 }
 
 std::string usageText(const batch::UsageError& error) {
-    return batch::filledIn(translate("curve", error.pattern().c_str()), error.arguments());
+    // an argument is a name or a value as written, or a quantity's description,
+    // which the catalogue has
+    std::vector<std::string> arguments = error.arguments();
+    for (std::string& argument : arguments)
+        argument = translate("curve", argument.c_str());
+    return batch::filledIn(translate("curve", error.pattern().c_str()), arguments);
 }
 
 } // namespace words

@@ -175,6 +175,94 @@
         <source>%1, separator %2, decimal mark '%3', header on line %4; %5</source>
         <translation>%1，分隔符 %2，小数点 '%3'，表头在第 %4 行；%5</translation>
     </message>
+    <message>
+        <source>engine type</source>
+        <translation>发动机类型</translation>
+    </message>
+    <message>
+        <source>intake temperature</source>
+        <translation>进气温度</translation>
+    </message>
+    <message>
+        <source>site pressure</source>
+        <translation>现场大气压力</translation>
+    </message>
+    <message>
+        <source>water-vapour partial pressure</source>
+        <translation>水蒸气分压</translation>
+    </message>
+    <message>
+        <source>boost ratio</source>
+        <translation>增压比</translation>
+    </message>
+    <message>
+        <source>displacement</source>
+        <translation>排量</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>转速</translation>
+    </message>
+    <message>
+        <source>fuel consumption</source>
+        <translation>耗油量</translation>
+    </message>
+    <message>
+        <source>effective power</source>
+        <translation>有效功率</translation>
+    </message>
+    <message>
+        <source>torque</source>
+        <translation>扭矩</translation>
+    </message>
+    <message>
+        <source>dry-bulb temperature</source>
+        <translation>干球温度</translation>
+    </message>
+    <message>
+        <source>wet-bulb temperature</source>
+        <translation>湿球温度</translation>
+    </message>
+    <message>
+        <source>relative humidity</source>
+        <translation>相对湿度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of t</source>
+        <translation>t 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of P</source>
+        <translation>P 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of Pw</source>
+        <translation>Pw 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of r</source>
+        <translation>r 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of Vh</source>
+        <translation>Vh 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of n</source>
+        <translation>n 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of Gf</source>
+        <translation>Gf 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of Pe</source>
+        <translation>Pe 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of Me</source>
+        <translation>Me 的标准不确定度</translation>
+    </message>
 </context>
 <context>
     <name>words</name>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "curve_words.h"
+#include "words.h"
 #include "run.h"
 
 // The run's options with the words of the catalogue's current language.

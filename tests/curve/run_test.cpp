@@ -96,3 +96,37 @@ TEST(Run, ARunOnItsOwnOutputReplacesTheUncertaintyColumns) {
 }
 
 } // namespace
+
+namespace {
+
+// Another program's X or error is data: kept in its place, ours beside it.
+TEST(Run, ColumnsThatAreNotOursAreKeptWhateverTheirNames) {
+    const std::string input = "n,X,Gf,t,P,Pw,error,advice\n2200,7,25,35,97,2.5,E12,ok\n";
+    const Outcome o = run(input, dieselSite());
+    ASSERT_EQ(o.usageError, "");
+    EXPECT_EQ(o.output, "n,X,Gf,t,P,Pw,error,advice,fenquar_X,fm,regime,fenquar_advice,"
+                        "fenquar_error\n"
+                        "2200,7,25,35,97,2.5,E12,ok,1.06896603,0.957881093025208,linear,,\n");
+    EXPECT_NE(o.started.find("the input's own column 'X' is kept, the run's is 'fenquar_X'"),
+              std::string::npos)
+        << o.started;
+    // that output is ours: a second run replaces our columns and keeps theirs
+    EXPECT_EQ(run(o.output, dieselSite()).output, o.output);
+    // a file that only ends in some of our names, out of order, is not ours
+    const Outcome notOurs = run("n,Gf,t,P,Pw,error,X\n2200,25,35,97,2.5,,\n", dieselSite());
+    EXPECT_TRUE(notOurs.output.starts_with("n,Gf,t,P,Pw,error,X,fenquar_X,")) << notOurs.output;
+}
+
+// The advice and regime come in the run's language; its output is its own in either.
+TEST(Run, AnOutputInChineseIsOursInEnglishToo) {
+    const std::string input = "n,Gf,t,P,Pw\n2200,25,45,97,2.5\n";
+    words::use(words::Language::Chinese);
+    const Outcome chinese = run(input, dieselSite());
+    words::use(words::Language::English);
+    EXPECT_NE(chinese.output.find(",线性,t 不在 10 至 40 °C 之间,\n"), std::string::npos)
+        << chinese.output;
+    EXPECT_NE(chinese.started.find("分隔符 ','"), std::string::npos) << chinese.started;
+    EXPECT_EQ(run(chinese.output, dieselSite()).output, run(input, dieselSite()).output);
+}
+
+} // namespace
