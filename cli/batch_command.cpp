@@ -333,7 +333,10 @@ int cli::runBatch(int argc, char** argv) {
         return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputStatus->st_size);
     });
     file.started = [](const std::string& description) { complain(description); };
-    file.progress = [&progress](std::size_t rows) { progress.update(rows); };
+    file.progress = [&progress](std::size_t rows) {
+        progress.update(rows);
+        return true;
+    };
 
     try {
         std::unique_ptr<report::RunReport> runReport;
