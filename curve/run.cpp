@@ -183,6 +183,11 @@ public:
         : writer_(out, lineEnd, separator, byteOrderMark) {}
     static constexpr bool kJoins = true;
     void raw(std::string_view line, std::span<const std::string_view>) { writer_.raw(line); }
+    void copied(std::span<const std::string_view> fields) {
+        for (std::string_view f : fields)
+            writer_.field(f);
+        writer_.endRecord();
+    }
     void field(std::string_view text) { writer_.field(text); }
     void figure(std::string_view text) { writer_.field(text); }
     void joinedFields(std::string_view line) { writer_.joinedFields(line); }
@@ -198,7 +203,8 @@ class WorkbookSink {
 public:
     WorkbookSink(std::ostream& out, char decimalMark) : writer_(out, decimalMark) {}
     static constexpr bool kJoins = false;
-    void raw(std::string_view, std::span<const std::string_view> fields) {
+    void raw(std::string_view, std::span<const std::string_view> fields) { copied(fields); }
+    void copied(std::span<const std::string_view> fields) {
         for (std::string_view f : fields)
             writer_.text(f);
         writer_.endRow();
@@ -445,7 +451,7 @@ RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOption
         Rows rows(sink, corrector, format, observer, file, found.header.size());
         for (const PendingRow& p : preamble) {
             std::vector<std::string_view> views(p.fields.begin(), p.fields.end());
-            sink.raw({}, views);
+            sink.copied(views);
         }
         rows.header(found.header);
         if (d.unitsLine != 0)

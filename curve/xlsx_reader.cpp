@@ -175,6 +175,34 @@ DateKind dateKindOf(std::string_view code) {
     return time ? DateKind::Time : DateKind::None;
 }
 
+// How a cell's number is shown: as a date or time, with a fixed number of
+// decimals (0.00), or in the General way.
+struct Shown {
+    DateKind date = DateKind::None;
+    int decimals = -1;
+};
+
+// "0", "0.00", ...: the decimals of a plain fixed format; -1 for others.
+int fixedDecimals(std::string_view code) {
+    if (code == "0")
+        return 0;
+    if (code.size() < 3 || !code.starts_with("0.") ||
+        code.find_first_not_of('0', 2) != std::string_view::npos)
+        return -1;
+    return static_cast<int>(code.size() - 2);
+}
+
+std::string fixedNumber(std::string_view stored, int decimals) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+    if (error != std::errc() || !std::isfinite(value) || std::fabs(value) >= 1e15)
+        return shownNumber(stored);
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, written.ptr);
+}
+
 DateKind builtInDateKind(int id) {
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
         return DateKind::Date;
@@ -246,7 +274,7 @@ struct Reader::Parse {
     bool done = false;
 
     std::vector<std::string> strings;        // shared
-    std::vector<DateKind> styles;            // of each cell style (cellXfs), by index
+    std::vector<Shown> styles;               // of each cell style (cellXfs), by index
     bool from1904 = false;
 
     std::deque<Row> ready;
@@ -297,9 +325,12 @@ struct Reader::Parse {
             return value;
         if (value.empty())
             return {};
-        const DateKind kind = style >= 0 && static_cast<std::size_t>(style) < styles.size()
-                                  ? styles[static_cast<std::size_t>(style)]
-                                  : DateKind::None;
+        const Shown how = style >= 0 && static_cast<std::size_t>(style) < styles.size()
+                              ? styles[static_cast<std::size_t>(style)]
+                              : Shown{};
+        const DateKind kind = how.date;
+        if (how.decimals >= 0)
+            return fixedNumber(value, how.decimals);
         if (kind != DateKind::None) {
             double serial = 0;
             const auto [end, error] =
@@ -455,7 +486,7 @@ Reader::Reader(std::string bytes, const std::string& sheet)
     archive_->parse("xl/sharedStrings.xml", false, strings);
 
     // styles: which cell formats show a date or a time
-    std::map<int, DateKind> formats;
+    std::map<int, Shown> formats;
     bool inCellFormats = false;
     Handlers styles;
     styles.start = [&](std::string_view name, const XML_Char** attributes) {
@@ -463,15 +494,17 @@ Reader::Reader(std::string bytes, const std::string& sheet)
             const XML_Char* id = attribute(attributes, "numFmtId");
             const XML_Char* code = attribute(attributes, "formatCode");
             if (id && code)
-                formats[std::atoi(id)] = dateKindOf(code);
+                formats[std::atoi(id)] = Shown{dateKindOf(code), fixedDecimals(code)};
         } else if (name == "cellXfs") {
             inCellFormats = true;
         } else if (name == "xf" && inCellFormats) {
             const XML_Char* id = attribute(attributes, "numFmtId");
             const int format = id ? std::atoi(id) : 0;
             const auto custom = formats.find(format);
-            p.styles.push_back(custom != formats.end() ? custom->second
-                                                       : builtInDateKind(format));
+            p.styles.push_back(custom != formats.end()
+                                   ? custom->second
+                                   : Shown{builtInDateKind(format),
+                                           format == 1 ? 0 : format == 2 ? 2 : -1});
         }
     };
     styles.end = [&](std::string_view name) {

@@ -82,7 +82,22 @@ void Writer::cell(std::string_view text) {
             if (row_ >= kRows || column_ >= kColumns)
                 throw csv::WriteError("the workbook cannot hold more than 1048576 rows and "
                                       "16384 columns");
-            check(worksheet_write_number(sheet_, row_, column_, value, nullptr), "a number");
+            // the decimals the text shows, where the value alone would lose them
+            lxw_format* shown = nullptr;
+            const std::size_t point = number_.find('.');
+            if (point != std::string::npos && number_.back() == '0' &&
+                number_.find_first_of("eE") == std::string::npos) {
+                const std::size_t decimals = number_.size() - point - 1;
+                if (decimals < fixed_.size()) {
+                    if (!fixed_[decimals]) {
+                        fixed_[decimals] = workbook_add_format(workbook_);
+                        format_set_num_format(fixed_[decimals],
+                                              ("0." + std::string(decimals, '0')).c_str());
+                    }
+                    shown = fixed_[decimals];
+                }
+            }
+            check(worksheet_write_number(sheet_, row_, column_, value, shown), "a number");
             ++column_;
             return;
         }

@@ -9,8 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include <array>
+
 struct lxw_workbook;
 struct lxw_worksheet;
+struct lxw_format;
 
 namespace xlsx {
 
@@ -22,7 +25,9 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // A number when the text is one (1.5, -2, 1,02 with a decimal comma), else a string.
+    // A number when the text is one (1.5, -2, 1,02 with a decimal comma), else
+    // a string. A number whose text ends in a zero decimal (1.01955640, 75.40)
+    // is shown with as many decimals as the text has.
     void cell(std::string_view text);
     // Always a string.
     void text(std::string_view text);
@@ -39,6 +44,7 @@ private:
     unsigned row_ = 0;
     unsigned short column_ = 0;
     std::string number_; // a cell's text with "." as its decimal mark
+    std::array<lxw_format*, 16> fixed_{}; // 0.0 ... with 1 to 15 decimals, made when needed
 };
 
 } // namespace xlsx
