@@ -264,6 +264,7 @@ bool DecodedInput::passUtf8() {
     std::copy(raw_.data() + handed, raw_.data() + rawEnd_, raw_.data());
     rawEnd_ -= handed;
     rawBegin_ = 0;
+    setg(raw_.data(), raw_.data(), raw_.data()); // handed out and counted
     if (rawEnd_ < 4) // no more than a cut sequence left: read on
         readRaw();
     if (rawEnd_ == 0)
@@ -302,6 +303,7 @@ std::streamsize DecodedInput::xsgetn(char* s, std::streamsize count) {
 bool DecodedInput::decode() {
     lineFeeds_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\n'));
     carriageReturns_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\r'));
+    setg(decoded_.data(), decoded_.data(), decoded_.data());
     for (;;) {
         if (rawBegin_ == rawEnd_) {
             rawBegin_ = rawEnd_ = 0;
