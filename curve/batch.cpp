@@ -380,6 +380,35 @@ HeaderName readHeaderName(std::string_view text) {
     return h;
 }
 
+bool looksLikeUnit(std::string_view field) {
+    std::string_view text = trimmed(field);
+    if (text.empty())
+        return false;
+    // a unit in brackets is one whatever it says
+    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"[", "]"},
+                               {"(", ")"},
+                               {"（", "）"}})
+        if (text.size() > open.size() + close.size() && text.starts_with(open) &&
+            text.ends_with(close))
+            return true;
+    // the run's own units, and those a bench writes for the same quantities in other scales
+    static constexpr std::string_view kOtherUnits[] = {
+        "-",    "—",     "K",     "°F",    "Pa",     "hPa",   "MPa",   "bar",   "mbar",
+        "mmHg", "g/s",   "g/h",   "kg/s",  "L/h",    "l/h",   "mL",    "ml",    "cc",
+        "cm³",  "cm3",   "m³",    "W",     "hp",     "PS",    "kN·m",  "lb·ft", "ft·lb",
+        "r/s",  "1/s",   "s",     "min",   "h",      "%RH",   "g/kWh", "g/(kW·h)", "mg",
+        "kg",   "g",     "mm",    "kPa(a)"};
+    const auto is = [&](std::string_view unit) { return equalsAsciiCaseless(text, unit); };
+    for (const QuantityInfo& info : kQuantityInfo)
+        if (std::any_of(info.units.begin(), info.units.end(), is))
+            return true;
+    return std::any_of(std::begin(kOtherUnits), std::end(kOtherUnits), is);
+}
+
+const std::optional<std::string>* runOption(const RunOptions& options, Quantity quantity) {
+    return optionIn(options, quantity);
+}
+
 std::optional<calc::Engine> engineNamed(std::string_view name) {
     name = trimmed(name);
     if (equalsAsciiCaseless(name, "gasoline") || name == "汽油机")
@@ -416,7 +445,7 @@ namespace {
 // The result columns a file of ours ends in: from an X on, each a result name
 // (or ours renamed beside a foreign one), in the order we write them, the last
 // the error. Gives where they start, or the width when the file has none.
-std::size_t ownResultsFrom(const std::vector<std::string>& headers) {
+std::size_t ownResultsFrom(std::span<const std::string_view> headers) {
     const auto resultAt = [](std::string_view name) -> std::optional<std::size_t> {
         if (name.starts_with(kRenamedPrefix))
             name.remove_prefix(kRenamedPrefix.size());
@@ -493,22 +522,23 @@ std::string errorText(const std::vector<RowError>& errors, const RowWords& words
     return s;
 }
 
-CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
-                               const calc::NumberFormat& format)
-    : width_(header.size()), options_(options), format_(format) {
-    columns_.fill(kAbsent);
+std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::string_view> header,
+                                                       const RunOptions& options,
+                                                       std::span<const std::string_view> units) {
+    const std::size_t width = header.size();
+    std::vector<std::string_view> names;
     for (std::string_view field : header)
-        headers_.emplace_back(trimmed(field));
+        names.push_back(trimmed(field));
     const auto find = [&](const std::string& name, const char* option) {
-        const auto at = std::find(headers_.begin(), headers_.end(), trimmed(name));
-        if (at == headers_.end())
+        const auto at = std::find(names.begin(), names.end(), trimmed(name));
+        if (at == names.end())
             throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: the header has no column %2"),
                              {option, quoted(name)});
-        return static_cast<std::size_t>(at - headers_.begin());
+        return static_cast<std::size_t>(at - names.begin());
     };
-    std::vector<std::optional<Quantity>> mapped(width_);
-    std::vector<bool> ignored(width_);
-    for (const auto& [symbol, name] : options_.columns) {
+    std::vector<std::optional<Quantity>> mapped(width);
+    std::vector<bool> ignored(width);
+    for (const auto& [symbol, name] : options.columns) {
         const std::optional<Quantity> quantity = quantityNamed(symbol);
         if (!quantity) {
             std::string known;
@@ -519,55 +549,139 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
         }
         mapped[find(name, "--column")] = *quantity;
     }
-    for (const std::string& name : options_.ignored)
+    for (const std::string& name : options.ignored)
         ignored[find(name, "--ignore")] = true;
 
-    const std::size_t ownResults = ownResultsFrom(headers_);
-    std::vector<std::pair<std::size_t, Quantity>> stems; // checked once every column is known
-    for (std::size_t i = 0; i < width_; ++i) {
-        const std::string& name = headers_[i];
-        if (i >= ownResults && !mapped[i])
-            continue; // an earlier run's result: the new one replaces it
+    const std::size_t ownResults = ownResultsFrom(names);
+    std::vector<ColumnReading> readings(width);
+    std::array<std::size_t, kQuantities> taken;
+    taken.fill(kAbsent);
+    for (std::size_t i = 0; i < width; ++i) {
+        ColumnReading& reading = readings[i];
+        if (i >= ownResults && !mapped[i]) {
+            reading.kind = ColumnReading::Kind::Replaced; // an earlier run's result of ours
+            continue;
+        }
         if (ignored[i] && !mapped[i]) {
-            echoed_.push_back(i);
+            reading.kind = ColumnReading::Kind::Ignored;
             continue;
         }
         HeaderName h;
         if (mapped[i]) {
             h.kind = HeaderName::Kind::Quantity;
             h.quantity = *mapped[i];
+            reading.mapped = true;
         } else {
-            h = readHeaderName(name);
+            h = readHeaderName(names[i]);
+            // a unit on the line below is checked as one in the name would be
+            std::string_view unit = i < units.size() ? trimmed(units[i]) : std::string_view();
+            if (unit == "-" || unit == "—")
+                unit = {};
+            if (!unit.empty() && h.kind == HeaderName::Kind::Quantity) {
+                const HeaderName below = readHeaderName(std::string(symbolOf(h.quantity)) + " [" +
+                                                        std::string(unit) + "]");
+                if (below.kind == HeaderName::Kind::WrongUnit || h.unit.empty()) {
+                    h.kind = below.kind;
+                    h.unit = unit;
+                }
+            }
         }
-        const std::string symbol(symbolOf(h.quantity));
+        reading.quantity = h.quantity;
+        reading.unit = h.unit;
         switch (h.kind) {
         case HeaderName::Kind::Other:
-        case HeaderName::Kind::Result: // another tool's: kept, ours goes beside it
-            echoed_.push_back(i);
+        case HeaderName::Kind::Result: // another program's: kept, ours goes beside it
+        case HeaderName::Kind::Stem:   // judged below, once every column is known
+            reading.kind = ColumnReading::Kind::Passed;
             break;
-        case HeaderName::Kind::Stem:
-            stems.emplace_back(i, h.quantity);
-            echoed_.push_back(i);
+        case HeaderName::Kind::WrongUnit:
+            reading.kind = ColumnReading::Kind::Refused;
+            reading.refusal = ColumnReading::Refusal::WrongUnit;
             break;
-        case HeaderName::Kind::WrongUnit: {
-            const auto& units = infoOf(h.quantity).units;
-            if (units.size() == 0)
-                throw UsageError(QT_TRANSLATE_NOOP(
-                                     "curve",
-                                     "the column %1 is in %2, but %3 has no unit; nothing is "
-                                     "converted: convert the column, or if its values are right "
-                                     "after all; map it with --column %3=%1 or pass it through "
-                                     "with --ignore %1"),
-                                 {quoted(name), h.unit, symbol});
-            throw UsageError(
-                QT_TRANSLATE_NOOP("curve",
-                                  "the column %1 is in %2, but %3 is in %4; nothing is converted: "
-                                  "convert the column, or if its values are right after all; map "
-                                  "it with --column %3=%1 or pass it through with --ignore %1"),
-                {quoted(name), h.unit, symbol, std::string(*units.begin())});
-        }
         case HeaderName::Kind::CaseVariant:
-            if (name.starts_with("U_"))
+            reading.kind = ColumnReading::Kind::Refused;
+            reading.refusal = names[i].starts_with("U_")
+                                  ? ColumnReading::Refusal::ExpandedUncertainty
+                                  : ColumnReading::Refusal::CaseVariant;
+            break;
+        case HeaderName::Kind::Quantity: {
+            std::size_t& first = taken[static_cast<std::size_t>(h.quantity)];
+            if (first != kAbsent) {
+                reading.kind = ColumnReading::Kind::Refused;
+                reading.refusal = ColumnReading::Refusal::Duplicate;
+                reading.other = first;
+            } else {
+                reading.kind = ColumnReading::Kind::Quantity;
+                first = i;
+            }
+            break;
+        }
+        }
+    }
+    // a column that has a quantity's word in its name, while the run has that
+    // quantity from another column or an option: which holds the values is not
+    // for us to guess
+    for (std::size_t i = 0; i < width; ++i) {
+        ColumnReading& reading = readings[i];
+        if (reading.kind != ColumnReading::Kind::Passed ||
+            readHeaderName(names[i]).kind != HeaderName::Kind::Stem)
+            continue;
+        const std::size_t other = taken[static_cast<std::size_t>(reading.quantity)];
+        const std::optional<std::string>* option = runOption(options, reading.quantity);
+        if (other == kAbsent && !(option && *option))
+            continue;
+        reading.kind = ColumnReading::Kind::Refused;
+        reading.refusal = ColumnReading::Refusal::Stem;
+        reading.other = other == kAbsent ? width : other;
+    }
+    return readings;
+}
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
+                               const calc::NumberFormat& format,
+                               std::span<const std::string_view> units)
+    : width_(header.size()), options_(options), format_(format) {
+    columns_.fill(kAbsent);
+    for (std::string_view field : header)
+        headers_.emplace_back(trimmed(field));
+    const std::vector<ColumnReading> readings = readColumns(header, options_, units);
+    for (std::size_t i = 0; i < width_; ++i) {
+        const ColumnReading& reading = readings[i];
+        const std::string& name = headers_[i];
+        const std::string symbol(symbolOf(reading.quantity));
+        const std::string what(infoOf(reading.quantity).what);
+        switch (reading.kind) {
+        case ColumnReading::Kind::Passed:
+        case ColumnReading::Kind::Ignored:
+            echoed_.push_back(i);
+            break;
+        case ColumnReading::Kind::Replaced:
+            break; // an earlier run's result: the new one replaces it
+        case ColumnReading::Kind::Quantity:
+            column(reading.quantity) = i;
+            echoed_.push_back(i);
+            break;
+        case ColumnReading::Kind::Refused:
+            switch (reading.refusal) {
+            case ColumnReading::Refusal::WrongUnit: {
+                const auto& allowed = infoOf(reading.quantity).units;
+                if (allowed.size() == 0)
+                    throw UsageError(
+                        QT_TRANSLATE_NOOP("curve",
+                                          "the column %1 is in %2, but %3 has no unit; nothing is "
+                                          "converted: convert the column, or if its values are "
+                                          "right after all; map it with --column %3=%1 or pass "
+                                          "it through with --ignore %1"),
+                        {quoted(name), reading.unit, symbol});
+                throw UsageError(
+                    QT_TRANSLATE_NOOP("curve",
+                                      "the column %1 is in %2, but %3 is in %4; nothing is "
+                                      "converted: convert the column, or if its values are right "
+                                      "after all; map it with --column %3=%1 or pass it through "
+                                      "with --ignore %1"),
+                    {quoted(name), reading.unit, symbol, std::string(*allowed.begin())});
+            }
+            case ColumnReading::Refusal::ExpandedUncertainty:
                 throw UsageError(
                     QT_TRANSLATE_NOOP("curve",
                                       "the column %1 looks like an expanded uncertainty, but the "
@@ -575,46 +689,36 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
                                       "nothing is converted: convert the column, or pass it "
                                       "through with --ignore %1"),
                     {quoted(name), symbol});
-            throw UsageError(QT_TRANSLATE_NOOP("curve",
-                                               "the column %1 looks like %2 (%3) but is not "
-                                               "taken, since a single letter keeps its case; map "
-                                               "it with --column %2=%1 or pass it through with "
-                                               "--ignore %1"),
-                             {quoted(name), symbol, std::string(infoOf(h.quantity).what)});
-        case HeaderName::Kind::Quantity: {
-            std::size_t& index = column(h.quantity);
-            if (index != kAbsent) {
-                if (headers_[index] == name)
+            case ColumnReading::Refusal::CaseVariant:
+                throw UsageError(QT_TRANSLATE_NOOP("curve",
+                                                   "the column %1 looks like %2 (%3) but is not "
+                                                   "taken, since a single letter keeps its case; "
+                                                   "map it with --column %2=%1 or pass it through "
+                                                   "with --ignore %1"),
+                                 {quoted(name), symbol, what});
+            case ColumnReading::Refusal::Duplicate:
+                if (headers_[reading.other] == name)
                     throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 appears twice"),
                                      {quoted(name)});
                 throw UsageError(QT_TRANSLATE_NOOP("curve", "the columns %1 and %2 both give %3"),
-                                 {quoted(headers_[index]), quoted(name), symbol});
+                                 {quoted(headers_[reading.other]), quoted(name), symbol});
+            case ColumnReading::Refusal::Stem: {
+                const std::string from =
+                    reading.other < width_
+                        ? quoted(headers_[reading.other])
+                        : optionName(symbol) + " " + **runOption(options_, reading.quantity);
+                throw UsageError(QT_TRANSLATE_NOOP("curve",
+                                                   "the column %1 looks like %2 (%3), which the "
+                                                   "run takes from %4; take this column with "
+                                                   "--column %2=%1, or pass it through with "
+                                                   "--ignore %1"),
+                                 {quoted(name), symbol, what, from});
             }
-            index = i;
-            echoed_.push_back(i);
+            case ColumnReading::Refusal::None:
+                break;
+            }
             break;
         }
-        }
-    }
-
-    // a column that names a quantity's word, while the run has that quantity
-    // from elsewhere: which one holds the values is not for us to guess
-    for (const auto& [i, quantity] : stems) {
-        const std::string symbol(symbolOf(quantity));
-        const std::string& name = headers_[i];
-        std::string from;
-        if (has(quantity))
-            from = quoted(headers_[column(quantity)]);
-        else if (const std::optional<std::string>* option = optionIn(options_, quantity);
-                 option && *option)
-            from = optionName(symbol) + " " + **option;
-        if (from.empty())
-            continue;
-        throw UsageError(QT_TRANSLATE_NOOP("curve",
-                                           "the column %1 looks like %2 (%3), which the run takes "
-                                           "from %4; take this column with --column %2=%1, or "
-                                           "pass it through with --ignore %1"),
-                         {quoted(name), symbol, std::string(infoOf(quantity).what), from});
     }
 
     for (const QuantityInfo& info : kQuantityInfo) {

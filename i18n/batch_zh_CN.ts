@@ -43,14 +43,6 @@ and the corrected power and torque.</source>
         <translation>显示程序版本并退出</translation>
     </message>
     <message>
-        <source>CSV file to correct; - or nothing reads standard input</source>
-        <translation>要校正的 CSV 文件；- 或省略时读标准输入</translation>
-    </message>
-    <message>
-        <source>where to write the result; - is standard output</source>
-        <translation>结果写到哪里；- 为标准输出</translation>
-    </message>
-    <message>
         <source>%1 is not gasoline or diesel</source>
         <translation>%1 不是 gasoline 或 diesel</translation>
     </message>
@@ -93,10 +85,6 @@ and the corrected power and torque.</source>
     <message>
         <source>the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE</source>
         <translation>输入文件的编码：UTF-8、GB18030（或 GBK）、UTF-16LE、UTF-16BE</translation>
-    </message>
-    <message>
-        <source>the output's, if not the input's</source>
-        <translation>输出文件的编码，若与输入不同</translation>
     </message>
     <message>
         <source>%1 is not %2</source>
@@ -218,39 +206,6 @@ vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t�
 或用 --ignore 原样保留。燃油消耗率（g/(kW·h)）以及排气、机油、冷却液的读数原样保留。</translation>
     </message>
     <message>
-        <source>Detected, and how to choose instead:
-  encoding        a byte-order mark, else UTF-8 when the text is valid UTF-8, else
-                  GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
-                  with a mark ("Unicode text"). --encoding, --output-encoding
-  separator       comma, semicolon or tab, from the header line. --delimiter
-  decimal mark    "." beside commas; beside a semicolon or tab a comma when the first
-                  row's numbers use one. --decimal
-  header          the first line, within the first 50, that names the columns; the
-                  lines before it (a title, a date, # comments) are copied unchanged
-The output is written in the input's encoding, byte-order mark, separator, decimal
-mark and line ends; one line on standard error says what was found and where each
-quantity comes from. Rows of separators only are copied; short rows have empty
-fields at their end; the fields of a long row beyond the header's are kept after
-the results (the row fails). A run on its own output (one that ends in the result
-columns, in their order) replaces them; an X, error or other result column of
-another program is kept, and the run's is written beside it as fenquar_X,
-fenquar_error ..., which standard error says.</source>
-        <translation>自动识别的内容，以及如何另行指定：
-  编码            有字节顺序标记时按标记；否则文本是有效 UTF-8 时为 UTF-8，否则为
-                  GB18030（中文 Windows 上电子表格导出的 CSV）；带标记的
-                  UTF-16 LE/BE（“Unicode 文本”）。--encoding、--output-encoding
-  分隔符          逗号、分号或制表符，由表头行判断。--delimiter
-  小数点          逗号分隔时为 "."；分号或制表符分隔时，若第一行数据的数字用逗号，
-                  则为逗号。--decimal
-  表头            前 50 行中第一行能给出各列名称的行；它之前的行（标题、日期、
-                  # 注释）原样复制
-输出文件使用与输入相同的编码、字节顺序标记、分隔符、小数点和换行符；标准错误上的
-一行说明识别到的内容以及每个量的来源。只有分隔符的行原样复制；较短的行在末尾补空
-字段；较长的行超出表头的字段保留在结果之后（该行失败）。对本程序自己的输出再次运行
-（文件以结果列按原顺序结尾）时，替换这些结果列；其他程序的 X、error 等结果列保留
-不动，本次的结果写在旁边，名为 fenquar_X、fenquar_error 等，并在标准错误上说明。</translation>
-    </message>
-    <message>
         <source>Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
   fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv</source>
         <translation>示例，电子表格导出的文件（GB18030、分号、小数逗号、一行标题）：
@@ -332,15 +287,6 @@ td、tw 和 phi 算出时，只计入给出的 u(Pw)；r = 1 选用非增压公�
 拒绝，而不会当作 u_t。</translation>
     </message>
     <message>
-        <source>-o FILE replaces a regular file only when the run has finished (through a temporary
-beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
-FIFO or terminal is written directly. A file you may not write, or the input itself,
-is refused. Interrupted, the run leaves the earlier output as it was.</source>
-        <translation>-o FILE 只在运行结束后才替换普通文件（先写入旁边的临时文件并刷新到磁盘；保留其权限，
-符号链接仍是链接）；设备、FIFO 或终端直接写入。无权写入的文件或输入文件本身会被拒绝。
-运行被中断时，先前的输出保持原样。</translation>
-    </message>
-    <message>
         <source>Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
 LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
 of the advice and regime texts in the output and of the report; the column names
@@ -355,6 +301,107 @@ count is on standard error); 2 bad options, unreadable input or missing columns,
 then no output file is written or replaced.</source>
         <translation>退出状态：0 所有行都已校正；1 有些行失败（见其 error 列；数量显示在标准错误上）；
 2 选项错误、输入无法读取或缺少列，此时不写入也不替换任何输出文件。</translation>
+    </message>
+    <message>
+        <source>Detected, and how to choose instead:
+  encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
+                  else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
+                  with a mark ("Unicode text"). Standard input from a pipe is judged
+                  by its start, and a later invalid sequence stops the run naming
+                  its line. --encoding, --output-encoding
+  line ends       LF, CRLF or CR alone, as the file has them
+  separator       comma, semicolon or tab, from the header line. --delimiter
+  decimal mark    "." beside commas; beside a semicolon or tab a comma when the first
+                  row's numbers use one. --decimal
+  header          the first line, within the first 50, that names the columns; the
+                  lines before it (a title, a date, # comments) are copied unchanged
+  units line      a line right below the header whose fields are units or empty
+                  (r/min, kg/h, kW ...): each unit is checked as one in the name is,
+                  another unit stops the run; the line is copied
+  workbook        an .xlsx file (known by its content, whatever its name): the first
+                  sheet or --sheet NAME, each cell as the spreadsheet shows it
+                  (formulas by their last computed value, dates as yyyy-mm-dd)
+The output is written in the input's encoding, separator, decimal mark and line
+ends; a byte-order mark only as the output encoding's own: UTF-16 always has one,
+UTF-8 when the input had one or --output-encoding UTF-8-BOM asks, GB18030 never.
+-o FILE.xlsx writes a workbook with the figures as numbers in their cells. One
+line on standard error says what was found and where each quantity comes from.
+Rows of separators only are copied; short rows have empty fields at their end;
+the fields of a long row beyond the header's are kept after the results (the row
+fails). A row whose first field is a summary word (平均, 平均值, 合计, 总计, 最大,
+最大值, 最小, 最小值, Average, Mean, Total, Sum, Max, Min) is copied without figures,
+not counted, and named on standard error. A run on its own output (one that ends
+in the result columns, in their order) replaces them; an X, error or other result
+column of another program is kept, and the run's is written beside it as
+fenquar_X, fenquar_error ..., which standard error says. A file without data rows
+below its header is refused.</source>
+        <translation>自动识别的内容，以及如何另行指定：
+  编码            有字节顺序标记时按标记；否则整个文件是有效 UTF-8 时为 UTF-8，否则为
+                  GB18030（中文 Windows 上电子表格导出的 CSV）；带标记的
+                  UTF-16 LE/BE（“Unicode 文本”）。来自管道的标准输入按其开头判断，
+                  之后出现无效字节序列时程序停止并指出所在行。--encoding、--output-encoding
+  换行符          LF、CRLF 或单独的 CR，与文件相同
+  分隔符          逗号、分号或制表符，由表头行判断。--delimiter
+  小数点          逗号分隔时为 "."；分号或制表符分隔时，若第一行数据的数字用逗号，
+                  则为逗号。--decimal
+  表头            前 50 行中第一行能给出各列名称的行；它之前的行（标题、日期、
+                  # 注释）原样复制
+  单位行          紧接表头之下、各字段为单位或为空的一行（r/min、kg/h、kW ...）：
+                  每个单位与写在列名中的单位一样检查，单位不对时程序停止；该行原样复制
+  工作簿          .xlsx 文件（按内容识别，不论文件名）：第一个工作表或 --sheet NAME，
+                  每个单元格按电子表格显示的值读取（公式取最后计算的值，日期为 yyyy-mm-dd）
+输出文件使用与输入相同的编码、分隔符、小数点和换行符；字节顺序标记只写输出编码自己的：
+UTF-16 总是带标记，UTF-8 在输入有标记或 --output-encoding UTF-8-BOM 要求时带标记，
+GB18030 从不带。-o FILE.xlsx 写出工作簿，数值写在单元格中。标准错误上的一行说明识别
+到的内容以及每个量的来源。只有分隔符的行原样复制；较短的行在末尾补空字段；较长的行
+超出表头的字段保留在结果之后（该行失败）。第一个字段为汇总词（平均、平均值、合计、
+总计、最大、最大值、最小、最小值、Average、Mean、Total、Sum、Max、Min）的行原样复制，
+不计算数值，不计入行数，并在标准错误上列出。对本程序自己的输出再次运行（文件以结果列
+按原顺序结尾）时，替换这些结果列；其他程序的 X、error 等结果列保留不动，本次的结果写
+在旁边，名为 fenquar_X、fenquar_error 等，并在标准错误上说明。表头之下没有数据行的
+文件会被拒绝。</translation>
+    </message>
+    <message>
+        <source>-o FILE replaces a regular file only when the run has finished (through a temporary
+beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
+FIFO or terminal is written directly. A file you may not write, or the input itself,
+is refused. The report's files are outputs too: a report that is the input, the -o
+file or one of its own pages is refused; they and the -o file take their names
+together at the end, and the pages of an earlier, longer report are removed.
+Interrupted, the run leaves the earlier output and report as they were.</source>
+        <translation>-o FILE 只在运行结束后才替换普通文件（先写入旁边的临时文件并刷新到磁盘；保留其权限，
+符号链接仍是链接）；设备、FIFO 或终端直接写入。无权写入的文件或输入文件本身会被拒绝。
+报告的文件也是输出：报告是输入文件、-o 文件或报告自己的某一页时会被拒绝；报告与 -o
+文件在运行结束时一起取得各自的名字，先前较长的报告多出的页会被删除。运行被中断时，
+先前的输出和报告保持原样。</translation>
+    </message>
+    <message>
+        <source>CSV file or .xlsx workbook to correct; - or nothing reads standard input</source>
+        <translation>要校正的 CSV 文件或 .xlsx 工作簿；- 或省略时读标准输入</translation>
+    </message>
+    <message>
+        <source>where to write the result; - is standard output; a name ending in .xlsx gets a workbook</source>
+        <translation>结果写到哪里；- 为标准输出；以 .xlsx 结尾的名字写出工作簿</translation>
+    </message>
+    <message>
+        <source>the output's, if not the input's; UTF-8-BOM is UTF-8 with the mark spreadsheets need to read it as such</source>
+        <translation>输出文件的编码，若与输入不同；UTF-8-BOM 是带标记的 UTF-8，电子表格需要它才能按 UTF-8 读取</translation>
+    </message>
+    <message>
+        <source>line %1: summary rows (平均, Total ...), copied without figures and not counted</source>
+        <translation>第 %1 行：汇总行（平均、Total ...），原样复制，不计算数值，不计入行数</translation>
+    </message>
+    <message>
+        <source>lines %1: summary rows (平均, Total ...), copied without figures and not counted</source>
+        <translation>第 %1 行：汇总行（平均、Total ...），原样复制，不计算数值，不计入行数</translation>
+    </message>
+    <message>
+        <source>%1 is not UTF-8, UTF-8-BOM, GB18030, UTF-16LE or UTF-16BE</source>
+        <translation>%1 不是 UTF-8、UTF-8-BOM、GB18030、UTF-16LE 或 UTF-16BE</translation>
+    </message>
+    <message>
+        <source>the sheet of a workbook to read; the first if not given</source>
+        <translation>要读取的工作簿工作表；未给出时为第一个</translation>
     </message>
 </context>
 </TS>

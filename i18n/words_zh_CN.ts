@@ -172,10 +172,6 @@
         <translation>%1（输出为 %2）</translation>
     </message>
     <message>
-        <source>%1, separator %2, decimal mark '%3', header on line %4; %5</source>
-        <translation>%1，分隔符 %2，小数点 '%3'，表头在第 %4 行；%5</translation>
-    </message>
-    <message>
         <source>engine type</source>
         <translation>发动机类型</translation>
     </message>
@@ -262,6 +258,18 @@
     <message>
         <source>standard uncertainty of Me</source>
         <translation>Me 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>workbook, sheet %1, row %2 as header</source>
+        <translation>工作簿，工作表 %1，第 %2 行为表头</translation>
+    </message>
+    <message>
+        <source>%1, separator %2, decimal mark '%3', header on line %4</source>
+        <translation>%1，分隔符 %2，小数点 '%3'，表头在第 %4 行</translation>
+    </message>
+    <message>
+        <source>, units on line %1</source>
+        <translation>，单位在第 %1 行</translation>
     </message>
 </context>
 <context>
