@@ -271,6 +271,22 @@
         <source>, units on line %1</source>
         <translation>，单位在第 %1 行</translation>
     </message>
+    <message>
+        <source>no data rows below the header on line %1</source>
+        <translation>第 %1 行的表头之下没有数据行</translation>
+    </message>
+    <message>
+        <source>the sheet %1 is empty: no header row</source>
+        <translation>工作表 %1 是空的：没有表头行</translation>
+    </message>
+    <message>
+        <source>the input is empty: no header line</source>
+        <translation>输入是空的：没有表头行</translation>
+    </message>
+    <message>
+        <source>the header line is not valid CSV: %1</source>
+        <translation>表头行不是有效的 CSV：%1</translation>
+    </message>
 </context>
 <context>
     <name>words</name>

@@ -132,12 +132,13 @@ class BatchAgainstWindowTest : public QObject {
             const QString where = QStringLiteral("row %1: ").arg(rows);
             // the row's first error is the window's: its box has the message alone, without
             // the quantity the row names and the cause it adds
-            const batch::RowError first = result.errors.empty() ? batch::RowError{}
-                                                                : result.errors.front();
+            const batch::RowError first =
+                result.errors.empty() ? batch::RowError{} : result.errors.front();
             const QString batchError = QString::fromStdString(first.detail);
             const QString quantity =
-                first.quantity ? QString::fromStdString(std::string(batch::symbolOf(*first.quantity)))
-                               : QString();
+                first.quantity
+                    ? QString::fromStdString(std::string(batch::symbolOf(*first.quantity)))
+                    : QString();
             // a bad Pe or Me costs only Peo or Meo: the window's X is there all the same
             const bool measuredOnly = quantity == "Pe" || quantity == "Me";
             if (!result.failed() || measuredOnly) {
