@@ -99,6 +99,9 @@ bool summaryRow(std::span<const std::string_view> fields) {
     static constexpr std::string_view kWords[] = {
         "平均", "平均值", "合计", "总计",  "最大", "最大值", "最小", "最小值",
         "Average", "Mean", "Total", "Sum", "Max", "Min"};
+    // a point's row starts with a number: the usual case, decided at once
+    if (!fields.empty() && !fields[0].empty() && fields[0][0] >= '0' && fields[0][0] <= '9')
+        return false;
     for (std::string_view field : fields) {
         std::string_view word = trimmedBlanks(field);
         if (word.empty())
