@@ -13,6 +13,10 @@ class QGuiApplication;
 
 namespace report {
 
+// The report's row of a row the run corrected (not a blank line, which has no
+// result); what a chart or a page is drawn from.
+Row rowOf(const batch::RowView& row);
+
 class RunReport : public batch::RunObserver {
 public:
     // Throws Error for a file type other than PDF, SVG or PNG, or a file that
