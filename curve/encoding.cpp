@@ -249,10 +249,10 @@ void countLineBreaks(const char* from, const char* to, std::size_t& feeds, std::
     for (; to - from >= 8; from += 8) {
         std::uint64_t word;
         std::memcpy(&word, from, 8);
-        feeds += static_cast<std::size_t>(
-            __builtin_popcountll(zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Au)));
-        returns += static_cast<std::size_t>(
-            __builtin_popcountll(zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Du)));
+        feeds +=
+            static_cast<std::size_t>(__builtin_popcountll(zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Au)));
+        returns +=
+            static_cast<std::size_t>(__builtin_popcountll(zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Du)));
     }
     for (; from != to; ++from) {
         feeds += *from == '\n';
@@ -289,7 +289,7 @@ bool DecodedInput::passUtf8() {
     rawEnd_ -= handed;
     rawBegin_ = 0;
     setg(raw_.data(), raw_.data(), raw_.data()); // handed out and counted
-    if (rawEnd_ < 4) // no more than a cut sequence left: read on
+    if (rawEnd_ < 4)                             // no more than a cut sequence left: read on
         readRaw();
     if (rawEnd_ == 0)
         return false;
