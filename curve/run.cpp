@@ -96,9 +96,12 @@ std::string_view trimmedBlanks(std::string_view s) {
 // A spreadsheet's line of averages or totals below the points: its first
 // field that is not empty is one of these words, with or without a colon.
 bool summaryRow(std::span<const std::string_view> fields) {
-    static constexpr std::string_view kWords[] = {
-        "平均", "平均值", "合计", "总计",  "最大", "最大值", "最小", "最小值",
-        "Average", "Mean", "Total", "Sum", "Max", "Min"};
+    static constexpr std::string_view kWords[] = {"平均",   "平均值", "合计",   "总计",    "最大",
+                                                  "最大值", "最小",   "最小值", "Average", "Mean",
+                                                  "Total",  "Sum",    "Max",    "Min"};
+    // a point's row starts with a number: the usual case, decided at once
+    if (!fields.empty() && !fields[0].empty() && fields[0][0] >= '0' && fields[0][0] <= '9')
+        return false;
     for (std::string_view field : fields) {
         std::string_view word = trimmedBlanks(field);
         if (word.empty())
@@ -221,8 +224,7 @@ private:
 
 // The same rows, however they were read and written: blank and summary rows
 // copied, the rest corrected, each told to the observer.
-template <class Sink>
-class Rows {
+template <class Sink> class Rows {
 public:
     Rows(Sink& sink, CurveCorrector& corrector, const calc::NumberFormat& format,
          RunObserver* observer, const FileOptions& file, std::size_t width)
@@ -255,8 +257,8 @@ public:
     }
 
     // `plainLine`: the row as it stands when it has no quotes, else null.
-    void row(std::span<const std::string_view> fields, std::string_view malformed,
-             std::size_t line, const std::string_view* plainLine) {
+    void row(std::span<const std::string_view> fields, std::string_view malformed, std::size_t line,
+             const std::string_view* plainLine) {
         const bool blank = malformed.empty() && CurveCorrector::blank(fields);
         const bool summary = !blank && malformed.empty() && summaryRow(fields);
         if (blank) {
@@ -386,8 +388,8 @@ void tell(const FileOptions& file, Found& found, const RunOptions& options) {
 }
 
 template <class Body>
-RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook,
-                    bool byteOrderMark, Body&& body) {
+RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook, bool byteOrderMark,
+                    Body&& body) {
     if (workbook) {
         WorkbookSink sink(out, d.decimalMark);
         return body(sink);
@@ -590,11 +592,10 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     // A mark only as the output encoding's own: UTF-16 always, UTF-8 when the
     // input had one or it is asked for, GB18030 never (its encoded U+FEFF is
     // garbage to spreadsheets).
-    const bool utf16 = d.outputEncoding == text::Encoding::Utf16le ||
-                       d.outputEncoding == text::Encoding::Utf16be;
-    const bool byteOrderMark =
-        utf16 || (d.outputEncoding == text::Encoding::Utf8 &&
-                  (decoded.byteOrderMark() || file.outputByteOrderMark));
+    const bool utf16 =
+        d.outputEncoding == text::Encoding::Utf16le || d.outputEncoding == text::Encoding::Utf16be;
+    const bool byteOrderMark = utf16 || (d.outputEncoding == text::Encoding::Utf8 &&
+                                         (decoded.byteOrderMark() || file.outputByteOrderMark));
     return withSink(out, d, file.outputWorkbook, byteOrderMark, [&](auto& sink) {
         Rows rows(sink, corrector, format, observer, file, found.header.size());
         for (const std::string& copied : preamble) {
