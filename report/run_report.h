@@ -13,6 +13,9 @@ class QGuiApplication;
 
 namespace report {
 
+// A data row as the run tells it to an observer, with its texts and figures.
+Row rowOf(const batch::RowView& row);
+
 class RunReport : public batch::RunObserver {
 public:
     // Throws Error for a file type other than PDF, SVG or PNG, or a file that

@@ -1,0 +1,303 @@
+#include "background_run.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <streambuf>
+
+#include "csv.h"
+#include "output.h"
+#include "run_report.h"
+
+namespace curveui {
+
+std::optional<FoundLayout> layoutOf(const std::string& description) {
+    // "GB18030 (written as UTF-8), separator ';', decimal mark ',', header on line 3; t from ..."
+    FoundLayout found;
+    const std::size_t comma = description.find(", separator ");
+    if (comma == std::string::npos)
+        return std::nullopt;
+    found.encoding = description.substr(0, description.find_first_of(" ,"));
+    std::size_t at = comma + std::string_view(", separator ").size();
+    if (description.compare(at, 3, "tab") == 0) {
+        found.separator = '\t';
+        at += 3;
+    } else if (at + 2 < description.size()) {
+        found.separator = description[at + 1];
+        at += 3;
+    }
+    const std::size_t mark = description.find("decimal mark '", at);
+    if (mark == std::string::npos)
+        return std::nullopt;
+    found.decimalMark = description[mark + std::string_view("decimal mark '").size()];
+    const std::size_t line = description.find("header on line ", mark);
+    if (line == std::string::npos)
+        return std::nullopt;
+    found.headerLine = std::stoul(description.substr(line + std::string_view("header on line ").size()));
+    const std::size_t semicolon = description.find("; ", line);
+    if (semicolon != std::string::npos)
+        found.sources = description.substr(semicolon + 2);
+    return found;
+}
+
+// The shown run's output, into its rows.
+class BackgroundRun::Sink : public std::streambuf {
+public:
+    explicit Sink(BackgroundRun& run) : run_(run) {}
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize count) override {
+        run_.checkCancelled();
+        if (rows())
+            rows()->append(std::string_view(s, static_cast<std::size_t>(count)));
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) {
+            const char byte = static_cast<char>(c);
+            xsputn(&byte, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+private:
+    RunRows* rows() {
+        if (!rows_) {
+            std::lock_guard lock(run_.mutex_);
+            rows_ = run_.state_.rows.get();
+        }
+        return rows_;
+    }
+    BackgroundRun& run_;
+    RunRows* rows_ = nullptr;
+};
+
+// Every row for the report, or the chart's share of them; and the cancel, at every row.
+class BackgroundRun::Observer : public batch::RunObserver {
+public:
+    explicit Observer(BackgroundRun& run) : run_(run) {}
+
+    void row(const batch::RowView& view) override {
+        run_.checkCancelled();
+        const std::size_t record = records_++;
+        std::lock_guard lock(run_.mutex_);
+        if (view.format)
+            run_.chart_.format = run_.run_.format = *view.format;
+        if (view.blank || !view.result)
+            return;
+        if (run_.keepAll_) {
+            run_.run_.rows.push_back(report::rowOf(view));
+            return;
+        }
+        ChartRows& chart = run_.chart_;
+        if (record % chart.step != 0)
+            return;
+        if (chart.rows.size() == ChartRows::kMost) {
+            // twice as far apart from now on: keep the rows on the new step
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < chart.rows.size(); ++i) {
+                if (chart.records[i] % (2 * chart.step) == 0) {
+                    chart.rows[kept] = std::move(chart.rows[i]);
+                    chart.records[kept] = chart.records[i];
+                    ++kept;
+                }
+            }
+            chart.rows.resize(kept);
+            chart.records.resize(kept);
+            chart.step *= 2;
+            if (record % chart.step != 0)
+                return;
+        }
+        chart.rows.push_back(report::rowOf(view));
+        chart.records.push_back(record);
+    }
+
+private:
+    BackgroundRun& run_;
+    std::size_t records_ = 0;
+};
+
+namespace {
+
+std::ifstream openInput(const std::string& input, std::optional<struct stat>& status) {
+    struct stat s {};
+    if (stat(input.c_str(), &s) == 0) {
+        if (S_ISDIR(s.st_mode))
+            throw csv::ReadError("it is a folder");
+        status = s;
+    }
+    std::ifstream in(input, std::ios::binary);
+    if (!in)
+        throw csv::ReadError(std::strerror(errno));
+    return in;
+}
+
+} // namespace
+
+void BackgroundRun::checkCancelled() const {
+    if (cancelled_)
+        throw Cancelled{};
+}
+
+void BackgroundRun::start(std::function<void()> work) {
+    thread_ = std::thread([this, work = std::move(work)] {
+        Outcome outcome = Outcome::Finished;
+        std::string failure;
+        bool settingsProblem = false;
+        try {
+            work();
+        } catch (const Cancelled&) {
+            outcome = Outcome::Cancelled;
+        } catch (const batch::UsageError& e) {
+            outcome = Outcome::Failed;
+            failure = e.what();
+            // a file without any header line is not one to correct, whatever the settings
+            std::lock_guard lock(mutex_);
+            settingsProblem = state_.layout.has_value() ||
+                              !failure.starts_with("the input is empty");
+        } catch (const std::exception& e) {
+            outcome = Outcome::Failed;
+            failure = e.what();
+        }
+        std::lock_guard lock(mutex_);
+        state_.outcome = outcome;
+        state_.failure = failure;
+        state_.settingsProblem = settingsProblem;
+        if (outcome == Outcome::Finished)
+            state_.fractionRead = 1;
+    });
+}
+
+namespace {
+
+// The settings' file options with the window's callbacks: what was found, how far it is.
+batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::ifstream& in,
+                                  const std::optional<struct stat>& status,
+                                  const std::function<void(const std::string&)>& started,
+                                  const std::function<void(double)>& progress) {
+    batch::FileOptions file = settings.fileOptions();
+    file.started = started;
+    const double size = status && S_ISREG(status->st_mode) && status->st_size > 0
+                            ? static_cast<double>(status->st_size)
+                            : 0;
+    file.progress = [&in, size, progress](std::size_t) {
+        const auto at = in.tellg();
+        progress(size > 0 && at >= 0 ? static_cast<double>(at) / size : 0);
+    };
+    return file;
+}
+
+} // namespace
+
+std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings) {
+    std::unique_ptr<BackgroundRun> run(new BackgroundRun);
+    BackgroundRun* self = run.get();
+    run->start([self, input = std::move(input), settings = std::move(settings)] {
+        std::optional<struct stat> status;
+        std::ifstream in = openInput(input, status);
+        const auto started = [self](const std::string& description) {
+            std::optional<FoundLayout> layout = layoutOf(description);
+            std::lock_guard lock(self->mutex_);
+            self->state_.layout = layout;
+            self->state_.rows = std::make_shared<RunRows>(
+                layout && layout->headerLine > 0 ? layout->headerLine - 1 : 0,
+                layout ? layout->separator : ',');
+        };
+        const auto progress = [self](double fraction) {
+            self->checkCancelled();
+            std::lock_guard lock(self->mutex_);
+            self->state_.fractionRead = fraction;
+        };
+        batch::FileOptions file = fileOptionsFor(settings, in, status, started, progress);
+        // the table shows UTF-8; the file saved has the settings' encoding
+        file.outputEncoding = text::Encoding::Utf8;
+        Sink sink(*self);
+        std::ostream out(&sink);
+        out.exceptions(std::ios::badbit);
+        Observer observer(*self);
+        const batch::RunSummary summary =
+            batch::correctCurve(in, out, settings.runOptions(), &observer, file);
+        std::lock_guard lock(self->mutex_);
+        self->state_.summary = summary;
+    });
+    return run;
+}
+
+std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSettings settings,
+                                                      std::string output) {
+    std::unique_ptr<BackgroundRun> run(new BackgroundRun);
+    BackgroundRun* self = run.get();
+    run->start([self, input = std::move(input), settings = std::move(settings),
+                output = std::move(output)] {
+        std::optional<struct stat> status;
+        std::ifstream in = openInput(input, status);
+        const auto progress = [self](double fraction) {
+            self->checkCancelled();
+            std::lock_guard lock(self->mutex_);
+            self->state_.fractionRead = fraction;
+        };
+        batch::FileOptions file = fileOptionsFor(settings, in, status, {}, progress);
+        output::Target target(output, status);
+        const batch::RunSummary summary =
+            batch::correctCurve(in, target.stream(), settings.runOptions(), nullptr, file);
+        self->checkCancelled();
+        target.commit();
+        std::lock_guard lock(self->mutex_);
+        self->state_.summary = summary;
+    });
+    return run;
+}
+
+std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSettings settings) {
+    std::unique_ptr<BackgroundRun> run(new BackgroundRun);
+    run->keepAll_ = true;
+    run->run_.inputName = input;
+    BackgroundRun* self = run.get();
+    run->start([self, input = std::move(input), settings = std::move(settings)] {
+        std::optional<struct stat> status;
+        std::ifstream in = openInput(input, status);
+        const auto progress = [self](double fraction) {
+            self->checkCancelled();
+            std::lock_guard lock(self->mutex_);
+            self->state_.fractionRead = fraction;
+        };
+        batch::FileOptions file = fileOptionsFor(settings, in, status, {}, progress);
+        Sink discarded(*self); // the report needs the rows, not the CSV
+        std::ostream out(&discarded);
+        Observer observer(*self);
+        const batch::RunSummary summary =
+            batch::correctCurve(in, out, settings.runOptions(), &observer, file);
+        std::lock_guard lock(self->mutex_);
+        self->state_.summary = summary;
+    });
+    return run;
+}
+
+BackgroundRun::~BackgroundRun() {
+    cancel();
+    wait();
+}
+
+void BackgroundRun::wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+BackgroundRun::State BackgroundRun::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+ChartRows BackgroundRun::chartRows() const {
+    std::lock_guard lock(mutex_);
+    return chart_;
+}
+
+report::Run BackgroundRun::reportRun() const {
+    std::lock_guard lock(mutex_);
+    return run_;
+}
+
+} // namespace curveui
