@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/number_format.h"
+#include "words.h"
 
 namespace report {
 
@@ -23,7 +24,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Language { Chinese, English };
+using Language = words::Language;
 enum class Format { Pdf, Svg, Png };
 
 // One data row of the run: the texts its figures came from and the figures.

@@ -13,7 +13,8 @@ class QGuiApplication;
 
 namespace report {
 
-// A data row as the run tells it to an observer, with its texts and figures.
+// The report's row of a row the run corrected (not a blank line, which has no
+// result); what a chart or a page is drawn from.
 Row rowOf(const batch::RowView& row);
 
 class RunReport : public batch::RunObserver {
