@@ -7,14 +7,7 @@
 
 #include <algorithm>
 
-#if __has_include("chart.h")
 #include "chart.h"
-#define FENQUAR_CHART 1
-#else
-namespace report {
-class Chart {};
-}
-#endif
 
 namespace curveui {
 
@@ -41,17 +34,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     setPalette(palette);
 }
 
-#ifdef FENQUAR_CHART
 ChartView::~ChartView() = default;
-#else
-ChartView::~ChartView() = default;
-#endif
 
 void ChartView::setRows(ChartRows rows) {
     rows_ = std::move(rows);
-#ifdef FENQUAR_CHART
     chart_ = std::make_unique<report::Chart>(rows_.rows, rows_.format);
-#endif
     update();
 }
 
@@ -69,11 +56,7 @@ QRectF ChartView::chartBox() const {
 void ChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-#ifdef FENQUAR_CHART
     if (!chart_ || chart_->empty()) {
-#else
-    {
-#endif
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(rect(), Qt::AlignCenter,
                          rows_.rows.empty() ? tr("Open a measured curve (Ctrl+O) or drop one here.")
@@ -82,20 +65,14 @@ void ChartView::paintEvent(QPaintEvent*) {
     }
     const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
     painter.scale(scale, scale);
-#ifdef FENQUAR_CHART
     chart_->draw(painter, chartBox());
-#endif
 }
 
 std::optional<std::size_t> ChartView::chartRowAt(QPointF position) const {
     if (!chart_)
         return std::nullopt;
     const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
-#ifdef FENQUAR_CHART
     return chart_->rowAt(chartBox(), position / scale);
-#else
-    return std::nullopt;
-#endif
 }
 
 std::optional<std::size_t> ChartView::recordAt(QPointF position) const {
