@@ -1,5 +1,6 @@
 #include "prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -25,8 +26,9 @@ public:
     }
     QString openFileName(QWidget* owner, const QString& folder) override {
         return QFileDialog::getOpenFileName(
-            owner, QObject::tr("Open a measured curve"), folder,
-            QObject::tr("Measured curves (*.csv *.txt *.xlsx);;All files (*)"));
+            owner, QCoreApplication::translate("curveui::Prompts", "Open a measured curve"), folder,
+            QCoreApplication::translate("curveui::Prompts",
+                                        "Measured curves (*.csv *.txt *.xlsx);;All files (*)"));
     }
     QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
                          const QString& filters) override {

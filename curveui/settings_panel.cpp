@@ -39,10 +39,10 @@ QString captionOf(Quantity q) {
     case Quantity::P: return SettingsPanel::tr("&P, site pressure (kPa)");
     case Quantity::Pw: return SettingsPanel::tr("P&w, water-vapour pressure (kPa)");
     case Quantity::r: return SettingsPanel::tr("&r, boost ratio");
-    case Quantity::Vh: return SettingsPanel::tr("&Vh, displacement (L)");
+    case Quantity::Vh: return SettingsPanel::tr("V&h, displacement (L)");
     case Quantity::n: return SettingsPanel::tr("&n, speed (r/min)");
     case Quantity::Gf: return SettingsPanel::tr("&Gf, fuel consumption (kg/h)");
-    case Quantity::Pe: return SettingsPanel::tr("P&e, power (kW)");
+    case Quantity::Pe: return SettingsPanel::tr("Pe, power (kW)");
     case Quantity::Me: return SettingsPanel::tr("&Me, torque (N·m)");
     case Quantity::td: return SettingsPanel::tr("td, dry-bulb temperature (°C)");
     case Quantity::tw: return SettingsPanel::tr("tw, wet-bulb temperature (°C)");
@@ -164,7 +164,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     headerLine_->setAccessibleName(tr("Header line"));
     fileForm->addRow(labelFor(tr("En&coding:"), encoding_), encoding_);
     fileForm->addRow(labelFor(tr("Sa&ved as:"), outputEncoding_), outputEncoding_);
-    fileForm->addRow(labelFor(tr("Separat&or:"), separator_), separator_);
+    fileForm->addRow(labelFor(tr("Sep&arator:"), separator_), separator_);
     fileForm->addRow(labelFor(tr("&Decimal mark:"), decimal_), decimal_);
     fileForm->addRow(tr("Header line:"), headerLine_);
     layout->addWidget(file);
