@@ -382,9 +382,9 @@ void SettingsPanel::setFound(const std::optional<FoundLayout>& layout,
         headerLine_->clear();
         return;
     }
-    const QString separator = layout->separator == '\t' ? tr("tab") : QString(QChar(layout->separator));
+    const QString separator = layout->separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(layout->separator));
     found_->setText(tr("Found: %1, separator %2, decimal mark %3, header on line %4.")
-                        .arg(qs(layout->encoding), separator, QString(QChar(layout->decimalMark)))
+                        .arg(qs(layout->encoding), separator, QStringLiteral("“%1”").arg(QChar(layout->decimalMark)))
                         .arg(layout->headerLine));
     headerLine_->setText(QString::number(layout->headerLine));
     const std::array<std::string, batch::kQuantities> sources = sourceTexts(layout->sources);
