@@ -90,8 +90,8 @@ void RunReport::row(const batch::RowView& view) {
     run_.rows.push_back(rowOf(view));
 }
 
-void RunReport::write() {
-    report::write(run_, path_);
+int RunReport::write(const Placement& place) {
+    return report::write(run_, path_, place);
 }
 
 } // namespace report
