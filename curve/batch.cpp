@@ -358,8 +358,9 @@ HeaderName readHeaderName(std::string_view text) {
     if (unit) {
         h.unit = *unit;
         const auto& units = infoOf(*quantity).units;
-        const bool known = std::any_of(units.begin(), units.end(), [&](std::string_view u) {
-            return equalsAsciiCaseless(u, *unit);
+        // clang cannot capture a structured binding
+        const bool known = std::any_of(units.begin(), units.end(), [&h](std::string_view u) {
+            return equalsAsciiCaseless(u, h.unit);
         });
         if (!known)
             h.kind = HeaderName::Kind::WrongUnit;

@@ -91,6 +91,21 @@ std::optional<std::size_t> columnOf(std::string_view reference) {
 
 // A number as the spreadsheet's General format shows it: 15 significant digits.
 std::string shownNumber(std::string_view stored) {
+    // most stored numbers are already their shortest text of 15 digits or fewer
+    std::size_t digits = 0;
+    bool plain = !stored.empty() && stored != "-0" && stored.back() != '.';
+    for (std::size_t i = 0; i < stored.size() && plain; ++i) {
+        const char c = stored[i];
+        if (c >= '0' && c <= '9')
+            digits += digits > 0 || c != '0';
+        else
+            plain = c == '.' || (c == '-' && i == 0);
+    }
+    const std::string_view unsigned_ = stored.starts_with('-') ? stored.substr(1) : stored;
+    const bool leadingZero = unsigned_.size() > 1 && unsigned_[0] == '0' && unsigned_[1] != '.';
+    const bool trailingZero = stored.find('.') != std::string_view::npos && stored.back() == '0';
+    if (plain && digits <= 15 && !leadingZero && !trailingZero && !unsigned_.empty())
+        return std::string(stored);
     double value = 0;
     const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
     if (error != std::errc() || end != stored.data() + stored.size() || !std::isfinite(value))
