@@ -66,11 +66,16 @@ long peakKilobytes() {
 
 // Milliseconds until the table has rows (painted), then until the run has ended.
 std::pair<double, double> timeRun(curveui::CurveWindow& window, const std::function<void()>& start) {
+    // the table starts again when the new run's rows come in
+    bool reset = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        window.rowModel(), &QAbstractItemModel::modelReset, [&reset] { reset = true; });
     QElapsedTimer timer;
     timer.start();
     start();
-    while (window.rowModel()->rowCount() == 0 || !window.shownState())
+    while (!reset || window.rowModel()->rowCount() == 0)
         QTest::qWait(1);
+    QObject::disconnect(connection);
     window.table()->viewport()->repaint();
     const double first = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     window.waitForRuns();

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,35 +13,6 @@
 #include "run_report.h"
 
 namespace curveui {
-
-std::optional<FoundLayout> layoutOf(const std::string& description) {
-    // "GB18030 (written as UTF-8), separator ';', decimal mark ',', header on line 3; t from ..."
-    FoundLayout found;
-    const std::size_t comma = description.find(", separator ");
-    if (comma == std::string::npos)
-        return std::nullopt;
-    found.encoding = description.substr(0, description.find_first_of(" ,"));
-    std::size_t at = comma + std::string_view(", separator ").size();
-    if (description.compare(at, 3, "tab") == 0) {
-        found.separator = '\t';
-        at += 3;
-    } else if (at + 2 < description.size()) {
-        found.separator = description[at + 1];
-        at += 3;
-    }
-    const std::size_t mark = description.find("decimal mark '", at);
-    if (mark == std::string::npos)
-        return std::nullopt;
-    found.decimalMark = description[mark + std::string_view("decimal mark '").size()];
-    const std::size_t line = description.find("header on line ", mark);
-    if (line == std::string::npos)
-        return std::nullopt;
-    found.headerLine = std::stoul(description.substr(line + std::string_view("header on line ").size()));
-    const std::size_t semicolon = description.find("; ", line);
-    if (semicolon != std::string::npos)
-        found.sources = description.substr(semicolon + 2);
-    return found;
-}
 
 // The shown run's output, into its rows.
 class BackgroundRun::Sink : public std::streambuf {
@@ -150,12 +122,14 @@ void BackgroundRun::start(std::function<void()> work) {
             work();
         } catch (const Cancelled&) {
             outcome = Outcome::Cancelled;
+        } catch (const batch::Stopped&) {
+            outcome = Outcome::Cancelled;
         } catch (const batch::UsageError& e) {
             outcome = Outcome::Failed;
             failure = e.what();
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(mutex_);
-            settingsProblem = state_.layout.has_value() ||
+            settingsProblem = state_.found.has_value() ||
                               !failure.starts_with("the input is empty");
         } catch (const std::exception& e) {
             outcome = Outcome::Failed;
@@ -175,16 +149,16 @@ namespace {
 // The settings' file options with the window's callbacks: what was found, how far it is.
 batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::ifstream& in,
                                   const std::optional<struct stat>& status,
-                                  const std::function<void(const std::string&)>& started,
-                                  const std::function<void(double)>& progress) {
+                                  const std::function<void(const batch::RunDescription&)>& found,
+                                  const std::function<bool(double)>& progress) {
     batch::FileOptions file = settings.fileOptions();
-    file.started = started;
+    file.found = found;
     const double size = status && S_ISREG(status->st_mode) && status->st_size > 0
                             ? static_cast<double>(status->st_size)
                             : 0;
     file.progress = [&in, size, progress](std::size_t) {
         const auto at = in.tellg();
-        progress(size > 0 && at >= 0 ? static_cast<double>(at) / size : 0);
+        return progress(size > 0 && at >= 0 ? static_cast<double>(at) / size : 0);
     };
     return file;
 }
@@ -197,22 +171,23 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
     run->start([self, input = std::move(input), settings = std::move(settings)] {
         std::optional<struct stat> status;
         std::ifstream in = openInput(input, status);
-        const auto started = [self](const std::string& description) {
-            std::optional<FoundLayout> layout = layoutOf(description);
+        const auto found = [self](const batch::RunDescription& description) {
             std::lock_guard lock(self->mutex_);
-            self->state_.layout = layout;
+            self->state_.found = description;
             self->state_.rows = std::make_shared<RunRows>(
-                layout && layout->headerLine > 0 ? layout->headerLine - 1 : 0,
-                layout ? layout->separator : ',');
+                description.headerLine > 0 ? description.headerLine - 1 : 0,
+                description.separator, description.lineEnd == batch::LineEnd::Cr);
         };
         const auto progress = [self](double fraction) {
-            self->checkCancelled();
             std::lock_guard lock(self->mutex_);
             self->state_.fractionRead = fraction;
+            return !self->cancelled_;
         };
-        batch::FileOptions file = fileOptionsFor(settings, in, status, started, progress);
+        batch::FileOptions file = fileOptionsFor(settings, in, status, found, progress);
         // the table shows UTF-8; the file saved has the settings' encoding
         file.outputEncoding = text::Encoding::Utf8;
+        file.outputByteOrderMark = false;
+        file.outputWorkbook = false;
         Sink sink(*self);
         std::ostream out(&sink);
         out.exceptions(std::ios::badbit);
@@ -234,11 +209,15 @@ std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSe
         std::optional<struct stat> status;
         std::ifstream in = openInput(input, status);
         const auto progress = [self](double fraction) {
-            self->checkCancelled();
             std::lock_guard lock(self->mutex_);
             self->state_.fractionRead = fraction;
+            return !self->cancelled_;
         };
         batch::FileOptions file = fileOptionsFor(settings, in, status, {}, progress);
+        std::string extension = output.size() >= 5 ? output.substr(output.size() - 5) : "";
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        file.outputWorkbook = extension == ".xlsx";
         output::Target target(output, status);
         const batch::RunSummary summary =
             batch::correctCurve(in, target.stream(), settings.runOptions(), nullptr, file);
@@ -259,9 +238,9 @@ std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSe
         std::optional<struct stat> status;
         std::ifstream in = openInput(input, status);
         const auto progress = [self](double fraction) {
-            self->checkCancelled();
             std::lock_guard lock(self->mutex_);
             self->state_.fractionRead = fraction;
+            return !self->cancelled_;
         };
         batch::FileOptions file = fileOptionsFor(settings, in, status, {}, progress);
         Sink discarded(*self); // the report needs the rows, not the CSV

@@ -22,17 +22,6 @@
 
 namespace curveui {
 
-// What the run found once it has read the header.
-struct FoundLayout {
-    std::string encoding;   // as fenquar-batch names it
-    char separator = ',';
-    char decimalMark = '.';
-    std::size_t headerLine = 0;
-    std::string sources; // where each quantity comes from, as fenquar-batch says it
-};
-// The line the curve core tells at the start, taken apart; nothing if it is not one.
-std::optional<FoundLayout> layoutOf(const std::string& description);
-
 // The chart's share of the rows: all of them up to a few thousand, then every
 // second, fourth, ... so that a million rows make a chart of the same size.
 struct ChartRows {
@@ -53,7 +42,7 @@ public:
         // Failed because the settings do not fit the file (a missing or refused
         // column, a bad value), not because it cannot be read
         bool settingsProblem = false;
-        std::optional<FoundLayout> layout;
+        std::optional<batch::RunDescription> found; // once the header is read
         std::shared_ptr<RunRows> rows; // once the header is read (only for the shown run)
         batch::RunSummary summary;     // when Finished
         double fractionRead = 0;       // of the input's bytes
@@ -61,7 +50,8 @@ public:
 
     // The run the window shows: the input as `settings` read it, its output kept.
     static std::unique_ptr<BackgroundRun> show(std::string input, CurveSettings settings);
-    // The CSV written to `output` through the safe output, exactly as fenquar-batch writes it.
+    // The CSV written to `output` through the safe output, exactly as fenquar-batch writes it;
+    // a workbook when the name ends in .xlsx.
     static std::unique_ptr<BackgroundRun> saveCsv(std::string input, CurveSettings settings,
                                                   std::string output);
     // Every row as the report takes it, for exporting and printing the report.

@@ -23,6 +23,7 @@ batch::FileOptions CurveSettings::fileOptions() const {
     batch::FileOptions file;
     file.encoding = encoding;
     file.outputEncoding = outputEncoding;
+    file.outputByteOrderMark = outputByteOrderMark;
     file.separator = separator;
     file.decimalMark = decimalMark;
     return file;
@@ -44,7 +45,9 @@ std::vector<std::string> CurveSettings::batchArguments() const {
             add(std::string("--u-") + kUncertaintySymbols[i], *uncertainties[i]);
     if (encoding)
         add("--encoding", std::string(text::encodingName(*encoding)));
-    if (outputEncoding)
+    if (outputByteOrderMark)
+        add("--output-encoding", "UTF-8-BOM");
+    else if (outputEncoding)
         add("--output-encoding", std::string(text::encodingName(*outputEncoding)));
     if (separator)
         add("--delimiter", *separator == '\t' ? std::string("tab") : std::string(1, *separator));

@@ -26,6 +26,7 @@ inline constexpr const char* kUncertaintySymbols[batch::kUncertainties] = {
 struct CurveSettings {
     std::optional<text::Encoding> encoding;       // found in the file when empty
     std::optional<text::Encoding> outputEncoding; // the input's when empty
+    bool outputByteOrderMark = false;             // UTF-8 with its mark
     std::optional<char> separator;                // ',', ';' or '\t'
     std::optional<char> decimalMark;              // '.' or ','
     std::optional<calc::Engine> engine;

@@ -165,7 +165,7 @@ void CurveWindow::buildMenus() {
         const QString suggested =
             input.dir().filePath(input.completeBaseName() + QStringLiteral(".corrected.csv"));
         const QString path = prompts_.saveFileName(this, tr("Save the results"), suggested,
-                                                   tr("CSV files (*.csv);;All files (*)"));
+                                                   tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
         if (!path.isEmpty())
             saveResults(path);
     });
@@ -331,9 +331,9 @@ void CurveWindow::poll() {
             adoptPending(state);
         if (pendingAdopted_) {
             model_->refresh();
-            if (!foundShown_ && model_->columnCount() > 0) {
-                // the header is there with the first rows: the column boxes can offer it
-                panel_->setFound(state.layout, state.rows->header());
+            if (!foundShown_ && state.found) {
+                // the header is read: the column boxes can offer it
+                panel_->setFound(state.found);
                 foundShown_ = true;
             }
             if (++polls_ % 10 == 0)
@@ -392,7 +392,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
         addRecent(path);
     }
     model_->refresh();
-    panel_->setFound(state.layout, state.rows ? state.rows->header() : std::vector<std::string>());
+    panel_->setFound(state.found);
     chart_->setRows(shown_->chartRows());
     if (sorted_->sortColumn() >= 0)
         sorted_->sort(sorted_->sortColumn());

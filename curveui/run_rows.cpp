@@ -10,8 +10,8 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }
 
-RunRows::RunRows(std::size_t preambleLines, char separator)
-    : separator_(separator), preambleLeft_(preambleLines) {}
+RunRows::RunRows(std::size_t preambleLines, char separator, bool crOnly)
+    : separator_(separator), lineEnd_(crOnly ? '\r' : '\n'), preambleLeft_(preambleLines) {}
 
 void RunRows::append(std::string_view bytes) {
     std::lock_guard lock(mutex_);
@@ -28,7 +28,7 @@ void RunRows::append(std::string_view bytes) {
     for (; scanned_ < bytes_.size(); ++scanned_) {
         const char c = bytes_[scanned_];
         if (preambleLeft_ > 0) {
-            if (c == '\n') {
+            if (c == lineEnd_) {
                 --preambleLeft_;
                 recordStart_ = scanned_ + 1;
             }
@@ -36,7 +36,7 @@ void RunRows::append(std::string_view bytes) {
         }
         if (c == '"') {
             inQuotes_ = !inQuotes_;
-        } else if (c == '\n' && !inQuotes_) {
+        } else if (c == lineEnd_ && !inQuotes_) {
             if (recordStarts_.empty())
                 recordStarts_.push_back(recordStart_);
             recordStarts_.push_back(scanned_ + 1);

@@ -15,8 +15,9 @@ namespace curveui {
 
 class RunRows {
 public:
-    // `preambleLines`: the lines copied before the header, which are no records.
-    RunRows(std::size_t preambleLines, char separator);
+    // `preambleLines`: the lines copied before the header, which are no records;
+    // `crOnly`: lines end in a carriage return alone (else in a line feed, CR or not).
+    RunRows(std::size_t preambleLines, char separator, bool crOnly = false);
 
     // The run's output as it comes, in any pieces.
     void append(std::string_view bytes);
@@ -39,6 +40,7 @@ private:
 
     mutable std::mutex mutex_;
     const char separator_;
+    const char lineEnd_;
     std::size_t preambleLeft_;
     bool startSeen_ = false;
     bool inQuotes_ = false;

@@ -28,6 +28,8 @@ std::size_t at(Quantity q) { return static_cast<std::size_t>(q); }
 // The texts of a combo box's item data that are no header's name.
 const QString kAutomatic = QStringLiteral("\x01" "auto");
 const QString kNoColumn = QStringLiteral("\x01" "none");
+// the output encoding's item for UTF-8 with its mark
+constexpr int kMarkedUtf8 = 100;
 
 constexpr Quantity kConditionQuantities[kConditions] = {Quantity::t, Quantity::P, Quantity::Pw,
                                                         Quantity::r, Quantity::Vh};
@@ -55,51 +57,36 @@ QString captionOf(Quantity q) {
     }
 }
 
-// Where the run says each quantity comes from: "t from column 't', P from --P 99, ...".
-std::array<std::string, batch::kQuantities> sourceTexts(const std::string& sources) {
-    std::array<std::string, batch::kQuantities> texts;
-    std::vector<std::pair<std::size_t, std::size_t>> starts; // offset, quantity
-    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
-        const std::string prefix = std::string(batch::symbolOf(static_cast<Quantity>(q))) + " ";
-        if (sources.starts_with(prefix))
-            starts.emplace_back(0, q);
-        for (std::size_t found = sources.find(", " + prefix); found != std::string::npos;
-             found = sources.find(", " + prefix, found + 1))
-            starts.emplace_back(found + 2, q);
-    }
-    std::sort(starts.begin(), starts.end());
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::size_t begin = starts[i].first;
-        const std::size_t end = i + 1 < starts.size() ? starts[i + 1].first - 2 : sources.size();
-        const std::size_t q = starts[i].second;
-        texts[q] = sources.substr(begin + batch::symbolOf(static_cast<Quantity>(q)).size() + 1,
-                                  end - begin - batch::symbolOf(static_cast<Quantity>(q)).size() - 1);
-    }
-    return texts;
-}
-
-// The header a source text names as the quantity's column, or nothing.
-std::optional<std::string> columnIn(const std::string& source) {
-    const std::string_view prefix = "from column '";
-    if (!source.starts_with(prefix))
-        return std::nullopt;
-    const std::size_t end = source.rfind('\'');
-    if (end == std::string::npos || end < prefix.size())
-        return std::nullopt;
-    return source.substr(prefix.size(), end - prefix.size());
-}
-
-QString readingOf(const std::string& name) {
-    const batch::HeaderName reading = batch::readHeaderName(name);
+// Why the run refuses a column, or what it does with it.
+QString readingOf(const batch::ColumnReading& reading, const std::vector<std::string>& header) {
+    using Kind = batch::ColumnReading::Kind;
+    using Refusal = batch::ColumnReading::Refusal;
     const QString symbol = qs(batch::symbolOf(reading.quantity));
     switch (reading.kind) {
-    case batch::HeaderName::Kind::WrongUnit:
-        return SettingsPanel::tr("the name of %1 with another unit: refused").arg(symbol);
-    case batch::HeaderName::Kind::CaseVariant:
-        return SettingsPanel::tr("looks like %1 in the other case: refused; choose it for %1 or "
-                                 "set %1 to another column").arg(symbol);
-    case batch::HeaderName::Kind::Result:
+    case Kind::Replaced:
         return SettingsPanel::tr("a result of an earlier run: replaced");
+    case Kind::Ignored:
+        return SettingsPanel::tr("passed through unread");
+    case Kind::Refused:
+        switch (reading.refusal) {
+        case Refusal::WrongUnit:
+            return SettingsPanel::tr("the name of %1 with the unit %2, not its own: refused")
+                .arg(symbol, qs(reading.unit));
+        case Refusal::CaseVariant:
+            return SettingsPanel::tr("looks like %1 in the other case: refused; choose it for %1 "
+                                     "or set %1 to another column")
+                .arg(symbol);
+        case Refusal::ExpandedUncertainty:
+            return SettingsPanel::tr("an expanded uncertainty where %1 takes a standard one: "
+                                     "refused")
+                .arg(symbol);
+        case Refusal::Duplicate:
+            return SettingsPanel::tr("%1 a second time, beside “%2”: refused")
+                .arg(symbol, reading.other < header.size() ? qs(header[reading.other]) : QString());
+        case Refusal::None:
+            break;
+        }
+        return SettingsPanel::tr("refused");
     default:
         return {};
     }
@@ -116,11 +103,11 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     typing_->setInterval(300);
     connect(typing_, &QTimer::timeout, this, &SettingsPanel::changed);
 
-    found_ = new QLabel(this);
-    found_->setWordWrap(true);
-    found_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    found_->setAccessibleName(tr("What was found"));
-    layout->addWidget(found_);
+    foundText_ = new QLabel(this);
+    foundText_->setWordWrap(true);
+    foundText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    foundText_->setAccessibleName(tr("What was found"));
+    layout->addWidget(foundText_);
     problem_ = new QLabel(this);
     problem_->setWordWrap(true);
     problem_->setStyleSheet(QStringLiteral("color: #a00000"));
@@ -151,6 +138,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
         addItem(encoding_, qs(text::encodingName(e)), static_cast<int>(e));
         addItem(outputEncoding_, qs(text::encodingName(e)), static_cast<int>(e));
     }
+    addItem(outputEncoding_, tr("UTF-8 with byte-order mark"), kMarkedUtf8);
     separator_ = box(tr("Separator"));
     addItem(separator_, tr("Found in the file"), QVariant());
     addItem(separator_, tr("Comma"), int(','));
@@ -285,7 +273,12 @@ void choose(QComboBox* box, const std::optional<int>& value) {
 CurveSettings SettingsPanel::settings() const {
     CurveSettings s;
     s.encoding = chosen<text::Encoding>(encoding_);
-    s.outputEncoding = chosen<text::Encoding>(outputEncoding_);
+    if (outputEncoding_->currentData() == kMarkedUtf8) {
+        s.outputEncoding = text::Encoding::Utf8;
+        s.outputByteOrderMark = true;
+    } else {
+        s.outputEncoding = chosen<text::Encoding>(outputEncoding_);
+    }
     s.separator = chosen<char>(separator_);
     s.decimalMark = chosen<char>(decimal_);
     s.engine = chosen<calc::Engine>(engine_);
@@ -299,19 +292,14 @@ CurveSettings SettingsPanel::settings() const {
         s.conditions[i] = valueOf(kConditionQuantities[i]);
     for (std::size_t i = 0; i < batch::kUncertainties; ++i)
         s.uncertainties[i] = valueOf(static_cast<Quantity>(at(Quantity::u_t) + i));
-    const std::array<std::string, batch::kQuantities> sources =
-        sourceTexts(layout_ ? layout_->sources : std::string());
     for (std::size_t q = 0; q < batch::kQuantities; ++q) {
         const QComboBox* column = columns_[q];
         const QString choice = column->currentData().toString();
         const std::string symbol(batch::symbolOf(static_cast<Quantity>(q)));
         if (choice == kNoColumn) {
             // the column the run would take is passed through instead
-            if (const std::optional<std::string> header = columnIn(sources[q]))
-                s.ignored.push_back(*header);
-            else if (const QString remembered = column->property("ignored").toString();
-                     !remembered.isEmpty())
-                s.ignored.push_back(remembered.toStdString());
+            if (const QString taken = column->property("taken").toString(); !taken.isEmpty())
+                s.ignored.push_back(taken.toStdString());
         } else if (choice != kAutomatic && !choice.isEmpty()) {
             s.columns.emplace_back(symbol, choice.toStdString());
         }
@@ -327,7 +315,8 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
         return static_cast<int>(*value);
     };
     choose(encoding_, optionalInt(s.encoding));
-    choose(outputEncoding_, optionalInt(s.outputEncoding));
+    choose(outputEncoding_, s.outputByteOrderMark ? std::optional<int>(kMarkedUtf8)
+                                                  : optionalInt(s.outputEncoding));
     choose(separator_, optionalInt(s.separator));
     choose(decimal_, optionalInt(s.decimalMark));
     choose(engine_, optionalInt(s.engine));
@@ -359,56 +348,90 @@ void SettingsPanel::resetFileChoices() {
         box->setCurrentIndex(0);
     for (QComboBox* column : columns_) {
         column->setCurrentIndex(0);
-        column->setProperty("ignored", QString());
+        column->setProperty("taken", QString());
     }
     quiet_ = false;
     header_.clear();
-    layout_.reset();
+    found_.reset();
     fillColumnBoxes();
     showCommand();
 }
 
-void SettingsPanel::setFound(const std::optional<FoundLayout>& layout,
-                             const std::vector<std::string>& header) {
-    layout_ = layout;
-    // the input's columns only: the results the run writes after them are no choice
+void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) {
+    found_ = found;
     header_.clear();
-    for (const std::string& name : header)
-        if (batch::readHeaderName(name).kind != batch::HeaderName::Kind::Result)
-            header_.push_back(name);
-    fillColumnBoxes();
-    if (!layout) {
-        found_->clear();
+    if (!found) {
+        fillColumnBoxes();
+        foundText_->clear();
         headerLine_->clear();
+        refused_->hide();
         return;
     }
-    const QString separator = layout->separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(layout->separator));
-    found_->setText(tr("Found: %1, separator %2, decimal mark %3, header on line %4.")
-                        .arg(qs(layout->encoding), separator, QStringLiteral("“%1”").arg(QChar(layout->decimalMark)))
-                        .arg(layout->headerLine));
-    headerLine_->setText(QString::number(layout->headerLine));
-    const std::array<std::string, batch::kQuantities> sources = sourceTexts(layout->sources);
-    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
-        QString text;
-        if (const std::optional<std::string> column = columnIn(sources[q]))
-            text = tr("column “%1”").arg(qs(*column)) +
-                   qs(sources[q].substr(sources[q].rfind('\'') + 1));
-        else if (!sources[q].empty())
-            text = qs(sources[q]);
-        else
-            text = tr("absent");
-        sources_[q]->setText(text);
-        if (const std::optional<std::string> column = columnIn(sources[q]))
-            columns_[q]->setProperty("ignored", qs(*column));
-    }
+    const batch::RunDescription& d = *found;
+    // the input's columns; the results of an earlier run, which the new ones replace, are no choice
     QStringList marked;
-    for (const std::string& name : header_) {
-        const QString reading = readingOf(name);
-        if (!reading.isEmpty())
-            marked << tr("“%1”: %2").arg(qs(name), reading);
+    for (std::size_t i = 0; i < d.header.size(); ++i) {
+        const batch::ColumnReading reading =
+            i < d.columns.size() ? d.columns[i] : batch::ColumnReading();
+        if (reading.kind != batch::ColumnReading::Kind::Replaced)
+            header_.push_back(d.header[i]);
+        const QString text = readingOf(reading, d.header);
+        if (!text.isEmpty() && reading.kind != batch::ColumnReading::Kind::Replaced)
+            marked << tr("“%1”: %2").arg(qs(d.header[i]), text);
     }
     refused_->setText(marked.join(QLatin1Char('\n')));
     refused_->setVisible(!marked.isEmpty());
+    fillColumnBoxes();
+    for (std::size_t i = 0; i < d.header.size() && i < d.columns.size(); ++i) {
+        if (d.columns[i].kind != batch::ColumnReading::Kind::Refused)
+            continue;
+        // a refused column is marked where it is offered
+        for (QComboBox* column : columns_) {
+            const int index = column ? column->findData(qs(d.header[i])) : -1;
+            if (index >= 0)
+                column->setItemText(index, qs(d.header[i]) + QStringLiteral(" ⚠"));
+        }
+    }
+
+    const QString separator = d.separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(d.separator));
+    QString text = d.container == batch::RunDescription::Container::Workbook
+                       ? tr("Found: a workbook, sheet “%1”, header on line %2.")
+                             .arg(qs(d.sheet))
+                             .arg(d.headerLine)
+                       : tr("Found: %1, separator %2, decimal mark %3, header on line %4.")
+                             .arg(qs(text::encodingName(d.encoding)), separator,
+                                  QStringLiteral("“%1”").arg(QChar(d.decimalMark)))
+                             .arg(d.headerLine);
+    if (d.unitsLine != 0)
+        text += QLatin1Char(' ') + tr("Units on line %1.").arg(d.unitsLine);
+    foundText_->setText(text);
+    headerLine_->setText(QString::number(d.headerLine));
+    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
+        const batch::QuantitySource& source = d.sources[q];
+        QString where;
+        QString taken;
+        switch (source.kind) {
+        case batch::QuantitySource::Kind::Column:
+            if (source.column < d.header.size()) {
+                taken = qs(d.header[source.column]);
+                where = tr("column “%1”").arg(taken);
+            }
+            break;
+        case batch::QuantitySource::Kind::Option:
+            where = tr("the value for the whole run, %1").arg(qs(source.option));
+            break;
+        case batch::QuantitySource::Kind::Psychrometer:
+            where = tr("from td, tw and phi");
+            break;
+        case batch::QuantitySource::Kind::Absent:
+            where = tr("absent");
+            break;
+        }
+        sources_[q]->setText(where);
+        // kept while "—" is chosen, when the run no longer names it
+        if (!taken.isEmpty())
+            columns_[q]->setProperty("taken", taken);
+    }
 }
 
 void SettingsPanel::setProblem(const QString& problem) {
@@ -427,10 +450,7 @@ void SettingsPanel::fillColumnBoxes() {
         column->addItem(tr("As found"), kAutomatic);
         column->addItem(QStringLiteral("—"), kNoColumn);
         for (const std::string& name : header_) {
-            QString text = qs(name);
-            if (!readingOf(name).isEmpty())
-                text += QStringLiteral(" ⚠");
-            column->addItem(text, qs(name));
+            column->addItem(qs(name), qs(name));
         }
         const int index = column->findData(current);
         if (index >= 0)

@@ -35,8 +35,8 @@ public:
     // A new file: its format and columns found again, the run's conditions kept.
     void resetFileChoices();
 
-    // What the run found: the header's names (as written back) and the layout.
-    void setFound(const std::optional<FoundLayout>& layout, const std::vector<std::string>& header);
+    // What the run found, or nothing (no file, or none readable).
+    void setFound(const std::optional<batch::RunDescription>& found);
     // A run that could not start, or nothing.
     void setProblem(const QString& problem);
 
@@ -50,7 +50,7 @@ public:
     QComboBox* engineBox() const { return engine_; }
     QToolButton* uncertaintyToggle() const { return uncertaintyToggle_; }
     QWidget* uncertaintyGroup() const { return uncertaintyGroup_; }
-    QLabel* foundLabel() const { return found_; }
+    QLabel* foundLabel() const { return foundText_; }
     QLabel* commandLabel() const { return command_; }
 
 signals:
@@ -63,7 +63,7 @@ private:
     void showCommand();
 
     std::vector<std::string> header_;
-    std::optional<FoundLayout> layout_;
+    std::optional<batch::RunDescription> found_;
     QComboBox* encoding_ = nullptr;
     QComboBox* outputEncoding_ = nullptr;
     QComboBox* separator_ = nullptr;
@@ -76,7 +76,7 @@ private:
     QLabel* refused_ = nullptr;
     QToolButton* uncertaintyToggle_ = nullptr;
     QWidget* uncertaintyGroup_ = nullptr;
-    QLabel* found_ = nullptr;
+    QLabel* foundText_ = nullptr;
     QLabel* problem_ = nullptr;
     QLabel* command_ = nullptr;
     QTimer* typing_ = nullptr;

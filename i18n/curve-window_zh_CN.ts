@@ -170,6 +170,10 @@
         <source>Fenquar Curve Correction</source>
         <translation>Fenquar 曲线校正</translation>
     </message>
+    <message>
+        <source>CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)</source>
+        <translation>CSV 文件 (*.csv);;Excel 工作簿 (*.xlsx);;所有文件 (*)</translation>
+    </message>
 </context>
 <context>
     <name>curveui::Prompts</name>
@@ -231,10 +235,6 @@
     <message>
         <source>u(%1), standard uncertainty</source>
         <translation>u(%1)，标准不确定度</translation>
-    </message>
-    <message>
-        <source>the name of %1 with another unit: refused</source>
-        <translation>%1 的名称但单位不同：拒绝</translation>
     </message>
     <message>
         <source>looks like %1 in the other case: refused; choose it for %1 or set %1 to another column</source>
@@ -415,6 +415,46 @@
     <message>
         <source>Sep&amp;arator:</source>
         <translation>分隔符(&amp;A)：</translation>
+    </message>
+    <message>
+        <source>passed through unread</source>
+        <translation>原样保留，不读取</translation>
+    </message>
+    <message>
+        <source>the name of %1 with the unit %2, not its own: refused</source>
+        <translation>%1 的名称但单位为 %2，不是其单位：拒绝</translation>
+    </message>
+    <message>
+        <source>an expanded uncertainty where %1 takes a standard one: refused</source>
+        <translation>扩展不确定度，而 %1 需要标准不确定度：拒绝</translation>
+    </message>
+    <message>
+        <source>%1 a second time, beside “%2”: refused</source>
+        <translation>与“%2”重复给出 %1：拒绝</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>UTF-8 with byte-order mark</source>
+        <translation>UTF-8（带字节顺序标记）</translation>
+    </message>
+    <message>
+        <source>Found: a workbook, sheet “%1”, header on line %2.</source>
+        <translation>检测到：工作簿，工作表“%1”，表头在第 %2 行。</translation>
+    </message>
+    <message>
+        <source>Units on line %1.</source>
+        <translation>单位在第 %1 行。</translation>
+    </message>
+    <message>
+        <source>the value for the whole run, %1</source>
+        <translation>整个计算的取值 %1</translation>
+    </message>
+    <message>
+        <source>from td, tw and phi</source>
+        <translation>由 td、tw 和 phi 计算</translation>
     </message>
 </context>
 </TS>

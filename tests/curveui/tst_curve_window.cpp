@@ -201,6 +201,14 @@ private slots:
         QVERIFY(!expected.isEmpty());
         QCOMPARE(readAll(saved), expected);
         QVERIFY(prompts_.errors.isEmpty());
+        // a workbook by its name, as -o FILE.xlsx makes it (its creation time aside)
+        const QString workbook = path(QStringLiteral("window.xlsx"));
+        QVERIFY(window->saveResults(workbook));
+        window->waitForRuns();
+        const QByteArray batchWorkbook =
+            batchOutput(settings, input, path(QStringLiteral("batch.xlsx")));
+        QVERIFY(readAll(workbook).startsWith("PK\x03\x04"));
+        QCOMPARE(readAll(workbook).size(), batchWorkbook.size());
 
         // the table is the same rows (in UTF-8), whatever order the view shows
         RowModel* model = window->rowModel();
@@ -212,7 +220,7 @@ private slots:
             }(), input, path(QStringLiteral("batch-utf8.csv"))));
         QStringList lines = expectedText.split(QRegularExpression(QStringLiteral("\r?\n")),
                                                Qt::SkipEmptyParts);
-        const int headerAt = static_cast<int>(window->shownState()->layout->headerLine) - 1;
+        const int headerAt = static_cast<int>(window->shownState()->found->headerLine) - 1;
         lines = lines.mid(headerAt);
         QCOMPARE(model->rowCount(), lines.size() - 1);
         const QChar separator = QChar(model->rows()->separator());
