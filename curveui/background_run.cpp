@@ -53,8 +53,10 @@ public:
 
     void row(const batch::RowView& view) override {
         run_.checkCancelled();
-        const std::size_t record = records_++;
         std::lock_guard lock(run_.mutex_);
+        if (records_ == 0 && run_.state_.found && run_.state_.found->unitsLine != 0)
+            records_ = 1; // the units line is the output's first record after the header
+        const std::size_t record = records_++;
         if (view.format)
             run_.chart_.format = run_.run_.format = *view.format;
         if (view.blank || !view.result)

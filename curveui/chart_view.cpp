@@ -66,6 +66,24 @@ void ChartView::paintEvent(QPaintEvent*) {
     const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
     painter.scale(scale, scale);
     chart_->draw(painter, chartBox());
+    painter.resetTransform();
+    // the table's current row, when the chart has it: its figures in the corner
+    if (current_) {
+        const auto found = std::lower_bound(rows_.records.begin(), rows_.records.end(), *current_);
+        if (found != rows_.records.end() && *found == *current_) {
+            const QString text =
+                figuresOf(static_cast<std::size_t>(found - rows_.records.begin()))
+                    .replace(QLatin1Char('\n'), QLatin1String("   "));
+            QRectF box = painter.fontMetrics().boundingRect(text);
+            box.adjust(-6, -3, 6, 3);
+            box.moveBottomRight(QPointF(width() - 6, height() - 4));
+            painter.setPen(QColor(120, 120, 120));
+            painter.setBrush(QColor(255, 255, 225, 235));
+            painter.drawRect(box);
+            painter.setPen(Qt::black);
+            painter.drawText(box, Qt::AlignCenter, text);
+        }
+    }
 }
 
 std::optional<std::size_t> ChartView::chartRowAt(QPointF position) const {

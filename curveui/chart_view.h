@@ -26,7 +26,7 @@ public:
     const ChartRows& rows() const { return rows_; }
     // The table row (data record) of the point at `position`, if there is one.
     std::optional<std::size_t> recordAt(QPointF position) const;
-    // The point of this table row is shown marked (none: no mark).
+    // The table's current row: its figures are shown in the chart's corner when it has a point.
     void setCurrentRecord(std::optional<std::size_t> record);
     // The text a hover over the row's point shows.
     QString figuresOf(std::size_t chartRow) const;

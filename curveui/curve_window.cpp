@@ -408,12 +408,12 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
         shownComplete_ = true;
         panel_->setProblem({});
         unsaved_ = true;
-        summary_->setText(tr("%n row(s)", nullptr, static_cast<int>(state.summary.rows)) +
-                          QStringLiteral(", ") +
-                          tr("%n failed", nullptr, static_cast<int>(state.summary.failed)));
+        summary_->setText(tr("%1 rows, %2 failed")
+                              .arg(state.summary.rows)
+                              .arg(state.summary.failed));
     } else {
-        summary_->setText(tr("Stopped after %n row(s); the results are incomplete.", nullptr,
-                             model_->rowCount()));
+        summary_->setText(
+            tr("Stopped after %1 rows; the results are incomplete.").arg(model_->rowCount()));
     }
     updateTitle();
     updateActions();

@@ -118,18 +118,6 @@
         <source>No results: %1</source>
         <translation>没有结果：%1</translation>
     </message>
-    <message numerus="yes">
-        <source>%n row(s)</source>
-        <translation><numerusform>%n 行</numerusform></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n failed</source>
-        <translation><numerusform>%n 行失败</numerusform></translation>
-    </message>
-    <message numerus="yes">
-        <source>Stopped after %n row(s); the results are incomplete.</source>
-        <translation><numerusform>已在 %n 行后停止，结果不完整。</numerusform></translation>
-    </message>
     <message>
         <source>Wait until the file being written is finished.</source>
         <translation>请等待正在写入的文件完成。</translation>
@@ -173,6 +161,14 @@
     <message>
         <source>CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)</source>
         <translation>CSV 文件 (*.csv);;Excel 工作簿 (*.xlsx);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 rows, %2 failed</source>
+        <translation>%1 行，%2 行失败</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 rows; the results are incomplete.</source>
+        <translation>已在 %1 行后停止，结果不完整。</translation>
     </message>
 </context>
 <context>

@@ -156,6 +156,11 @@ private slots:
         QTest::newRow("example, written as GB18030, sorted view") << example << "gb18030 sorted";
         QTest::newRow("GBK export, semicolons, decimal commas") << gbkFile() << QString();
         QTest::newRow("GBK export, Pw from Pe's column") << gbkFile() << "Pw from 功率";
+        const QString units = path(QStringLiteral("units.csv"));
+        write(units, "n,Gf,Pe,Me,r,t,P,Pw\r\nr/min,kg/h,kW,N·m,,°C,kPa,kPa\r\n"
+                     "1000,13.6,75.40,720,1.04,26.8,99.62,1.62\r\n"
+                     "1400,22.0,129.02,880,1.38,28.3,99.58,1.66\r\n");
+        QTest::newRow("a units line below the header") << units << QString();
     }
     void savesWhatTheCommandLineWrites() {
         QFETCH(QString, input);
