@@ -206,7 +206,8 @@ void CorrectWorkbook(benchmark::State& state) {
         std::ostream out(&sink);
         batch::FileOptions options;
         options.outputWorkbook = state.range(0) != 0;
-        const batch::RunSummary summary = batch::correctCurve(in, out, dieselSite(), nullptr, options);
+        const batch::RunSummary summary =
+            batch::correctCurve(in, out, dieselSite(), nullptr, options);
         if (summary.rows != 100'000)
             state.SkipWithError("rows lost");
     }
