@@ -9,6 +9,7 @@
 #include <streambuf>
 
 #include "csv.h"
+#include "curve_words.h"
 #include "output.h"
 #include "run_report.h"
 
@@ -128,11 +129,12 @@ void BackgroundRun::start(std::function<void()> work) {
             outcome = Outcome::Cancelled;
         } catch (const batch::UsageError& e) {
             outcome = Outcome::Failed;
-            failure = e.what();
+            failure = words::usageText(e);
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(mutex_);
             settingsProblem = state_.found.has_value() ||
-                              !failure.starts_with("the input is empty");
+                              std::string_view(e.what()).find("the input is empty") ==
+                                  std::string_view::npos;
         } catch (const std::exception& e) {
             outcome = Outcome::Failed;
             failure = e.what();

@@ -1,5 +1,8 @@
 #include "curve_settings.h"
 
+#include "curve_words.h"
+#include "words.h"
+
 namespace curveui {
 
 batch::RunOptions CurveSettings::runOptions() const {
@@ -16,6 +19,8 @@ batch::RunOptions CurveSettings::runOptions() const {
         *uTargets[i] = uncertainties[i];
     options.columns = columns;
     options.ignored = ignored;
+    // the regime, advice and error columns in the window's language, as fenquar-batch says them
+    options.words = &words::curveWords();
     return options;
 }
 
@@ -57,6 +62,7 @@ std::vector<std::string> CurveSettings::batchArguments() const {
         add("--column", quantity + "=" + header);
     for (const std::string& header : ignored)
         add("--ignore", header);
+    add("--language", words::current() == words::Language::Chinese ? "zh" : "en");
     return arguments;
 }
 

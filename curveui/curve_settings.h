@@ -37,9 +37,10 @@ struct CurveSettings {
     // headers passed through unread (a quantity set to no column)
     std::vector<std::string> ignored;
 
+    // With the words of the language words::use chose.
     batch::RunOptions runOptions() const;
     batch::FileOptions fileOptions() const; // without the callbacks
-    // fenquar-batch's options for the same run, input and output left out.
+    // fenquar-batch's options for the same run (the language too), input and output left out.
     std::vector<std::string> batchArguments() const;
 
     bool operator==(const CurveSettings&) const = default;

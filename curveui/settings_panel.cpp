@@ -83,6 +83,12 @@ QString readingOf(const batch::ColumnReading& reading, const std::vector<std::st
         case Refusal::Duplicate:
             return SettingsPanel::tr("%1 a second time, beside “%2”: refused")
                 .arg(symbol, reading.other < header.size() ? qs(header[reading.other]) : QString());
+        case Refusal::Stem:
+            return SettingsPanel::tr("the word for %1 in another name, while %1 comes from %2: "
+                                     "refused; choose it for %1 or pass it through with —")
+                .arg(symbol, reading.other < header.size()
+                                 ? QStringLiteral("“%1”").arg(qs(header[reading.other]))
+                                 : SettingsPanel::tr("its value for the whole run"));
         case Refusal::None:
             break;
         }

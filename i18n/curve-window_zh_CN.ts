@@ -452,5 +452,13 @@
         <source>from td, tw and phi</source>
         <translation>由 td、tw 和 phi 计算</translation>
     </message>
+    <message>
+        <source>the word for %1 in another name, while %1 comes from %2: refused; choose it for %1 or pass it through with —</source>
+        <translation>另一名称中含有 %1 的字样，而 %1 已来自 %2：拒绝；可将其选为 %1 的列，或用“—”原样保留</translation>
+    </message>
+    <message>
+        <source>its value for the whole run</source>
+        <translation>整个计算的取值</translation>
+    </message>
 </context>
 </TS>
