@@ -2,9 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -26,6 +23,7 @@
 #include "csv.h"
 #include "encoding.h"
 #include "output.h"
+#include "platform/platform.h"
 #include "run.h"
 #include "run_report.h"
 
@@ -133,7 +131,7 @@ class Progress {
 public:
     Progress(std::function<double()> fractionRead)
         : fractionRead_(std::move(fractionRead)), start_(std::chrono::steady_clock::now()),
-          terminal_(isatty(STDERR_FILENO) != 0) {}
+          terminal_(platform::standardErrorIsTerminal()) {}
 
     void update(std::size_t rows) {
         const auto now = std::chrono::steady_clock::now();
@@ -162,7 +160,13 @@ private:
 } // namespace
 
 int cli::runBatch(int argc, char** argv) {
+    platform::prepareStandardStreams();
     std::ios::sync_with_stdio(false);
+    // in UTF-8 whatever the system's code page
+    std::vector<std::string> arguments = platform::arguments(argc, argv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments)
+        argumentPointers.push_back(argument.data());
 
     CLI::App app{kDescription, "fenquar-batch"};
     app.footer(kFooter);
@@ -265,7 +269,7 @@ int cli::runBatch(int argc, char** argv) {
         ->check(CLI::IsMember({"zh", "en"}));
 
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
     } catch (const CLI::ParseError& e) {
         // --help and --version come through here too, with a zero code
         return app.exit(e) == 0 ? kAllRowsCorrected : kCannotRun;
@@ -304,33 +308,36 @@ int cli::runBatch(int argc, char** argv) {
 
     std::ifstream inputFile;
     std::istream* in = &std::cin;
-    std::optional<struct stat> inputStatus;
-    struct stat status {};
+    std::optional<platform::FileStatus> inputStatus;
     if (input != "-") {
         std::error_code ignoredError;
-        if (std::filesystem::is_directory(input, ignoredError)) {
+        if (std::filesystem::is_directory(platform::pathOf(input), ignoredError)) {
             complain("cannot read '" + input + "': it is a folder");
             return kCannotRun;
         }
-        inputFile.open(input, std::ios::binary);
+        inputFile.open(platform::pathOf(input), std::ios::binary);
         if (!inputFile) {
             complain("cannot read '" + input + "': " + std::strerror(errno));
             return kCannotRun;
         }
         in = &inputFile;
-        if (stat(input.c_str(), &status) == 0)
-            inputStatus = status;
-    } else if (fstat(STDIN_FILENO, &status) == 0) {
-        inputStatus = status;
+        try {
+            inputStatus = platform::statusOf(input);
+        } catch (const platform::Failure&) {
+            // read all the same; only the progress and the same-file check go without
+        }
+    } else {
+        inputStatus = platform::statusOfStandardInput();
     }
 
-    const bool sized = inputStatus && S_ISREG(inputStatus->st_mode) && inputStatus->st_size > 0;
+    const bool sized = inputStatus && inputStatus->kind == platform::FileStatus::Kind::Regular &&
+                       inputStatus->size > 0;
     Progress progress([&]() -> double {
         if (!sized)
             return -1;
-        const off_t at =
-            input == "-" ? lseek(STDIN_FILENO, 0, SEEK_CUR) : static_cast<off_t>(inputFile.tellg());
-        return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputStatus->st_size);
+        const long long at = input == "-" ? platform::standardInputPosition()
+                                          : static_cast<long long>(inputFile.tellg());
+        return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputStatus->size);
     });
     file.started = [](const std::string& description) { complain(description); };
     file.progress = [&progress](std::size_t rows) { progress.update(rows); };

@@ -4,13 +4,13 @@
 // temporary beside it that is flushed to disk; a device, FIFO or terminal is
 // written directly and never replaced.
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace output {
 
@@ -25,7 +25,7 @@ public:
     // `name` is "-" for standard output. `input`, when known, is the input's
     // status, so that a run on itself is refused before anything is read.
     // Throws Refused, or csv::WriteError when the output cannot be opened.
-    Target(const std::string& name, const std::optional<struct stat>& input);
+    Target(const std::string& name, const std::optional<platform::FileStatus>& input);
     ~Target(); // removes the temporary unless committed
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
@@ -41,7 +41,7 @@ private:
     std::string name_;
     std::string path_;      // the file the name leads to, links followed
     std::string temporary_; // empty when writing directly
-    int fd_ = -1;
+    platform::OutputFile file_;
     std::unique_ptr<FileBuffer> buffer_;
     std::unique_ptr<std::ostream> stream_;
 };
