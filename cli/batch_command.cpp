@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "batch_command.h"
+#include "batch_report.h"
 
 #include "batch.h"
 #include "csv.h"
@@ -25,7 +26,6 @@
 #include "output.h"
 #include "platform/platform.h"
 #include "run.h"
-#include "run_report.h"
 
 namespace {
 
@@ -343,12 +343,9 @@ int cli::runBatch(int argc, char** argv) {
     file.progress = [&progress](std::size_t rows) { progress.update(rows); };
 
     try {
-        std::unique_ptr<report::RunReport> runReport;
+        std::unique_ptr<BatchReport> runReport;
         if (!reportPath.empty())
-            runReport = std::make_unique<report::RunReport>(
-                reportPath,
-                reportLanguage == "en" ? report::Language::English : report::Language::Chinese,
-                input, FENQUAR_VERSION);
+            runReport = makeReport(reportPath, reportLanguage == "en", input, FENQUAR_VERSION);
         output::Target target(output, inputStatus);
         const batch::RunSummary summary =
             batch::correctCurve(*in, target.stream(), options, runReport.get(), file);
@@ -370,7 +367,7 @@ int cli::runBatch(int argc, char** argv) {
     } catch (const csv::WriteError& e) {
         std::cerr << progress.lineStart();
         complain(e.what());
-    } catch (const report::Error& e) {
+    } catch (const ReportError& e) {
         complain(e.what());
     }
     return kCannotRun;
