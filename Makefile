@@ -35,6 +35,7 @@ test-unit: build
 # prefix made once (scripts/wine-run).
 test-windows: deps
 	scripts/build-windows-gtest
+	scripts/build-windows-libs
 	cmake -S . -B $(WINDOWS_TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_FIND_ROOT_PATH="$$(scripts/build-windows-gtest | tail -1)" \

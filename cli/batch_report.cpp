@@ -14,9 +14,9 @@ public:
                   inputName, version) {}
 
     void row(const batch::RowView& row) override { report_.row(row); }
-    void write() override {
+    int write(const Placement& place) override {
         try {
-            report_.write();
+            return report_.write(place);
         } catch (const report::Error& e) {
             throw ReportError(e.what());
         }
@@ -27,6 +27,11 @@ private:
 };
 
 } // namespace
+
+bool reportHasPageFiles(const std::string& path) {
+    const std::optional<report::Format> format = report::formatOf(path);
+    return format && *format != report::Format::Pdf;
+}
 
 std::unique_ptr<BatchReport> makeReport(const std::string& path, bool english,
                                         const std::string& inputName, const std::string& version) {

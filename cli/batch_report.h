@@ -3,6 +3,7 @@
 // build without Qt's GUI layer (the Windows test build) has fenquar-batch
 // all the same, and says plainly that it writes no report.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,8 +19,16 @@ public:
 
 class BatchReport : public batch::RunObserver {
 public:
-    virtual void write() = 0; // throws ReportError
+    // Where each file is written before it takes its name: given a file's
+    // final path, the path to write it at (output::Outputs::stage).
+    using Placement = std::function<std::string(const std::string& path)>;
+    // Writes the report; returns its number of pages. Throws ReportError.
+    virtual int write(const Placement& place) = 0;
 };
+
+// True when the report at `path` is a file a page (SVG, PNG), numbered
+// beside it from the second page on.
+bool reportHasPageFiles(const std::string& path);
 
 // Throws ReportError for a file it cannot write, before any row is read.
 std::unique_ptr<BatchReport> makeReport(const std::string& path, bool english,

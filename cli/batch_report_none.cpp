@@ -5,6 +5,8 @@
 
 namespace cli {
 
+bool reportHasPageFiles(const std::string&) { return false; }
+
 std::unique_ptr<BatchReport> makeReport(const std::string& path, bool, const std::string&,
                                         const std::string&) {
     throw ReportError("cannot write '" + path + "': this fenquar-batch was built without the report");

@@ -17,3 +17,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Test programs run under Wine, through a wrapper that makes its prefix once.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+
+# pkg-config looks only in the cross-built prefixes, never at the Linux .pc
+# files. (Not in the inner projects of try_compile, which know no prefixes:
+# the environment is the whole process's.)
+if(DEFINED CACHE{CMAKE_FIND_ROOT_PATH})
+    set(_fenquar_pkgconfig /usr/x86_64-w64-mingw32/lib/pkgconfig)
+    set(_fenquar_roots "$CACHE{CMAKE_FIND_ROOT_PATH}")
+    foreach(_root IN LISTS _fenquar_roots)
+        list(APPEND _fenquar_pkgconfig ${_root}/lib/pkgconfig ${_root}/share/pkgconfig)
+    endforeach()
+    list(JOIN _fenquar_pkgconfig ":" _fenquar_pkgconfig)
+    set(ENV{PKG_CONFIG_LIBDIR} "${_fenquar_pkgconfig}")
+    set(ENV{PKG_CONFIG_PATH} "")
+endif()

@@ -1,6 +1,8 @@
 #include "output.h"
 
+#include <filesystem>
 #include <streambuf>
+#include <vector>
 
 #include "csv.h"
 
@@ -83,24 +85,171 @@ Target::~Target() {
         platform::EndingHeld held;
         file_ = platform::OutputFile(); // closed first: Windows removes no open file
         platform::remove(temporary_);
-        platform::forgetOnEnding();
+        platform::forgetOnEnding(temporary_);
     }
 }
 
 void Target::commit() {
+    prepare();
+    rename();
+}
+
+void Target::prepare() {
     stream_->flush();
     if (temporary_.empty())
         return;
     try {
         file_.flushToDisk();
         file_.close();
-        platform::EndingHeld held;
-        platform::replace(temporary_, path_);
-        temporary_.clear();
-        platform::forgetOnEnding();
     } catch (const platform::Failure& e) {
         throw csv::WriteError(reason(name_, e));
     }
+}
+
+namespace {
+
+std::string absoluteOf(const std::string& name) {
+    std::error_code ignored;
+    const std::filesystem::path followed = platform::pathOf(platform::followLinks(name).path);
+    const auto absolute = std::filesystem::weakly_canonical(followed, ignored);
+    return platform::utf8Of(absolute.empty() ? std::filesystem::absolute(followed).lexically_normal()
+                                             : absolute);
+}
+
+} // namespace
+
+void Target::rename() {
+    if (temporary_.empty())
+        return;
+    try {
+        platform::EndingHeld held;
+        platform::replace(temporary_, path_);
+        platform::forgetOnEnding(temporary_);
+        temporary_.clear();
+    } catch (const platform::Failure& e) {
+        throw csv::WriteError(reason(name_, e));
+    }
+    platform::syncFolderOf(path_);
+}
+
+std::string pageName(const std::string& first, int page) {
+    if (page == 1)
+        return first;
+    const std::filesystem::path path = platform::pathOf(first);
+    return platform::utf8Of(path.parent_path() /
+                            (path.stem().u8string() + u8"-" +
+                             platform::pathOf(std::to_string(page)).u8string() +
+                             path.extension().u8string()));
+}
+
+Outputs::Outputs(std::string inputName, const std::optional<platform::FileStatus>& input)
+    : inputName_(std::move(inputName)), input_(input) {}
+
+Outputs::~Outputs() {
+    platform::EndingHeld held;
+    for (const auto& [temporary, path] : staged_) {
+        platform::remove(temporary);
+        platform::forgetOnEnding(temporary);
+    }
+}
+
+void Outputs::claim(const std::string& name) {
+    Claimed c{name, absoluteOf(name), std::nullopt};
+    std::optional<platform::FileStatus> status;
+    try {
+        status = platform::statusOf(c.path);
+    } catch (const platform::Failure&) {
+        // told when it is written
+    }
+    if (status) {
+        if (status->kind == platform::FileStatus::Kind::Folder)
+            throw Refused("cannot write '" + name + "': it is a folder");
+        c.file = std::make_pair(status->volume, status->file);
+        if (input_ && status->kind == platform::FileStatus::Kind::Regular &&
+            input_->sameFileAs(*status))
+            throw Refused("cannot write '" + name +
+                          "': it is the input itself; write to another file");
+    }
+    for (const Claimed& other : claimed_)
+        if ((c.file && other.file == c.file) || other.path == c.path)
+            throw Refused("cannot write both '" + other.name + "' and '" + name +
+                          "': they are the same file; name another");
+    claimed_.push_back(std::move(c));
+}
+
+void Outputs::claimPagesOf(const std::string& first) {
+    const std::filesystem::path path = platform::pathOf(absoluteOf(first));
+    const std::string stem = platform::utf8Of(path.parent_path() / path.stem()) + "-";
+    const std::string extension = platform::utf8Of(path.extension());
+    const auto isPage = [&](const std::string& candidate) {
+        if (!candidate.starts_with(stem) || !candidate.ends_with(extension) ||
+            candidate.size() <= stem.size() + extension.size())
+            return false;
+        const std::string number =
+            candidate.substr(stem.size(), candidate.size() - stem.size() - extension.size());
+        return number.find_first_not_of("0123456789") == std::string::npos && number[0] != '0' &&
+               number != "1";
+    };
+    if (inputName_ != "-" && isPage(absoluteOf(inputName_)))
+        throw Refused("cannot write the report '" + first + "': its pages would replace the input '" +
+                      inputName_ + "'");
+    for (const Claimed& c : claimed_)
+        if (isPage(c.path))
+            throw Refused("cannot write the report '" + first + "': one of its pages would be '" +
+                          c.name + "'; name another");
+}
+
+std::string Outputs::stage(const std::string& name) {
+    try {
+        const std::string path = platform::followLinks(name).path;
+        // the mode a new file would get, or that of the file it replaces
+        std::optional<platform::FileStatus> replaced;
+        try {
+            replaced = platform::statusOf(path);
+        } catch (const platform::Failure&) {
+        }
+        platform::EndingHeld held;
+        platform::OutputFile file = platform::OutputFile::temporaryBeside(path, replaced);
+        const std::string temporary = file.path();
+        platform::removeOnEnding(temporary);
+        staged_.emplace_back(temporary, path);
+        file.close();
+        return temporary;
+    } catch (const platform::Failure& e) {
+        throw csv::WriteError(reason(name, e));
+    }
+}
+
+void Outputs::removeAtCommit(const std::string& name) {
+    stale_.push_back(name);
+}
+
+void Outputs::commit(Target& output) {
+    output.prepare();
+    for (const auto& [temporary, path] : staged_) {
+        try {
+            platform::flushToDisk(temporary);
+        } catch (const platform::Failure& e) {
+            throw csv::WriteError(reason(path, e));
+        }
+    }
+    {
+        platform::EndingHeld held;
+        output.rename();
+        for (const auto& [temporary, path] : staged_) {
+            try {
+                platform::replace(temporary, path);
+            } catch (const platform::Failure& e) {
+                throw csv::WriteError(reason(path, e));
+            }
+            platform::forgetOnEnding(temporary);
+        }
+        staged_.clear();
+        for (const std::string& name : stale_)
+            platform::remove(name);
+    }
+    for (const Claimed& c : claimed_)
+        platform::syncFolderOf(c.path);
 }
 
 } // namespace output

@@ -52,11 +52,7 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
 
 RunReport::~RunReport() = default;
 
-void RunReport::row(const batch::RowView& view) {
-    if (view.format)
-        run_.format = *view.format;
-    if (view.blank || !view.result)
-        return;
+Row rowOf(const batch::RowView& view) {
     Row row;
     row.line = view.line;
     row.engine = view.engine;
@@ -69,23 +65,33 @@ void RunReport::row(const batch::RowView& view) {
     row.Gf = view.Gf;
     row.Pe = view.Pe;
     row.Me = view.Me;
-    const batch::RowResult& result = *view.result;
-    row.X = result.X;
-    row.Peo = result.Peo;
-    row.Meo = result.Meo;
-    row.fm = result.fm;
-    row.regime = result.regime;
-    row.advice = result.advice;
-    row.error = result.error;
-    row.uX = result.uX;
-    row.UX = result.UX;
-    row.UPeo = result.UPeo;
-    row.UMeo = result.UMeo;
-    run_.rows.push_back(std::move(row));
+    if (view.result) {
+        const batch::RowResult& result = *view.result;
+        row.X = result.X;
+        row.Peo = result.Peo;
+        row.Meo = result.Meo;
+        row.fm = result.fm;
+        row.regime = result.regime;
+        row.advice = result.advice;
+        row.error = result.error;
+        row.uX = result.uX;
+        row.UX = result.UX;
+        row.UPeo = result.UPeo;
+        row.UMeo = result.UMeo;
+    }
+    return row;
 }
 
-void RunReport::write() {
-    report::write(run_, path_);
+void RunReport::row(const batch::RowView& view) {
+    if (view.format)
+        run_.format = *view.format;
+    if (view.blank || !view.result)
+        return;
+    run_.rows.push_back(rowOf(view));
+}
+
+int RunReport::write(const Placement& place) {
+    return report::write(run_, path_, place);
 }
 
 } // namespace report

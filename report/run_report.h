@@ -13,6 +13,10 @@ class QGuiApplication;
 
 namespace report {
 
+// The report's row of a row the run corrected (not a blank line, which has no
+// result); what a chart or a page is drawn from.
+Row rowOf(const batch::RowView& row);
+
 class RunReport : public batch::RunObserver {
 public:
     // Throws Error for a file type other than PDF, SVG or PNG, or a file that
@@ -22,8 +26,9 @@ public:
 
     void row(const batch::RowView& row) override;
 
-    // Writes the report; throws Error.
-    void write();
+    // Writes the report, each file where `place` says when given (see
+    // report::write); returns the number of pages. Throws Error.
+    int write(const Placement& place = {});
 
 private:
     std::string path_;

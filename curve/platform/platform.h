@@ -96,16 +96,24 @@ private:
     std::string path_;
 };
 
-// `temporary` takes the name `path`, replacing the file there in one step,
-// and the change is on disk when it returns. Throws Failure.
+// `temporary` takes the name `path`, replacing the file there in one step.
+// Throws Failure.
 void replace(const std::string& temporary, const std::string& path);
+// The names in the folder of `path` on disk (POSIX; Windows' replace writes
+// through already).
+void syncFolderOf(const std::string& path);
+// A closed file's contents on disk. Throws Failure.
+void flushToDisk(const std::string& path);
+// A new, empty file of our own in the system's folder for temporaries; its
+// maker removes it. Throws Failure.
+std::string newTemporaryFile();
 // Removes a file; no complaint when it is gone.
 void remove(const std::string& path);
 
 // While a temporary exists, ending the program (Ctrl+C, SIGTERM, SIGHUP, the
-// console window closed) removes it first. One temporary at a time.
+// console window closed) removes it first; forgotten once it has its name.
 void removeOnEnding(const std::string& temporary);
-void forgetOnEnding();
+void forgetOnEnding(const std::string& temporary);
 // Holds off the ending while the temporary's fate is decided.
 class EndingHeld {
 public:

@@ -34,14 +34,19 @@ FileStatus statusFrom(const struct stat& s) {
     return f;
 }
 
-// The temporary for the signal handler, which may only use what is async-signal-safe.
-std::array<char, PATH_MAX + 1> signalledTemporary{};
-volatile std::sig_atomic_t haveTemporary = 0;
+// The temporaries for the signal handler, which may only use what is
+// async-signal-safe: their paths one after the other, each ended by a NUL.
+std::array<char, 1 << 20> signalledTemporaries{};
+volatile std::sig_atomic_t temporariesLength = 0;
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void removeTemporaryAndEnd(int signal) {
-    if (haveTemporary)
-        unlink(signalledTemporary.data());
+    const char* p = signalledTemporaries.data();
+    const char* end = p + temporariesLength;
+    while (p < end) {
+        unlink(p);
+        p += std::strlen(p) + 1;
+    }
     std::signal(signal, SIG_DFL);
     raise(signal); // delivered with the default action once this handler returns
 }
@@ -197,7 +202,9 @@ void OutputFile::close() {
 void replace(const std::string& temporary, const std::string& path) {
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
         throw failure(errno);
-    // the new name on disk too
+}
+
+void syncFolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -206,13 +213,35 @@ void replace(const std::string& temporary, const std::string& path) {
     }
 }
 
+void flushToDisk(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw failure(error);
+    }
+    ::close(fd);
+}
+
+std::string newTemporaryFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fenquar-XXXXXX").string();
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw failure(errno);
+    ::close(fd);
+    return pattern;
+}
+
 void remove(const std::string& path) { unlink(path.c_str()); }
 
+// Both with the ending signals held.
 void removeOnEnding(const std::string& temporary) {
-    if (temporary.size() > PATH_MAX)
+    const auto length = static_cast<std::size_t>(temporariesLength);
+    if (length + temporary.size() + 1 > signalledTemporaries.size())
         return;
-    std::memcpy(signalledTemporary.data(), temporary.c_str(), temporary.size() + 1);
-    haveTemporary = 1;
+    std::memcpy(signalledTemporaries.data() + length, temporary.c_str(), temporary.size() + 1);
+    temporariesLength = static_cast<std::sig_atomic_t>(length + temporary.size() + 1);
     struct sigaction action {};
     action.sa_handler = removeTemporaryAndEnd;
     sigemptyset(&action.sa_mask);
@@ -222,7 +251,20 @@ void removeOnEnding(const std::string& temporary) {
         sigaction(signal, &action, nullptr);
 }
 
-void forgetOnEnding() { haveTemporary = 0; }
+void forgetOnEnding(const std::string& temporary) {
+    const auto length = static_cast<std::size_t>(temporariesLength);
+    char* p = signalledTemporaries.data();
+    char* end = p + length;
+    while (p < end) {
+        const std::size_t size = std::strlen(p) + 1;
+        if (temporary == p) {
+            std::memmove(p, p + size, static_cast<std::size_t>(end - p) - size);
+            temporariesLength = static_cast<std::sig_atomic_t>(length - size);
+            return;
+        }
+        p += size;
+    }
+}
 
 EndingHeld::EndingHeld() {
     static_assert(sizeof(sigset_t) <= sizeof saved_);

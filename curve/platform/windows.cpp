@@ -64,13 +64,13 @@ std::recursive_mutex& endingLock() {
     static std::recursive_mutex lock;
     return lock;
 }
-std::wstring endingTemporary;
+std::vector<std::wstring> endingTemporaries;
 
-BOOL WINAPI removeTemporaryAndEnd(DWORD) {
+BOOL WINAPI removeTemporariesAndEnd(DWORD) {
     std::lock_guard<std::recursive_mutex> held(endingLock());
-    if (!endingTemporary.empty())
-        DeleteFileW(endingTemporary.c_str());
-    endingTemporary.clear();
+    for (const std::wstring& temporary : endingTemporaries)
+        DeleteFileW(temporary.c_str()); // an open one goes when the program has ended
+    endingTemporaries.clear();
     return FALSE; // on to the default handler, which ends the program
 }
 
@@ -240,18 +240,41 @@ void replace(const std::string& temporary, const std::string& path) {
         throw failure(GetLastError());
 }
 
+void syncFolderOf(const std::string&) {}
+
+void flushToDisk(const std::string& path) {
+    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw failure(GetLastError());
+    const bool flushed = FlushFileBuffers(handle);
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    if (!flushed)
+        throw failure(error);
+}
+
+std::string newTemporaryFile() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"fqr", 0, name) == 0)
+        throw failure(GetLastError());
+    return narrow(name); // made, empty, by GetTempFileNameW
+}
+
 void remove(const std::string& path) { DeleteFileW(wide(path).c_str()); }
 
 void removeOnEnding(const std::string& temporary) {
     std::lock_guard<std::recursive_mutex> held(endingLock());
-    static const bool installed = SetConsoleCtrlHandler(removeTemporaryAndEnd, TRUE) != 0;
+    static const bool installed = SetConsoleCtrlHandler(removeTemporariesAndEnd, TRUE) != 0;
     (void)installed;
-    endingTemporary = wide(temporary);
+    endingTemporaries.push_back(wide(temporary));
 }
 
-void forgetOnEnding() {
+void forgetOnEnding(const std::string& temporary) {
     std::lock_guard<std::recursive_mutex> held(endingLock());
-    endingTemporary.clear();
+    std::erase(endingTemporaries, wide(temporary));
 }
 
 EndingHeld::EndingHeld() { endingLock().lock(); }

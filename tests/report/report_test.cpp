@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QXmlStreamReader>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "chart.h"
 #include "report.h"
 
 namespace {
@@ -430,6 +432,40 @@ TEST(ReportPages, SvgAndPngOfALongCurveAreOneFilePerPage) {
     }
     EXPECT_FALSE(fs::exists(dir / ("long-" + std::to_string(pages + 1) + ".svg")));
     fs::remove_all(dir);
+}
+
+// The chart as a window uses it: drawn at a window's size, each point found
+// again under the pointer, a failed row never.
+TEST(Chart, DrawsAtAnySizeAndFindsTheRowUnderAPoint) {
+    const report::Run run = curve(60, true);
+    const report::Chart chart(run.rows, run.format);
+    ASSERT_FALSE(chart.empty());
+    for (const QSize size : {QSize(900, 520), QSize(420, 300)}) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const QRectF box(0, 0, size.width(), size.height());
+        chart.draw(painter, box);
+        painter.end();
+        long ink = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(ink, size.width() * 2) << size.width();
+        std::set<std::size_t> found;
+        for (qreal y = 0; y < box.height(); y += 3) // finer than a marker
+            for (qreal x = 0; x < box.width(); x += 3)
+                if (const auto row = chart.rowAt(box, QPointF(x, y))) {
+                    ASSERT_LT(*row, run.rows.size());
+                    EXPECT_FALSE(run.rows[*row].failed()) << *row;
+                    found.insert(*row);
+                }
+        std::size_t computed = 0;
+        for (const report::Row& row : run.rows)
+            computed += !row.failed();
+        EXPECT_EQ(found.size(), computed) << size.width();
+        EXPECT_FALSE(chart.rowAt(box, box.topLeft()));
+    }
 }
 
 } // namespace
