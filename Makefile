@@ -7,7 +7,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 WINDOWS_TEST_DIR ?= build-windows-test
 
-.PHONY: all deps configure build run test test-unit test-windows test-sanitize fuzz bench clean
+.PHONY: all deps configure build run test test-unit test-windows test-sanitize fuzz bench windows clean
 
 all: build
 
@@ -66,6 +66,11 @@ bench: build
 	$(BUILD_DIR)/bench/batch_bench
 	@echo "peak memory (KiB): bare window $$($(BUILD_DIR)/bench/window_memory bare)," \
 		"Fenquar $$($(BUILD_DIR)/bench/window_memory fenquar)"
+
+# Fenquar-setup.exe and a portable zip for Windows, checked under Wine; not
+# part of `make test` (its Qt build takes half an hour the first time).
+windows:
+	scripts/make-windows
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_TEST_DIR)
