@@ -99,7 +99,7 @@ Row rowOf(const batch::RowView& view) {
 void RunReport::row(const batch::RowView& view) {
     if (view.format)
         run_.format = *view.format;
-    if (view.blank || !view.result)
+    if (view.blank || view.summary || !view.result) // a summary row is no point of the curve
         return;
     run_.rows.push_back(rowOf(view));
 }
