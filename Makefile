@@ -5,8 +5,9 @@ CMAKE_ARGS ?=
 SANITIZE_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WINDOWS_TEST_DIR ?= build-windows-test
 
-.PHONY: all deps configure build run test test-unit test-sanitize fuzz bench clean
+.PHONY: all deps configure build run test test-unit test-windows test-sanitize fuzz bench windows clean
 
 all: build
 
@@ -22,11 +23,25 @@ build: configure
 run: build
 	$(BUILD_DIR)/app/fenquar
 
-# Everything: the suite, the same suite under the sanitizers, then a bounded fuzz run.
-test: test-unit test-sanitize fuzz
+# Everything: the suite, the Windows build of the Qt-free parts under Wine, the
+# same suite under the sanitizers, then a bounded fuzz run.
+test: test-unit test-windows test-sanitize fuzz
 
 test-unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+# calc, the curve core and fenquar-batch (without the report) built with MinGW-w64
+# and run under Wine: GoogleTest is cross-built once into the cache, the Wine
+# prefix made once (scripts/wine-run).
+test-windows: deps
+	scripts/build-windows-gtest
+	scripts/build-windows-libs
+	cmake -S . -B $(WINDOWS_TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_FIND_ROOT_PATH="$$(scripts/build-windows-gtest | tail -1)" \
+		-DFENQUAR_BUILD_UI=OFF -DFENQUAR_BUILD_REPORT=OFF -DFENQUAR_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(WINDOWS_TEST_DIR)
+	ctest --test-dir $(WINDOWS_TEST_DIR) --output-on-failure
 
 # AddressSanitizer + UndefinedBehaviorSanitizer; any report fails its test.
 test-sanitize: deps
@@ -52,5 +67,10 @@ bench: build
 	@echo "peak memory (KiB): bare window $$($(BUILD_DIR)/bench/window_memory bare)," \
 		"Fenquar $$($(BUILD_DIR)/bench/window_memory fenquar)"
 
+# Fenquar-setup.exe and a portable zip for Windows, checked under Wine; not
+# part of `make test` (its Qt build takes half an hour the first time).
+windows:
+	scripts/make-windows
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_TEST_DIR)

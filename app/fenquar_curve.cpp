@@ -8,6 +8,11 @@
 #include "words.h"
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    // Qt's default GDI engine garbles small Chinese glyphs; DirectWrite draws them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=directwrite");
+#endif
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fenquar"));
     QApplication::setApplicationName(QStringLiteral("fenquar-curve"));

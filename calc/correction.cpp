@@ -3,6 +3,7 @@
 #include "number_parse.h"
 #include "number_text.h"
 #include "power.h"
+#include "extended_precision.h"
 
 namespace calc {
 
@@ -47,6 +48,7 @@ DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, 
 Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
                             const NumberFormat& format,
                             const std::function<void()>& boostBelowOne) {
+    const ExtendedPrecision precision;
     const Single P = parseSingle(texts.P, format);
     const Single Pw = parseSingle(texts.Pw, format);
     const Single r = parseSingle(texts.r, format);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "decimal_scale.h"
+#include "extended_precision.h"
 
 namespace calc {
 
@@ -45,6 +46,7 @@ private:
 } // namespace
 
 Extended parseNumber(std::string_view text, const NumberFormat& format) {
+    const ExtendedPrecision precision;
     const std::string_view separator = format.decimalSeparator;
     std::size_t i = 0;
     const std::size_t end = text.size();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "decimal_scale.h"
+#include "extended_precision.h"
 
 namespace calc {
 
@@ -163,12 +164,14 @@ DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
 }
 
 std::string generalText(Extended value, const NumberFormat& format) {
+    const ExtendedPrecision precision;
     std::string text;
     generalText(value, format, text);
     return text;
 }
 
 void generalText(Extended value, const NumberFormat& format, std::string& text) {
+    const ExtendedPrecision precision;
     text.clear();
     if (nonFinite(value, text))
         return;
@@ -210,6 +213,7 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
 }
 
 std::string fixedText(Extended value, int decimals, const NumberFormat& format) {
+    const ExtendedPrecision precision;
     std::string text;
     if (nonFinite(value, text))
         return text;

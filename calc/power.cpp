@@ -1,4 +1,5 @@
 #include "power.h"
+#include "extended_precision.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +75,7 @@ Extended exponential(Extended y) {
 } // namespace
 
 Extended integerPower(Extended base, long exponent) {
+    const ExtendedPrecision precision;
     unsigned long bits = static_cast<unsigned long>(std::labs(exponent));
     Extended result = 1;
     if (bits != 0) {
@@ -93,6 +95,7 @@ Extended integerPower(Extended base, long exponent) {
 }
 
 Extended power(Extended base, Extended exponent) {
+    const ExtendedPrecision precision;
     if (exponent == 0)
         return 1;
     if (base == 0 && exponent > 0)

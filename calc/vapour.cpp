@@ -3,6 +3,7 @@
 #include "number_parse.h"
 #include "number_text.h"
 #include "power.h"
+#include "extended_precision.h"
 
 namespace calc {
 
@@ -20,6 +21,7 @@ constexpr int kTransferDecimals = 2;
 } // namespace
 
 VapourPressure vapourPressure(const VapourTexts& texts, const NumberFormat& format) {
+    const ExtendedPrecision precision;
     const Single td = parseSingle(texts.td, format);
     const Single tw = parseSingle(texts.tw, format);
     const Single phi = parseSingle(texts.phi, format);
@@ -34,6 +36,7 @@ VapourPressure vapourPressure(const VapourTexts& texts, const NumberFormat& form
 }
 
 std::string transferText(const std::string& pwText, const NumberFormat& format) {
+    const ExtendedPrecision precision;
     return fixedText(parseNumber(pwText, format), kTransferDecimals, format);
 }
 

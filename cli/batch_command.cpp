@@ -2,9 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -22,6 +19,7 @@
 #include <vector>
 
 #include "batch_command.h"
+#include "batch_report.h"
 
 #include "batch.h"
 #include "csv.h"
@@ -29,8 +27,8 @@
 #include "words.h"
 #include "encoding.h"
 #include "output.h"
+#include "platform/platform.h"
 #include "run.h"
-#include "run_report.h"
 
 namespace {
 
@@ -174,7 +172,7 @@ class Progress {
 public:
     Progress(std::function<double()> fractionRead)
         : fractionRead_(std::move(fractionRead)), start_(std::chrono::steady_clock::now()),
-          terminal_(isatty(STDERR_FILENO) != 0) {}
+          terminal_(platform::standardErrorIsTerminal()) {}
 
     void update(std::size_t rows) {
         const auto now = std::chrono::steady_clock::now();
@@ -221,7 +219,13 @@ std::optional<words::Language> languageAsked(int argc, char** argv) {
 }
 
 int cli::runBatch(int argc, char** argv) {
+    platform::prepareStandardStreams();
     std::ios::sync_with_stdio(false);
+    // in UTF-8 whatever the system's code page
+    std::vector<std::string> arguments = platform::arguments(argc, argv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments)
+        argumentPointers.push_back(argument.data());
 
     const words::Language language =
         languageAsked(argc, argv).value_or(words::languageOfDesktop());
@@ -374,7 +378,7 @@ int cli::runBatch(int argc, char** argv) {
         ->check(CLI::IsMember({"zh", "en"}));
 
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
     } catch (const CLI::ParseError& e) {
         // --help and --version come through here too, with a zero code
         return app.exit(e) == 0 ? kAllRowsCorrected : kCannotRun;
@@ -426,34 +430,37 @@ int cli::runBatch(int argc, char** argv) {
 
     std::ifstream inputFile;
     std::istream* in = &std::cin;
-    std::optional<struct stat> inputStatus;
-    struct stat status {};
+    std::optional<platform::FileStatus> inputStatus;
     if (input != "-") {
         std::error_code ignoredError;
-        if (std::filesystem::is_directory(input, ignoredError)) {
+        if (std::filesystem::is_directory(platform::pathOf(input), ignoredError)) {
             complain(batch::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input + "'"}));
             return kCannotRun;
         }
-        inputFile.open(input, std::ios::binary);
+        inputFile.open(platform::pathOf(input), std::ios::binary);
         if (!inputFile) {
             complain(batch::filledIn(words::translate("batch", "cannot read %1: %2"),
                                      {"'" + input + "'", std::strerror(errno)}));
             return kCannotRun;
         }
         in = &inputFile;
-        if (stat(input.c_str(), &status) == 0)
-            inputStatus = status;
-    } else if (fstat(STDIN_FILENO, &status) == 0) {
-        inputStatus = status;
+        try {
+            inputStatus = platform::statusOf(input);
+        } catch (const platform::Failure&) {
+            // read all the same; only the progress and the same-file check go without
+        }
+    } else {
+        inputStatus = platform::statusOfStandardInput();
     }
 
-    const bool sized = inputStatus && S_ISREG(inputStatus->st_mode) && inputStatus->st_size > 0;
+    const bool sized = inputStatus && inputStatus->kind == platform::FileStatus::Kind::Regular &&
+                       inputStatus->size > 0;
     Progress progress([&]() -> double {
         if (!sized)
             return -1;
-        const off_t at =
-            input == "-" ? lseek(STDIN_FILENO, 0, SEEK_CUR) : static_cast<off_t>(inputFile.tellg());
-        return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputStatus->st_size);
+        const long long at = input == "-" ? platform::standardInputPosition()
+                                          : static_cast<long long>(inputFile.tellg());
+        return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputStatus->size);
     });
     file.started = [](const std::string& description) { complain(description); };
     file.progress = [&progress](std::size_t rows) {
@@ -466,15 +473,12 @@ int cli::runBatch(int argc, char** argv) {
         output::Outputs outputs(input, inputStatus);
         if (output != "-")
             outputs.claim(output);
-        std::unique_ptr<report::RunReport> runReport;
+        std::unique_ptr<BatchReport> runReport;
         if (!reportPath.empty()) {
             outputs.claim(reportPath);
-            if (report::formatOf(reportPath) != report::Format::Pdf)
+            if (reportHasPageFiles(reportPath))
                 outputs.claimPagesOf(reportPath);
-            runReport = std::make_unique<report::RunReport>(
-                reportPath,
-                reportLanguage == "en" ? report::Language::English : report::Language::Chinese,
-                input, FENQUAR_VERSION);
+            runReport = makeReport(reportPath, reportLanguage == "en", input, FENQUAR_VERSION);
         }
         output::Target target(output, inputStatus);
         const batch::RunSummary summary =
@@ -483,10 +487,11 @@ int cli::runBatch(int argc, char** argv) {
             const int pages = runReport->write(
                 [&outputs](const std::string& path) { return outputs.stage(path); });
             // the pages of an earlier, longer report go with it
-            if (report::formatOf(reportPath) != report::Format::Pdf) {
+            if (reportHasPageFiles(reportPath)) {
                 std::error_code ignoredError;
                 for (int page = pages + 1;
-                     std::filesystem::exists(output::pageName(reportPath, page), ignoredError);
+                     std::filesystem::exists(platform::pathOf(output::pageName(reportPath, page)),
+                                             ignoredError);
                      ++page)
                     outputs.removeAtCommit(output::pageName(reportPath, page));
             }
@@ -522,7 +527,7 @@ int cli::runBatch(int argc, char** argv) {
     } catch (const csv::WriteError& e) {
         std::cerr << progress.lineStart();
         complain(e.what());
-    } catch (const report::Error& e) {
+    } catch (const ReportError& e) {
         complain(e.what());
     }
     return kCannotRun;

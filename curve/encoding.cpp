@@ -1,7 +1,6 @@
 #include "encoding.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -12,11 +11,10 @@ namespace text {
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 struct EncodingInfo {
     Encoding encoding;
-    std::string_view name;          // as messages and iconv call it
+    std::string_view name;          // as messages call it
     std::string_view byteOrderMark; // as it starts a file
 };
 // The marks are tried in this order: UTF-8's and GB18030's before the shorter UTF-16 ones.
@@ -51,15 +49,6 @@ std::size_t withoutCutSequence(std::string_view bytes) {
         return length > back ? bytes.size() - back : bytes.size();
     }
     return bytes.size();
-}
-
-iconv_t openConverter(Encoding to, Encoding from) {
-    const std::string toName(infoOf(to).name), fromName(infoOf(from).name);
-    const iconv_t converter = iconv_open(toName.c_str(), fromName.c_str());
-    if (converter == kNoConverter)
-        throw csv::ReadError("the C library cannot convert " + fromName + " to " + toName + ": " +
-                             std::strerror(errno));
-    return converter;
 }
 
 } // namespace
@@ -163,16 +152,13 @@ DecodedInput::DecodedInput(std::istream& raw, std::optional<Encoding> forced)
     if (encoding_ == Encoding::Utf8) {
         setg(raw_.data(), raw_.data() + rawBegin_, raw_.data() + rawBegin_);
     } else {
-        converter_ = openConverter(Encoding::Utf8, encoding_);
+        converter_.emplace(Encoding::Utf8, encoding_);
         decoded_.resize(2 * kBlockBytes);
         setg(decoded_.data(), decoded_.data(), decoded_.data());
     }
 }
 
-DecodedInput::~DecodedInput() {
-    if (converter_ != kNoConverter)
-        iconv_close(converter_);
-}
+DecodedInput::~DecodedInput() = default;
 
 // Whether the rest of a stream that can seek is valid UTF-8, the stream then
 // back where it was; nothing for one that cannot.
@@ -333,19 +319,18 @@ bool DecodedInput::decode() {
             if (readRaw() == 0)
                 return false;
         }
-        char* in = raw_.data() + rawBegin_;
+        const char* in = raw_.data() + rawBegin_;
         std::size_t inLeft = rawEnd_ - rawBegin_;
         char* out = decoded_.data();
         std::size_t outLeft = decoded_.size();
-        const std::size_t result = iconv(converter_, &in, &inLeft, &out, &outLeft);
-        const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+        const Converter::Stop stop = converter_->convert(in, inLeft, out, outLeft);
         const auto consumed = static_cast<std::size_t>(in - (raw_.data() + rawBegin_));
         bytesDecoded_ += consumed;
         rawBegin_ += consumed;
         const auto produced = static_cast<std::size_t>(out - decoded_.data());
-        if (error == EILSEQ)
+        if (stop == Converter::Stop::Invalid)
             invalid(lineAt(decoded_.data(), out));
-        if (error == EINVAL) { // a character cut by the end of the block: read on
+        if (stop == Converter::Stop::CutCharacter) { // cut by the end of the block: read on
             std::copy(raw_.data() + rawBegin_, raw_.data() + rawEnd_, raw_.data());
             rawEnd_ -= rawBegin_;
             rawBegin_ = 0;
@@ -361,32 +346,24 @@ bool DecodedInput::decode() {
 }
 
 EncodedOutput::EncodedOutput(std::ostream& out, Encoding encoding)
-    : out_(out), encoding_(encoding), encoded_(4 * kBlockBytes) {
-    const std::string toName(encodingName(encoding)), fromName(encodingName(Encoding::Utf8));
-    converter_ = iconv_open(toName.c_str(), fromName.c_str());
-    if (converter_ == kNoConverter)
-        throw csv::WriteError("the C library cannot convert UTF-8 to " + toName + ": " +
-                              std::strerror(errno));
-}
+    : out_(out), encoding_(encoding), converter_(encoding, Encoding::Utf8),
+      encoded_(4 * kBlockBytes) {}
 
-EncodedOutput::~EncodedOutput() {
-    iconv_close(converter_);
-}
+EncodedOutput::~EncodedOutput() = default;
 
 bool EncodedOutput::convert(const char* s, std::size_t count) {
-    char* in = const_cast<char*>(s);
+    const char* in = s;
     std::size_t inLeft = count;
     while (inLeft > 0) {
         char* out = encoded_.data();
         std::size_t outLeft = encoded_.size();
-        const std::size_t result = iconv(converter_, &in, &inLeft, &out, &outLeft);
-        const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+        const Converter::Stop stop = converter_.convert(in, inLeft, out, outLeft);
         out_.write(encoded_.data(), static_cast<std::streamsize>(out - encoded_.data()));
-        if (error == EINVAL) {
+        if (stop == Converter::Stop::CutCharacter) {
             carry_.assign(in, inLeft);
             return true;
         }
-        if (error == EILSEQ) {
+        if (stop == Converter::Stop::Invalid) {
             failure_ = "the output cannot be written in " + std::string(encodingName(encoding_)) +
                        ": a text that is not valid UTF-8";
             throw csv::WriteError(failure_);

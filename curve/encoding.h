@@ -1,9 +1,7 @@
 #pragma once
 // The encodings spreadsheets and bench loggers save text in, and the conversion
-// of a whole stream to and from UTF-8 through the C library's iconv. The rest
-// of the program only ever sees UTF-8.
-
-#include <iconv.h>
+// of a whole stream to and from UTF-8 (by conversion.h, our own on every
+// system). The rest of the program only ever sees UTF-8.
 
 #include <cstddef>
 #include <istream>
@@ -14,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-namespace text {
+#include "conversion.h"
 
-enum class Encoding { Utf8, Gb18030, Utf16le, Utf16be };
+namespace text {
 
 // "UTF-8", "GB18030" (also "GBK", "GB2312", "CP936"), "UTF-16LE", "UTF-16BE"; any case.
 std::optional<Encoding> encodingNamed(std::string_view name);
@@ -33,7 +31,7 @@ std::size_t validUtf8Prefix(std::string_view bytes);
 // GB18030: a stream that can seek (a regular file) is checked to its end
 // before deciding, one that cannot by its first block, and a later invalid
 // sequence then stops the reading (csv::ReadError naming the line). The mark
-// is taken off. Other encodings than UTF-8 go through iconv a block at a time.
+// is taken off. Other encodings than UTF-8 are converted a block at a time.
 class DecodedInput : public std::streambuf {
 public:
     DecodedInput(std::istream& raw, std::optional<Encoding> forced);
@@ -63,7 +61,7 @@ private:
     std::istream& raw_stream_;
     Encoding encoding_ = Encoding::Utf8;
     bool byteOrderMark_ = false;
-    iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
+    std::optional<Converter> converter_;
     std::vector<char> raw_; // undecoded bytes, from rawBegin_ to rawEnd_
     std::size_t rawBegin_ = 0, rawEnd_ = 0;
     bool rawAtEnd_ = false;
@@ -96,7 +94,7 @@ private:
 
     std::ostream& out_;
     Encoding encoding_;
-    iconv_t converter_;
+    Converter converter_;
     std::string carry_; // the start of a UTF-8 sequence cut by the end of a write
     std::vector<char> encoded_;
     std::string failure_;

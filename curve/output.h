@@ -4,14 +4,14 @@
 // temporary beside it that is flushed to disk; a device, FIFO or terminal is
 // written directly and never replaced.
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace output {
 
@@ -26,7 +26,7 @@ public:
     // `name` is "-" for standard output. `input`, when known, is the input's
     // status, so that a run on itself is refused before anything is read.
     // Throws Refused, or csv::WriteError when the output cannot be opened.
-    Target(const std::string& name, const std::optional<struct stat>& input);
+    Target(const std::string& name, const std::optional<platform::FileStatus>& input);
     ~Target(); // removes the temporary unless committed
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
@@ -45,7 +45,7 @@ private:
     std::string name_;
     std::string path_;      // the file the name leads to, links followed
     std::string temporary_; // empty when writing directly
-    int fd_ = -1;
+    platform::OutputFile file_;
     std::unique_ptr<FileBuffer> buffer_;
     std::unique_ptr<std::ostream> stream_;
 };
@@ -57,7 +57,7 @@ private:
 class Outputs {
 public:
     // `inputName` as given ("-" for standard input), `input` its status when known.
-    Outputs(std::string inputName, const std::optional<struct stat>& input);
+    Outputs(std::string inputName, const std::optional<platform::FileStatus>& input);
     ~Outputs(); // removes the temporaries not committed
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;
@@ -83,10 +83,10 @@ private:
     struct Claimed {
         std::string name;
         std::string path; // absolute, links followed
-        std::optional<std::pair<dev_t, ino_t>> file;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> file; // volume, file
     };
     std::string inputName_;
-    std::optional<struct stat> input_;
+    std::optional<platform::FileStatus> input_;
     std::vector<Claimed> claimed_;
     std::vector<std::pair<std::string, std::string>> staged_; // temporary, final path
     std::vector<std::string> stale_;

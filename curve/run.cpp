@@ -1,5 +1,7 @@
 #include "run.h"
 
+#include "calc/extended_precision.h"
+
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -486,6 +488,8 @@ RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOption
 
 RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& options,
                         RunObserver* observer, const FileOptions& file) {
+    // the whole run at the x87 precision calc needs, on whatever thread it runs
+    const calc::ExtendedPrecision precision;
     text::DecodedInput decoded(in, file.encoding);
     if (!file.encoding && xlsx::isWorkbook(decoded.start()))
         return correctWorkbook(decoded.rawRest(), out, options, observer, file);

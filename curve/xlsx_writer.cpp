@@ -1,6 +1,5 @@
 #include "xlsx_writer.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <charconv>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "platform/platform.h"
 
 namespace xlsx {
 
@@ -41,12 +41,12 @@ void check(lxw_error error, const char* what) {
 } // namespace
 
 Writer::Writer(std::ostream& out, char decimalMark) : out_(out), decimalMark_(decimalMark) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fenquar-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        throw csv::WriteError("cannot make a temporary file for the workbook");
-    close(fd);
-    path_ = pattern;
+    try {
+        path_ = platform::newTemporaryFile();
+    } catch (const platform::Failure& e) {
+        throw csv::WriteError(std::string("cannot make a temporary file for the workbook: ") +
+                              e.what());
+    }
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     workbook_ = workbook_new_opt(path_.c_str(), &options);
@@ -61,7 +61,7 @@ Writer::~Writer() {
     if (workbook_)
         workbook_close(workbook_); // its own temporaries go with it
     if (!path_.empty())
-        std::remove(path_.c_str());
+        platform::remove(path_);
 }
 
 void Writer::cell(std::string_view text) {
@@ -124,7 +124,7 @@ void Writer::finish() {
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;
     check(workbook_close(workbook), "closing it");
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(platform::pathOf(path_), std::ios::binary);
     std::vector<char> block(64 * 1024);
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));

@@ -1,6 +1,5 @@
 #include "background_run.h"
 
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include "csv.h"
 #include "curve_words.h"
 #include "output.h"
+#include "platform/platform.h"
 #include "run_report.h"
 
 namespace curveui {
@@ -96,14 +96,15 @@ private:
 
 namespace {
 
-std::ifstream openInput(const std::string& input, std::optional<struct stat>& status) {
-    struct stat s {};
-    if (stat(input.c_str(), &s) == 0) {
-        if (S_ISDIR(s.st_mode))
-            throw csv::ReadError("it is a folder");
-        status = s;
+std::ifstream openInput(const std::string& input, std::optional<platform::FileStatus>& status) {
+    try {
+        status = platform::statusOf(input);
+    } catch (const platform::Failure&) {
+        // opening it tells why
     }
-    std::ifstream in(input, std::ios::binary);
+    if (status && status->kind == platform::FileStatus::Kind::Folder)
+        throw csv::ReadError("it is a folder");
+    std::ifstream in(platform::pathOf(input), std::ios::binary);
     if (!in)
         throw csv::ReadError(std::strerror(errno));
     return in;
@@ -152,13 +153,14 @@ namespace {
 
 // The settings' file options with the window's callbacks: what was found, how far it is.
 batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::ifstream& in,
-                                  const std::optional<struct stat>& status,
+                                  const std::optional<platform::FileStatus>& status,
                                   const std::function<void(const batch::RunDescription&)>& found,
                                   const std::function<bool(double)>& progress) {
     batch::FileOptions file = settings.fileOptions();
     file.found = found;
-    const double size = status && S_ISREG(status->st_mode) && status->st_size > 0
-                            ? static_cast<double>(status->st_size)
+    const double size = status && status->kind == platform::FileStatus::Kind::Regular &&
+                                status->size > 0
+                            ? static_cast<double>(status->size)
                             : 0;
     file.progress = [&in, size, progress](std::size_t) {
         const auto at = in.tellg();
@@ -173,7 +175,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
     BackgroundRun* self = run.get();
     run->start([self, input = std::move(input), settings = std::move(settings)] {
-        std::optional<struct stat> status;
+        std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
         const auto found = [self](const batch::RunDescription& description) {
             std::lock_guard lock(self->mutex_);
@@ -210,7 +212,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSe
     BackgroundRun* self = run.get();
     run->start([self, input = std::move(input), settings = std::move(settings),
                 output = std::move(output)] {
-        std::optional<struct stat> status;
+        std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
         const auto progress = [self](double fraction) {
             std::lock_guard lock(self->mutex_);
@@ -239,7 +241,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSe
     run->run_.inputName = input;
     BackgroundRun* self = run.get();
     run->start([self, input = std::move(input), settings = std::move(settings)] {
-        std::optional<struct stat> status;
+        std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
         const auto progress = [self](double fraction) {
             std::lock_guard lock(self->mutex_);

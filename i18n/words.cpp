@@ -5,8 +5,6 @@
 #include <QString>
 #include <QTranslator>
 
-#include <cctype>
-
 namespace words {
 
 namespace {
@@ -26,15 +24,6 @@ Catalogue& catalogue() {
     return instance;
 }
 
-bool startsWithCode(std::string_view name, std::string_view code) {
-    if (name.size() < code.size()) return false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != code[i]) return false;
-    }
-    return name.size() == code.size() || name[code.size()] == '_' || name[code.size()] == '-' ||
-           name[code.size()] == '.';
-}
-
 } // namespace
 
 Language languageOfDesktop() {
@@ -44,12 +33,6 @@ Language languageOfDesktop() {
     }
     return QLocale::system().language() == QLocale::Chinese ? Language::Chinese
                                                              : Language::English;
-}
-
-std::optional<Language> languageNamed(std::string_view name) {
-    if (startsWithCode(name, "zh")) return Language::Chinese;
-    if (startsWithCode(name, "en")) return Language::English;
-    return std::nullopt;
 }
 
 void use(Language language) {

@@ -10,7 +10,9 @@
 #include <QSaveFile>
 
 #include "output.h"
+#if FENQUAR_REPORT_SVG
 #include <QSvgGenerator>
+#endif
 
 #include <cmath>
 #include <deque>
@@ -100,10 +102,16 @@ std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
     return std::move(measure.boxes());
 }
 
+void checkWritable(Format format, const std::string& path) {
+    if (format == Format::Svg && !FENQUAR_REPORT_SVG)
+        throw Error("this build writes the report as .pdf or .png, not .svg: '" + path + "'");
+}
+
 int write(const Run& run, const std::string& path, const Placement& place) {
     const auto format = formatOf(path);
     if (!format)
         throw Error("the report must be a .pdf, .svg or .png file: '" + path + "'");
+    checkWritable(*format, path);
     const PageLanguage language(run.language);
     const Model model(run);
     const int pageCount = layOut(model);
@@ -137,7 +145,9 @@ int write(const Run& run, const std::string& path, const Placement& place) {
 
     // SVG and PNG: one file per page, each opened when the layout reaches it
     std::vector<std::unique_ptr<QFileDevice>> files;
+#if FENQUAR_REPORT_SVG
     std::unique_ptr<QSvgGenerator> svg;
+#endif
     QImage image;
     QPainter painter;
     int page = 0;
@@ -146,6 +156,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
         ++page;
         pagePath = numberedPath(target, page);
         QFileDevice* file = openFile(files, pagePath, place);
+#if FENQUAR_REPORT_SVG
         if (*format == Format::Svg) {
             svg = std::make_unique<QSvgGenerator>();
             svg->setOutputDevice(file);
@@ -157,7 +168,9 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             svg->setTitle(title);
             svg->setDescription(QStringLiteral("fenquar-batch ") + qs(run.version));
             painter.begin(svg.get());
-        } else {
+        } else
+#endif
+        {
             image =
                 QImage(int(std::lround(kPageWidth / 72 * kPngDotsPerInch)),
                        int(std::lround(kPageHeight / 72 * kPngDotsPerInch)), QImage::Format_RGB32);
@@ -188,11 +201,13 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     };
     const auto end = [&] {
         painter.end();
+#if FENQUAR_REPORT_SVG
         if (*format == Format::Svg) {
             commit(*files.back(), pagePath);
             svg.reset();
             return;
         }
+#endif
         const bool grey = page > 1; // only the first page has colour (the chart)
         QFileDevice* file = files.back().get();
         encodings.push_back({std::async(std::launch::async,

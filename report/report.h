@@ -51,6 +51,9 @@ struct Run {
 
 // By the file's extension (.pdf, .svg, .png, any case); none for others.
 std::optional<Format> formatOf(const std::string& path);
+// Throws Error when this build cannot write the format (SVG where Qt SVG is
+// missing, as on Windows).
+void checkWritable(Format format, const std::string& path);
 
 // Where each file of the report is written before it takes its name: given a
 // file's final path, the path to write it at (output::Outputs::stage).

@@ -1,5 +1,7 @@
 #include "run_report.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -13,9 +15,19 @@ namespace {
 // serves it with or without a display, and a stale DISPLAY (an ssh session
 // gone) cannot abort the run. A platform the user chose is kept.
 void chooseOffscreenPlatform() {
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    if (!chosen || !*chosen)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The fonts shipped beside the program (the Windows package's CJK font): the
+// offscreen platform finds no system fonts on Windows, and would draw boxes.
+void registerShippedFonts() {
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    const QStringList files =
+        fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
+                        QDir::Files);
+    for (const QString& file : files)
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
 }
 
 // Qt remarks on a missing XDG_RUNTIME_DIR, which is usual for batch jobs and
@@ -34,6 +46,7 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
     : path_(std::move(path)) {
     if (!formatOf(path_))
         throw Error("the report must be a .pdf, .svg or .png file: '" + path_ + "'");
+    checkWritable(*formatOf(path_), path_);
     // a report that cannot be written is known before the run writes its CSV
     QSaveFile probe(QString::fromStdString(path_));
     if (!probe.open(QIODevice::WriteOnly))
@@ -48,6 +61,7 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
         qtMessages = qInstallMessageHandler(quietAboutRuntimeDir);
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
     }
+    registerShippedFonts();
 }
 
 RunReport::~RunReport() = default;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "case_name.h"
 #include "csv.h"
+#include "encoding.h"
 #include "run.h"
 #include "run_outcome.h"
 
@@ -20,18 +19,11 @@ namespace {
 
 using Table = std::vector<std::vector<std::string>>;
 
+// Through our own conversion, which conversion_test checks against iconv.
 std::string convert(const std::string& bytes, const char* to, const char* from) {
-    const iconv_t converter = iconv_open(to, from);
-    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    std::string out(4 * bytes.size() + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* o = out.data();
-    std::size_t outLeft = out.size();
-    EXPECT_NE(iconv(converter, &in, &inLeft, &o, &outLeft), static_cast<std::size_t>(-1))
+    std::string out;
+    EXPECT_TRUE(text::convertAll(bytes, *text::encodingNamed(to), *text::encodingNamed(from), out))
         << "not valid " << from;
-    iconv_close(converter);
-    out.resize(out.size() - outLeft);
     return out;
 }
 
@@ -86,7 +78,7 @@ const Table& twinResults() {
 struct FileCase {
     const char* name;
     std::string utf8;     // the fixture's text before encoding
-    const char* encoding; // for iconv
+    const char* encoding; // its name
     std::string mark;     // byte-order mark, encoded
     char separator;
     char decimalMark;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -16,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "conversion.h"
 #include "csv.h"
+#include "platform/platform.h"
 #include "run.h"
 #include "run_outcome.h"
 #include "xlsx_reader.h"
@@ -189,15 +189,10 @@ private:
     std::string bytes_;
 };
 
+// Through our own conversion, which conversion_test checks against iconv.
 std::string gb18030(const std::string& utf8) {
-    const iconv_t converter = iconv_open("GB18030", "UTF-8");
-    std::string out(2 * utf8.size() + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size(), outLeft = out.size();
-    char* o = out.data();
-    iconv(converter, &in, &inLeft, &o, &outLeft);
-    iconv_close(converter);
-    out.resize(out.size() - outLeft);
+    std::string out;
+    EXPECT_TRUE(text::convertAll(utf8, text::Encoding::Gb18030, text::Encoding::Utf8, out));
     return out;
 }
 
@@ -252,10 +247,8 @@ TEST(Reading, AMarkIsOnlyEverTheOutputEncodingsOwn) {
 // sheet first, then the curve under a title, with shared strings, a formula
 // with its cached value, a date and a boolean.
 std::string workbookBytes() {
-    char name[] = "/tmp/fenquar-reading-XXXXXX";
-    const int fd = mkstemp(name);
-    close(fd);
-    lxw_workbook* book = workbook_new(name);
+    const std::string name = platform::newTemporaryFile();
+    lxw_workbook* book = workbook_new(name.c_str());
     lxw_worksheet* notes = workbook_add_worksheet(book, "说明");
     worksheet_write_string(notes, 0, 0, "bench XY-200", nullptr);
     lxw_worksheet* sheet = workbook_add_worksheet(book, "curve");
@@ -278,10 +271,10 @@ std::string workbookBytes() {
     worksheet_write_datetime(sheet, 2, 7, &day, date);
     worksheet_write_boolean(sheet, 2, 8, 1, nullptr);
     EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(platform::pathOf(name), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    std::remove(name);
+    platform::remove(name);
     return bytes.str();
 }
 

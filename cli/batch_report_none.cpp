@@ -1,0 +1,15 @@
+// fenquar-batch built without the report (no Qt GUI layer): --report is refused
+// before anything is read or written.
+
+#include "batch_report.h"
+
+namespace cli {
+
+bool reportHasPageFiles(const std::string&) { return false; }
+
+std::unique_ptr<BatchReport> makeReport(const std::string& path, bool, const std::string&,
+                                        const std::string&) {
+    throw ReportError("cannot write '" + path + "': this fenquar-batch was built without the report");
+}
+
+} // namespace cli
