@@ -183,8 +183,11 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
                                outputEncoding == text::Encoding::Utf16le ||
                                outputEncoding == text::Encoding::Utf16be;
     csv::Writer writer(*target, byteOrderMark, crlf, separator);
-    for (const std::string& copied : preamble)
+    for (const std::string& copied : preamble) {
         writer.raw(copied);
+        if (observer)
+            observer->preamble(withoutLineEnd(copied));
+    }
     const std::vector<std::size_t>& echoed = corrector.echoedColumns();
     for (std::size_t i : echoed)
         writer.field(header->fields[i]);

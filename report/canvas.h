@@ -36,6 +36,9 @@ inline QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// A text of the catalogue (words::translate) as Qt's.
+inline QString tr(const std::string& s) { return qs(s); }
+
 // Fonts are made at ten times their size and drawn scaled down: the font
 // engine rounds advances to whole pixels, which at 7 px would be off by a tenth.
 inline constexpr qreal kFontScale = 10;

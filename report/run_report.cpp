@@ -30,7 +30,7 @@ void quietAboutRuntimeDir(QtMsgType type, const QMessageLogContext& context, con
 } // namespace
 
 RunReport::RunReport(std::string path, Language language, std::string inputName,
-                     std::string version)
+                     std::string version, Identification id, Layout layout)
     : path_(std::move(path)) {
     if (!formatOf(path_))
         throw Error("the report must be a .pdf, .svg or .png file: '" + path_ + "'");
@@ -42,6 +42,9 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
     run_.inputName = std::move(inputName);
     run_.version = std::move(version);
     run_.language = language;
+    run_.id = std::move(id);
+    run_.layout = layout;
+    collector_ = std::make_unique<Collector>(layout);
     run_.time = QDateTime::currentDateTime();
     if (!QGuiApplication::instance()) {
         chooseOffscreenPlatform();
@@ -87,10 +90,15 @@ void RunReport::row(const batch::RowView& view) {
         run_.format = *view.format;
     if (view.blank || !view.result)
         return;
-    run_.rows.push_back(rowOf(view));
+    collector_->add(rowOf(view), run_.format);
+}
+
+void RunReport::preamble(std::string_view line) {
+    readPreamble(std::string(line), run_);
 }
 
 void RunReport::write() {
+    collector_->finish(run_);
     report::write(run_, path_);
 }
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,6 +74,64 @@ std::set<std::string> words(const std::string& text) {
     return found;
 }
 
+// A decimal text rounded half up (or padded) to `decimals`, digit by digit:
+// the report's rounding worked out apart from calc.
+std::string rounded(const std::string& text, int decimals) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::string digits = negative ? text.substr(1) : text;
+    const std::size_t point = digits.find('.');
+    std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    const bool up = int(fraction.size()) > decimals && fraction[std::size_t(decimals)] >= '5';
+    fraction.resize(std::size_t(decimals), '0');
+    std::string all = whole + fraction;
+    if (up) {
+        std::size_t i = all.size();
+        while (i > 0 && all[i - 1] == '9')
+            all[--i] = '0';
+        if (i == 0)
+            all.insert(all.begin(), '1');
+        else
+            ++all[i - 1];
+    }
+    whole = all.substr(0, all.size() - std::size_t(decimals));
+    fraction = all.substr(all.size() - std::size_t(decimals));
+    return (negative ? "-" : "") + whole + (decimals > 0 ? "." + fraction : "");
+}
+
+int decimalsOf(const std::string& text) {
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : int(text.size() - point - 1);
+}
+
+// Two significant digits, as the report quotes an uncertainty (0 < U < 100).
+std::string twoDigits(const std::string& U) {
+    const double value = std::stod(U);
+    int decimals = 1 - int(std::floor(std::log10(value)));
+    std::string r = rounded(U, std::max(0, decimals));
+    // a carry into a new leading digit (0.0996 -> 0.100) leaves one decimal too many
+    if (std::abs(std::stod(r)) >= std::pow(10.0, 2 - decimals) && decimals > 0)
+        r = rounded(U, decimals - 1);
+    return r;
+}
+
+std::string squeezedText(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || (out.empty() || out.back() != ' '))
+            out += c;
+    return out;
+}
+
+TEST(Rounding, TheTestsOwnRoundingAgreesWithTheExamples) {
+    EXPECT_EQ(rounded("76.8745527982712", 3), "76.875");
+    EXPECT_EQ(rounded("99.96", 1), "100.0");
+    EXPECT_EQ(rounded("45", 1), "45.0");
+    EXPECT_EQ(twoDigits("0.00641"), "0.0064");
+    EXPECT_EQ(twoDigits("0.0996"), "0.10");
+    EXPECT_EQ(twoDigits("4.55"), "4.6");
+}
+
 class Report : public testing::Test {
 protected:
     void SetUp() override {
@@ -102,15 +162,42 @@ protected:
     fs::path dir_;
 };
 
-// The figures of the table: each must be on the page as the CSV has it.
-const char* const kTableColumns[] = {"n", "Gf", "t", "P", "Pw", "r", "X", "Peo", "Meo", "fm"};
+// The figures of the table, each on the page as the report rounds the CSV's.
+std::set<std::string> expectedFigures(
+    const std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
+    std::map<std::string, int> decimals;
+    for (const auto& row : rows)
+        for (const auto& [column, value] : row)
+            decimals[column] = std::max(decimals[column], decimalsOf(value));
+    std::set<std::string> figures;
+    for (const auto& row : rows)
+        for (const auto& [column, value] : row) {
+            if (value.empty())
+                continue;
+            if (column == "X")
+                figures.insert(rounded(value, 8));
+            else if (column == "Peo")
+                figures.insert(rounded(value, decimals["Pe"] + 1));
+            else if (column == "Meo")
+                figures.insert(rounded(value, decimals["Me"] + 1));
+            else if (column == "U_X" || column == "U_Peo" || column == "U_Meo")
+                figures.insert(twoDigits(value));
+            else if (column == "n" || column == "Pe" || column == "Me" || column == "t" ||
+                     column == "P" || column == "r")
+                figures.insert(rounded(value, decimals[column]));
+        }
+    return figures;
+}
 
 TEST_F(Report, ExampleAsPdfCarriesTheCsvFiguresInAnEmbeddedChineseFont) {
     ASSERT_EQ(example("report.pdf"), 0);
     ASSERT_EQ(shell("pdfinfo report.pdf"), 0);
     const std::string info = out();
-    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    // archival: declared PDF/A-1b in its metadata
+    EXPECT_NE(contents(dir_ / "report.pdf").find("pdfaid:part=\"1\" pdfaid:conformance=\"B\""),
+              std::string::npos);
 
     ASSERT_EQ(shell("pdffonts report.pdf"), 0);
     const std::vector<std::string> fonts = split(out(), '\n');
@@ -135,12 +222,12 @@ TEST_F(Report, ExampleAsPdfCarriesTheCsvFiguresInAnEmbeddedChineseFont) {
     const std::set<std::string> onPage = words(text);
     const auto rows = table(dir_ / "corrected.csv");
     ASSERT_EQ(rows.size(), 12u);
-    for (const auto& row : rows)
-        for (const auto& [column, value] : row)
-            for (const char* wanted : kTableColumns)
-                if (column == wanted && !value.empty()) {
-                    EXPECT_TRUE(onPage.count(value)) << column << " = " << value;
-                }
+    for (const std::string& figure : expectedFigures(rows))
+        EXPECT_TRUE(onPage.count(figure)) << figure;
+    // the CSV keeps its full figures, which the page does not print
+    const std::string fullPeo = std::map<std::string, std::string>(rows[0].begin(), rows[0].end())["Peo"];
+    EXPECT_GT(fullPeo.size(), 8u);
+    EXPECT_FALSE(onPage.count(fullPeo)) << fullPeo;
     // the Pw of the helper rows, which the CSV leaves empty, as the run used it
     EXPECT_TRUE(onPage.count("1.91"));
     for (const char* fact : {"发动机功率校正报告", "full-load-curve.csv", "柴油机", "QC/T",
@@ -168,13 +255,19 @@ TEST_F(Report, ExampleAsSvgIsAnA4PageWithTheFigures) {
     EXPECT_EQ(viewBox, "0 0 595.276 841.89");
     EXPECT_TRUE(width.startsWith("210.0") && width.endsWith("mm")) << width.toStdString();
     EXPECT_TRUE(height.startsWith("297.0") && height.endsWith("mm")) << height.toStdString();
+    // the table is on the second page
+    QFile second(QString::fromStdString((dir_ / "report-2.svg").string()));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml2(&second);
+    while (!xml2.atEnd()) {
+        xml2.readNext();
+        if (xml2.isStartElement() && xml2.name() == QLatin1String("text"))
+            allText += xml2.readElementText(QXmlStreamReader::IncludeChildElements) + '\n';
+    }
     const std::set<std::string> onPage = words(allText.toStdString());
-    for (const auto& row : table(dir_ / "corrected.csv"))
-        for (const auto& [column, value] : row)
-            if ((column == "X" || column == "Peo" || column == "Meo") && !value.empty()) {
-                EXPECT_TRUE(onPage.count(value)) << column << " = " << value;
-            }
-    EXPECT_FALSE(fs::exists(dir_ / "report-2.svg"));
+    for (const std::string& figure : expectedFigures(table(dir_ / "corrected.csv")))
+        EXPECT_TRUE(onPage.count(figure)) << figure;
+    EXPECT_FALSE(fs::exists(dir_ / "report-3.svg"));
 }
 
 TEST_F(Report, ExampleAsPngIsAnA4PageAt150DotsPerInch) {
@@ -190,8 +283,8 @@ TEST_F(Report, ExampleAsPngIsAnA4PageAt150DotsPerInch) {
                 dark += qGray(image.pixel(x, y)) < 128;
         return double(dark) / (double(image.width()) * (bottom - top));
     };
-    EXPECT_GT(inkIn(480, 1000), 0.005);
-    EXPECT_GT(inkIn(1500, 1650), 0.01);
+    EXPECT_GT(inkIn(800, 1400), 0.005); // the chart
+    EXPECT_GT(inkIn(150, 300), 0.01);   // the header
     EXPECT_EQ(inkIn(0, 60), 0);
     EXPECT_EQ(inkIn(image.height() - 40, image.height()), 0);
 }
@@ -211,6 +304,15 @@ TEST_F(Report, AStaleDisplayNeitherStopsTheReportNorAddsToTheMessages) {
               0);
     expectOnlyTheRunsOwnMessages(contents(dir_ / "err"));
     EXPECT_TRUE(fs::exists(dir_ / "report.pdf"));
+}
+
+TEST_F(Report, ReportDpiSetsThePngResolution) {
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 '" + kExample.string() +
+                    "' -o corrected.csv --report-dpi 300 --report report.png"),
+              0);
+    const QImage image(QString::fromStdString((dir_ / "report.png").string()));
+    EXPECT_EQ(image.size(), QSize(2480, 3508));
+    EXPECT_EQ(image.dotsPerMeterX(), 11811);
 }
 
 TEST_F(Report, ARunWithoutAReportStartsNoQtPlatform) {
@@ -237,7 +339,7 @@ TEST_F(Report, RowsOutOfRangeAreNamedWithTheirIntakeConditions) {
     const std::string expected[] = {
         "line 3 n = 2200 r/min: t = 42.5 °C, P = 99.1 kPa, Pw = 1.2 kPa; X = " + rows[1][6].second +
             "; t outside 10 to 40 °C",
-        "line 4 n = 2400 r/min: t = 25 °C, P = 79.5 kPa, Pw = 1.1 kPa; X = " + rows[2][6].second +
+        "line 4 n = 2400 r/min: t = 25.0 °C, P = 79.5 kPa, Pw = 1.1 kPa; X = " + rows[2][6].second +
             "; ps outside 80 to 110 kPa"};
     // pdftotext's spacing differs from the page's: compare with single spaces
     std::string squeezed;
@@ -282,19 +384,28 @@ TEST_F(Report, WithUncertaintiesTheTableShowsXPlusMinusU) {
                 squeezed += c;
         const auto rows = table(dir_ / "corrected.csv");
         ASSERT_EQ(rows.size(), 12u);
+        int PeDecimals = 0;
+        for (const auto& row : rows)
+            for (const auto& [column, value] : row)
+                if (column == "Pe")
+                    PeDecimals = std::max(PeDecimals, decimalsOf(value));
         for (const auto& row : rows) {
-            std::string X, UX;
-            for (const auto& [column, value] : row) {
-                if (column == "X")
-                    X = value;
-                if (column == "U_X")
-                    UX = value;
-            }
-            ASSERT_NE(UX, "");
-            EXPECT_NE(squeezed.find(" " + X + " ± " + UX + " "), std::string::npos)
-                << X << " ± " << UX << "\n"
-                << squeezed;
+            std::map<std::string, std::string> f(row.begin(), row.end());
+            ASSERT_NE(f["U_X"], "");
+            // X, U_X, U_Peo side by side in the table, rounded for print
+            const std::string cells = " " + rounded(f["X"], 8) + " " + twoDigits(f["U_X"]) + " " +
+                                      twoDigits(f["U_Peo"]) + " ";
+            EXPECT_NE(squeezed.find(cells), std::string::npos) << cells << "\n" << squeezed;
         }
+        // the largest corrected power with its U in the summary
+        const auto best = std::max_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return std::stod(std::map<std::string, std::string>(a.begin(), a.end())["Peo"]) <
+                   std::stod(std::map<std::string, std::string>(b.begin(), b.end())["Peo"]);
+        });
+        std::map<std::string, std::string> top(best->begin(), best->end());
+        const std::string maximum = rounded(top["Peo"], PeDecimals + 1) + " ± " +
+                                    twoDigits(top["U_Peo"]) + " kW";
+        EXPECT_NE(squeezed.find(maximum), std::string::npos) << maximum << "\n" << squeezed;
         const bool english = language == std::string("en");
         // the band's legend entry, and what U is
         for (const char* words :
