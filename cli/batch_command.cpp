@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -66,18 +67,33 @@ its case: T, p, R, N are not t, P, r, n, and the run stops rather than skip them
 --column t=T takes such a column, --ignore T passes it through.
 
 Detected, and how to choose instead:
-  encoding        a byte-order mark, else UTF-8 when the text is valid UTF-8, else
-                  GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
-                  with a mark ("Unicode text"). --encoding, --output-encoding
+  encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
+                  else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
+                  with a mark ("Unicode text"). Standard input from a pipe is judged
+                  by its start, and a later invalid sequence stops the run naming
+                  its line. --encoding, --output-encoding
+  line ends       LF, CRLF or CR alone, as the file has them
   separator       comma, semicolon or tab, from the header line. --delimiter
   decimal mark    "." beside commas; beside a semicolon or tab a comma when the first
                   row's numbers use one. --decimal
   header          the first line, within the first 50, that names the columns; the
                   lines before it (a title, a date, # comments) are copied unchanged
-The output is written in the input's encoding, byte-order mark, separator, decimal
-mark and line ends; one line on standard error says what was found and where each
-quantity comes from. Rows of separators only are copied; short rows have empty
-fields at their end. A run on its own output replaces the result columns.
+  units line      a line right below the header whose fields are units or empty
+                  (r/min, kg/h, kW ...): each unit is checked as one in the name is,
+                  another unit stops the run; the line is copied
+  workbook        an .xlsx file (known by its content, whatever its name): the first
+                  sheet or --sheet NAME, each cell as the spreadsheet shows it
+                  (formulas by their last computed value, dates as yyyy-mm-dd)
+The output is written in the input's encoding, separator, decimal mark and line
+ends; a byte-order mark only as the output encoding's own: UTF-16 always has one,
+UTF-8 when the input had one or --output-encoding UTF-8-BOM asks, GB18030 never.
+-o FILE.xlsx writes a workbook with the figures as numbers in their cells. One
+line on standard error says what was found and where each quantity comes from.
+Rows of separators only are copied; short rows have empty fields at their end. A
+row whose first field is a summary word (平均, 平均值, 合计, 总计, 最大, 最大值, 最小,
+最小值, Average, Mean, Total, Sum, Max, Min) is copied without figures, not
+counted, and named on standard error. A run on its own output replaces the result
+columns. A file without data rows below its header is refused.
 
 Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
   fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv
@@ -118,7 +134,10 @@ A column U_t (an expanded uncertainty) is refused rather than taken for u_t.
 -o FILE replaces a regular file only when the run has finished (through a temporary
 beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
 FIFO or terminal is written directly. A file you may not write, or the input itself,
-is refused. Interrupted, the run leaves the earlier output as it was.
+is refused. The report's files are outputs too: a report that is the input, the -o
+file or one of its own pages is refused; they and the -o file take their names
+together at the end, and the pages of an earlier, longer report are removed.
+Interrupted, the run leaves the earlier output and report as they were.
 
 Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
 count is on standard error); 2 bad options, unreadable input or missing columns, and
@@ -170,9 +189,12 @@ int cli::runBatch(int argc, char** argv) {
 
     std::string input = "-";
     std::string output = "-";
-    app.add_option("input", input, "CSV file to correct; - or nothing reads standard input")
+    app.add_option("input", input,
+                   "CSV file or .xlsx workbook to correct; - or nothing reads standard input")
         ->type_name("FILE");
-    app.add_option("-o,--output", output, "where to write the result; - is standard output")
+    app.add_option("-o,--output", output,
+                   "where to write the result; - is standard output; a name ending in .xlsx "
+                   "gets a workbook")
         ->type_name("FILE");
 
     std::string engine;
@@ -222,14 +244,32 @@ int cli::runBatch(int argc, char** argv) {
                                                    "or UTF-16BE";
         },
         "");
+    const auto markedUtf8 = [](const std::string& name) {
+        std::string upper = name;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return upper == "UTF-8-BOM" || upper == "UTF8-BOM";
+    };
+    const CLI::Validator outputEncodingName(
+        [&markedUtf8](std::string& name) {
+            return text::encodingNamed(name) || markedUtf8(name)
+                       ? std::string()
+                       : "'" + name + "' is not UTF-8, UTF-8-BOM, GB18030, UTF-16LE or UTF-16BE";
+        },
+        "");
     std::string encoding, outputEncoding, delimiter, decimal;
     app.add_option("--encoding", encoding,
                    "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE")
         ->type_name("ENCODING")
         ->check(encodingName);
-    app.add_option("--output-encoding", outputEncoding, "the output's, if not the input's")
+    app.add_option("--output-encoding", outputEncoding,
+                   "the output's, if not the input's; UTF-8-BOM is UTF-8 with the mark "
+                   "spreadsheets need to read it as such")
         ->type_name("ENCODING")
-        ->check(encodingName);
+        ->check(outputEncodingName);
+    std::string sheet;
+    app.add_option("--sheet", sheet, "the sheet of a workbook to read; the first if not given")
+        ->type_name("NAME");
     const auto oneOf = [](std::vector<std::string> allowed, std::string what) {
         return CLI::Validator(
             [allowed, what](std::string& value) {
@@ -331,8 +371,19 @@ int cli::runBatch(int argc, char** argv) {
     batch::FileOptions file;
     if (!encoding.empty())
         file.encoding = text::encodingNamed(encoding);
-    if (!outputEncoding.empty())
+    if (markedUtf8(outputEncoding)) {
+        file.outputEncoding = text::Encoding::Utf8;
+        file.outputByteOrderMark = true;
+    } else if (!outputEncoding.empty()) {
         file.outputEncoding = text::encodingNamed(outputEncoding);
+    }
+    file.sheet = sheet;
+    {
+        std::string extension = std::filesystem::path(output).extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        file.outputWorkbook = output != "-" && extension == ".xlsx";
+    }
     if (!delimiter.empty())
         file.separator = delimiter == "tab" ? '\t' : delimiter[0];
     if (!decimal.empty())
@@ -369,23 +420,52 @@ int cli::runBatch(int argc, char** argv) {
         return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputStatus->st_size);
     });
     file.started = [](const std::string& description) { complain(description); };
-    file.progress = [&progress](std::size_t rows) { progress.update(rows); };
+    file.progress = [&progress](std::size_t rows) {
+        progress.update(rows);
+        return true;
+    };
 
     try {
+        // the report's files are outputs too: none may be the input, the CSV or another
+        output::Outputs outputs(input, inputStatus);
+        if (output != "-")
+            outputs.claim(output);
         std::unique_ptr<report::RunReport> runReport;
-        if (!reportPath.empty())
+        if (!reportPath.empty()) {
+            outputs.claim(reportPath);
+            if (report::formatOf(reportPath) != report::Format::Pdf)
+                outputs.claimPagesOf(reportPath);
             runReport = std::make_unique<report::RunReport>(
                 reportPath,
                 reportLanguage == "en" ? report::Language::English : report::Language::Chinese,
                 input, FENQUAR_VERSION, identification, reportLayout);
+        }
         output::Target target(output, inputStatus);
         const batch::RunSummary summary =
             batch::correctCurve(*in, target.stream(), options, runReport.get(), file);
-        target.commit();
-        if (runReport)
-            runReport->write();
-        std::cerr << progress.lineStart() << summary.rows << " rows, " << summary.failed
-                  << " failed\n";
+        if (runReport) {
+            const int pages = runReport->write(
+                [&outputs](const std::string& path) { return outputs.stage(path); });
+            // the pages of an earlier, longer report go with it
+            if (report::formatOf(reportPath) != report::Format::Pdf) {
+                std::error_code ignoredError;
+                for (int page = pages + 1;
+                     std::filesystem::exists(output::pageName(reportPath, page), ignoredError);
+                     ++page)
+                    outputs.removeAtCommit(output::pageName(reportPath, page));
+            }
+        }
+        // the CSV and the report take their names together
+        outputs.commit(target);
+        std::cerr << progress.lineStart();
+        if (!summary.summaryLines.empty()) {
+            std::string lines;
+            for (std::size_t line : summary.summaryLines)
+                lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+            complain(std::string(summary.summaryLines.size() == 1 ? "line " : "lines ") + lines +
+                     ": summary rows (平均, Total ...), copied without figures and not counted");
+        }
+        std::cerr << summary.rows << " rows, " << summary.failed << " failed\n";
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
     } catch (const output::Refused& e) {
         complain(e.what());

@@ -367,6 +367,35 @@ HeaderName readHeaderName(std::string_view text) {
     return h;
 }
 
+bool looksLikeUnit(std::string_view field) {
+    std::string_view text = trimmed(field);
+    if (text.empty())
+        return false;
+    // a unit in brackets is one whatever it says
+    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"[", "]"},
+                               {"(", ")"},
+                               {"（", "）"}})
+        if (text.size() > open.size() + close.size() && text.starts_with(open) &&
+            text.ends_with(close))
+            return true;
+    // the run's own units, and those a bench writes for the same quantities in other scales
+    static constexpr std::string_view kOtherUnits[] = {
+        "-",    "—",     "K",     "°F",    "Pa",     "hPa",   "MPa",   "bar",   "mbar",
+        "mmHg", "g/s",   "g/h",   "kg/s",  "L/h",    "l/h",   "mL",    "ml",    "cc",
+        "cm³",  "cm3",   "m³",    "W",     "hp",     "PS",    "kN·m",  "lb·ft", "ft·lb",
+        "r/s",  "1/s",   "s",     "min",   "h",      "%RH",   "g/kWh", "g/(kW·h)", "mg",
+        "kg",   "g",     "mm",    "kPa(a)"};
+    const auto is = [&](std::string_view unit) { return equalsAsciiCaseless(text, unit); };
+    for (const QuantityInfo& info : kQuantityInfo)
+        if (std::any_of(info.units.begin(), info.units.end(), is))
+            return true;
+    return std::any_of(std::begin(kOtherUnits), std::end(kOtherUnits), is);
+}
+
+const std::optional<std::string>* runOption(const RunOptions& options, Quantity quantity) {
+    return optionIn(options, quantity);
+}
+
 std::optional<calc::Engine> engineNamed(std::string_view name) {
     name = trimmed(name);
     if (equalsAsciiCaseless(name, "gasoline") || name == "汽油机")
@@ -398,21 +427,22 @@ std::size_t CurveCorrector::quantityNames(std::span<const std::string_view> head
     return count;
 }
 
-CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
-                               const calc::NumberFormat& format)
-    : width_(header.size()), options_(options), format_(format) {
-    columns_.fill(kAbsent);
+std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::string_view> header,
+                                                      const RunOptions& options,
+                                                      std::span<const std::string_view> units) {
+    const std::size_t width = header.size();
+    std::vector<std::string_view> names;
     for (std::string_view field : header)
-        headers_.emplace_back(trimmed(field));
+        names.push_back(trimmed(field));
     const auto find = [&](const std::string& name, const char* option) {
-        const auto at = std::find(headers_.begin(), headers_.end(), trimmed(name));
-        if (at == headers_.end())
+        const auto at = std::find(names.begin(), names.end(), trimmed(name));
+        if (at == names.end())
             throw UsageError(std::string(option) + ": the header has no column " + quoted(name));
-        return static_cast<std::size_t>(at - headers_.begin());
+        return static_cast<std::size_t>(at - names.begin());
     };
-    std::vector<std::optional<Quantity>> mapped(width_);
-    std::vector<bool> ignored(width_);
-    for (const auto& [symbol, name] : options_.columns) {
+    std::vector<std::optional<Quantity>> mapped(width);
+    std::vector<bool> ignored(width);
+    for (const auto& [symbol, name] : options.columns) {
         const std::optional<Quantity> quantity = quantityNamed(symbol);
         if (!quantity) {
             std::string known;
@@ -422,44 +452,113 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
         }
         mapped[find(name, "--column")] = *quantity;
     }
-    for (const std::string& name : options_.ignored)
+    for (const std::string& name : options.ignored)
         ignored[find(name, "--ignore")] = true;
 
-    for (std::size_t i = 0; i < width_; ++i) {
-        const std::string& name = headers_[i];
+    std::vector<ColumnReading> readings(width);
+    std::array<std::size_t, kQuantities> taken;
+    taken.fill(kAbsent);
+    for (std::size_t i = 0; i < width; ++i) {
+        ColumnReading& reading = readings[i];
         if (ignored[i] && !mapped[i]) {
-            echoed_.push_back(i);
+            reading.kind = ColumnReading::Kind::Ignored;
             continue;
         }
         HeaderName h;
         if (mapped[i]) {
             h.kind = HeaderName::Kind::Quantity;
             h.quantity = *mapped[i];
+            reading.mapped = true;
         } else {
-            h = readHeaderName(name);
+            h = readHeaderName(names[i]);
+            // a unit on the line below is checked as one in the name would be
+            std::string_view unit = i < units.size() ? trimmed(units[i]) : std::string_view();
+            if (unit == "-" || unit == "—")
+                unit = {};
+            if (!unit.empty() && h.kind == HeaderName::Kind::Quantity) {
+                const HeaderName below = readHeaderName(std::string(symbolOf(h.quantity)) + " [" +
+                                                        std::string(unit) + "]");
+                if (below.kind == HeaderName::Kind::WrongUnit || h.unit.empty()) {
+                    h.kind = below.kind;
+                    h.unit = unit;
+                }
+            }
         }
-        const std::string_view symbol = symbolOf(h.quantity);
+        reading.quantity = h.quantity;
+        reading.unit = h.unit;
+        switch (h.kind) {
+        case HeaderName::Kind::Other:
+            reading.kind = ColumnReading::Kind::Passed;
+            break;
+        case HeaderName::Kind::Result:
+            reading.kind = ColumnReading::Kind::Replaced;
+            break;
+        case HeaderName::Kind::WrongUnit:
+            reading.kind = ColumnReading::Kind::Refused;
+            reading.refusal = ColumnReading::Refusal::WrongUnit;
+            break;
+        case HeaderName::Kind::CaseVariant:
+            reading.kind = ColumnReading::Kind::Refused;
+            reading.refusal = names[i].starts_with("U_")
+                                  ? ColumnReading::Refusal::ExpandedUncertainty
+                                  : ColumnReading::Refusal::CaseVariant;
+            break;
+        case HeaderName::Kind::Quantity: {
+            std::size_t& first = taken[static_cast<std::size_t>(h.quantity)];
+            if (first != kAbsent) {
+                reading.kind = ColumnReading::Kind::Refused;
+                reading.refusal = ColumnReading::Refusal::Duplicate;
+                reading.other = first;
+            } else {
+                reading.kind = ColumnReading::Kind::Quantity;
+                first = i;
+            }
+            break;
+        }
+        }
+    }
+    return readings;
+}
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
+                               const calc::NumberFormat& format,
+                               std::span<const std::string_view> units)
+    : width_(header.size()), options_(options), format_(format) {
+    columns_.fill(kAbsent);
+    for (std::string_view field : header)
+        headers_.emplace_back(trimmed(field));
+    const std::vector<ColumnReading> readings = readColumns(header, options_, units);
+    for (std::size_t i = 0; i < width_; ++i) {
+        const ColumnReading& reading = readings[i];
+        const std::string& name = headers_[i];
+        const std::string_view symbol = symbolOf(reading.quantity);
         const std::string howToMap = "; map it with --column " + std::string(symbol) + "=" +
                                      quoted(name) + " or pass it through with --ignore " +
                                      quoted(name);
-        switch (h.kind) {
-        case HeaderName::Kind::Other:
+        switch (reading.kind) {
+        case ColumnReading::Kind::Passed:
+        case ColumnReading::Kind::Ignored:
             echoed_.push_back(i);
             break;
-        case HeaderName::Kind::Result:
+        case ColumnReading::Kind::Replaced:
             break; // an earlier run's result: the new one replaces it
-        case HeaderName::Kind::WrongUnit: {
-            const auto& units = infoOf(h.quantity).units;
-            const std::string expected =
-                units.size() == 0 ? "no unit" : "in " + std::string(*units.begin());
-            throw UsageError("the column " + quoted(name) + " is in " + h.unit + ", but " +
-                             std::string(symbol) + " is " + expected +
-                             "; nothing is converted: convert the column, or if its values "
-                             "are right after all" +
-                             howToMap);
-        }
-        case HeaderName::Kind::CaseVariant:
-            if (name.starts_with("U_"))
+        case ColumnReading::Kind::Quantity:
+            column(reading.quantity) = i;
+            echoed_.push_back(i);
+            break;
+        case ColumnReading::Kind::Refused:
+            switch (reading.refusal) {
+            case ColumnReading::Refusal::WrongUnit: {
+                const auto& allowed = infoOf(reading.quantity).units;
+                const std::string expected =
+                    allowed.size() == 0 ? "no unit" : "in " + std::string(*allowed.begin());
+                throw UsageError("the column " + quoted(name) + " is in " + reading.unit +
+                                 ", but " + std::string(symbol) + " is " + expected +
+                                 "; nothing is converted: convert the column, or if its values "
+                                 "are right after all" +
+                                 howToMap);
+            }
+            case ColumnReading::Refusal::ExpandedUncertainty:
                 throw UsageError("the column " + quoted(name) +
                                  " looks like an expanded uncertainty, but the run takes "
                                  "standard ones (" +
@@ -467,21 +566,21 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
                                  " = U / k, half of U for k = 2); nothing is converted: convert "
                                  "the column, or pass it through with --ignore " +
                                  quoted(name));
-            throw UsageError("the column " + quoted(name) + " looks like " + std::string(symbol) +
-                             " (" + std::string(infoOf(h.quantity).what) +
-                             ") but is not taken, since a single letter keeps its case" + howToMap);
-        case HeaderName::Kind::Quantity: {
-            std::size_t& index = column(h.quantity);
-            if (index != kAbsent) {
-                if (headers_[index] == name)
+            case ColumnReading::Refusal::CaseVariant:
+                throw UsageError("the column " + quoted(name) + " looks like " +
+                                 std::string(symbol) + " (" +
+                                 std::string(infoOf(reading.quantity).what) +
+                                 ") but is not taken, since a single letter keeps its case" +
+                                 howToMap);
+            case ColumnReading::Refusal::Duplicate:
+                if (headers_[reading.other] == name)
                     throw UsageError("the column " + quoted(name) + " appears twice");
-                throw UsageError("the columns " + quoted(headers_[index]) + " and " + quoted(name) +
-                                 " both give " + std::string(symbol));
+                throw UsageError("the columns " + quoted(headers_[reading.other]) + " and " +
+                                 quoted(name) + " both give " + std::string(symbol));
+            case ColumnReading::Refusal::None:
+                break;
             }
-            index = i;
-            echoed_.push_back(i);
             break;
-        }
         }
     }
 

@@ -69,6 +69,38 @@ struct HeaderName {
 };
 HeaderName readHeaderName(std::string_view name);
 
+// A field of a units line below the header: a unit as benches write them
+// (kW, g/s, r/min, [kPa], ...), which need not be one the run takes.
+bool looksLikeUnit(std::string_view field);
+
+// How a run reads one header column. No words: fenquar-batch and the curve
+// window say it each in their own.
+struct ColumnReading {
+    enum class Kind {
+        Quantity, // taken as `quantity`
+        Passed,   // not a quantity of the run: copied through
+        Ignored,  // copied through as --ignore asks
+        Replaced, // a result column of an earlier run: the new results take its place
+        Refused   // the run cannot start while it is there; `refusal` says why
+    };
+    enum class Refusal {
+        None,
+        WrongUnit,           // `quantity`'s name with another `unit`
+        CaseVariant,         // a single letter in the other case (T beside t)
+        ExpandedUncertainty, // U_t: an expanded uncertainty where standard ones are taken
+        Duplicate            // `quantity` is given by the column `other` already
+    };
+    Kind kind = Kind::Passed;
+    Quantity quantity = Quantity::engine; // taken, or the one a refusal is about
+    Refusal refusal = Refusal::None;
+    std::string unit;      // as written, in the name or on the units line
+    std::size_t other = 0; // for Duplicate
+    bool mapped = false;   // by --column
+};
+
+// The option that gives `quantity` for the whole run (--t ... --u-Me), if there is one.
+const std::optional<std::string>* runOption(const RunOptions& options, Quantity quantity);
+
 // "gasoline"/"diesel" (any case) or 汽油机/柴油机, spaces around allowed.
 std::optional<calc::Engine> engineNamed(std::string_view name);
 
@@ -103,9 +135,17 @@ class CurveCorrector {
 public:
     // Finds the columns by name (surrounding blanks ignored); throws UsageError.
     // `format` is the decimal mark of the file's numbers, which the results use
-    // too; the options may use "." either way.
+    // too; the options may use "." either way. `units`, when the file has a
+    // units line, holds its fields, each checked as a unit in the name would be.
     CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
-                   const calc::NumberFormat& format = {});
+                   const calc::NumberFormat& format = {},
+                   std::span<const std::string_view> units = {});
+
+    // What each column of `header` is taken for, refusals included. Throws
+    // UsageError only for an option that names no column (--column, --ignore).
+    static std::vector<ColumnReading> readColumns(std::span<const std::string_view> header,
+                                                  const RunOptions& options,
+                                                  std::span<const std::string_view> units = {});
 
     // How many of the names are, or look like, the run's columns: a line with
     // two is taken for the header.

@@ -30,9 +30,9 @@ constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
 
 } // namespace
 
-Reader::Reader(std::istream& in, char separator, std::size_t firstLine)
-    : in_(in), separator_(separator), structural_(structuralWith(separator)), buffer_(kBufferBytes),
-      line_(firstLine) {}
+Reader::Reader(std::istream& in, char separator, std::size_t firstLine, bool carriageReturnLines)
+    : in_(in), separator_(separator), lineBreak_(carriageReturnLines ? '\r' : '\n'),
+      structural_(structuralWith(separator)), buffer_(kBufferBytes), line_(firstLine) {}
 
 bool Reader::fill() {
     if (atEnd_)
@@ -186,7 +186,7 @@ bool Reader::readRecord(Record& r) {
 }
 
 bool Reader::readPlainLine(Record& r) {
-    const void* found = std::memchr(buffer_.data() + pos_, '\n', end_ - pos_);
+    const void* found = std::memchr(buffer_.data() + pos_, lineBreak_, end_ - pos_);
     if (found == nullptr) {
         if (atEnd_ || pos_ == 0)
             return false;
@@ -198,23 +198,24 @@ bool Reader::readPlainLine(Record& r) {
         if (in_.bad())
             throw ReadError("cannot read the input");
         end_ += static_cast<std::size_t>(in_.gcount());
-        found = std::memchr(buffer_.data(), '\n', end_);
+        found = std::memchr(buffer_.data(), lineBreak_, end_);
         if (found == nullptr)
             return false;
     }
     const char* begin = buffer_.data() + pos_;
     const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
-    const bool pair = length > 0 && begin[length - 1] == '\r';
+    const bool pair = lineBreak_ == '\n' && length > 0 && begin[length - 1] == '\r';
     const std::string_view line(begin, pair ? length - 1 : length);
     // one pass over the line's few bytes, cheaper than a search per field; a
-    // quote or a lone carriage return leaves the line to the full reader
+    // quote or another line break leaves the line to the full reader
+    const char otherBreak = lineBreak_ == '\n' ? '\r' : '\n';
     std::size_t start = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == separator_) {
             r.fields.push_back(line.substr(start, i - start));
             start = i + 1;
-        } else if (c == '"' || c == '\r') {
+        } else if (c == '"' || c == otherBreak) {
             r.fields.clear();
             return false;
         }
@@ -236,6 +237,12 @@ Writer::Writer(std::ostream& out, bool byteOrderMark, bool crlf, char separator)
       buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
     if (byteOrderMark)
         append(kByteOrderMark);
+}
+
+Writer::Writer(std::ostream& out, LineEnd lineEnd, char separator, bool byteOrderMark)
+    : Writer(out, byteOrderMark, lineEnd == LineEnd::CrLf, separator) {
+    if (lineEnd == LineEnd::Cr)
+        lineEnd_ = "\r";
 }
 
 void Writer::makeRoom(std::size_t bytes) {

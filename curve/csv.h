@@ -2,7 +2,7 @@
 // CSV as bench loggers and spreadsheets write it: comma, semicolon or tab
 // separated, fields in double quotes when they hold the separator, a quote or a
 // line break, a quote inside quotes doubled; UTF-8 with or without a byte-order
-// mark; CRLF or LF.
+// mark; CRLF, LF or CR alone (old Mac programs), detected by the caller.
 // Both sides stream through a fixed buffer, so memory does not grow with the file.
 
 #include <array>
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace csv {
+
+enum class LineEnd { Lf, CrLf, Cr };
 
 // The input cannot be read on, or a record is too long to be anything but a
 // broken file (an unclosed quote swallowing the rest).
@@ -55,8 +57,11 @@ public:
     // Longest record accepted, line breaks inside quotes included.
     static constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
-    // `firstLine` is the number of the line the stream starts with.
-    explicit Reader(std::istream& in, char separator = ',', std::size_t firstLine = 1);
+    // `firstLine` is the number of the line the stream starts with. With
+    // `carriageReturnLines`, a carriage return alone ends a line, which the
+    // quick path for lines without quotes then looks for.
+    explicit Reader(std::istream& in, char separator = ',', std::size_t firstLine = 1,
+                    bool carriageReturnLines = false);
 
     // The next record, skipping lines with nothing on them; false at the end.
     // A record with broken quoting still comes back, fields read as well as can
@@ -78,6 +83,7 @@ private:
 
     std::istream& in_;
     char separator_;
+    char lineBreak_; // the byte the quick path looks for
     std::array<bool, 256> structural_{}; // end a run of plain bytes outside quotes
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
@@ -94,6 +100,10 @@ class Writer {
 public:
     // Writes a byte-order mark first when asked, and ends records with CRLF or LF.
     Writer(std::ostream& out, bool byteOrderMark, bool crlf, char separator = ',');
+    // The same with a carriage return alone as a third kind of line end. The
+    // mark is U+FEFF in UTF-8; an encoding stream behind it makes it that
+    // encoding's own.
+    Writer(std::ostream& out, LineEnd lineEnd, char separator, bool byteOrderMark);
 
     // Either may hand a full buffer to the stream. Throw WriteError.
     void field(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "csv.h"
@@ -37,6 +38,21 @@ bool equalsCaseless(std::string_view a, std::string_view b) {
     });
 }
 
+// The length of `bytes` without a UTF-8 sequence cut by its end.
+std::size_t withoutCutSequence(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back
+        const std::size_t length = (c & 0xE0) == 0xC0   ? 2
+                                   : (c & 0xF0) == 0xE0 ? 3
+                                   : (c & 0xF8) == 0xF0 ? 4
+                                                        : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
 iconv_t openConverter(Encoding to, Encoding from) {
     const std::string toName(infoOf(to).name), fromName(infoOf(from).name);
     const iconv_t converter = iconv_open(toName.c_str(), fromName.c_str());
@@ -62,10 +78,21 @@ std::string_view encodingName(Encoding encoding) {
     return infoOf(encoding).name;
 }
 
-bool validUtf8(std::string_view bytes, bool more) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+std::size_t validUtf8Prefix(std::string_view bytes) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* p = begin;
     const auto* end = p + bytes.size();
+    const auto at = [&] { return static_cast<std::size_t>(p - begin); };
     while (p != end) {
+        // eight ASCII bytes at a time, most of a curve file
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         if (*p < 0x80) {
             ++p;
             continue;
@@ -80,29 +107,36 @@ bool validUtf8(std::string_view bytes, bool more) {
         } else if ((*p & 0xF8) == 0xF0) {
             length = 4, lowest = 0x10000, code = *p & 0x07u;
         } else {
-            return false;
+            return at();
         }
-        if (end - p < length) {
-            for (const auto* q = p + 1; q != end; ++q)
-                if ((*q & 0xC0) != 0x80)
-                    return false;
-            return more;
-        }
+        if (end - p < length)
+            return at();
         for (int i = 1; i < length; ++i) {
             if ((p[i] & 0xC0) != 0x80)
-                return false;
+                return at();
             code = code << 6 | (p[i] & 0x3Fu);
         }
         if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
+            return at();
         p += length;
     }
-    return true;
+    return at();
+}
+
+bool validUtf8(std::string_view bytes, bool more) {
+    const std::size_t valid = validUtf8Prefix(bytes);
+    if (valid == bytes.size())
+        return true;
+    // the rest may be the start of a sequence that the text goes on with
+    return more && bytes.size() - valid < 4 && withoutCutSequence(bytes) == valid &&
+           std::all_of(bytes.begin() + static_cast<long>(valid) + 1, bytes.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
 }
 
 DecodedInput::DecodedInput(std::istream& raw, std::optional<Encoding> forced)
-    : raw_stream_(raw), raw_(kBlockBytes) {
+    : raw_stream_(raw), raw_(kBlockBytes), forced_(forced.has_value()) {
     readRaw();
+    firstBlock_ = rawEnd_;
     const std::string_view start(raw_.data(), rawEnd_);
     for (const EncodingInfo& info : kEncodings) {
         if ((!forced || *forced == info.encoding) && start.starts_with(info.byteOrderMark)) {
@@ -112,13 +146,22 @@ DecodedInput::DecodedInput(std::istream& raw, std::optional<Encoding> forced)
             break;
         }
     }
-    if (forced)
+    if (forced) {
         encoding_ = *forced;
-    else if (!byteOrderMark_)
+    } else if (!byteOrderMark_) {
         encoding_ = validUtf8(start, !rawAtEnd_) ? Encoding::Utf8 : Encoding::Gb18030;
+        // a file is judged as a whole: Chinese text may start far into it
+        if (encoding_ == Encoding::Utf8 && !rawAtEnd_) {
+            const std::optional<bool> whole = restIsUtf8();
+            if (whole)
+                encoding_ = *whole ? Encoding::Utf8 : Encoding::Gb18030;
+            checked_ = whole.has_value();
+        }
+        checked_ = checked_ || (encoding_ == Encoding::Utf8 && rawAtEnd_);
+    }
 
     if (encoding_ == Encoding::Utf8) {
-        setg(raw_.data(), raw_.data() + rawBegin_, raw_.data() + rawEnd_);
+        setg(raw_.data(), raw_.data() + rawBegin_, raw_.data() + rawBegin_);
     } else {
         converter_ = openConverter(Encoding::Utf8, encoding_);
         decoded_.resize(2 * kBlockBytes);
@@ -129,6 +172,58 @@ DecodedInput::DecodedInput(std::istream& raw, std::optional<Encoding> forced)
 DecodedInput::~DecodedInput() {
     if (converter_ != kNoConverter)
         iconv_close(converter_);
+}
+
+// Whether the rest of a stream that can seek is valid UTF-8, the stream then
+// back where it was; nothing for one that cannot.
+std::optional<bool> DecodedInput::restIsUtf8() {
+    const std::istream::pos_type at = raw_stream_.tellg();
+    if (at == std::istream::pos_type(-1)) {
+        raw_stream_.clear();
+        return std::nullopt;
+    }
+    std::vector<char> block(kBlockBytes + 4);
+    // the start of a sequence cut by the first block
+    std::size_t carry = rawEnd_ - withoutCutSequence(std::string_view(raw_.data(), rawEnd_));
+    std::copy(raw_.data() + rawEnd_ - carry, raw_.data() + rawEnd_, block.data());
+    bool valid = true;
+    for (;;) {
+        raw_stream_.read(block.data() + carry, static_cast<std::streamsize>(kBlockBytes));
+        if (raw_stream_.bad())
+            throw csv::ReadError("cannot read the input");
+        const std::size_t have = carry + static_cast<std::size_t>(raw_stream_.gcount());
+        const bool more = raw_stream_.gcount() > 0;
+        const std::string_view bytes(block.data(), have);
+        const std::size_t whole = more ? withoutCutSequence(bytes) : have;
+        if (validUtf8Prefix(bytes.substr(0, whole)) != whole) {
+            valid = false;
+            break;
+        }
+        if (!more)
+            break;
+        carry = have - whole;
+        std::copy(block.data() + whole, block.data() + have, block.data());
+    }
+    raw_stream_.clear();
+    raw_stream_.seekg(at);
+    if (!raw_stream_)
+        throw csv::ReadError("cannot read the input again from where it was");
+    return valid;
+}
+
+std::string DecodedInput::rawRest() {
+    std::string bytes(raw_.data(), rawEnd_);
+    std::vector<char> block(kBlockBytes);
+    while (!rawAtEnd_) {
+        raw_stream_.read(block.data(), static_cast<std::streamsize>(block.size()));
+        if (raw_stream_.bad())
+            throw csv::ReadError("cannot read the input");
+        if (raw_stream_.gcount() == 0)
+            rawAtEnd_ = true;
+        bytes.append(block.data(), static_cast<std::size_t>(raw_stream_.gcount()));
+    }
+    rawBegin_ = rawEnd_ = 0;
+    return bytes;
 }
 
 std::size_t DecodedInput::readRaw() {
@@ -144,35 +239,59 @@ std::size_t DecodedInput::readRaw() {
     return count;
 }
 
+std::size_t DecodedInput::lineAt(const char* from, const char* at) const {
+    const auto feeds = lineFeeds_ + static_cast<std::size_t>(std::count(from, at, '\n'));
+    const auto returns = carriageReturns_ + static_cast<std::size_t>(std::count(from, at, '\r'));
+    return 1 + (feeds > 0 ? feeds : returns); // a file of carriage returns alone has no line feed
+}
+
+void DecodedInput::invalid(std::size_t line) const {
+    const std::string name(encodingName(encoding_));
+    std::string choice = forced_ ? " as --encoding asks; another --encoding may read it"
+                         : encoding_ == Encoding::Utf8
+                             ? ", though the text before it is: --encoding GB18030 reads it as "
+                               "GB18030, --encoding UTF-8 stops there"
+                             : " (--encoding chooses another)";
+    throw csv::ReadError("line " + std::to_string(line) + ": not valid " + name + choice);
+}
+
+bool DecodedInput::passUtf8() {
+    // what was handed out counts for the line numbers; a sequence cut by the
+    // end of the block waits at the front for the rest of it
+    lineFeeds_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\n'));
+    carriageReturns_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\r'));
+    const std::size_t handed = static_cast<std::size_t>(egptr() - raw_.data());
+    std::copy(raw_.data() + handed, raw_.data() + rawEnd_, raw_.data());
+    rawEnd_ -= handed;
+    rawBegin_ = 0;
+    setg(raw_.data(), raw_.data(), raw_.data()); // handed out and counted
+    if (rawEnd_ < 4) // no more than a cut sequence left: read on
+        readRaw();
+    if (rawEnd_ == 0)
+        return false;
+    const std::string_view bytes(raw_.data(), rawEnd_);
+    const std::size_t whole = rawAtEnd_ ? rawEnd_ : withoutCutSequence(bytes);
+    if (!checked_ && validUtf8Prefix(bytes.substr(0, whole)) != whole) {
+        invalid(lineAt(raw_.data(), raw_.data() + validUtf8Prefix(bytes.substr(0, whole))));
+    }
+    if (whole == 0) // a cut sequence alone, and more to come
+        return passUtf8();
+    setg(raw_.data(), raw_.data(), raw_.data() + whole);
+    return true;
+}
+
 DecodedInput::int_type DecodedInput::underflow() {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    if (encoding_ == Encoding::Utf8) {
-        rawBegin_ = rawEnd_ = 0;
-        readRaw();
-        setg(raw_.data(), raw_.data(), raw_.data() + rawEnd_);
-        return rawEnd_ == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
-    }
-    return decode() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+    const bool more = encoding_ == Encoding::Utf8 ? passUtf8() : decode();
+    return more ? traits_type::to_int_type(*gptr()) : traits_type::eof();
 }
 
 std::streamsize DecodedInput::xsgetn(char* s, std::streamsize count) {
-    std::streamsize done = std::min<std::streamsize>(count, egptr() - gptr());
-    std::copy(gptr(), gptr() + done, s);
-    gbump(static_cast<int>(done));
-    if (encoding_ == Encoding::Utf8) {
-        // the rest straight from the source, without passing through our buffer
-        if (done < count && !rawAtEnd_) {
-            raw_stream_.read(s + done, count - done);
-            if (raw_stream_.bad())
-                throw csv::ReadError("cannot read the input");
-            if (raw_stream_.gcount() == 0)
-                rawAtEnd_ = true;
-            done += raw_stream_.gcount();
-        }
-        return done;
-    }
-    while (done < count && decode()) {
+    std::streamsize done = 0;
+    while (done < count) {
+        if (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof()))
+            break;
         const std::streamsize part = std::min<std::streamsize>(count - done, egptr() - gptr());
         std::copy(gptr(), gptr() + part, s + done);
         gbump(static_cast<int>(part));
@@ -182,6 +301,9 @@ std::streamsize DecodedInput::xsgetn(char* s, std::streamsize count) {
 }
 
 bool DecodedInput::decode() {
+    lineFeeds_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\n'));
+    carriageReturns_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\r'));
+    setg(decoded_.data(), decoded_.data(), decoded_.data());
     for (;;) {
         if (rawBegin_ == rawEnd_) {
             rawBegin_ = rawEnd_ = 0;
@@ -199,9 +321,7 @@ bool DecodedInput::decode() {
         rawBegin_ += consumed;
         const auto produced = static_cast<std::size_t>(out - decoded_.data());
         if (error == EILSEQ)
-            throw csv::ReadError("not valid " + std::string(encodingName(encoding_)) + " at byte " +
-                                 std::to_string(bytesDecoded_ + 1) +
-                                 " (--encoding chooses another)");
+            invalid(lineAt(decoded_.data(), out));
         if (error == EINVAL) { // a character cut by the end of the block: read on
             std::copy(raw_.data() + rawBegin_, raw_.data() + rawEnd_, raw_.data());
             rawEnd_ -= rawBegin_;

@@ -25,11 +25,15 @@ std::string_view encodingName(Encoding encoding);
 // True when `bytes` is valid UTF-8, except that a sequence cut by the end
 // counts as valid when `more` says the text goes on.
 bool validUtf8(std::string_view bytes, bool more);
+// How many bytes from the start are whole, valid UTF-8 sequences.
+std::size_t validUtf8Prefix(std::string_view bytes);
 
 // The input as UTF-8. The encoding is the one forced, else the one the
-// byte-order mark names, else UTF-8 when the first block is valid UTF-8, else
-// GB18030. The mark is taken off. UTF-8 is passed through without a copy of
-// its own; other encodings go through iconv a block at a time.
+// byte-order mark names, else UTF-8 when the text is valid UTF-8, else
+// GB18030: a stream that can seek (a regular file) is checked to its end
+// before deciding, one that cannot by its first block, and a later invalid
+// sequence then stops the reading (csv::ReadError naming the line). The mark
+// is taken off. Other encodings than UTF-8 go through iconv a block at a time.
 class DecodedInput : public std::streambuf {
 public:
     DecodedInput(std::istream& raw, std::optional<Encoding> forced);
@@ -39,6 +43,10 @@ public:
 
     Encoding encoding() const { return encoding_; }
     bool byteOrderMark() const { return byteOrderMark_; }
+    // The first block as read, before anything is decoded (to tell a workbook).
+    std::string_view start() const { return {raw_.data(), firstBlock_}; }
+    // Every byte of the input as read, from its start; only before any is decoded.
+    std::string rawRest();
 
 protected:
     int_type underflow() override;
@@ -47,6 +55,10 @@ protected:
 private:
     std::size_t readRaw(); // appends to raw_, returns the bytes read
     bool decode();         // refills the get area from raw_
+    bool passUtf8();       // the same for UTF-8: checked, without a sequence cut by the block
+    std::optional<bool> restIsUtf8(); // reads the stream to its end and back
+    std::size_t lineAt(const char* from, const char* at) const; // from 1, for messages
+    [[noreturn]] void invalid(std::size_t line) const;
 
     std::istream& raw_stream_;
     Encoding encoding_ = Encoding::Utf8;
@@ -57,6 +69,10 @@ private:
     bool rawAtEnd_ = false;
     std::vector<char> decoded_;    // the get area
     std::size_t bytesDecoded_ = 0; // of the raw input, for error messages
+    std::size_t firstBlock_ = 0;
+    bool checked_ = false;          // the whole input is known to be valid
+    bool forced_ = false;
+    std::size_t lineFeeds_ = 0, carriageReturns_ = 0; // in what was handed out before
 };
 
 // UTF-8 written to it comes out in `encoding` (which must not be UTF-8) on

@@ -18,23 +18,30 @@ namespace output {
 
 namespace {
 
-// The temporary for the signal handler, which may only use what is async-signal-safe.
-std::array<char, PATH_MAX + 1> signalledTemporary{};
-volatile std::sig_atomic_t haveTemporary = 0;
+// The temporaries for the signal handler, which may only use what is
+// async-signal-safe: their paths one after the other, each ended by a NUL.
+std::array<char, 1 << 20> signalledTemporaries{};
+volatile std::sig_atomic_t temporariesLength = 0;
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void removeTemporaryAndEnd(int signal) {
-    if (haveTemporary)
-        unlink(signalledTemporary.data());
+    const char* p = signalledTemporaries.data();
+    const char* end = p + temporariesLength;
+    while (p < end) {
+        unlink(p);
+        p += std::strlen(p) + 1;
+    }
     std::signal(signal, SIG_DFL);
     raise(signal); // delivered with the default action once this handler returns
 }
 
+// Both with the ending signals held.
 void watchSignals(const std::string& temporary) {
-    if (temporary.size() > PATH_MAX)
+    const auto length = static_cast<std::size_t>(temporariesLength);
+    if (length + temporary.size() + 1 > signalledTemporaries.size())
         return;
-    std::memcpy(signalledTemporary.data(), temporary.c_str(), temporary.size() + 1);
-    haveTemporary = 1;
+    std::memcpy(signalledTemporaries.data() + length, temporary.c_str(), temporary.size() + 1);
+    temporariesLength = static_cast<std::sig_atomic_t>(length + temporary.size() + 1);
     struct sigaction action {};
     action.sa_handler = removeTemporaryAndEnd;
     sigemptyset(&action.sa_mask);
@@ -44,8 +51,19 @@ void watchSignals(const std::string& temporary) {
         sigaction(signal, &action, nullptr);
 }
 
-void forgetTemporary() {
-    haveTemporary = 0;
+void forgetTemporary(const std::string& temporary) {
+    const auto length = static_cast<std::size_t>(temporariesLength);
+    char* p = signalledTemporaries.data();
+    char* end = p + length;
+    while (p < end) {
+        const std::size_t size = std::strlen(p) + 1;
+        if (temporary == p) {
+            std::memmove(p, p + size, static_cast<std::size_t>(end - p) - size);
+            temporariesLength = static_cast<std::sig_atomic_t>(length - size);
+            return;
+        }
+        p += size;
+    }
 }
 
 // Blocks the ending signals while the temporary's fate is decided.
@@ -197,13 +215,18 @@ Target::~Target() {
     if (!temporary_.empty()) {
         SignalsHeld held;
         unlink(temporary_.c_str());
-        forgetTemporary();
+        forgetTemporary(temporary_);
     }
     if (fd_ > STDERR_FILENO)
         close(fd_);
 }
 
 void Target::commit() {
+    prepare();
+    rename();
+}
+
+void Target::prepare() {
     stream_->flush();
     if (temporary_.empty())
         return;
@@ -213,20 +236,160 @@ void Target::commit() {
     fd_ = -1;
     if (close(fd) != 0)
         throw csv::WriteError(reason(name_, errno));
-    {
-        SignalsHeld held;
-        if (std::rename(temporary_.c_str(), path_.c_str()) != 0)
-            throw csv::WriteError(reason(name_, errno));
-        temporary_.clear();
-        forgetTemporary();
-    }
-    // the new name on disk too
-    const std::string folder = std::filesystem::path(path_).parent_path().string();
+}
+
+namespace {
+
+// The new name on disk too.
+void syncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
     const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
     }
+}
+
+std::string absoluteOf(const std::string& name) {
+    std::error_code ignored;
+    const std::string followed = followLinks(name).path;
+    const auto absolute = std::filesystem::weakly_canonical(followed, ignored);
+    return absolute.empty() ? std::filesystem::absolute(followed).lexically_normal().string()
+                            : absolute.string();
+}
+
+} // namespace
+
+void Target::rename() {
+    if (temporary_.empty())
+        return;
+    {
+        SignalsHeld held;
+        if (std::rename(temporary_.c_str(), path_.c_str()) != 0)
+            throw csv::WriteError(reason(name_, errno));
+        forgetTemporary(temporary_);
+        temporary_.clear();
+    }
+    syncFolderOf(path_);
+}
+
+std::string pageName(const std::string& first, int page) {
+    if (page == 1)
+        return first;
+    const std::filesystem::path path(first);
+    return (path.parent_path() /
+            (path.stem().string() + "-" + std::to_string(page) + path.extension().string()))
+        .string();
+}
+
+Outputs::Outputs(std::string inputName, const std::optional<struct stat>& input)
+    : inputName_(std::move(inputName)), input_(input) {}
+
+Outputs::~Outputs() {
+    SignalsHeld held;
+    for (const auto& [temporary, path] : staged_) {
+        unlink(temporary.c_str());
+        forgetTemporary(temporary);
+    }
+}
+
+void Outputs::claim(const std::string& name) {
+    Claimed c{name, absoluteOf(name), std::nullopt};
+    struct stat status {};
+    if (stat(c.path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            throw Refused("cannot write '" + name + "': it is a folder");
+        c.file = std::make_pair(status.st_dev, status.st_ino);
+        if (input_ && S_ISREG(status.st_mode) && input_->st_dev == status.st_dev &&
+            input_->st_ino == status.st_ino)
+            throw Refused("cannot write '" + name +
+                          "': it is the input itself; write to another file");
+    }
+    for (const Claimed& other : claimed_)
+        if ((c.file && other.file == c.file) || other.path == c.path)
+            throw Refused("cannot write both '" + other.name + "' and '" + name +
+                          "': they are the same file; name another");
+    claimed_.push_back(std::move(c));
+}
+
+void Outputs::claimPagesOf(const std::string& first) {
+    const std::filesystem::path path(absoluteOf(first));
+    const std::string stem = (path.parent_path() / path.stem()).string() + "-";
+    const std::string extension = path.extension().string();
+    const auto isPage = [&](const std::string& candidate) {
+        if (!candidate.starts_with(stem) || !candidate.ends_with(extension) ||
+            candidate.size() <= stem.size() + extension.size())
+            return false;
+        const std::string number =
+            candidate.substr(stem.size(), candidate.size() - stem.size() - extension.size());
+        return number.find_first_not_of("0123456789") == std::string::npos && number[0] != '0' &&
+               number != "1";
+    };
+    if (inputName_ != "-" && isPage(absoluteOf(inputName_)))
+        throw Refused("cannot write the report '" + first + "': its pages would replace the input '" +
+                      inputName_ + "'");
+    for (const Claimed& c : claimed_)
+        if (isPage(c.path))
+            throw Refused("cannot write the report '" + first + "': one of its pages would be '" +
+                          c.name + "'; name another");
+}
+
+std::string Outputs::stage(const std::string& name) {
+    const std::string path = followLinks(name).path;
+    const std::filesystem::path target(path);
+    std::string pattern =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    SignalsHeld held;
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw csv::WriteError(reason(name, errno));
+    // the mode a new file would get, or that of the file it replaces
+    struct stat status {};
+    mode_t mode = 0;
+    if (stat(path.c_str(), &status) == 0) {
+        mode = status.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    close(fd);
+    staged_.emplace_back(pattern, path);
+    watchSignals(pattern);
+    return pattern;
+}
+
+void Outputs::removeAtCommit(const std::string& name) {
+    stale_.push_back(name);
+}
+
+void Outputs::commit(Target& output) {
+    output.prepare();
+    for (const auto& [temporary, path] : staged_) {
+        const int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || fsync(fd) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                close(fd);
+            throw csv::WriteError(reason(path, error));
+        }
+        close(fd);
+    }
+    {
+        SignalsHeld held;
+        output.rename();
+        for (const auto& [temporary, path] : staged_) {
+            if (std::rename(temporary.c_str(), path.c_str()) != 0)
+                throw csv::WriteError(reason(path, errno));
+            forgetTemporary(temporary);
+        }
+        staged_.clear();
+        for (const std::string& name : stale_)
+            unlink(name.c_str());
+    }
+    for (const Claimed& c : claimed_)
+        syncFolderOf(c.path);
 }
 
 } // namespace output

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace output {
 
@@ -36,7 +37,10 @@ public:
     void commit();
 
 private:
+    friend class Outputs;
     class FileBuffer;
+    void prepare(); // everything to disk, the file closed
+    void rename();  // the temporary takes the name; with the ending signals held
 
     std::string name_;
     std::string path_;      // the file the name leads to, links followed
@@ -45,5 +49,51 @@ private:
     std::unique_ptr<FileBuffer> buffer_;
     std::unique_ptr<std::ostream> stream_;
 };
+
+// The other files a run writes beside its output (a report and its pages):
+// each refused when it is the input, the output or another of them; written
+// under a temporary name beside it; and given its name together with the
+// output at the end, so that an interrupted run leaves all of them as they were.
+class Outputs {
+public:
+    // `inputName` as given ("-" for standard input), `input` its status when known.
+    Outputs(std::string inputName, const std::optional<struct stat>& input);
+    ~Outputs(); // removes the temporaries not committed
+    Outputs(const Outputs&) = delete;
+    Outputs& operator=(const Outputs&) = delete;
+
+    // Refuses `name` when it is the input or one claimed before, by the file
+    // it leads to, or by its path while it does not exist. Throws Refused.
+    void claim(const std::string& name);
+    // Refuses the input and every name claimed so far when one of them is a
+    // page `first` numbers (first-2.png, first-3.png ...). Throws Refused.
+    void claimPagesOf(const std::string& first);
+    // A temporary beside `name` to write it in; it takes the name at commit().
+    // Throws csv::WriteError.
+    std::string stage(const std::string& name);
+    // Removed at commit() when it is there: a file of an earlier run that the
+    // new one does not replace (a longer report's last pages).
+    void removeAtCommit(const std::string& name);
+    // The output, then every staged file, take their names one after the
+    // other with the ending signals held; then the stale files go. Throws
+    // csv::WriteError.
+    void commit(Target& output);
+
+private:
+    struct Claimed {
+        std::string name;
+        std::string path; // absolute, links followed
+        std::optional<std::pair<dev_t, ino_t>> file;
+    };
+    std::string inputName_;
+    std::optional<struct stat> input_;
+    std::vector<Claimed> claimed_;
+    std::vector<std::pair<std::string, std::string>> staged_; // temporary, final path
+    std::vector<std::string> stale_;
+};
+
+// The name of page `page` of a report whose first page is `first`: first
+// itself, then report-2.png, report-3.png ... beside it.
+std::string pageName(const std::string& first, int page);
 
 } // namespace output

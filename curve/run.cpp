@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "csv.h"
+#include "xlsx_reader.h"
+#include "xlsx_writer.h"
 
 namespace batch {
 
@@ -16,13 +18,26 @@ constexpr std::size_t kHeaderSearchLines = 50;
 constexpr std::size_t kProgressRows = 4096;
 constexpr char kSeparators[] = {',', ';', '\t'};
 
-// One line with its line end, for the lines before the header, which are copied as they are.
-bool readLine(std::streambuf& in, std::string& line) {
+// One line with its line end (LF, CRLF or CR alone), for the lines before the
+// header, which are copied as they are. The first line end met is kept in `seen`.
+bool readLine(std::streambuf& in, std::string& line, std::optional<csv::LineEnd>& seen) {
+    using traits = std::streambuf::traits_type;
     line.clear();
-    for (int c = in.sbumpc(); c != std::streambuf::traits_type::eof(); c = in.sbumpc()) {
+    for (int c = in.sbumpc(); c != traits::eof(); c = in.sbumpc()) {
         line += static_cast<char>(c);
-        if (c == '\n')
+        if (c == '\n') {
+            if (!seen)
+                seen = csv::LineEnd::Lf;
             break;
+        }
+        if (c == '\r') {
+            const bool pair = in.sgetc() == '\n';
+            if (pair)
+                line += static_cast<char>(in.sbumpc());
+            if (!seen)
+                seen = pair ? csv::LineEnd::CrLf : csv::LineEnd::Cr;
+            break;
+        }
         if (line.size() > csv::Reader::kMaxRecordBytes)
             throw csv::ReadError("a line longer than 1 MiB before the header");
     }
@@ -70,11 +85,397 @@ struct PendingRow {
     std::size_t line = 0;
 };
 
+std::string_view trimmedBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A spreadsheet's line of averages or totals below the points: its first
+// field that is not empty is one of these words, with or without a colon.
+bool summaryRow(std::span<const std::string_view> fields) {
+    static constexpr std::string_view kWords[] = {
+        "平均", "平均值", "合计", "总计",  "最大", "最大值", "最小", "最小值",
+        "Average", "Mean", "Total", "Sum", "Max", "Min"};
+    for (std::string_view field : fields) {
+        std::string_view word = trimmedBlanks(field);
+        if (word.empty())
+            continue;
+        if (word.ends_with(':'))
+            word.remove_suffix(1);
+        else if (word.ends_with("："))
+            word.remove_suffix(std::string_view("：").size());
+        return std::find(std::begin(kWords), std::end(kWords), trimmedBlanks(word)) !=
+               std::end(kWords);
+    }
+    return false;
+}
+
+// The line right below the header whose fields are units, or empty.
+bool unitsLine(std::span<const std::string_view> fields) {
+    bool any = false;
+    for (std::string_view field : fields) {
+        if (trimmedBlanks(field).empty())
+            continue;
+        if (!looksLikeUnit(field))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// Where each quantity comes from, by the columns as read and the options.
+void describeSources(RunDescription& d, const RunOptions& options) {
+    const auto at = [&](Quantity q) -> QuantitySource& {
+        return d.sources[static_cast<std::size_t>(q)];
+    };
+    for (std::size_t i = 0; i < d.columns.size(); ++i)
+        if (d.columns[i].kind == ColumnReading::Kind::Quantity)
+            at(d.columns[i].quantity) = {QuantitySource::Kind::Column, i, {}};
+    const auto has = [&](Quantity q) { return at(q).kind == QuantitySource::Kind::Column; };
+    const bool psychrometer = has(Quantity::td) && has(Quantity::tw) && has(Quantity::phi);
+    for (std::size_t q = 0; q < kQuantities; ++q) {
+        const auto quantity = static_cast<Quantity>(q);
+        if (has(quantity))
+            continue;
+        if (quantity == Quantity::engine && options.engine) {
+            at(quantity) = {QuantitySource::Kind::Option, 0,
+                            *options.engine == calc::Engine::Diesel ? "diesel" : "gasoline"};
+        } else if (quantity == Quantity::Pw && psychrometer) {
+            at(quantity).kind = QuantitySource::Kind::Psychrometer;
+        } else if (const std::optional<std::string>* option = runOption(options, quantity);
+                   option && *option) {
+            at(quantity) = {QuantitySource::Kind::Option, 0, **option};
+        }
+    }
+}
+
+std::vector<std::size_t> numericColumns(const std::vector<ColumnReading>& columns) {
+    std::vector<std::size_t> numeric;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].kind == ColumnReading::Kind::Quantity &&
+            columns[i].quantity != Quantity::engine)
+            numeric.push_back(i);
+    return numeric;
+}
+
+// The decimal mark a row's numbers use: ',' when one of them has a comma and none a point.
+std::optional<char> decimalMarkOf(std::span<const std::string_view> fields,
+                                  const std::vector<std::size_t>& numeric) {
+    if (CurveCorrector::blank(fields))
+        return std::nullopt;
+    bool comma = false, point = false;
+    for (std::size_t i : numeric) {
+        if (i < fields.size()) {
+            comma = comma || fields[i].find(',') != std::string_view::npos;
+            point = point || fields[i].find('.') != std::string_view::npos;
+        }
+    }
+    return comma && !point ? ',' : '.';
+}
+
+// The rows of a CSV output through the writer of csv.h.
+class CsvSink {
+public:
+    CsvSink(std::ostream& out, csv::LineEnd lineEnd, char separator, bool byteOrderMark)
+        : writer_(out, lineEnd, separator, byteOrderMark) {}
+    static constexpr bool kJoins = true;
+    void raw(std::string_view line, std::span<const std::string_view>) { writer_.raw(line); }
+    void copied(std::span<const std::string_view> fields) {
+        for (std::string_view f : fields)
+            writer_.field(f);
+        writer_.endRecord();
+    }
+    void field(std::string_view text) { writer_.field(text); }
+    void figure(std::string_view text) { writer_.field(text); }
+    void joinedFields(std::string_view line) { writer_.joinedFields(line); }
+    void endRecord() { writer_.endRecord(); }
+    void finish() { writer_.flush(); }
+
+private:
+    csv::Writer writer_;
+};
+
+// The rows of a workbook output: figures as numbers in their cells.
+class WorkbookSink {
+public:
+    WorkbookSink(std::ostream& out, char decimalMark) : writer_(out, decimalMark) {}
+    static constexpr bool kJoins = false;
+    void raw(std::string_view, std::span<const std::string_view> fields) { copied(fields); }
+    void copied(std::span<const std::string_view> fields) {
+        for (std::string_view f : fields)
+            writer_.text(f);
+        writer_.endRow();
+    }
+    void field(std::string_view text) { writer_.cell(text); }
+    void figure(std::string_view text) { writer_.cell(text); }
+    void joinedFields(std::string_view) {}
+    void endRecord() { writer_.endRow(); }
+    void finish() { writer_.finish(); }
+
+private:
+    xlsx::Writer writer_;
+};
+
+// The same rows, however they were read and written: blank and summary rows
+// copied, the rest corrected, each told to the observer.
+template <class Sink>
+class Rows {
+public:
+    Rows(Sink& sink, CurveCorrector& corrector, const calc::NumberFormat& format,
+         RunObserver* observer, const FileOptions& file, std::size_t width)
+        : sink_(sink), corrector_(corrector), format_(format), observer_(observer), file_(file),
+          width_(width), echoed_(corrector.echoedColumns()) {}
+
+    void header(std::span<const std::string_view> fields) {
+        for (std::size_t i : echoed_)
+            sink_.field(fields[i]);
+        for (ResultColumn column : corrector_.resultColumns())
+            sink_.field(columnName(column));
+        sink_.endRecord();
+    }
+
+    // The units line: the input's units, and Pe's and Me's beside Peo and Meo.
+    void units(std::span<const std::string_view> fields, const RunDescription& d) {
+        copyInput(fields);
+        const auto unitOf = [&](Quantity q) {
+            const QuantitySource& s = d.sources[static_cast<std::size_t>(q)];
+            return s.kind == QuantitySource::Kind::Column && s.column < fields.size()
+                       ? fields[s.column]
+                       : std::string_view();
+        };
+        for (ResultColumn column : corrector_.resultColumns()) {
+            const bool power = column == ResultColumn::Peo || column == ResultColumn::UPeo;
+            const bool torque = column == ResultColumn::Meo || column == ResultColumn::UMeo;
+            sink_.field(power ? unitOf(Quantity::Pe) : torque ? unitOf(Quantity::Me) : "");
+        }
+        sink_.endRecord();
+    }
+
+    // `plainLine`: the row as it stands when it has no quotes, else null.
+    void row(std::span<const std::string_view> fields, std::string_view malformed,
+             std::size_t line, const std::string_view* plainLine) {
+        const bool blank = malformed.empty() && CurveCorrector::blank(fields);
+        const bool summary = !blank && malformed.empty() && summaryRow(fields);
+        if (blank) {
+            for (std::size_t i : echoed_) // as it came, no wider
+                if (i < fields.size())
+                    sink_.field(fields[i]);
+        } else if (summary) {
+            copyInput(fields); // in the result columns' places, nothing
+            for (std::size_t i = 0; i < corrector_.resultColumns().size(); ++i)
+                sink_.field({});
+            summary_.summaryLines.push_back(line);
+        }
+        if (blank || summary) {
+            sink_.endRecord();
+            if (observer_) {
+                RowView view;
+                view.line = line;
+                view.blank = blank;
+                view.summary = summary;
+                view.format = &format_;
+                observer_->row(view);
+            }
+            return;
+        }
+        if (malformed.empty())
+            corrector_.correct(fields, result_);
+        else
+            CurveCorrector::fail("not valid CSV: " + std::string(malformed), result_);
+        // the input's columns as read, padded to the header's width
+        if (Sink::kJoins && plainLine && fields.size() == width_ && echoed_.size() == width_) {
+            sink_.joinedFields(*plainLine); // the same bytes, without taking them apart
+        } else {
+            for (std::size_t i : echoed_)
+                sink_.field(i < fields.size() ? fields[i] : std::string_view());
+        }
+        for (ResultColumn column : corrector_.resultColumns())
+            sink_.figure(result_[column]);
+        sink_.endRecord();
+        ++summary_.rows;
+        if (result_.failed())
+            ++summary_.failed;
+        if (observer_) {
+            RowView view;
+            view.line = line;
+            view.format = &format_;
+            if (malformed.empty()) {
+                const RowTexts& t = corrector_.rowTexts();
+                view.engine = t.engine;
+                view.t = t.t, view.P = t.P, view.Pw = t.Pw, view.r = t.r, view.Vh = t.Vh;
+                view.n = t.n, view.Gf = t.Gf, view.Pe = t.Pe, view.Me = t.Me;
+            }
+            view.result = &result_;
+            observer_->row(view);
+        }
+        if (file_.progress && summary_.rows % kProgressRows == 0 && !file_.progress(summary_.rows))
+            throw Stopped();
+    }
+
+    // Nothing is written when no data row was found: a header alone is not a result.
+    RunSummary finish(std::size_t headerLine) {
+        if (summary_.rows == 0)
+            throw UsageError("no data rows below the header on line " +
+                             std::to_string(headerLine));
+        sink_.finish();
+        return std::move(summary_);
+    }
+
+private:
+    void copyInput(std::span<const std::string_view> fields) {
+        for (std::size_t i : echoed_)
+            sink_.field(i < fields.size() ? fields[i] : std::string_view());
+    }
+
+    Sink& sink_;
+    CurveCorrector& corrector_;
+    const calc::NumberFormat& format_;
+    RunObserver* observer_;
+    const FileOptions& file_;
+    std::size_t width_;
+    const std::vector<std::size_t>& echoed_;
+    RowResult result_;
+    RunSummary summary_;
+};
+
+std::string oneLine(const RunDescription& d, const CurveCorrector& corrector) {
+    std::string description;
+    if (d.container == RunDescription::Container::Workbook) {
+        description = "workbook, sheet '" + d.sheet + "', row " + std::to_string(d.headerLine) +
+                      " as header";
+    } else {
+        description = std::string(text::encodingName(d.encoding));
+        if (d.outputEncoding != d.encoding)
+            description +=
+                " (written as " + std::string(text::encodingName(d.outputEncoding)) + ")";
+        description += ", separator " + separatorName(d.separator) + ", decimal mark '" +
+                       d.decimalMark + "', header on line " + std::to_string(d.headerLine);
+    }
+    if (d.unitsLine != 0)
+        description += ", units on line " + std::to_string(d.unitsLine);
+    return description + "; " + corrector.sources();
+}
+
+// What follows the header in either container: the readings, the description,
+// the corrector, and the rows through the sink the output asks for.
+struct Found {
+    RunDescription description;
+    std::vector<std::string_view> header;
+    std::vector<std::string_view> units;
+};
+
+void tell(const FileOptions& file, Found& found, const RunOptions& options) {
+    RunDescription& d = found.description;
+    d.columns = CurveCorrector::readColumns(found.header, options, found.units);
+    describeSources(d, options);
+    if (file.found)
+        file.found(d);
+}
+
+template <class Body>
+RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook,
+                    bool byteOrderMark, Body&& body) {
+    if (workbook) {
+        WorkbookSink sink(out, d.decimalMark);
+        return body(sink);
+    }
+    std::unique_ptr<text::EncodedOutput> encoder;
+    std::unique_ptr<std::ostream> encoded;
+    std::ostream* target = &out;
+    if (d.outputEncoding != text::Encoding::Utf8) {
+        encoder = std::make_unique<text::EncodedOutput>(out, d.outputEncoding);
+        encoded = std::make_unique<std::ostream>(encoder.get());
+        encoded->exceptions(std::ios::badbit); // a conversion error comes through as itself
+        target = encoded.get();
+    }
+    CsvSink sink(*target, d.lineEnd, d.separator, byteOrderMark);
+    return body(sink);
+}
+
+RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOptions& options,
+                           RunObserver* observer, const FileOptions& file) {
+    xlsx::Reader reader(std::move(bytes), file.sheet);
+    Found found;
+    RunDescription& d = found.description;
+    d.container = RunDescription::Container::Workbook;
+    d.sheet = reader.sheetName();
+
+    // the header: the first row, within the first 50, that names two of the run's columns
+    std::vector<PendingRow> preamble;
+    std::optional<PendingRow> header;
+    xlsx::Row row;
+    while (preamble.size() < kHeaderSearchLines && reader.next(row)) {
+        std::vector<std::string_view> views(row.cells.begin(), row.cells.end());
+        if (CurveCorrector::quantityNames(views, options) >= 2) {
+            header = PendingRow{std::move(row.cells), {}, row.number};
+            break;
+        }
+        preamble.push_back({std::move(row.cells), {}, row.number});
+    }
+    if (!header) {
+        const auto first = std::find_if(preamble.begin(), preamble.end(), [](const PendingRow& p) {
+            std::vector<std::string_view> views(p.fields.begin(), p.fields.end());
+            return !CurveCorrector::blank(views);
+        });
+        if (first == preamble.end())
+            throw UsageError("the sheet '" + d.sheet + "' is empty: no header row");
+        header = std::move(*first);
+        preamble.erase(first, preamble.end());
+    }
+    d.headerLine = header->line;
+    d.header = header->fields;
+    found.header.assign(d.header.begin(), d.header.end());
+
+    std::vector<PendingRow> pending;
+    if (reader.next(row)) {
+        std::vector<std::string_view> views(row.cells.begin(), row.cells.end());
+        if (row.number == d.headerLine + 1 && unitsLine(views)) {
+            d.unitsLine = row.number;
+            d.units = std::move(row.cells);
+            found.units.assign(d.units.begin(), d.units.end());
+        } else {
+            pending.push_back({std::move(row.cells), {}, row.number});
+        }
+    }
+    // the cells' numbers are written with "." whatever the sheet shows
+    tell(file, found, options);
+    calc::NumberFormat format;
+    CurveCorrector corrector(found.header, options, format, found.units);
+    if (file.started)
+        file.started(oneLine(d, corrector));
+
+    return withSink(out, d, file.outputWorkbook, false, [&](auto& sink) {
+        Rows rows(sink, corrector, format, observer, file, found.header.size());
+        for (const PendingRow& p : preamble) {
+            std::vector<std::string_view> views(p.fields.begin(), p.fields.end());
+            sink.copied(views);
+        }
+        rows.header(found.header);
+        if (d.unitsLine != 0)
+            rows.units(found.units, d);
+        std::vector<std::string_view> views;
+        for (const PendingRow& p : pending) {
+            views.assign(p.fields.begin(), p.fields.end());
+            rows.row(views, {}, p.line, nullptr);
+        }
+        while (reader.next(row)) {
+            views.assign(row.cells.begin(), row.cells.end());
+            rows.row(views, {}, row.number, nullptr);
+        }
+        return rows.finish(d.headerLine);
+    });
+}
+
 } // namespace
 
 RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& options,
                         RunObserver* observer, const FileOptions& file) {
     text::DecodedInput decoded(in, file.encoding);
+    if (!file.encoding && xlsx::isWorkbook(decoded.start()))
+        return correctWorkbook(decoded.rawRest(), out, options, observer, file);
     std::istream input(&decoded);
     input.exceptions(std::ios::badbit); // a decoding error comes through as itself
 
@@ -82,14 +483,10 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     std::vector<std::string> preamble;
     std::optional<HeaderLine> header, firstLine;
     std::size_t headerLine = 0, firstLineNumber = 0, lineNumber = 0;
-    bool crlf = false, lineEndSeen = false;
+    std::optional<csv::LineEnd> lineEnd;
     std::string line;
-    while (lineNumber < kHeaderSearchLines && readLine(*input.rdbuf(), line)) {
+    while (lineNumber < kHeaderSearchLines && readLine(*input.rdbuf(), line, lineEnd)) {
         ++lineNumber;
-        if (!lineEndSeen && line.ends_with('\n')) {
-            lineEndSeen = true;
-            crlf = line.ends_with("\r\n");
-        }
         const std::string_view content = withoutLineEnd(line);
         std::optional<HeaderLine> best;
         for (const char separator : kSeparators) {
@@ -122,142 +519,95 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         throw UsageError("the header line is not valid CSV: " + header->malformed);
     const char separator = header->separator;
 
-    csv::Reader reader(input, separator, headerLine + 1);
+    Found found;
+    RunDescription& d = found.description;
+    d.encoding = decoded.encoding();
+    d.byteOrderMark = decoded.byteOrderMark();
+    d.outputEncoding = file.outputEncoding.value_or(decoded.encoding());
+    d.separator = separator;
+    d.lineEnd = lineEnd.value_or(csv::LineEnd::Lf);
+    d.headerLine = headerLine;
+    d.header = header->fields;
+    found.header = header->views;
+
+    csv::Reader reader(input, separator, headerLine + 1, d.lineEnd == csv::LineEnd::Cr);
     csv::Record record;
 
-    // The decimal mark: as told, "." beside a comma separator, else what the
-    // first row's numbers use. The rows read to find out wait here.
+    // The units line, right below the header; the rows read to find it and the
+    // decimal mark wait here.
     std::vector<PendingRow> pending;
-    char decimalMark = file.decimalMark.value_or('.');
-    if (!file.decimalMark && separator != ',') {
-        // only the columns matter here; the options' texts are judged with the mark found
-        RunOptions columnsOnly = options;
-        for (auto* value :
-             {&columnsOnly.t, &columnsOnly.P, &columnsOnly.Pw, &columnsOnly.r, &columnsOnly.Vh})
-            if (*value)
-                *value = "0";
-        const std::vector<std::size_t> numeric =
-            CurveCorrector(header->views, columnsOnly).numericColumns();
-        while (pending.size() < kHeaderSearchLines && reader.nextRow(record)) {
+    if (reader.nextRow(record)) {
+        if (record.malformed.empty() && unitsLine(record.fields)) {
+            d.unitsLine = record.line;
+            d.units.assign(record.fields.begin(), record.fields.end());
+            found.units.assign(d.units.begin(), d.units.end());
+        } else {
             pending.push_back(
                 {{record.fields.begin(), record.fields.end()}, record.malformed, record.line});
-            if (CurveCorrector::blank(record.fields))
-                continue;
-            bool comma = false, point = false;
-            for (std::size_t i : numeric) {
-                if (i < record.fields.size()) {
-                    comma = comma || record.fields[i].find(',') != std::string_view::npos;
-                    point = point || record.fields[i].find('.') != std::string_view::npos;
-                }
-            }
-            decimalMark = comma && !point ? ',' : '.';
-            break;
         }
     }
+
+    // The decimal mark: as told, "." beside a comma separator, else what the
+    // first row's numbers use.
+    char decimalMark = file.decimalMark.value_or('.');
+    if (!file.decimalMark && separator != ',') {
+        const std::vector<std::size_t> numeric =
+            numericColumns(CurveCorrector::readColumns(found.header, options, found.units));
+        std::optional<char> mark;
+        std::vector<std::string_view> views;
+        for (const PendingRow& p : pending) {
+            views.assign(p.fields.begin(), p.fields.end());
+            mark = decimalMarkOf(views, numeric);
+        }
+        while (!mark && pending.size() < kHeaderSearchLines && reader.nextRow(record)) {
+            pending.push_back(
+                {{record.fields.begin(), record.fields.end()}, record.malformed, record.line});
+            mark = decimalMarkOf(record.fields, numeric);
+        }
+        decimalMark = mark.value_or('.');
+    }
+    d.decimalMark = decimalMark;
+    tell(file, found, options);
+
     calc::NumberFormat format;
     format.decimalSeparator = std::string(1, decimalMark);
-    CurveCorrector corrector(header->views, options, format);
+    CurveCorrector corrector(found.header, options, format, found.units);
+    if (file.started)
+        file.started(oneLine(d, corrector));
 
-    const text::Encoding outputEncoding = file.outputEncoding.value_or(decoded.encoding());
-    if (file.started) {
-        std::string description = std::string(text::encodingName(decoded.encoding()));
-        if (outputEncoding != decoded.encoding())
-            description += " (written as " + std::string(text::encodingName(outputEncoding)) + ")";
-        description += ", separator " + separatorName(separator) + ", decimal mark '" +
-                       decimalMark + "', header on line " + std::to_string(headerLine) + "; " +
-                       corrector.sources();
-        file.started(description);
-    }
-
-    std::unique_ptr<text::EncodedOutput> encoder;
-    std::unique_ptr<std::ostream> encoded;
-    std::ostream* target = &out;
-    if (outputEncoding != text::Encoding::Utf8) {
-        encoder = std::make_unique<text::EncodedOutput>(out, outputEncoding);
-        encoded = std::make_unique<std::ostream>(encoder.get());
-        encoded->exceptions(std::ios::badbit); // a conversion error comes through as itself
-        target = encoded.get();
-    }
-    // UTF-16 without its mark is not read as such by spreadsheets
-    const bool byteOrderMark = decoded.byteOrderMark() ||
-                               outputEncoding == text::Encoding::Utf16le ||
-                               outputEncoding == text::Encoding::Utf16be;
-    csv::Writer writer(*target, byteOrderMark, crlf, separator);
-    for (const std::string& copied : preamble) {
-        writer.raw(copied);
-        if (observer)
-            observer->preamble(withoutLineEnd(copied));
-    }
-    const std::vector<std::size_t>& echoed = corrector.echoedColumns();
-    for (std::size_t i : echoed)
-        writer.field(header->fields[i]);
-    for (ResultColumn column : corrector.resultColumns())
-        writer.field(columnName(column));
-    writer.endRecord();
-
-    RunSummary summary;
-    RowResult result;
-    std::vector<std::string_view> pendingViews;
-    const std::size_t width = header->fields.size();
-    // `plainLine`: the row as it stands when it has no quotes, else empty
-    const auto process = [&](std::span<const std::string_view> fields, const std::string& malformed,
-                             std::size_t rowLine, const std::string_view* plainLine) {
-        if (malformed.empty() && CurveCorrector::blank(fields)) {
-            for (std::size_t i : echoed)
-                if (i < fields.size())
-                    writer.field(fields[i]);
-            writer.endRecord();
-            if (observer) {
-                RowView view;
-                view.line = rowLine;
-                view.blank = true;
-                view.format = &format;
-                observer->row(view);
+    // A mark only as the output encoding's own: UTF-16 always, UTF-8 when the
+    // input had one or it is asked for, GB18030 never (its encoded U+FEFF is
+    // garbage to spreadsheets).
+    const bool utf16 = d.outputEncoding == text::Encoding::Utf16le ||
+                       d.outputEncoding == text::Encoding::Utf16be;
+    const bool byteOrderMark =
+        utf16 || (d.outputEncoding == text::Encoding::Utf8 &&
+                  (decoded.byteOrderMark() || file.outputByteOrderMark));
+    return withSink(out, d, file.outputWorkbook, byteOrderMark, [&](auto& sink) {
+        Rows rows(sink, corrector, format, observer, file, found.header.size());
+        for (const std::string& copied : preamble) {
+            if constexpr (std::decay_t<decltype(sink)>::kJoins) {
+                sink.raw(copied, {});
+            } else {
+                const HeaderLine fields = splitLine(withoutLineEnd(copied), separator, options);
+                sink.raw(copied, fields.views);
             }
-            return;
+            if (observer)
+                observer->preamble(withoutLineEnd(copied));
         }
-        if (malformed.empty())
-            corrector.correct(fields, result);
-        else
-            CurveCorrector::fail("not valid CSV: " + malformed, result);
-        // the input's columns as read, padded to the header's width
-        if (plainLine && fields.size() == width && echoed.size() == width) {
-            writer.joinedFields(*plainLine); // the same bytes, without taking them apart
-        } else {
-            for (std::size_t i : echoed)
-                writer.field(i < fields.size() ? fields[i] : std::string_view());
+        rows.header(found.header);
+        if (d.unitsLine != 0)
+            rows.units(found.units, d);
+        std::vector<std::string_view> views;
+        for (const PendingRow& p : pending) {
+            views.assign(p.fields.begin(), p.fields.end());
+            rows.row(views, p.malformed, p.line, nullptr);
         }
-        for (ResultColumn column : corrector.resultColumns())
-            writer.field(result[column]);
-        writer.endRecord();
-        ++summary.rows;
-        if (result.failed())
-            ++summary.failed;
-        if (observer) {
-            RowView view;
-            view.line = rowLine;
-            view.format = &format;
-            if (malformed.empty()) {
-                const RowTexts& t = corrector.rowTexts();
-                view.engine = t.engine;
-                view.t = t.t, view.P = t.P, view.Pw = t.Pw, view.r = t.r, view.Vh = t.Vh;
-                view.n = t.n, view.Gf = t.Gf, view.Pe = t.Pe, view.Me = t.Me;
-            }
-            view.result = &result;
-            observer->row(view);
-        }
-        if (file.progress && summary.rows % kProgressRows == 0)
-            file.progress(summary.rows);
-    };
-    for (const PendingRow& row : pending) {
-        pendingViews.assign(row.fields.begin(), row.fields.end());
-        process(pendingViews, row.malformed, row.line, nullptr);
-    }
-    while (reader.nextRow(record))
-        process(record.fields, record.malformed, record.line,
-                record.plain ? &record.plainLine : nullptr);
-    writer.flush();
-    return summary;
+        while (reader.nextRow(record))
+            rows.row(record.fields, record.malformed, record.line,
+                     record.plain ? &record.plainLine : nullptr);
+        return rows.finish(d.headerLine);
+    });
 }
 
 } // namespace batch

@@ -1,6 +1,7 @@
 #pragma once
 // One run: a curve file in, the same rows with their figures out, a row at a time.
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <istream>
@@ -8,8 +9,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch.h"
+#include "csv.h"
 #include "encoding.h"
 
 namespace batch {
@@ -17,6 +20,51 @@ namespace batch {
 struct RunSummary {
     std::size_t rows = 0;
     std::size_t failed = 0;
+    // Lines of summary rows (平均, Total, ...): copied without figures, not counted in `rows`.
+    std::vector<std::size_t> summaryLines;
+};
+
+// A run ended on request (the progress callback said stop): what it wrote is
+// not a result, and output::Target removes it unless committed.
+class Stopped : public std::runtime_error {
+public:
+    Stopped() : std::runtime_error("stopped") {}
+};
+
+using LineEnd = csv::LineEnd;
+
+// Where a quantity's texts come from.
+struct QuantitySource {
+    enum class Kind {
+        Absent,
+        Column,      // the header's column `column`
+        Option,      // `option`, the value given for the whole run (engine: "gasoline"/"diesel")
+        Psychrometer // Pw only, without a Pw column: td, tw and phi
+                     // (with one, they stand in where it is empty: see their sources)
+    };
+    Kind kind = Kind::Absent;
+    std::size_t column = 0;
+    std::string option;
+};
+
+// What a run found in its input, told once the header is found and before
+// any row is read (also when a column is refused and the run stops there).
+struct RunDescription {
+    enum class Container { Text, Workbook };
+    Container container = Container::Text;
+    std::string sheet;                      // a workbook's sheet as read
+    text::Encoding encoding = text::Encoding::Utf8;
+    bool byteOrderMark = false;             // the input had one
+    text::Encoding outputEncoding = text::Encoding::Utf8;
+    char separator = ',';
+    char decimalMark = '.';
+    LineEnd lineEnd = LineEnd::Lf;
+    std::size_t headerLine = 0;             // from 1
+    std::size_t unitsLine = 0;              // 0: none
+    std::vector<std::string> header;        // the names as written
+    std::vector<std::string> units;         // the units line's fields; empty when none
+    std::vector<ColumnReading> columns;     // how each header column is read
+    std::array<QuantitySource, kQuantities> sources; // by Quantity
 };
 
 // What a run tells an observer about each data row; the views are valid only during the call.
@@ -28,6 +76,8 @@ struct RowView {
     std::string_view t, P, Pw, r, Vh, n, Gf, Pe, Me;
     const RowResult* result = nullptr; // the figures exactly as written to the CSV
     bool blank = false;                // a blank row: copied, no figures
+    bool summary = false;              // a summary row (平均, Total, ...): copied, no figures,
+                                       // not a point of the curve; `result` is null
     const calc::NumberFormat* format = nullptr; // the run's decimal mark, that of every text
 };
 class RunObserver {
@@ -44,19 +94,32 @@ struct FileOptions {
     std::optional<text::Encoding> outputEncoding; // else the input's
     std::optional<char> separator;                // ',', ';' or '\t'
     std::optional<char> decimalMark;              // '.' or ','
+    // Written as the output's mark whatever the input had (UTF-8 only; a
+    // UTF-16 output always has its mark, a GB18030 one never).
+    bool outputByteOrderMark = false;
     // Told once the header is found: encoding, separator, decimal mark and
     // where each quantity comes from, as one line.
     std::function<void(const std::string& description)> started;
-    // Called every few thousand rows.
-    std::function<void(std::size_t rows)> progress;
+    // The same as values, for a window to show; told just before `started`,
+    // and also when the header's columns stop the run (UsageError follows).
+    std::function<void(const RunDescription& description)> found;
+    // Called every few thousand rows; returning false stops the run (Stopped).
+    std::function<bool(std::size_t rows)> progress;
+    // A workbook's sheet by name; empty: the first.
+    std::string sheet;
+    // Write an .xlsx workbook (figures as numbers) instead of text.
+    bool outputWorkbook = false;
 };
 
+// The input is a CSV text in any of the encodings, or an .xlsx workbook
+// (known by its bytes, whatever its name), which is read through the same
+// rules: header search, names, units line, summary rows.
 // Finds the header within the first 50 lines (those before it are copied as
 // they are), then corrects and writes each row as it comes. The output has the
 // input's encoding, byte-order mark, separator, decimal mark and line ends
 // unless `file` says otherwise. Nothing is written when no usable header is
-// found (UsageError); csv::ReadError and csv::WriteError can still end a run
-// halfway.
+// found or no data row follows it (UsageError); csv::ReadError and
+// csv::WriteError can still end a run halfway, and so can Stopped.
 RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& options,
                         RunObserver* observer = nullptr, const FileOptions& file = {});
 

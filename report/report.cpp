@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include "output.h"
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -46,22 +48,29 @@ private:
 };
 
 QString numberedPath(const QString& path, int page) {
-    if (page == 1)
-        return path;
-    const QFileInfo info(path);
-    const QString stem = info.completeBaseName();
-    return info.dir().filePath(stem + QStringLiteral("-%1.").arg(page) + info.suffix());
+    return qs(output::pageName(path.toStdString(), page));
 }
 
-void commit(QSaveFile& file, const QString& path) {
-    if (!file.commit())
+// A file written where a placement said is only closed: its caller names it.
+void commit(QFileDevice& file, const QString& path) {
+    auto* save = qobject_cast<QSaveFile*>(&file);
+    bool written = save ? save->commit() : file.flush();
+    if (!save) {
+        file.close();
+        written = written && file.error() == QFileDevice::NoError;
+    }
+    if (!written)
         throw Error("cannot write '" + path.toStdString() +
                     "': " + file.errorString().toStdString());
 }
 
-QSaveFile* openFile(std::vector<std::unique_ptr<QSaveFile>>& files, const QString& path) {
-    files.push_back(std::make_unique<QSaveFile>(path));
-    QSaveFile* file = files.back().get();
+QFileDevice* openFile(std::vector<std::unique_ptr<QFileDevice>>& files, const QString& path,
+                    const Placement& place) {
+    if (place)
+        files.push_back(std::make_unique<QFile>(qs(place(path.toStdString()))));
+    else
+        files.push_back(std::make_unique<QSaveFile>(path));
+    QFileDevice* file = files.back().get();
     if (!file->open(QIODevice::WriteOnly))
         throw Error("cannot write '" + path.toStdString() +
                     "': " + file->errorString().toStdString());
@@ -90,7 +99,7 @@ std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
     return std::move(measure.boxes());
 }
 
-int write(const Run& run, const std::string& path) {
+int write(const Run& run, const std::string& path, const Placement& place) {
     const auto format = formatOf(path);
     if (!format)
         throw Error("the report must be a .pdf, .svg or .png file: '" + path + "'");
@@ -102,8 +111,8 @@ int write(const Run& run, const std::string& path) {
     const int pngDotsPerInch = std::clamp(run.layout.dotsPerInch, 72, 600);
 
     if (*format == Format::Pdf) {
-        std::vector<std::unique_ptr<QSaveFile>> files;
-        QSaveFile* file = openFile(files, target);
+        std::vector<std::unique_ptr<QFileDevice>> files;
+        QFileDevice* file = openFile(files, target, place);
         {
             QPdfWriter pdf(file);
             pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -129,7 +138,7 @@ int write(const Run& run, const std::string& path) {
     }
 
     // SVG and PNG: one file per page, each opened when the layout reaches it
-    std::vector<std::unique_ptr<QSaveFile>> files;
+    std::vector<std::unique_ptr<QFileDevice>> files;
     std::unique_ptr<QSvgGenerator> svg;
     QImage image;
     QPainter painter;
@@ -138,7 +147,7 @@ int write(const Run& run, const std::string& path) {
     const auto begin = [&] {
         ++page;
         pagePath = numberedPath(target, page);
-        QSaveFile* file = openFile(files, pagePath);
+        QFileDevice* file = openFile(files, pagePath, place);
         if (*format == Format::Svg) {
             svg = std::make_unique<QSvgGenerator>();
             svg->setOutputDevice(file);
@@ -168,7 +177,7 @@ int write(const Run& run, const std::string& path) {
     // thread of its own while the next one is drawn; two at most are in hand.
     struct Encoding {
         std::future<bool> saved;
-        QSaveFile* file;
+        QFileDevice* file;
         QString path;
     };
     std::deque<Encoding> encodings;
@@ -187,7 +196,7 @@ int write(const Run& run, const std::string& path) {
             return;
         }
         const bool grey = page > 1; // only the first page has colour (the chart)
-        QSaveFile* file = files.back().get();
+        QFileDevice* file = files.back().get();
         encodings.push_back({std::async(std::launch::async,
                                         [drawn = std::move(image), grey, file] {
                                             // grey pages make a third of the data

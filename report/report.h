@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -103,11 +104,16 @@ void readPreamble(const std::string& line, Run& run);
 // By the file's extension (.pdf, .svg, .png, any case); none for others.
 std::optional<Format> formatOf(const std::string& path);
 
+// Where each file of the report is written before it takes its name: given a
+// file's final path, the path to write it at (output::Outputs::stage).
+using Placement = std::function<std::string(const std::string& path)>;
+
 // Writes the report: a PDF with every page; an SVG or PNG of the first page at
 // `path` and of each further page beside it, numbered before the extension
-// (report-2.svg, ...). Returns the number of pages. Needs a QGuiApplication.
-// Throws Error.
-int write(const Run& run, const std::string& path);
+// (report-2.svg, ...: output::pageName). Returns the number of pages. Needs a
+// QGuiApplication. Throws Error. With `place`, each file is written where it
+// says and left for its caller to name; without, it takes its name at once.
+int write(const Run& run, const std::string& path, const Placement& place = {});
 
 // The pages as laid out: for each page, the box of every text drawn on it, in
 // points from the page's top left corner. For checking that nothing overlaps.

@@ -97,9 +97,9 @@ void RunReport::preamble(std::string_view line) {
     readPreamble(std::string(line), run_);
 }
 
-void RunReport::write() {
+int RunReport::write(const Placement& place) {
     collector_->finish(run_);
-    report::write(run_, path_);
+    return report::write(run_, path_, place);
 }
 
 } // namespace report

@@ -28,8 +28,9 @@ public:
     void row(const batch::RowView& row) override;
     void preamble(std::string_view line) override;
 
-    // Writes the report; throws Error.
-    void write();
+    // Writes the report, each file where `place` says when given (see
+    // report::write); returns the number of pages. Throws Error.
+    int write(const Placement& place = {});
 
 private:
     std::string path_;

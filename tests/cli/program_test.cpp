@@ -168,6 +168,12 @@ TEST_F(Program, RunsThatCannotStartLeaveNoFile) {
         {{"--engine", "diesel", "--Vh", "6.5", "--r", "1"},
          "",
          "fenquar-batch: the input is empty: no header line\n"},
+        {{"--engine", "diesel", "--Vh", "6.5", "--r", "1"},
+         "n,Gf,t,P,Pw\r",
+         "fenquar-batch: no data rows below the header on line 1\n"},
+        {{"--engine", "diesel", "--Vh", "6.5", "--r", "1"},
+         "n,Gf,t,P,Pw\nr/min,g/s,°C,kPa,kPa\n2200,7,35,97,2.5\n",
+         "fenquar-batch: the column 'Gf' is in g/s, but Gf is in kg/h"},
         {{"missing.csv"},
          "",
          "fenquar-batch: cannot read 'missing.csv': No such file or directory\n"},
@@ -180,7 +186,9 @@ TEST_F(Program, RunsThatCannotStartLeaveNoFile) {
         args.insert(args.end(), {"-o", "out.csv"});
         const Result r = run(args, c.input);
         EXPECT_EQ(r.status, 2) << c.err;
-        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        // after the line that says what was found, when the header was
+        EXPECT_TRUE(r.err.starts_with(c.err) || r.err.find("\n" + c.err) != std::string::npos)
+            << r.err;
         EXPECT_EQ(contents(dir_ / "out.csv"), "kept\n") << c.err;
         EXPECT_EQ(files(), (std::vector<std::string>{"folder", "good.csv", "out.csv"})) << c.err;
     }
@@ -400,6 +408,73 @@ TEST_F(Program, ATerminalIsWrittenNotReplaced) {
     EXPECT_TRUE(S_ISCHR(status.st_mode));
     close(slave);
     close(master);
+}
+
+// The report's files are outputs like -o: never the input, the CSV or each other.
+TEST_F(Program, TheReportsFilesAreRefusedWhereTheyWouldReplaceAnother) {
+    const std::string good = "n,Gf,t,P,Pw\n2200,25,35,97,2.5\n";
+    writeFile(dir_ / "curve.svg", good); // an input that happens to be named so
+    const std::vector<std::string> site = {"--engine", "diesel", "--Vh", "6.5", "--r", "1"};
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"curve.svg", "-o", "out.csv", "--report", "curve.svg"}, "it is the input itself"},
+        {{"curve.svg", "-o", "r.svg", "--report", "r.svg"}, "they are the same file"},
+        {{"curve.svg", "-o", "r-2.svg", "--report", "r.svg"}, "one of its pages would be 'r-2.svg'"},
+        {{"curve.svg", "-o", "out.csv", "--report", "curve-0.svg"}, ""}, // not a page: runs
+    };
+    for (const auto& c : cases) {
+        writeFile(dir_ / "out.csv", "kept\n");
+        std::vector<std::string> args = site;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run(args);
+        if (c.err.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(contents(dir_ / "curve.svg"), good);
+        EXPECT_EQ(contents(dir_ / "out.csv"), "kept\n");
+        EXPECT_EQ(files(), (std::vector<std::string>{"curve.svg", "out.csv"})) << c.err;
+    }
+}
+
+TEST_F(Program, AShorterReportTakesAwayTheEarlierOnesLastPages) {
+    for (const char* page : {"r.svg", "r-2.svg", "r-3.svg", "r-4.svg"})
+        writeFile(dir_ / page, "an earlier page\n");
+    std::vector<std::string> args = kExampleOptions;
+    args.insert(args.end(),
+                {(kExamples / "full-load-curve.csv").string(), "-o", "out.csv", "--report", "r.svg"});
+    const Result r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> names = files();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.ends_with(".svg"); }),
+              std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.starts_with("r"); }));
+    EXPECT_NE(contents(dir_ / "r.svg"), "an earlier page\n");
+    EXPECT_FALSE(fs::exists(dir_ / "r-4.svg"));
+    for (const std::string& name : names)
+        EXPECT_FALSE(name.starts_with(".")) << name; // no temporary left
+}
+
+// A workbook written, then read back under another name: the same corrected curve.
+TEST_F(Program, AWorkbookRoundTrip) {
+    std::vector<std::string> args = kExampleOptions;
+    args.insert(args.end(), {(kExamples / "full-load-curve.csv").string(), "-o", "out.xlsx"});
+    const Result written = run(args);
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(contents(dir_ / "out.xlsx").substr(0, 2), "PK");
+    fs::rename(dir_ / "out.xlsx", dir_ / "bench-export.dat");
+    args = kExampleOptions;
+    args.push_back("bench-export.dat");
+    const Result read = run(args);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, contents(kExamples / "full-load-curve.corrected.csv"));
+    EXPECT_TRUE(read.err.starts_with("fenquar-batch: workbook, sheet 'Sheet1', row 1 as header;"))
+        << read.err;
 }
 
 } // namespace

@@ -51,10 +51,12 @@ TEST(Run, TheOutputKeepsTheInputsMarkAndLineEnds) {
     EXPECT_EQ(run(rows, dieselSite()).output, expected);
 }
 
-TEST(Run, AHeaderOnlyFileGivesAHeaderOnlyResult) {
-    const Outcome o = run("n,Gf,t,P,Pw\n", dieselSite());
-    EXPECT_EQ(o.output, "n,Gf,t,P,Pw,X,fm,regime,advice,error\n");
-    EXPECT_EQ(o.summary.rows, 0u);
+TEST(Run, AHeaderWithoutDataRowsIsRefusedAndNothingWritten) {
+    for (const char* input : {"n,Gf,t,P,Pw\n", "n,Gf,t,P,Pw\n,,,,\n\n"}) {
+        const Outcome o = run(input, dieselSite());
+        EXPECT_EQ(o.usageError, "no data rows below the header on line 1") << input;
+        EXPECT_EQ(o.output, "");
+    }
 }
 
 TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {

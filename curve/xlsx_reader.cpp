@@ -1,0 +1,549 @@
+#include "xlsx_reader.h"
+
+#include <expat.h>
+#include <zip.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "batch.h"
+#include "csv.h"
+
+namespace xlsx {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+// Beyond this a cell reference is not Excel's (XFD is the last column).
+constexpr std::size_t kMaxColumns = 16384;
+
+std::string_view localName(const XML_Char* name) {
+    std::string_view s(name);
+    const std::size_t colon = s.rfind(':');
+    return colon == std::string_view::npos ? s : s.substr(colon + 1);
+}
+
+const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted) {
+    for (const XML_Char** a = attributes; *a; a += 2)
+        if (localName(a[0]) == wanted)
+            return a[1];
+    return nullptr;
+}
+
+// A whole small part of the package (the workbook, its relations, the
+// strings, the styles) through expat, with handlers given as lambdas.
+struct Handlers {
+    std::function<void(std::string_view, const XML_Char**)> start;
+    std::function<void(std::string_view)> end;
+    std::function<void(std::string_view)> text;
+};
+
+void startElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+    auto* h = static_cast<Handlers*>(data);
+    if (h->start)
+        h->start(localName(name), attributes);
+}
+void endElement(void* data, const XML_Char* name) {
+    auto* h = static_cast<Handlers*>(data);
+    if (h->end)
+        h->end(localName(name));
+}
+void characters(void* data, const XML_Char* s, int length) {
+    auto* h = static_cast<Handlers*>(data);
+    if (h->text)
+        h->text(std::string_view(s, static_cast<std::size_t>(length)));
+}
+
+XML_Parser newParser(Handlers& handlers) {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser)
+        throw csv::ReadError("out of memory for the workbook's XML");
+    XML_SetUserData(parser, &handlers);
+    XML_SetElementHandler(parser, startElement, endElement);
+    XML_SetCharacterDataHandler(parser, characters);
+    return parser;
+}
+
+[[noreturn]] void broken(const std::string& part, const std::string& why) {
+    throw csv::ReadError("not a readable workbook: " + part + ": " + why);
+}
+
+// 0 for A, 25 for Z, 26 for AA; nothing for a reference without letters.
+std::optional<std::size_t> columnOf(std::string_view reference) {
+    std::size_t column = 0, letters = 0;
+    for (const char c : reference) {
+        if (c < 'A' || c > 'Z')
+            break;
+        column = column * 26 + static_cast<std::size_t>(c - 'A' + 1);
+        if (++letters > 3)
+            return std::nullopt;
+    }
+    if (letters == 0 || column > kMaxColumns)
+        return std::nullopt;
+    return column - 1;
+}
+
+// A number as the spreadsheet's General format shows it: 15 significant digits.
+std::string shownNumber(std::string_view stored) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+    if (error != std::errc() || end != stored.data() + stored.size() || !std::isfinite(value))
+        return std::string(stored);
+    char buffer[40];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, written.ptr);
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+// A serial day number of the 1900 (or 1904) date system as yyyy-mm-dd, with
+// the time of day when it has one.
+std::string dateText(double serial, bool from1904, bool dateOnly, bool timeOnly) {
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958465)
+        return shownNumber(std::to_string(serial));
+    long days = static_cast<long>(std::floor(serial));
+    long seconds = std::lround((serial - static_cast<double>(days)) * 86400);
+    if (seconds == 86400)
+        ++days, seconds = 0;
+    // day 60 of the 1900 system is the 29 February 1900 that never was
+    if (!from1904 && days >= 60)
+        --days;
+    // to days since 1970-01-01, then the civil date (H. Hinnant's algorithm)
+    long z = days + (from1904 ? -24107 : -25568) + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long d = doy - (153 * mp + 2) / 5 + 1;
+    const long m = mp < 10 ? mp + 3 : mp - 9;
+    const long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    // the year is at most 9999 here, which the compiler cannot see
+    const int year = static_cast<int>(y), month = static_cast<int>(m), day = static_cast<int>(d);
+    const int hours = static_cast<int>(seconds / 3600), minutes = static_cast<int>(seconds / 60 % 60),
+              secs = static_cast<int>(seconds % 60);
+    char buffer[96];
+    if (timeOnly)
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hours, minutes, secs);
+    else if (dateOnly || seconds == 0)
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    else
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day,
+                      hours, minutes, secs);
+    return buffer;
+}
+
+enum class DateKind { None, Date, DateTime, Time };
+
+// What a number format shows: a date or time when it has day, month, year,
+// hour or second codes outside quotes and brackets.
+DateKind dateKindOf(std::string_view code) {
+    bool date = false, time = false, quoted = false, bracket = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\\' || c == '_' || c == '*')
+            ++i;
+        else if (c == '[')
+            bracket = true;
+        else if (c == ']')
+            bracket = false;
+        else if (bracket)
+            continue;
+        else if (c == ';')
+            break;
+        else if (c == 'd' || c == 'D' || c == 'y' || c == 'Y' || c == 'm' || c == 'M')
+            date = true;
+        else if (c == 'h' || c == 'H' || c == 's' || c == 'S')
+            time = true;
+    }
+    if (date && time)
+        return DateKind::DateTime;
+    if (date)
+        return DateKind::Date;
+    return time ? DateKind::Time : DateKind::None;
+}
+
+// How a cell's number is shown: as a date or time, with a fixed number of
+// decimals (0.00), or in the General way.
+struct Shown {
+    DateKind date = DateKind::None;
+    int decimals = -1;
+};
+
+// "0", "0.00", ...: the decimals of a plain fixed format; -1 for others.
+int fixedDecimals(std::string_view code) {
+    if (code == "0")
+        return 0;
+    if (code.size() < 3 || !code.starts_with("0.") ||
+        code.find_first_not_of('0', 2) != std::string_view::npos)
+        return -1;
+    return static_cast<int>(code.size() - 2);
+}
+
+std::string fixedNumber(std::string_view stored, int decimals) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+    if (error != std::errc() || !std::isfinite(value) || std::fabs(value) >= 1e15)
+        return shownNumber(stored);
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return std::string(buffer, written.ptr);
+}
+
+DateKind builtInDateKind(int id) {
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return DateKind::Date;
+    if (id == 22)
+        return DateKind::DateTime;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return DateKind::Time;
+    return DateKind::None;
+}
+
+} // namespace
+
+bool isWorkbook(std::string_view start) {
+    return start.starts_with("PK\x03\x04");
+}
+
+struct Reader::Archive {
+    zip_t* zip = nullptr;
+    ~Archive() {
+        if (zip)
+            zip_discard(zip);
+    }
+
+    zip_file_t* open(const std::string& name, bool required) {
+        zip_file_t* file = zip_fopen(zip, name.c_str(), ZIP_FL_NOCASE);
+        if (!file && required)
+            broken(name, "missing");
+        return file;
+    }
+
+    // A small part whole through `handlers`; false when it is not there.
+    bool parse(const std::string& name, bool required, Handlers& handlers) {
+        zip_file_t* file = open(name, required);
+        if (!file)
+            return false;
+        XML_Parser parser = newParser(handlers);
+        std::vector<char> chunk(kChunkBytes);
+        for (;;) {
+            const zip_int64_t got = zip_fread(file, chunk.data(), chunk.size());
+            if (got < 0) {
+                XML_ParserFree(parser);
+                zip_fclose(file);
+                broken(name, "cannot inflate it");
+            }
+            if (XML_Parse(parser, chunk.data(), static_cast<int>(got), got == 0) ==
+                XML_STATUS_ERROR) {
+                const std::string why = XML_ErrorString(XML_GetErrorCode(parser));
+                XML_ParserFree(parser);
+                zip_fclose(file);
+                broken(name, why);
+            }
+            if (got == 0)
+                break;
+        }
+        XML_ParserFree(parser);
+        zip_fclose(file);
+        return true;
+    }
+};
+
+// The sheet as it is inflated: expat is fed a chunk at a time and the rows
+// it completes wait here for next().
+struct Reader::Parse {
+    Handlers handlers;
+    XML_Parser parser = nullptr;
+    zip_file_t* file = nullptr;
+    std::string part;
+    std::vector<char> chunk = std::vector<char>(kChunkBytes);
+    bool done = false;
+
+    std::vector<std::string> strings;        // shared
+    std::vector<Shown> styles;               // of each cell style (cellXfs), by index
+    bool from1904 = false;
+
+    std::deque<Row> ready;
+    Row row;
+    bool inRow = false;
+    std::size_t lastRow = 0;
+    std::size_t column = 0;
+    std::string type, value, inlineText;
+    int style = 0;
+    bool inValue = false, inInline = false, inPhonetic = false;
+    std::string failure;
+
+    ~Parse() {
+        if (parser)
+            XML_ParserFree(parser);
+        if (file)
+            zip_fclose(file);
+    }
+
+    void startCell(const XML_Char** attributes) {
+        const XML_Char* reference = attribute(attributes, "r");
+        std::optional<std::size_t> at = reference ? columnOf(reference) : std::optional<std::size_t>(column);
+        if (!at) {
+            failure = std::string("a cell reference that is not one: ") + reference;
+            at = column;
+        }
+        column = *at;
+        const XML_Char* t = attribute(attributes, "t");
+        type = t ? t : "n";
+        const XML_Char* s = attribute(attributes, "s");
+        style = s ? std::atoi(s) : 0;
+        value.clear();
+        inlineText.clear();
+    }
+
+    std::string shown() const {
+        if (type == "s") {
+            std::size_t index = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), index);
+            return error == std::errc() && index < strings.size() ? strings[index] : std::string();
+        }
+        if (type == "inlineStr")
+            return inlineText;
+        if (type == "b")
+            return value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
+        if (type == "str" || type == "e" || type == "d")
+            return value;
+        if (value.empty())
+            return {};
+        const Shown how = style >= 0 && static_cast<std::size_t>(style) < styles.size()
+                              ? styles[static_cast<std::size_t>(style)]
+                              : Shown{};
+        const DateKind kind = how.date;
+        if (how.decimals >= 0)
+            return fixedNumber(value, how.decimals);
+        if (kind != DateKind::None) {
+            double serial = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), serial);
+            if (error == std::errc())
+                return dateText(serial, from1904, kind == DateKind::Date, kind == DateKind::Time);
+        }
+        return shownNumber(value);
+    }
+
+    void endCell() {
+        std::string text = shown();
+        if (!text.empty()) {
+            if (row.cells.size() <= column)
+                row.cells.resize(column + 1);
+            row.cells[column] = std::move(text);
+        }
+        ++column;
+    }
+
+    void start(std::string_view name, const XML_Char** attributes) {
+        if (name == "row") {
+            const XML_Char* r = attribute(attributes, "r");
+            row.number = r ? static_cast<std::size_t>(std::atol(r)) : lastRow + 1;
+            if (row.number == 0)
+                row.number = lastRow + 1;
+            row.cells.clear();
+            inRow = true;
+            column = 0;
+        } else if (name == "c" && inRow) {
+            startCell(attributes);
+        } else if (name == "v") {
+            inValue = true;
+        } else if (name == "is") {
+            inInline = true;
+        } else if (name == "rPh") {
+            inPhonetic = true;
+        }
+    }
+    void end(std::string_view name) {
+        if (name == "row") {
+            inRow = false;
+            lastRow = row.number;
+            if (!row.cells.empty())
+                ready.push_back(std::move(row));
+            row = Row{};
+        } else if (name == "c" && inRow) {
+            endCell();
+        } else if (name == "v") {
+            inValue = false;
+        } else if (name == "is") {
+            inInline = false;
+        } else if (name == "rPh") {
+            inPhonetic = false;
+        }
+    }
+    void text(std::string_view s) {
+        if (inValue)
+            value += s;
+        else if (inInline && !inPhonetic)
+            inlineText += s;
+    }
+};
+
+Reader::Reader(std::string bytes, const std::string& sheet)
+    : bytes_(std::move(bytes)), archive_(std::make_unique<Archive>()),
+      parse_(std::make_unique<Parse>()) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
+    if (source)
+        archive_->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive_->zip) {
+        const std::string why = zip_error_strerror(&error);
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&error);
+        throw csv::ReadError("a zip archive that cannot be opened: " + why);
+    }
+    zip_error_fini(&error);
+    if (zip_name_locate(archive_->zip, "xl/workbook.xml", ZIP_FL_NOCASE) < 0)
+        throw csv::ReadError("a zip archive, but not an .xlsx workbook (it has no "
+                             "xl/workbook.xml)");
+
+    // the sheets in their order, and where each one's part is
+    std::vector<std::pair<std::string, std::string>> sheets; // name, relation id
+    Parse& p = *parse_;
+    Handlers workbook;
+    workbook.start = [&](std::string_view name, const XML_Char** attributes) {
+        if (name == "sheet") {
+            const XML_Char* n = attribute(attributes, "name");
+            const XML_Char* id = attribute(attributes, "id");
+            sheets.emplace_back(n ? n : "", id ? id : "");
+        } else if (name == "workbookPr") {
+            const XML_Char* date1904 = attribute(attributes, "date1904");
+            p.from1904 = date1904 && (std::string_view(date1904) == "1" ||
+                                      std::string_view(date1904) == "true");
+        }
+    };
+    archive_->parse("xl/workbook.xml", true, workbook);
+    std::map<std::string, std::string> targets;
+    Handlers relations;
+    relations.start = [&](std::string_view name, const XML_Char** attributes) {
+        if (name != "Relationship")
+            return;
+        const XML_Char* id = attribute(attributes, "Id");
+        const XML_Char* target = attribute(attributes, "Target");
+        if (id && target)
+            targets[id] = target;
+    };
+    archive_->parse("xl/_rels/workbook.xml.rels", true, relations);
+    if (sheets.empty())
+        broken("xl/workbook.xml", "no sheet");
+    auto chosen = sheets.begin();
+    if (!sheet.empty()) {
+        chosen = std::find_if(sheets.begin(), sheets.end(),
+                              [&](const auto& s) { return s.first == sheet; });
+        if (chosen == sheets.end()) {
+            std::string names;
+            for (const auto& s : sheets)
+                names += (names.empty() ? "'" : ", '") + s.first + "'";
+            throw batch::UsageError("--sheet: the workbook has no sheet '" + sheet +
+                                    "'; it has " + names);
+        }
+    }
+    sheetName_ = chosen->first;
+    std::string target = targets[chosen->second];
+    if (target.empty())
+        broken("xl/_rels/workbook.xml.rels", "no part for the sheet '" + sheetName_ + "'");
+    p.part = target.starts_with('/') ? target.substr(1) : "xl/" + target;
+
+    // shared strings: the text of each <si>, rich runs joined, phonetic runs left out
+    Handlers strings;
+    bool inText = false, inPhonetic = false;
+    strings.start = [&](std::string_view name, const XML_Char**) {
+        if (name == "si")
+            p.strings.emplace_back();
+        else if (name == "t")
+            inText = true;
+        else if (name == "rPh")
+            inPhonetic = true;
+    };
+    strings.end = [&](std::string_view name) {
+        if (name == "t")
+            inText = false;
+        else if (name == "rPh")
+            inPhonetic = false;
+    };
+    strings.text = [&](std::string_view s) {
+        if (inText && !inPhonetic && !p.strings.empty())
+            p.strings.back() += s;
+    };
+    archive_->parse("xl/sharedStrings.xml", false, strings);
+
+    // styles: which cell formats show a date or a time
+    std::map<int, Shown> formats;
+    bool inCellFormats = false;
+    Handlers styles;
+    styles.start = [&](std::string_view name, const XML_Char** attributes) {
+        if (name == "numFmt") {
+            const XML_Char* id = attribute(attributes, "numFmtId");
+            const XML_Char* code = attribute(attributes, "formatCode");
+            if (id && code)
+                formats[std::atoi(id)] = Shown{dateKindOf(code), fixedDecimals(code)};
+        } else if (name == "cellXfs") {
+            inCellFormats = true;
+        } else if (name == "xf" && inCellFormats) {
+            const XML_Char* id = attribute(attributes, "numFmtId");
+            const int format = id ? std::atoi(id) : 0;
+            const auto custom = formats.find(format);
+            p.styles.push_back(custom != formats.end()
+                                   ? custom->second
+                                   : Shown{builtInDateKind(format),
+                                           format == 1 ? 0 : format == 2 ? 2 : -1});
+        }
+    };
+    styles.end = [&](std::string_view name) {
+        if (name == "cellXfs")
+            inCellFormats = false;
+    };
+    archive_->parse("xl/styles.xml", false, styles);
+
+    p.file = archive_->open(p.part, true);
+    p.handlers.start = [&p](std::string_view name, const XML_Char** attributes) {
+        p.start(name, attributes);
+    };
+    p.handlers.end = [&p](std::string_view name) { p.end(name); };
+    p.handlers.text = [&p](std::string_view s) { p.text(s); };
+    p.parser = newParser(p.handlers);
+}
+
+Reader::~Reader() = default;
+
+bool Reader::next(Row& row) {
+    Parse& p = *parse_;
+    while (p.ready.empty() && !p.done) {
+        const zip_int64_t got = zip_fread(p.file, p.chunk.data(), p.chunk.size());
+        if (got < 0)
+            broken(p.part, "cannot inflate it");
+        p.done = got == 0;
+        if (XML_Parse(p.parser, p.chunk.data(), static_cast<int>(got), p.done) ==
+            XML_STATUS_ERROR)
+            broken(p.part, std::string(XML_ErrorString(XML_GetErrorCode(p.parser))) +
+                               " on its line " +
+                               std::to_string(XML_GetCurrentLineNumber(p.parser)));
+        if (!p.failure.empty())
+            broken(p.part, p.failure);
+    }
+    if (p.ready.empty())
+        return false;
+    row = std::move(p.ready.front());
+    p.ready.pop_front();
+    return true;
+}
+
+} // namespace xlsx

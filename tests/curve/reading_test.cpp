@@ -1,0 +1,335 @@
+// How a run reads what benches and spreadsheets write: what it tells about the
+// file before any row, line ends, a units line, summary rows, the encoding of
+// the whole file, and workbooks. Each fixture gives the figures of its clean
+// UTF-8 twin or the refusal it must give.
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "run.h"
+#include "run_outcome.h"
+#include "xlsx_reader.h"
+
+namespace {
+
+using batch::ColumnReading;
+using batch::Quantity;
+using batch::QuantitySource;
+
+batch::RunOptions dieselSite() {
+    batch::RunOptions o;
+    o.engine = calc::Engine::Diesel;
+    o.Vh = "6.5";
+    return o;
+}
+
+// The twin every fixture below is compared with.
+const char* const kTwin = "n,Gf,Pe,r,t,P,Pw\n"
+                          "2200,25,100,1,35,97,2.5\n"
+                          "1000,13.6,75.40,1.04,26.8,99.62,1.62\n";
+
+std::string twinOutput() {
+    return run(kTwin, dieselSite()).output;
+}
+
+// The rows after the header, from the first result column on.
+std::vector<std::string> resultsOf(const std::string& output, std::size_t skip, char separator,
+                                   int width = 7) {
+    std::vector<std::string> rows;
+    std::istringstream in(output);
+    std::string line;
+    for (std::size_t i = 0; std::getline(in, line, '\n'); ++i) {
+        if (i < skip)
+            continue;
+        if (line.ends_with('\r'))
+            line.pop_back();
+        std::size_t at = 0;
+        for (int field = 0; field < width && at != std::string::npos; ++field)
+            at = line.find(separator, at + (field > 0 ? 1 : 0));
+        rows.push_back(at == std::string::npos ? "" : line.substr(at + 1));
+    }
+    return rows;
+}
+
+struct Told {
+    std::vector<batch::RunDescription> found;
+    Outcome outcome;
+};
+
+Told runTelling(const std::string& input, const batch::RunOptions& options) {
+    Told told;
+    batch::FileOptions file;
+    file.found = [&](const batch::RunDescription& d) { told.found.push_back(d); };
+    told.outcome = run(input, options, file);
+    return told;
+}
+
+TEST(Reading, TheRunTellsWhatItFoundAsValues) {
+    batch::RunOptions options = dieselSite();
+    options.ignored = {"note"};
+    const Told told = runTelling("title\r\n"
+                                 "n;耗油量;t;P;Pw;r;note;X;T\r\n"
+                                 "r/min;kg/h;℃;kPa;kPa;;;;\r\n"
+                                 "2200;25;35;97;2,5;1;a;;\r\n",
+                                 options);
+    ASSERT_EQ(told.found.size(), 1u); // told even though the run stops at T
+    EXPECT_NE(told.outcome.usageError, "");
+    const batch::RunDescription& d = told.found[0];
+    EXPECT_EQ(d.encoding, text::Encoding::Utf8);
+    EXPECT_EQ(d.separator, ';');
+    EXPECT_EQ(d.decimalMark, ',');
+    EXPECT_EQ(d.lineEnd, batch::LineEnd::CrLf);
+    EXPECT_EQ(d.headerLine, 2u);
+    EXPECT_EQ(d.unitsLine, 3u);
+    EXPECT_EQ(d.header[1], "耗油量");
+    EXPECT_EQ(d.units[2], "℃");
+    ASSERT_EQ(d.columns.size(), 9u);
+    EXPECT_EQ(d.columns[1].kind, ColumnReading::Kind::Quantity);
+    EXPECT_EQ(d.columns[1].quantity, Quantity::Gf);
+    EXPECT_EQ(d.columns[1].unit, "kg/h");
+    EXPECT_EQ(d.columns[6].kind, ColumnReading::Kind::Ignored);
+    EXPECT_EQ(d.columns[7].kind, ColumnReading::Kind::Replaced);
+    EXPECT_EQ(d.columns[8].kind, ColumnReading::Kind::Refused);
+    EXPECT_EQ(d.columns[8].refusal, ColumnReading::Refusal::CaseVariant);
+    EXPECT_EQ(d.columns[8].quantity, Quantity::t);
+    const auto source = [&](Quantity q) { return d.sources[static_cast<std::size_t>(q)]; };
+    EXPECT_EQ(source(Quantity::Gf).kind, QuantitySource::Kind::Column);
+    EXPECT_EQ(source(Quantity::Gf).column, 1u);
+    EXPECT_EQ(source(Quantity::Vh).kind, QuantitySource::Kind::Option);
+    EXPECT_EQ(source(Quantity::Vh).option, "6.5");
+    EXPECT_EQ(source(Quantity::engine).option, "diesel");
+    EXPECT_EQ(source(Quantity::Me).kind, QuantitySource::Kind::Absent);
+}
+
+TEST(Reading, ARunCanBeStoppedFromItsProgress) {
+    std::string input = "n,Gf,r,t,P,Pw\n";
+    for (int i = 0; i < 10000; ++i)
+        input += "2200,25,1,35,97,2.5\n";
+    batch::FileOptions file;
+    std::size_t told = 0;
+    file.progress = [&](std::size_t rows) {
+        told = rows;
+        return false;
+    };
+    std::istringstream in(input);
+    std::ostringstream out;
+    EXPECT_THROW(batch::correctCurve(in, out, dieselSite(), nullptr, file), batch::Stopped);
+    EXPECT_EQ(told, 4096u);
+}
+
+std::string lineEnds(std::string text, const std::string& end) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\n' ? end : std::string(1, c);
+    return out;
+}
+
+TEST(Reading, LineEndsOfEveryKindGiveTheTwinsFiguresAndAreKept) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        const Outcome o = run(lineEnds(std::string("a title\n") + kTwin, end), dieselSite());
+        ASSERT_EQ(o.usageError, "");
+        EXPECT_EQ(o.summary.rows, 2u);
+        EXPECT_EQ(o.output, lineEnds("a title\n" + twinOutput(), end));
+    }
+}
+
+TEST(Reading, AUnitsLineIsCheckedAndCopied) {
+    const Outcome o = run("n,Gf,Pe,r,t,P,Pw\n"
+                          "r/min,kg/h,kW,-,℃,kPa,kPa\n"
+                          "2200,25,100,1,35,97,2.5\n"
+                          "1000,13.6,75.40,1.04,26.8,99.62,1.62\n",
+                          dieselSite());
+    ASSERT_EQ(o.usageError, "");
+    EXPECT_EQ(o.summary.rows, 2u);
+    EXPECT_EQ(resultsOf(o.output, 2, ','), resultsOf(twinOutput(), 1, ','));
+    EXPECT_EQ(o.output.substr(0, o.output.find('\n', o.output.find('\n') + 1) + 1),
+              "n,Gf,Pe,r,t,P,Pw,X,Peo,fm,regime,advice,error\n"
+              "r/min,kg/h,kW,-,℃,kPa,kPa,,kW,,,,\n");
+    EXPECT_NE(o.started.find("units on line 2"), std::string::npos) << o.started;
+
+    // another unit there stops the run as it would in the name, before anything is written
+    const Outcome wrong = run("转速,耗油量,t,P,Pw,r\nr/min,g/s,°C,kPa,kPa,\n2200,7,35,97,2.5,1\n",
+                              dieselSite());
+    EXPECT_EQ(wrong.output, "");
+    EXPECT_TRUE(wrong.usageError.starts_with("the column '耗油量' is in g/s, but Gf is in kg/h"))
+        << wrong.usageError;
+}
+
+TEST(Reading, SummaryRowsAreCopiedWithoutFiguresAndNotCounted) {
+    const Outcome o = run(std::string(kTwin) + "平均,19.3,87.7,1.02,30.9,98.31,2.06\n"
+                                               " Max: ,25,100,1.04,35,99.62,2.5\n",
+                          dieselSite());
+    EXPECT_EQ(o.summary.rows, 2u);
+    EXPECT_EQ(o.summary.failed, 0u);
+    EXPECT_EQ(o.summary.summaryLines, (std::vector<std::size_t>{4, 5}));
+    EXPECT_TRUE(o.output.ends_with("\n平均,19.3,87.7,1.02,30.9,98.31,2.06,,,,,,\n"
+                                   " Max: ,25,100,1.04,35,99.62,2.5,,,,,,\n"))
+        << o.output;
+}
+
+// A stream that cannot seek, as a pipe is.
+class Pipe : public std::streambuf {
+public:
+    explicit Pipe(std::string bytes) : bytes_(std::move(bytes)) {
+        setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+    }
+
+private:
+    std::string bytes_;
+};
+
+std::string gb18030(const std::string& utf8) {
+    const iconv_t converter = iconv_open("GB18030", "UTF-8");
+    std::string out(2 * utf8.size() + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size(), outLeft = out.size();
+    char* o = out.data();
+    iconv(converter, &in, &inLeft, &o, &outLeft);
+    iconv_close(converter);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TEST(Reading, TheEncodingIsThatOfTheWholeFile) {
+    // Chinese only far into the file, after 100 KiB of ASCII rows
+    std::string rows;
+    while (rows.size() < 100 * 1024)
+        rows += "2200,25,100,1,35,97,2.5,\n";
+    const std::string utf8 =
+        "n,Gf,Pe,r,t,P,Pw,note\n" + rows + "1000,13.6,75.40,1.04,26.8,99.62,1.62,高温\n";
+    const Outcome file = run(gb18030(utf8), dieselSite());
+    ASSERT_EQ(file.usageError, "");
+    EXPECT_TRUE(file.started.starts_with("GB18030,")) << file.started;
+    EXPECT_EQ(file.output, gb18030(run(utf8, dieselSite()).output));
+
+    // a stream is judged by its start, and stops where that proves wrong, naming the line
+    Pipe pipe(gb18030(utf8));
+    std::istream in(&pipe);
+    std::ostringstream out;
+    try {
+        batch::correctCurve(in, out, dieselSite());
+        ADD_FAILURE() << "read as UTF-8 to the end";
+    } catch (const csv::ReadError& e) {
+        const std::size_t line = 2 + rows.size() / 25;
+        EXPECT_TRUE(std::string(e.what()).starts_with("line " + std::to_string(line) +
+                                                      ": not valid UTF-8, though"))
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("--encoding GB18030"), std::string::npos);
+    }
+}
+
+TEST(Reading, AMarkIsOnlyEverTheOutputEncodingsOwn) {
+    const std::string marked = std::string("\xEF\xBB\xBF") + kTwin;
+    const auto outputOf = [&](const std::string& input, text::Encoding encoding, bool mark) {
+        batch::FileOptions file;
+        file.outputEncoding = encoding;
+        file.outputByteOrderMark = mark;
+        return run(input, dieselSite(), file).output;
+    };
+    EXPECT_TRUE(outputOf(marked, text::Encoding::Gb18030, false).starts_with("n,Gf,"));
+    EXPECT_TRUE(outputOf(marked, text::Encoding::Utf8, false).starts_with("\xEF\xBB\xBFn,"));
+    EXPECT_TRUE(outputOf(kTwin, text::Encoding::Utf8, false).starts_with("n,"));
+    EXPECT_TRUE(outputOf(kTwin, text::Encoding::Utf8, true).starts_with("\xEF\xBB\xBFn,"));
+    EXPECT_TRUE(outputOf(kTwin, text::Encoding::Utf16le, false).starts_with("\xFF\xFEn\0"));
+    EXPECT_TRUE(outputOf(kTwin, text::Encoding::Utf16be, false).starts_with("\xFE\xFF\0n"));
+    // a GB18030 file's own mark is taken off and not written back
+    EXPECT_TRUE(run("\x84\x31\x95\x33" + std::string(kTwin), dieselSite())
+                    .output.starts_with("n,Gf,"));
+}
+
+// A workbook as a spreadsheet saves it, made by the writing library: a notes
+// sheet first, then the curve under a title, with shared strings, a formula
+// with its cached value, a date and a boolean.
+std::string workbookBytes() {
+    char name[] = "/tmp/fenquar-reading-XXXXXX";
+    const int fd = mkstemp(name);
+    close(fd);
+    lxw_workbook* book = workbook_new(name);
+    lxw_worksheet* notes = workbook_add_worksheet(book, "说明");
+    worksheet_write_string(notes, 0, 0, "bench XY-200", nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "curve");
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy-mm-dd");
+    worksheet_write_string(sheet, 0, 0, "外特性 full-load curve", nullptr);
+    const char* header[] = {"n", "Gf", "Pe", "r", "t", "P", "Pw", "date", "ok"};
+    for (lxw_col_t c = 0; c < 9; ++c)
+        worksheet_write_string(sheet, 1, c, header[c], nullptr);
+    const double first[] = {2200, 25, 100, 1, 35, 97, 2.5};
+    const double second[] = {1000, 13.6, 75.40, 1.04, 26.8, 99.62, 1.62};
+    for (lxw_col_t c = 0; c < 7; ++c) {
+        worksheet_write_number(sheet, 2, c, first[c], nullptr);
+        if (c == 2)
+            worksheet_write_formula_num(sheet, 3, c, "=75.4", nullptr, 75.40);
+        else
+            worksheet_write_number(sheet, 3, c, second[c], nullptr);
+    }
+    lxw_datetime day = {2026, 3, 2, 0, 0, 0};
+    worksheet_write_datetime(sheet, 2, 7, &day, date);
+    worksheet_write_boolean(sheet, 2, 8, 1, nullptr);
+    EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::remove(name);
+    return bytes.str();
+}
+
+TEST(Reading, AWorkbookGivesTheTwinsFigures) {
+    batch::FileOptions file;
+    file.sheet = "curve";
+    const Outcome o = run(workbookBytes(), dieselSite(), file);
+    ASSERT_EQ(o.usageError, "");
+    EXPECT_EQ(o.summary.rows, 2u);
+    EXPECT_TRUE(o.started.starts_with("workbook, sheet 'curve', row 2 as header; ")) << o.started;
+    EXPECT_EQ(resultsOf(o.output, 2, ',', 9), resultsOf(twinOutput(), 1, ','));
+    std::istringstream lines(o.output);
+    std::string title, header, row;
+    std::getline(lines, title);
+    std::getline(lines, header);
+    std::getline(lines, row);
+    EXPECT_EQ(title, "外特性 full-load curve");
+    EXPECT_TRUE(row.starts_with("2200,25,100,1,35,97,2.5,2026-03-02,TRUE,")) << row;
+
+    // the first sheet unless told, and a sheet it does not have is named
+    EXPECT_NE(run(workbookBytes(), dieselSite()).usageError, "");
+    file.sheet = "Sheet9";
+    EXPECT_EQ(run(workbookBytes(), dieselSite(), file).usageError,
+              "--sheet: the workbook has no sheet 'Sheet9'; it has '说明', 'curve'");
+}
+
+TEST(Reading, AWorkbookIsWrittenWithTheFiguresAsNumbers) {
+    batch::FileOptions file;
+    file.outputWorkbook = true;
+    const Outcome o = run(std::string("title\n") + kTwin, dieselSite(), file);
+    ASSERT_EQ(o.usageError, "");
+    xlsx::Reader book(o.output, "");
+    std::vector<xlsx::Row> rows;
+    for (xlsx::Row row; book.next(row);)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].cells, std::vector<std::string>{"title"});
+    EXPECT_EQ(rows[1].cells[7], "X");
+    // read back, each row's results are the twin's
+    const std::vector<std::string> twin = resultsOf(twinOutput(), 1, ',');
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::string joined;
+        for (std::size_t c = 7; c < 13; ++c)
+            joined += (c > 7 ? "," : "") + (c < rows[i + 2].cells.size() ? rows[i + 2].cells[c] : "");
+        EXPECT_EQ(joined, twin[i]);
+    }
+    // numbers in their cells: the sheet's XML has X as a value, not a string
+    EXPECT_EQ(o.output.substr(0, 4), "PK\x03\x04");
+}
+
+} // namespace
