@@ -53,8 +53,12 @@ std::vector<std::string> split(const std::string& text, char separator) {
 std::vector<std::vector<std::pair<std::string, std::string>>> table(const fs::path& csv) {
     std::vector<std::vector<std::pair<std::string, std::string>>> rows;
     const std::vector<std::string> lines = split(contents(csv), '\n');
-    const std::vector<std::string> header = split(lines.at(0), ',');
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    // the header, below any lines the input had above its own
+    std::size_t first = 0;
+    while (first + 1 < lines.size() && !lines[first].starts_with("n,"))
+        ++first;
+    const std::vector<std::string> header = split(lines.at(first), ',');
+    for (std::size_t i = first + 1; i < lines.size(); ++i) {
         if (lines[i].empty())
             continue;
         const std::vector<std::string> fields = split(lines[i], ',');
@@ -365,8 +369,9 @@ TEST_F(Report, ADecimalCommaFileHasItsConditionsAndItsChart) {
               0);
     ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
     const std::string text = out();
+    // the axis ticks too: X's band edges read 0,90 and 1,10
     for (const char* shown : {"25,5 – 27,5 °C", "99,1 – 99,5 kPa", "97,9 – 98,0 kPa",
-                              "speed n / (r/min)"})
+                              "speed n / (r/min)", "\n1,10\n", "\n0,90\n"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
@@ -413,6 +418,148 @@ TEST_F(Report, WithUncertaintiesTheTableShowsXPlusMinusU) {
               english ? "U: expanded uncertainty (k = 2)" : "U：扩展不确定度（k = 2）"})
             EXPECT_NE(squeezed.find(words), std::string::npos) << words << "\n" << squeezed;
     }
+}
+
+// The example with an identification block above its header, and options.
+std::string identifiedExample() {
+    return "Full-load curve, bench 3\n"
+           "发动机型号: YC6J220-30\n"
+           "编号,J2A1234\n"
+           "试验员：张工\n"
+           "Test date: 2026-12-10\n" +
+           contents(kExample);
+}
+
+TEST_F(Report, IdentificationAndMaximaAreInTheHeaderInEitherLanguage) {
+    std::ofstream(dir_ / "curve.csv") << identifiedExample();
+    for (const std::string language : {"zh", "en"}) {
+        ASSERT_EQ(batch("--engine diesel --Vh 6.5 --maker 'Yuchai Co.' --fuel 'GB 19147 0#' "
+                        "curve.csv -o corrected.csv --report-language " +
+                        language + " --report report.pdf"),
+                  0);
+        ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
+        const std::string text = squeezedText(out());
+        const bool zh = language == "zh";
+        for (const std::string fact :
+             {"Full-load curve, bench 3", "YC6J220-30", "J2A1234", "张工", "2026-12-10",
+              "Yuchai Co.", "GB 19147 0#", "6.5 L", zh ? "排量 Vh" : "Displacement Vh",
+              zh ? "T0 = 298 K，ps0 = 99 kPa" : "T0 = 298 K, ps0 = 99 kPa",
+              zh ? "增压（r > 1）：fa = (99 / ps)^0.7 · (T / 298)^1.5"
+                 : "charged (r > 1): fa = (99 / ps)^0.7 · (T / 298)^1.5"})
+            EXPECT_NE(text.find(fact), std::string::npos) << fact << "\n" << text;
+        // the run time in local time with its offset
+        EXPECT_TRUE(text.find("UTC+") != std::string::npos ||
+                    text.find("UTC-") != std::string::npos);
+        // the maxima, with the speeds where they occur, as the CSV has them
+        const auto rows = table(dir_ / "corrected.csv");
+        std::map<std::string, std::string> topPeo, topMeo, topPe;
+        int PeDecimals = 0, MeDecimals = 0;
+        for (const auto& row : rows) {
+            std::map<std::string, std::string> f(row.begin(), row.end());
+            PeDecimals = std::max(PeDecimals, decimalsOf(f["Pe"]));
+            MeDecimals = std::max(MeDecimals, decimalsOf(f["Me"]));
+            if (topPeo.empty() || std::stod(f["Peo"]) > std::stod(topPeo["Peo"]))
+                topPeo = f;
+            if (topMeo.empty() || std::stod(f["Meo"]) > std::stod(topMeo["Meo"]))
+                topMeo = f;
+            if (topPe.empty() || std::stod(f["Pe"]) > std::stod(topPe["Pe"]))
+                topPe = f;
+        }
+        const std::string at = zh ? "（n = " : "at n = ";
+        for (const std::string figure :
+             {rounded(topPeo["Peo"], PeDecimals + 1) + " kW " + at + topPeo["n"] + " r/min",
+              rounded(topMeo["Meo"], MeDecimals + 1) + " N·m " + at + topMeo["n"] + " r/min",
+              rounded(topPe["Pe"], PeDecimals) + " kW " + at + topPe["n"] + " r/min"})
+            EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
+    }
+}
+
+// Every word of a page's text that is written in Latin letters.
+std::set<std::string> latinWords(const std::string& text) {
+    std::set<std::string> found;
+    std::string word;
+    for (char c : text + ' ') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+            (!word.empty() && c >= '0' && c <= '9')) {
+            word += c;
+        } else {
+            if (!word.empty())
+                found.insert(word);
+            word.clear();
+        }
+    }
+    return found;
+}
+
+TEST_F(Report, EveryTextOfAPageIsInItsLanguage) {
+    // advice of every kind, a failed row, uncertainties and the fm detail
+    std::ofstream(dir_ / "curve.csv") << "n,Gf,Pe,Me,t,P,Pw,r\n"
+                                         "1000,13.6,75.4,720,26.8,99.62,1.62,1.04\n"
+                                         "1200,17.9,101.2,805,42.5,99.6,1.64,1.22\n"
+                                         "1400,1..2,129.0,880,28.3,99.58,1.66,1.38\n"
+                                         "1600,22.1,146.6,875,29.1,79.5,1.69,1.52\n"
+                                         "1800,30.1,162.1,860,30.0,99.55,1.92,0.9\n";
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 --u-t 0.5 --u-Gf 0.1 --u-Pe 0.4 --report-detail "
+                    "curve.csv -o corrected.csv --report report.pdf"),
+              1);
+    ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
+    std::string chinese = out();
+    for (const std::string name : {"curve.csv", "fenquar-batch", "Fenquar", "QC/T 524-1999"})
+        for (std::size_t at; (at = chinese.find(name)) != std::string::npos;)
+            chinese.erase(at, name.size());
+    // symbols, units and the time zone are the same in every language
+    const std::set<std::string> allowed = {
+        "n",  "Pe", "Peo", "Me", "Meo", "X",  "U",  "U_X", "U_Peo", "U_Meo", "u_X", "t",
+        "P",  "Pw", "ps",  "ps0", "T0", "T",  "r",  "fa",  "fm",    "qc",    "q",   "Gf",
+        "Vh", "k",  "kW",  "kPa", "N",  "m",  "min", "K",  "L",     "C",     "UTC",
+        "CSV"}; // the file's format, by its name
+    for (const std::string& word : latinWords(chinese))
+        EXPECT_TRUE(allowed.count(word)) << "'" << word << "' on the Chinese page";
+    EXPECT_NE(chinese.find("未计算的行"), std::string::npos);
+
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 --u-t 0.5 --u-Gf 0.1 --u-Pe 0.4 --report-detail "
+                    "curve.csv -o corrected.csv --report-language en --report report.pdf"),
+              1);
+    ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
+    const QString english = QString::fromStdString(out());
+    for (const QChar c : english) {
+        const bool cjk = (c.unicode() >= 0x3000 && c.unicode() <= 0x9fff) ||
+                         (c.unicode() >= 0xff00 && c.unicode() <= 0xffef);
+        EXPECT_FALSE(cjk) << "U+" << std::hex << int(c.unicode()) << " on the English page";
+    }
+    EXPECT_TRUE(english.contains(QStringLiteral("'1..2' is not a valid floating point value.")));
+}
+
+TEST_F(Report, ALongRunPrintsAnEvenSampleAndEveryRowWithAdvice) {
+    // 3,000 rows, every 50th hot enough for advice
+    std::string csv = "n,Gf,Pe,Me,t,P,Pw,r\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += std::to_string(800 + i) + ",30.5,120.5,800," + (i % 50 == 7 ? "42.5" : "25.5") +
+               ",99.5,1.6,1.8\n";
+    std::ofstream(dir_ / "curve.csv") << csv;
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 curve.csv -o corrected.csv --report-max-rows 100 "
+                    "--report-language en --report report.pdf"),
+              0);
+    ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
+    const std::string text = squeezedText(out());
+    // what the page says it did
+    const std::string said = "Of the 3000 rows every ";
+    const std::size_t at = text.find(said);
+    ASSERT_NE(at, std::string::npos) << text;
+    const int every = std::stoi(text.substr(at + said.size()));
+    EXPECT_GE(every, 30); // no more than 100 of the rows without advice
+    EXPECT_LT(every, 60); // yet evenly as many as that allows
+    int printed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // a table row: its line, then n
+        const std::string cells = std::to_string(i + 2) + " " + std::to_string(800 + i) + " ";
+        const bool expected = i % every == 0 || i == 2999 || i % 50 == 7;
+        const bool found = text.find("\n" + cells) != std::string::npos ||
+                           text.find("\n " + cells) != std::string::npos;
+        EXPECT_EQ(found, expected) << "row " << i;
+        printed += expected;
+    }
+    EXPECT_NE(text.find("(" + std::to_string(printed) + " in all)"), std::string::npos);
 }
 
 TEST_F(Report, AReportThatCannotBeMadeStopsTheRunBeforeTheCsvIsWritten) {
@@ -517,6 +664,18 @@ TEST_P(Layout, NoTwoTextsOverlapAndAllStayOnThePage) {
     }
 }
 
+// The signatures stay with the last rows: no page of 1 to 40 rows holds only
+// them (with its running head and footer).
+TEST(ReportPages, TheSignaturesNeverStandAlone) {
+    for (const bool withUncertainty : {false, true})
+        for (std::size_t count = 1; count <= 40; ++count) {
+            const auto pages = report::textBoxes(curve(count, true, withUncertainty));
+            ASSERT_FALSE(pages.empty());
+            // running head, two footer texts, three signature names: six
+            EXPECT_GT(pages.back().size(), 6u) << count << " rows, " << pages.size() << " pages";
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Curves, Layout,
     testing::Values(LayoutCase{0, true, report::Language::Chinese, true},
@@ -577,6 +736,31 @@ TEST(Chart, DrawsAtAnySizeAndFindsTheRowUnderAPoint) {
         EXPECT_EQ(found.size(), computed) << size.width();
         EXPECT_FALSE(chart.rowAt(box, box.topLeft()));
     }
+}
+
+// Markers are left out where points crowd, never where they are sparse; every
+// row with advice has its ring.
+TEST(Chart, ThinsCrowdedMarkersAndRingsEveryRowWithAdvice) {
+    const QRectF box(0, 0, report::kPageWidth - 84, 300);
+    const report::Run sparse = curve(12, true);
+    const report::Chart few(sparse.rows, sparse.format);
+    std::size_t computed = 0;
+    for (const report::Row& row : sparse.rows)
+        computed += !row.failed();
+    EXPECT_EQ(few.markedRows(box).size(), computed);
+
+    report::Run dense = curve(400, true);
+    const report::Chart many(dense.rows, dense.format);
+    const auto marked = many.markedRows(box);
+    EXPECT_LT(marked.size(), 200u);
+    EXPECT_GT(marked.size(), 20u);
+    EXPECT_EQ(marked.front(), 0u);
+    EXPECT_TRUE(std::is_sorted(marked.begin(), marked.end()));
+    std::vector<std::size_t> advised;
+    for (std::size_t i = 0; i < dense.rows.size(); ++i)
+        if (!dense.rows[i].failed() && !dense.rows[i].advice.empty())
+            advised.push_back(i);
+    EXPECT_EQ(many.ringedRows(), advised);
 }
 
 } // namespace
