@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "canvas.h"
 #include "words.h"
@@ -17,9 +19,10 @@ namespace {
 constexpr double kNone = NAN;
 
 // One row's figures as the chart places them; NaN where the row has none.
+// Singles: a chart's positions need no more, and a long run keeps one per row.
 struct Point {
-    std::size_t row;
-    double n, Pe, Peo, Me, Meo, X, UPeo, UMeo, UX;
+    std::uint32_t row;
+    float n, Pe, Peo, Me, Meo, X, UPeo, UMeo, UX;
     bool sweepStart; // the first of a sweep: no line from the point before
     bool advised;
 };
@@ -96,7 +99,7 @@ struct Chart::Data {
     qreal markerSize() const { return points.size() > 80 ? 2.2 : 4.2; }
 
     // The lines of one figure: a new one at each sweep and after each gap.
-    std::vector<std::vector<QPointF>> lines(double Point::*field) const {
+    std::vector<std::vector<QPointF>> lines(float Point::*field) const {
         std::vector<std::vector<QPointF>> all;
         bool open = false;
         for (const Point& p : points) {
@@ -111,7 +114,7 @@ struct Chart::Data {
         }
         return all;
     }
-    bool any(double Point::*field) const {
+    bool any(float Point::*field) const {
         return std::any_of(points.begin(), points.end(), [field](const Point& p) {
             return !std::isnan(p.n) && !std::isnan(p.*field);
         });
@@ -119,7 +122,7 @@ struct Chart::Data {
     struct BandPoint {
         double n, lo, hi;
     };
-    std::vector<std::vector<BandPoint>> bands(double Point::*field, double Point::*U) const {
+    std::vector<std::vector<BandPoint>> bands(float Point::*field, float Point::*U) const {
         std::vector<std::vector<BandPoint>> all;
         bool open = false;
         for (const Point& p : points) {
@@ -135,23 +138,40 @@ struct Chart::Data {
         return all;
     }
 
-    // Calls `mark` for each point of a figure that gets a marker: one closer
-    // to the last marked one than a marker's width (centres nearer than two
-    // widths) is left out, so that many points still show their lines.
+    // Calls `mark` for each point of a figure that gets a marker, in file
+    // order: one closer to a marked one than a marker's width (centres nearer
+    // than two widths) is left out, so that many points still show their
+    // lines. The marked ones are found through a grid of that spacing.
     template <typename Mark>
-    void forMarkers(double Point::*field, const Mapping& at, Mark mark) const {
+    void forMarkers(float Point::*field, const Mapping& at, Mark mark) const {
         const qreal spacing = 2 * markerSize();
-        std::optional<QPointF> last;
+        std::unordered_map<std::uint64_t, std::vector<QPointF>> grid;
+        const auto key = [](qint64 x, qint64 y) {
+            return (std::uint64_t(std::uint32_t(x)) << 32) | std::uint32_t(y);
+        };
         for (const Point& p : points) {
             if (std::isnan(p.n) || std::isnan(p.*field))
                 continue;
             const QPointF where = at(p.n, p.*field);
-            if (last) {
-                const QPointF d = where - *last;
-                if (d.x() * d.x() + d.y() * d.y() < spacing * spacing)
-                    continue;
-            }
-            last = where;
+            const qint64 cx = qint64(std::floor(where.x() / spacing));
+            const qint64 cy = qint64(std::floor(where.y() / spacing));
+            bool crowded = false;
+            for (qint64 dx = -1; dx <= 1 && !crowded; ++dx)
+                for (qint64 dy = -1; dy <= 1 && !crowded; ++dy) {
+                    const auto cell = grid.find(key(cx + dx, cy + dy));
+                    if (cell == grid.end())
+                        continue;
+                    for (const QPointF& other : cell->second) {
+                        const QPointF d = where - other;
+                        if (d.x() * d.x() + d.y() * d.y() < spacing * spacing) {
+                            crowded = true;
+                            break;
+                        }
+                    }
+                }
+            if (crowded)
+                continue;
+            grid[key(cx, cy)].push_back(where);
             mark(p, where);
         }
     }
@@ -230,23 +250,24 @@ void Chart::add(const Row& row) {
     const std::size_t i = d.added++;
     const auto value = [&](const std::string& text) {
         const auto v = numberIn(text, d.format);
-        return v ? *v : kNone;
+        return v ? float(*v) : float(kNone);
     };
-    const double n = value(row.n);
+    const float n = value(row.n);
     // n falling or standing still starts a new sweep
     const bool sweepStart = !std::isnan(n) && !std::isnan(d.previousN) && n <= d.previousN;
     if (!std::isnan(n))
         d.previousN = n;
     if (row.failed()) {
         // the measured figures stay where they are valid; the corrected have a gap
-        d.points.push_back({i, n, value(row.Pe), kNone, value(row.Me), kNone, kNone, kNone, kNone,
-                            kNone, sweepStart, false});
+        const float none = float(kNone);
+    d.points.push_back({std::uint32_t(i), n, value(row.Pe), none, value(row.Me), none, none, none,
+                        none, none, sweepStart, false});
         return;
     }
     d.hasPe = d.hasPe || !row.Peo.empty();
     d.hasMe = d.hasMe || !row.Meo.empty();
     d.hasUX = d.hasUX || !row.UX.empty();
-    d.points.push_back({i, n, value(row.Pe), value(row.Peo), value(row.Me), value(row.Meo),
+    d.points.push_back({std::uint32_t(i), n, value(row.Pe), value(row.Peo), value(row.Me), value(row.Meo),
                         value(row.X), value(row.UPeo), value(row.UMeo), value(row.UX), sweepStart,
                         !row.advice.empty()});
 }
@@ -432,15 +453,15 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
     bool anyN = false;
     for (const Point& p : points)
         if (!std::isnan(p.n)) {
-            nLo = anyN ? std::min(nLo, p.n) : p.n;
-            nHi = anyN ? std::max(nHi, p.n) : p.n;
+            nLo = anyN ? std::min(nLo, double(p.n)) : p.n;
+            nHi = anyN ? std::max(nHi, double(p.n)) : p.n;
             anyN = true;
         }
     // a little room at both ends, so that no point sits on the frame
     const double nPad = (nHi - nLo) * 0.02;
     l.nAxis = nAxisFor(nLo - nPad, nHi + nPad, width);
-    const auto axisOf = [&](double Point::*measured, double Point::*corrected,
-                            double Point::*U) {
+    const auto axisOf = [&](float Point::*measured, float Point::*corrected,
+                            float Point::*U) {
         double lo = INFINITY, hi = -INFINITY;
         for (const Point& p : points) {
             if (std::isnan(p.n))
@@ -451,8 +472,8 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
                     hi = std::max(hi, v);
                 }
             if (!std::isnan(p.*corrected) && !std::isnan(p.*U)) {
-                lo = std::min(lo, p.*corrected - p.*U);
-                hi = std::max(hi, p.*corrected + p.*U);
+                lo = std::min(lo, double(p.*corrected - p.*U));
+                hi = std::max(hi, double(p.*corrected + p.*U));
             }
         }
         const double pad = (hi - lo) * 0.04;
@@ -471,11 +492,11 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
     for (const Point& p : points) {
         if (std::isnan(p.n) || std::isnan(p.X))
             continue;
-        lo = std::min(lo, p.X);
-        hi = std::max(hi, p.X);
+        lo = std::min(lo, double(p.X));
+        hi = std::max(hi, double(p.X));
         if (!std::isnan(p.UX)) {
-            lo = std::min(lo, p.X - p.UX);
-            hi = std::max(hi, p.X + p.UX);
+            lo = std::min(lo, double(p.X - p.UX));
+            hi = std::max(hi, double(p.X + p.UX));
         }
     }
     l.xAxis = niceAxis(lo - 0.02, hi + 0.02, withCurves ? 3 : 6);
@@ -562,15 +583,25 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
             painter->drawPath(lower);
         }
     };
-    const auto drawSeries = [&](double Point::*field, const Mapping& at, const QColor& colour,
+    const auto drawSeries = [&](float Point::*field, const Mapping& at, const QColor& colour,
                                 bool dashed, Marker marker) {
         if (!painter)
             return;
         QPainterPath path;
         for (const std::vector<QPointF>& s : lines(field)) {
-            path.moveTo(at(s.front().x(), s.front().y()));
-            for (std::size_t i = 1; i < s.size(); ++i)
-                path.lineTo(at(s[i].x(), s[i].y()));
+            QPointF last = at(s.front().x(), s.front().y());
+            path.moveTo(last);
+            // a point within a fraction of the pen's width of the last one
+            // drawn adds nothing to see, only to the page (a long run has
+            // hundreds of points to a millimetre)
+            for (std::size_t i = 1; i < s.size(); ++i) {
+                const QPointF next = at(s[i].x(), s[i].y());
+                const QPointF d = next - last;
+                if (i + 1 < s.size() && d.x() * d.x() + d.y() * d.y() < 0.8 * 0.8)
+                    continue;
+                path.lineTo(next);
+                last = next;
+            }
         }
         QPen pen(colour, dashed ? 1.1 : 1.5);
         if (dashed)
@@ -593,7 +624,7 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         nGrid(plot, l.nAxis, false);
         // measured dashed, corrected solid, the corrected one's band below them;
         // the first pair has its axis and grid on the left, a second its axis on the right
-        const auto pair = [&](double Point::*measured, double Point::*corrected, double Point::*U,
+        const auto pair = [&](float Point::*measured, float Point::*corrected, float Point::*U,
                               const Axis& axis, const QString& label, const QColor& colour,
                               Marker marker, bool onLeft) {
             yTicks(plot, axis, onLeft, onLeft);

@@ -6,7 +6,7 @@
 // sweep (n falling or repeating starts one) is a line of its own in file
 // order, unless sorted by n; a failed row leaves a gap in the corrected lines;
 // a row with advice has a ring on X; markers closer than a marker's width to
-// the last one drawn are left out. Knows nothing of pages or printers: it
+// one already drawn are left out. Knows nothing of pages or printers: it
 // draws into any painter and box.
 //
 //     report::Chart chart(rows, run.format);

@@ -440,7 +440,7 @@ TEST_F(Report, IdentificationAndMaximaAreInTheHeaderInEitherLanguage) {
         ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
         const std::string text = squeezedText(out());
         const bool zh = language == "zh";
-        for (const std::string fact :
+        for (const char* fact :
              {"Full-load curve, bench 3", "YC6J220-30", "J2A1234", "张工", "2026-12-10",
               "Yuchai Co.", "GB 19147 0#", "6.5 L", zh ? "排量 Vh" : "Displacement Vh",
               zh ? "T0 = 298 K，ps0 = 99 kPa" : "T0 = 298 K, ps0 = 99 kPa",
@@ -466,7 +466,7 @@ TEST_F(Report, IdentificationAndMaximaAreInTheHeaderInEitherLanguage) {
                 topPe = f;
         }
         const std::string at = zh ? "（n = " : "at n = ";
-        for (const std::string figure :
+        for (const std::string& figure :
              {rounded(topPeo["Peo"], PeDecimals + 1) + " kW " + at + topPeo["n"] + " r/min",
               rounded(topMeo["Meo"], MeDecimals + 1) + " N·m " + at + topMeo["n"] + " r/min",
               rounded(topPe["Pe"], PeDecimals) + " kW " + at + topPe["n"] + " r/min"})
@@ -504,7 +504,7 @@ TEST_F(Report, EveryTextOfAPageIsInItsLanguage) {
               1);
     ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
     std::string chinese = out();
-    for (const std::string name : {"curve.csv", "fenquar-batch", "Fenquar", "QC/T 524-1999"})
+    for (const std::string name : {std::string("curve.csv"), std::string("fenquar-batch"), std::string("Fenquar"), std::string("QC/T 524-1999")})
         for (std::size_t at; (at = chinese.find(name)) != std::string::npos;)
             chinese.erase(at, name.size());
     // symbols, units and the time zone are the same in every language
