@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "chart.h"
 #include "report.h"
@@ -504,7 +505,8 @@ TEST_F(Report, EveryTextOfAPageIsInItsLanguage) {
               1);
     ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
     std::string chinese = out();
-    for (const std::string name : {std::string("curve.csv"), std::string("fenquar-batch"), std::string("Fenquar"), std::string("QC/T 524-1999")})
+    for (const std::string& name : {std::string("curve.csv"), std::string("fenquar-batch"),
+                                    std::string("Fenquar"), std::string("QC/T 524-1999")})
         for (std::size_t at; (at = chinese.find(name)) != std::string::npos;)
             chinese.erase(at, name.size());
     // symbols, units and the time zone are the same in every language
@@ -688,7 +690,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{500, true, report::Language::Chinese, false, true}));
 
 TEST(ReportPages, SvgAndPngOfALongCurveAreOneFilePerPage) {
-    const fs::path dir = fs::temp_directory_path() / "fenquar-report-pages";
+    // its own folder: other runs of the suite may share the temporary folder
+    const fs::path dir =
+        fs::temp_directory_path() / ("fenquar-report-pages." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const report::Run run = curve(200, true);
