@@ -397,7 +397,7 @@ int Chart::Data::legend(Canvas& canvas, const QRectF& box) const {
     }
     line(QStringLiteral("X"), kInk, false, Marker::Diamond);
     {
-        const QPointF at = place(kBandText);
+        const QPointF at = place(withDecimalMark(kBandText, format));
         if (painter) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(kBand);

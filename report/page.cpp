@@ -207,7 +207,7 @@ void Pages::method() {
         lines << diesel;
     }
     const QFont font = fontOf(7.5);
-    const QString text = lines.join(QLatin1Char('\n'));
+    const QString text = withDecimalMark(lines.join(QLatin1Char('\n')), m_.run->format);
     const qreal height =
         Metrics(font).boundingRect(QRectF(0, 0, kContentWidth, 1000), Qt::TextWordWrap, text).height();
     ensure(17 + height + 10);
@@ -345,10 +345,11 @@ void Pages::note() {
     heading(tr(words::translate("report", "Note")));
     const QFont bold = fontOf(8, true);
     const QFont plain = fontOf(8);
-    const QString intro =
+    const QString noteText =
         tr(words::translate("report", "These rows lie outside the ranges of the method (X outside 0.9 to 1.1, t outside "
            "10 to 40 °C or ps outside 80 to 110 kPa): note their actual intake conditions on "
            "the test report and on the test curve."));
+    const QString intro = withDecimalMark(noteText, m_.run->format);
     const qreal introHeight =
         Metrics(bold)
             .boundingRect(QRectF(0, 0, kContentWidth - 14, 1000), Qt::TextWordWrap, intro)
@@ -362,7 +363,7 @@ void Pages::note() {
                                 "X = %6;  %7"))
                 .arg(row->line)
                 .arg(m_.n(*row), m_.t(*row), m_.P(*row), m_.Pw(*row), m_.X(*row),
-                     adviceText(row->advice));
+                     withDecimalMark(adviceText(row->advice), m_.run->format));
         const qreal height =
             Metrics(plain)
                 .boundingRect(QRectF(0, 0, kContentWidth - 14, 1000), Qt::TextWordWrap, text)

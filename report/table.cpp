@@ -52,7 +52,10 @@ std::vector<Column> Pages::columns() const {
         c.push_back({tr(words::translate("report", "regime")), QString(),
                      [](const Row& row) { return regimeText(row.regime); }, false, 0});
     c.push_back({tr(words::translate("report", "advice")), QString(),
-                 [](const Row& row) { return adviceText(row.advice); }, false, 0});
+                 [m = &m_](const Row& row) {
+                     return withDecimalMark(adviceText(row.advice), m->run->format);
+                 },
+                 false, 0});
     const Metrics metrics(fontOf(kTableFontSize));
     const Metrics headMetrics(fontOf(kTableFontSize, true));
     qreal used = 0;
@@ -127,7 +130,7 @@ void Pages::table() {
     bool stripe = false;
     for (std::size_t r = 0; r < m_.printed.size(); ++r) {
         const Row* row = m_.printed[r];
-        const QString advice = adviceText(row->advice);
+        const QString advice = withDecimalMark(adviceText(row->advice), m_.run->format);
         const qreal adviceHeight =
             advice.isEmpty() ? 0
                              : metrics

@@ -372,7 +372,8 @@ TEST_F(Report, ADecimalCommaFileHasItsConditionsAndItsChart) {
     const std::string text = out();
     // the axis ticks too: X's band edges read 0,90 and 1,10
     for (const char* shown : {"25,5 – 27,5 °C", "99,1 – 99,5 kPa", "97,9 – 98,0 kPa",
-                              "speed n / (r/min)", "\n1,10\n", "\n0,90\n"})
+                              "speed n / (r/min)", "\n1,10\n", "\n0,90\n", "0,9 ≤ X ≤ 1,1",
+                              "fm = 0,036 · qc - 1,14"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
