@@ -13,6 +13,7 @@
 #include <istream>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -181,6 +182,40 @@ void CorrectCurveGb18030(benchmark::State& state) {
     correctCurves(state, true, gb18030Header());
 }
 BENCHMARK(CorrectCurveGb18030)->ArgNames({"rows"})->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// A workbook of 100,000 points, read and written again as a workbook: the
+// figures as numbers in their cells.
+const std::string& workbookOfPoints() {
+    static const std::string bytes = [] {
+        CurveFile file(100'000, true);
+        std::istream in(&file);
+        std::ostringstream out;
+        batch::FileOptions options;
+        options.outputWorkbook = true;
+        batch::correctCurve(in, out, dieselSite(), nullptr, options);
+        return out.str();
+    }();
+    return bytes;
+}
+
+void CorrectWorkbook(benchmark::State& state) {
+    const std::string& bytes = workbookOfPoints();
+    for (auto _ : state) {
+        std::istringstream in(bytes);
+        Discard sink;
+        std::ostream out(&sink);
+        batch::FileOptions options;
+        options.outputWorkbook = state.range(0) != 0;
+        const batch::RunSummary summary =
+            batch::correctCurve(in, out, dieselSite(), nullptr, options);
+        if (summary.rows != 100'000)
+            state.SkipWithError("rows lost");
+    }
+    state.SetItemsProcessed(state.iterations() * 100'000);
+    state.counters["workbook_MiB"] = static_cast<double>(bytes.size()) / (1 << 20);
+    state.counters["peak_RSS_MiB"] = peakResidentMiB();
+}
+BENCHMARK(CorrectWorkbook)->ArgNames({"to_xlsx"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The parts on their own: reading the fields, and the figures of a row.
 void ReadRows(benchmark::State& state) {

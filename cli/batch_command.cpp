@@ -25,6 +25,8 @@
 
 #include "batch.h"
 #include "csv.h"
+#include "curve_words.h"
+#include "words.h"
 #include "encoding.h"
 #include "output.h"
 #include "run.h"
@@ -36,13 +38,16 @@ constexpr int kAllRowsCorrected = 0;
 constexpr int kSomeRowsFailed = 1;
 constexpr int kCannotRun = 2;
 
-constexpr const char* kDescription =
+constexpr const char* kDescription = QT_TRANSLATE_NOOP(
+    "batch",
     "Corrects a measured curve: for every row of a CSV file, the correction factor X of\n"
     "the equal-fuel-quantity method (QC/T 524-1999) exactly as the Fenquar window shows it,\n"
-    "and the corrected power and torque.";
+    "and the corrected power and torque.");
 
-constexpr const char* kFooter = R"(
-Columns are found by their names in the header line, in any order:
+// The help after the options, a section at a time so that a change to one
+// leaves the translations of the others standing.
+constexpr const char* kFooter[] = {
+    QT_TRANSLATE_NOOP("batch", R"footer(Columns are found by their names in the header line, in any order:
   engine          gasoline or diesel (also 汽油机, 柴油机)
   t P Pw r Vh     intake temperature (°C), site pressure (kPa), water-vapour partial
                   pressure (kPa), boost ratio (1 without charging), displacement (L);
@@ -55,18 +60,24 @@ Columns are found by their names in the header line, in any order:
                   two decimals as closing the helper does
   u_t ... u_Me    optional standard uncertainties of t, P, Pw, r, Vh, n, Gf, Pe, Me
                   in their units (see Uncertainty below)
-Other columns are passed through.
-
-Names as people write them are found too: with a unit in brackets, in parentheses
+A gasoline run (--engine gasoline, no engine column) needs only t, P and Pw (or
+td, tw, phi): n, Gf, r and Vh are read and judged when they are there.
+Every other column is kept, whatever its name, in its place; the results follow.)footer"),
+    QT_TRANSLATE_NOOP("batch", R"footer(Names as people write them are found too: with a unit in brackets, in parentheses
 or after a slash (Pe [kW], n (r/min), t/°C; the unit must be the quantity's own,
 nothing is converted), longer names in any case (ENGINE, vh, GF), the window's
 Chinese captions with or without symbol and colon (进气温度 t：, 发动机转速 n,
-耗油量 Gf) and the plain Chinese names (进气温度, 大气压力, 水蒸气分压, 增压比, 排量,
-转速, 耗油量, 功率, 扭矩, 干球温度, 湿球温度, 相对湿度, 机型). A single letter keeps
-its case: T, p, R, N are not t, P, r, n, and the run stops rather than skip them;
---column t=T takes such a column, --ignore T passes it through.
-
-Detected, and how to choose instead:
+耗油量 Gf) and the Chinese names bench software and spreadsheets write (进气温度,
+环境温度, 气温, 大气压, 大气压力, 环境压力, 水蒸气分压, 增压比, 排量, 转速, 发动机转速,
+耗油量, 油耗, 油耗量, 燃油消耗量, 燃油流量, 功率, 有效功率, 输出功率, 扭矩, 转矩,
+输出扭矩, 干球温度, 湿球温度, 湿度, 相对湿度, 机型). A single letter keeps its case:
+T, p, R, N are not t, P, r, n, and the run stops rather than skip them; --column t=T
+takes such a column, --ignore T passes it through. The run stops too at a column
+that is not taken but has a quantity's word in it (温度, 压力, 气压, 湿度, 功率, 扭矩,
+转速, 油耗, 燃油) while an option or another column gives that quantity: --column
+takes it instead, --ignore passes it through. A specific consumption (燃油消耗率,
+g/(kW·h)), exhaust, oil and coolant readings are passed through.)footer"),
+    QT_TRANSLATE_NOOP("batch", R"footer(Detected, and how to choose instead:
   encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
                   else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
                   with a mark ("Unicode text"). Standard input from a pipe is judged
@@ -89,32 +100,40 @@ ends; a byte-order mark only as the output encoding's own: UTF-16 always has one
 UTF-8 when the input had one or --output-encoding UTF-8-BOM asks, GB18030 never.
 -o FILE.xlsx writes a workbook with the figures as numbers in their cells. One
 line on standard error says what was found and where each quantity comes from.
-Rows of separators only are copied; short rows have empty fields at their end. A
-row whose first field is a summary word (平均, 平均值, 合计, 总计, 最大, 最大值, 最小,
-最小值, Average, Mean, Total, Sum, Max, Min) is copied without figures, not
-counted, and named on standard error. A run on its own output replaces the result
-columns. A file without data rows below its header is refused.
-
-Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
-  fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv
-
-Each row is written back with, after its own columns:
+Rows of separators only are copied; short rows have empty fields at their end;
+the fields of a long row beyond the header's are kept after the results (the row
+fails). A row whose first field is a summary word (平均, 平均值, 合计, 总计, 最大,
+最大值, 最小, 最小值, Average, Mean, Total, Sum, Max, Min) is copied without figures,
+not counted, and named on standard error. A run on its own output (one that ends
+in the result columns, in their order) replaces them; an X, error or other result
+column of another program is kept, and the run's is written beside it as
+fenquar_X, fenquar_error ..., which standard error says. A file without data rows
+below its header is refused.)footer"),
+    QT_TRANSLATE_NOOP("batch", R"footer(Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
+  fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv)footer"),
+    QT_TRANSLATE_NOOP("batch", R"footer(Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
   Peo Meo         X·Pe and X·Me when the input has Pe and Me: the single-precision X
                   times the value as read, in extended precision, to 15 digits
   fm regime       diesel engine factor and its rule: fixed-low, linear or fixed-high
   advice          what is out of range: t outside 10 to 40 °C, dry-air pressure
                   ps = P - Pw outside 80 to 110 kPa, X outside 0.9 to 1.1; "r below 1"
-                  for a gasoline engine
+                  for a gasoline engine; and what no bench measures, most often a
+                  slipped unit: Gf ≤ 0, n ≤ 0, Vh outside 0.05 to 100 L, Pw < 0,
+                  Pw ≥ P, P outside 50 to 120 kPa, t outside −40 to 60 °C, a charged
+                  diesel's qc outside 5 to 200 mg per cycle and litre, tw above td,
+                  phi outside 0 to 100 %. The figures are still written where the
+                  window would show them, and the row does not count as failed
   u_X U_X         given any uncertainty (below): the standard and the expanded
                   uncertainty of X; U_Peo and U_Meo after Peo and Meo
-  error           why the row has no figures, naming the quantity whose text failed
-                  ("Gf: '' is not a valid floating point value."), the window's
-                  error message, or "非增压柴油机r=1；增压柴油机r>1" for a diesel row
+  error           why the row has no figures, naming every quantity whose text
+                  failed ("Gf: '' is not a valid floating point value."), the
+                  window's error message with its cause where the window gives
+                  none ("P: Pw ≥ P, so P − Pw ≤ 0 (Invalid floating point
+                  operation.)"), or "非增压柴油机r=1；增压柴油机r>1" for a diesel row
                   whose r is below 1; a bad Pe or Me costs only Peo or Meo (and
-                  U_Peo or U_Meo), a bad u only the uncertainty figures it enters
-
-Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
+                  U_Peo or U_Meo), a bad u only the uncertainty figures it enters)footer"),
+    QT_TRANSLATE_NOOP("batch", R"footer(Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
 columns u_t, u_P, ...; a column wins, and an empty cell of it is exact) give standard
 uncertainties in each quantity's own unit; zero or absent means exact, a negative
 value is an error. Given any, the output adds u_X (standard uncertainty of X), U_X
@@ -129,19 +148,22 @@ Left out: correlations between inputs (P and Pw read from one instrument, for
 instance), the error of the correction method itself, and what a first-order
 estimate misses where a diesel row's qc lies near 40 or 65, where the engine factor
 changes rule (the advice then says "qc near 40 or 65: u_X first-order only").
-A column U_t (an expanded uncertainty) is refused rather than taken for u_t.
-
--o FILE replaces a regular file only when the run has finished (through a temporary
+A column U_t (an expanded uncertainty) is refused rather than taken for u_t.)footer"),
+    QT_TRANSLATE_NOOP("batch", R"footer(-o FILE replaces a regular file only when the run has finished (through a temporary
 beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
 FIFO or terminal is written directly. A file you may not write, or the input itself,
 is refused. The report's files are outputs too: a report that is the input, the -o
 file or one of its own pages is refused; they and the -o file take their names
 together at the end, and the pages of an earlier, longer report are removed.
-Interrupted, the run leaves the earlier output and report as they were.
-
-Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
+Interrupted, the run leaves the earlier output and report as they were.)footer"),
+    QT_TRANSLATE_NOOP("batch", R"footer(Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
+LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
+of the advice and regime texts in the output and of the report; the column names
+and the window's own messages stay as they are.)footer"),
+    QT_TRANSLATE_NOOP("batch", R"footer(Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
 count is on standard error); 2 bad options, unreadable input or missing columns, and
-then no output file is written or replaced.)";
+then no output file is written or replaced.)footer"),
+};
 
 void complain(const std::string& message) {
     std::cerr << "fenquar-batch: " << message << '\n';
@@ -160,7 +182,7 @@ public:
             now - shownAt_ < std::chrono::milliseconds(200))
             return;
         shownAt_ = now;
-        std::string line = "\r" + std::to_string(rows) + " rows";
+        std::string line = "\r" + batch::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
         const double fraction = fractionRead_();
         if (fraction >= 0)
             line += ", " + std::to_string(static_cast<int>(100 * fraction)) + "%";
@@ -180,40 +202,74 @@ private:
 
 } // namespace
 
+// --language as given (--language zh, --language=en), else the desktop's: it
+// must be known before the help is put together.
+std::optional<words::Language> languageAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        std::optional<std::string_view> name;
+        if (argument == "--language" && i + 1 < argc)
+            name = argv[i + 1];
+        else if (argument.starts_with("--language="))
+            name = argument.substr(std::string_view("--language=").size());
+        if (name) {
+            // anything else is refused with the rest of the options
+            return *name == "zh" || *name == "en" ? words::languageNamed(*name) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 int cli::runBatch(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
 
-    CLI::App app{kDescription, "fenquar-batch"};
-    app.footer(kFooter);
-    app.set_version_flag("--version", "fenquar-batch " FENQUAR_VERSION);
+    const words::Language language =
+        languageAsked(argc, argv).value_or(words::languageOfDesktop());
+    words::use(language);
+
+    CLI::App app{words::translate("batch", kDescription), "fenquar-batch"};
+    std::string footer;
+    for (const char* section : kFooter)
+        footer += "\n" + words::translate("batch", section) + "\n";
+    footer.pop_back();
+    app.footer(footer);
+    app.get_formatter()->label("OPTIONS", words::translate("batch", "OPTIONS"));
+    app.get_formatter()->label("Positionals", words::translate("batch", "Positionals"));
+    app.option_defaults()->group(words::translate("batch", "Options"));
+    app.get_formatter()->label("Usage", words::translate("batch", "Usage"));
+    app.get_formatter()->label("REQUIRED", words::translate("batch", "REQUIRED"));
+    app.set_help_flag("-h,--help", words::translate("batch", "Print this help message and exit"));
+    app.set_version_flag("--version", "fenquar-batch " FENQUAR_VERSION, words::translate("batch", "Display program version information and exit"));
 
     std::string input = "-";
     std::string output = "-";
     app.add_option("input", input,
-                   "CSV file or .xlsx workbook to correct; - or nothing reads standard input")
+                   words::translate("batch", "CSV file or .xlsx workbook to correct; - or "
+                                             "nothing reads standard input"))
         ->type_name("FILE");
     app.add_option("-o,--output", output,
-                   "where to write the result; - is standard output; a name ending in .xlsx "
-                   "gets a workbook")
+                   words::translate("batch", "where to write the result; - is standard output; "
+                                             "a name ending in .xlsx gets a workbook"))
         ->type_name("FILE");
 
     std::string engine;
     const CLI::Validator engineName(
         [](std::string& name) {
-            return batch::engineNamed(name) ? std::string()
-                                            : "'" + name + "' is not gasoline or diesel";
+            return batch::engineNamed(name)
+                       ? std::string()
+                       : batch::filledIn(words::translate("batch", "%1 is not gasoline or diesel"), {"'" + name + "'"});
         },
         "gasoline|diesel");
-    app.add_option("--engine", engine, "engine type for rows without an engine column")
+    app.add_option("--engine", engine, words::translate("batch", "engine type for rows without an engine column"))
         ->type_name("ENGINE")
         ->check(engineName);
     std::string t, P, Pw, r, Vh;
     CLI::Option* siteOptions[] = {
-        app.add_option("--t", t, "intake air temperature, °C")->type_name("NUMBER"),
-        app.add_option("--P", P, "site atmospheric pressure, kPa")->type_name("NUMBER"),
-        app.add_option("--Pw", Pw, "water-vapour partial pressure, kPa")->type_name("NUMBER"),
-        app.add_option("--r", r, "boost ratio, 1 without charging")->type_name("NUMBER"),
-        app.add_option("--Vh", Vh, "total displacement, L")->type_name("NUMBER"),
+        app.add_option("--t", t, words::translate("batch", "intake air temperature, °C"))->type_name("NUMBER"),
+        app.add_option("--P", P, words::translate("batch", "site atmospheric pressure, kPa"))->type_name("NUMBER"),
+        app.add_option("--Pw", Pw, words::translate("batch", "water-vapour partial pressure, kPa"))->type_name("NUMBER"),
+        app.add_option("--r", r, words::translate("batch", "boost ratio, 1 without charging"))->type_name("NUMBER"),
+        app.add_option("--Vh", Vh, words::translate("batch", "total displacement, L"))->type_name("NUMBER"),
     };
     batch::RunOptions options;
     batch::RunOptions::Uncertainties& u = options.u;
@@ -231,17 +287,18 @@ int cli::runBatch(int argc, char** argv) {
         const std::string name = uncertaintyOptions[i].name;
         uncertaintyGiven[i] =
             app.add_option(name, uncertaintyTexts[i],
-                           "standard uncertainty of " + name.substr(4) + uncertaintyOptions[i].unit)
+                           batch::filledIn(words::translate("batch", "standard uncertainty of %1"), {name.substr(4)}) +
+                               uncertaintyOptions[i].unit)
                 ->type_name("U")
-                ->group("Uncertainty options (see Uncertainty below)");
+                ->group(words::translate("batch", "Uncertainty options (see Uncertainty below)"));
     }
 
     const CLI::Validator encodingName(
         [](std::string& name) {
-            return text::encodingNamed(name) ? std::string()
-                                             : "'" + name +
-                                                   "' is not UTF-8, GB18030, UTF-16LE "
-                                                   "or UTF-16BE";
+            return text::encodingNamed(name)
+                       ? std::string()
+                       : batch::filledIn(words::translate("batch", "%1 is not UTF-8, GB18030, UTF-16LE or UTF-16BE"),
+                                         {"'" + name + "'"});
         },
         "");
     const auto markedUtf8 = [](const std::string& name) {
@@ -254,53 +311,66 @@ int cli::runBatch(int argc, char** argv) {
         [&markedUtf8](std::string& name) {
             return text::encodingNamed(name) || markedUtf8(name)
                        ? std::string()
-                       : "'" + name + "' is not UTF-8, UTF-8-BOM, GB18030, UTF-16LE or UTF-16BE";
+                       : batch::filledIn(words::translate("batch", "%1 is not UTF-8, UTF-8-BOM, "
+                                                                   "GB18030, UTF-16LE or UTF-16BE"),
+                                         {"'" + name + "'"});
         },
         "");
     std::string encoding, outputEncoding, delimiter, decimal;
     app.add_option("--encoding", encoding,
-                   "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE")
+                   words::translate("batch", "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE"))
         ->type_name("ENCODING")
         ->check(encodingName);
     app.add_option("--output-encoding", outputEncoding,
-                   "the output's, if not the input's; UTF-8-BOM is UTF-8 with the mark "
-                   "spreadsheets need to read it as such")
+                   words::translate("batch", "the output's, if not the input's; UTF-8-BOM is "
+                                             "UTF-8 with the mark spreadsheets need to read it "
+                                             "as such"))
         ->type_name("ENCODING")
         ->check(outputEncodingName);
     std::string sheet;
-    app.add_option("--sheet", sheet, "the sheet of a workbook to read; the first if not given")
+    app.add_option("--sheet", sheet,
+                   words::translate("batch", "the sheet of a workbook to read; the first if not "
+                                             "given"))
         ->type_name("NAME");
     const auto oneOf = [](std::vector<std::string> allowed, std::string what) {
         return CLI::Validator(
             [allowed, what](std::string& value) {
                 return std::find(allowed.begin(), allowed.end(), value) != allowed.end()
                            ? std::string()
-                           : "'" + value + "' is not " + what;
+                           : batch::filledIn(words::translate("batch", "%1 is not %2"), {"'" + value + "'", what});
             },
             "");
     };
-    app.add_option("--delimiter", delimiter, "the separator: , ; or tab")
+    app.add_option("--delimiter", delimiter, words::translate("batch", "the separator: , ; or tab"))
         ->type_name("SEP")
-        ->check(oneOf({",", ";", "tab", "\t"}, ", ; or tab"));
-    app.add_option("--decimal", decimal, "the decimal mark of the numbers: . or ,")
+        ->check(oneOf({",", ";", "tab", "\t"}, words::translate("batch", ", ; or tab")));
+    app.add_option("--decimal", decimal, words::translate("batch", "the decimal mark of the numbers: . or ,"))
         ->type_name("MARK")
-        ->check(oneOf({".", ","}, ". or ,"));
+        ->check(oneOf({".", ","}, words::translate("batch", ". or ,")));
     std::vector<std::string> columns, ignored;
     app.add_option("--column", columns,
-                   "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
-                   "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated")
+                   words::translate("batch", "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
+                      "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated"))
         ->type_name("Q=HEADER")
         ->allow_extra_args(false);
-    app.add_option("--ignore", ignored, "pass the column HEADER through unread; may be repeated")
+    app.add_option("--ignore", ignored, words::translate("batch", "pass the column HEADER through unread; may be repeated"))
         ->type_name("HEADER")
         ->allow_extra_args(false);
-    std::string reportPath, reportLanguage = "zh";
+    std::string reportPath, reportLanguage;
     app.add_option("--report", reportPath,
-                   "also write the run's report, A4: a .pdf file, or the pages as .svg or .png "
-                   "files (the first under FILE, the others numbered beside it)")
+                   words::translate("batch", "also write the run's report, A4: a .pdf file, or the pages as .svg or "
+                      ".png files (the first under FILE, the others numbered beside it)"))
         ->type_name("FILE");
     app.add_option("--report-language", reportLanguage,
-                   "the report's language: zh (Simplified Chinese, the default) or en")
+                   words::translate("batch", "the report's language, if not that of --language: zh (Simplified "
+                      "Chinese) or en"))
+        ->type_name("LANG")
+        ->check(CLI::IsMember({"zh", "en"}));
+
+    std::string languageName;
+    app.add_option("--language", languageName,
+                   words::translate("batch", "the language of the help, the messages and the advice: zh (Simplified "
+                      "Chinese) or en; by default that of the locale"))
         ->type_name("LANG")
         ->check(CLI::IsMember({"zh", "en"}));
     // what was tested, for the report's header; a key: value block above the
@@ -361,12 +431,14 @@ int cli::runBatch(int argc, char** argv) {
     for (const std::string& mapping : columns) {
         const std::size_t equals = mapping.find('=');
         if (equals == std::string::npos) {
-            complain("--column " + mapping + ": write QUANTITY=HEADER, as in --column t=T");
+            complain(batch::filledIn(words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
+                                     {mapping}));
             return kCannotRun;
         }
         options.columns.emplace_back(mapping.substr(0, equals), mapping.substr(equals + 1));
     }
     options.ignored = ignored;
+    options.words = &words::curveWords();
 
     batch::FileOptions file;
     if (!encoding.empty())
@@ -396,12 +468,13 @@ int cli::runBatch(int argc, char** argv) {
     if (input != "-") {
         std::error_code ignoredError;
         if (std::filesystem::is_directory(input, ignoredError)) {
-            complain("cannot read '" + input + "': it is a folder");
+            complain(batch::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input + "'"}));
             return kCannotRun;
         }
         inputFile.open(input, std::ios::binary);
         if (!inputFile) {
-            complain("cannot read '" + input + "': " + std::strerror(errno));
+            complain(batch::filledIn(words::translate("batch", "cannot read %1: %2"),
+                                     {"'" + input + "'", std::strerror(errno)}));
             return kCannotRun;
         }
         in = &inputFile;
@@ -437,7 +510,10 @@ int cli::runBatch(int argc, char** argv) {
                 outputs.claimPagesOf(reportPath);
             runReport = std::make_unique<report::RunReport>(
                 reportPath,
-                reportLanguage == "en" ? report::Language::English : report::Language::Chinese,
+                (reportLanguage.empty() ? language == words::Language::English
+                                        : reportLanguage == "en")
+                    ? report::Language::English
+                    : report::Language::Chinese,
                 input, FENQUAR_VERSION, identification, reportLayout);
         }
         output::Target target(output, inputStatus);
@@ -462,19 +538,26 @@ int cli::runBatch(int argc, char** argv) {
             std::string lines;
             for (std::size_t line : summary.summaryLines)
                 lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-            complain(std::string(summary.summaryLines.size() == 1 ? "line " : "lines ") + lines +
-                     ": summary rows (平均, Total ...), copied without figures and not counted");
+            complain(batch::filledIn(
+                summary.summaryLines.size() == 1
+                    ? words::translate("batch", "line %1: summary rows (平均, Total ...), copied "
+                                                "without figures and not counted")
+                    : words::translate("batch", "lines %1: summary rows (平均, Total ...), copied "
+                                                "without figures and not counted"),
+                {lines}));
         }
-        std::cerr << summary.rows << " rows, " << summary.failed << " failed\n";
+        std::cerr << batch::filledIn(words::translate("batch", "%1 rows, %2 failed"),
+                                     {std::to_string(summary.rows), std::to_string(summary.failed)})
+                  << '\n';
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
     } catch (const output::Refused& e) {
         complain(e.what());
     } catch (const batch::UsageError& e) {
         std::cerr << progress.lineStart();
-        complain(e.what());
+        complain(words::usageText(e));
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
-        complain((input == "-" ? std::string("standard input") : "'" + input + "'") + ": " +
+        complain((input == "-" ? words::translate("batch", "standard input") : "'" + input + "'") + ": " +
                  e.what());
     } catch (const csv::WriteError& e) {
         std::cerr << progress.lineStart();

@@ -15,10 +15,16 @@ namespace batch {
 namespace {
 
 // A row that fails for a reason of its own, not of the arithmetic.
-class RowFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+struct RowFailure {
+    RowError error;
 };
+
+// What no bench measures: a slipped unit or a typing error, both ends plausible.
+constexpr calc::Extended kLeastDisplacement = 0.05L, kGreatestDisplacement = 100;
+constexpr calc::Extended kLeastPressure = 50, kGreatestPressure = 120;
+constexpr calc::Extended kLeastTemperature = -40, kGreatestTemperature = 60;
+constexpr calc::Extended kLeastDelivery = 5, kGreatestDelivery = 200;
+constexpr calc::Extended kLeastHumidity = 0, kGreatestHumidity = 100;
 
 // The admissible ranges of the window's help texts, both ends included.
 constexpr calc::Extended kLowestIntakeTemperature = 10;
@@ -66,30 +72,8 @@ bool equalsAsciiCaseless(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view regimeName(calc::EngineFactorRegime regime) {
-    switch (regime) {
-    case calc::EngineFactorRegime::FixedLow:
-        return "fixed-low";
-    case calc::EngineFactorRegime::Linear:
-        return "linear";
-    case calc::EngineFactorRegime::FixedHigh:
-        return "fixed-high";
-    }
-    return {};
-}
-
-void addAdvice(std::string& advice, std::string_view item) {
-    if (!advice.empty())
-        advice += "; ";
-    advice += item;
-}
-
-void addError(std::string& errors, std::string_view symbol, std::string_view message) {
-    if (!errors.empty())
-        errors += "; ";
-    errors += symbol;
-    errors += ": ";
-    errors += message;
+void addError(std::vector<RowError>& errors, Quantity quantity, std::string message) {
+    errors.push_back({.quantity = quantity, .detail = std::move(message)});
 }
 
 // In the order of ResultColumn.
@@ -129,33 +113,50 @@ struct QuantityInfo {
     std::initializer_list<std::string_view> units; // none: no unit is right
 };
 const QuantityInfo kQuantityInfo[] = {
-    {Quantity::engine, "engine", "engine type", {"发动机类型", "机型"}, {}},
-    {Quantity::t, "t", "intake temperature", {"进气温度", "现场进气温度"}, {"°C", "℃"}},
-    {Quantity::P, "P", "site pressure", {"大气压力", "进气压力"}, {"kPa"}},
-    {Quantity::Pw, "Pw", "water-vapour partial pressure", {"水蒸气分压", "水蒸汽分压"}, {"kPa"}},
-    {Quantity::r, "r", "boost ratio", {"增压比"}, {}},
-    {Quantity::Vh, "Vh", "displacement", {"排量", "发动机排量"}, {"L"}},
-    {Quantity::n, "n", "speed", {"转速", "发动机转速"}, {"r/min", "rpm", "1/min"}},
-    {Quantity::Gf, "Gf", "fuel consumption", {"耗油量", "油耗"}, {"kg/h"}},
-    {Quantity::Pe, "Pe", "effective power", {"功率"}, {"kW"}},
-    {Quantity::Me, "Me", "torque", {"扭矩", "转矩"}, {"N·m", "N.m", "Nm"}},
-    {Quantity::td, "td", "dry-bulb temperature", {"干球温度"}, {"°C", "℃"}},
-    {Quantity::tw, "tw", "wet-bulb temperature", {"湿球温度"}, {"°C", "℃"}},
-    {Quantity::phi, "phi", "relative humidity", {"相对湿度"}, {"%"}},
+    {Quantity::engine, "engine", QT_TRANSLATE_NOOP("curve", "engine type"), {"发动机类型", "机型"}, {}},
+    {Quantity::t, "t", QT_TRANSLATE_NOOP("curve", "intake temperature"), {"进气温度", "现场进气温度", "环境温度", "气温"}, {"°C", "℃"}},
+    {Quantity::P, "P", QT_TRANSLATE_NOOP("curve", "site pressure"), {"大气压力", "大气压", "进气压力", "环境压力"}, {"kPa"}},
+    {Quantity::Pw, "Pw", QT_TRANSLATE_NOOP("curve", "water-vapour partial pressure"), {"水蒸气分压", "水蒸汽分压"}, {"kPa"}},
+    {Quantity::r, "r", QT_TRANSLATE_NOOP("curve", "boost ratio"), {"增压比"}, {}},
+    {Quantity::Vh, "Vh", QT_TRANSLATE_NOOP("curve", "displacement"), {"排量", "发动机排量"}, {"L"}},
+    {Quantity::n, "n", QT_TRANSLATE_NOOP("curve", "speed"), {"转速", "发动机转速"}, {"r/min", "rpm", "1/min"}},
+    {Quantity::Gf, "Gf", QT_TRANSLATE_NOOP("curve", "fuel consumption"), {"耗油量", "油耗", "燃油消耗量", "燃油流量", "油耗量"}, {"kg/h"}},
+    {Quantity::Pe, "Pe", QT_TRANSLATE_NOOP("curve", "effective power"), {"功率", "有效功率", "输出功率"}, {"kW"}},
+    {Quantity::Me, "Me", QT_TRANSLATE_NOOP("curve", "torque"), {"扭矩", "转矩", "输出扭矩"}, {"N·m", "N.m", "Nm"}},
+    {Quantity::td, "td", QT_TRANSLATE_NOOP("curve", "dry-bulb temperature"), {"干球温度"}, {"°C", "℃"}},
+    {Quantity::tw, "tw", QT_TRANSLATE_NOOP("curve", "wet-bulb temperature"), {"湿球温度"}, {"°C", "℃"}},
+    {Quantity::phi, "phi", QT_TRANSLATE_NOOP("curve", "relative humidity"), {"相对湿度", "湿度"}, {"%"}},
     // a temperature difference is the same number in kelvin
-    {Quantity::u_t, "u_t", "standard uncertainty of t", {}, {"°C", "℃", "K"}},
-    {Quantity::u_P, "u_P", "standard uncertainty of P", {}, {"kPa"}},
-    {Quantity::u_Pw, "u_Pw", "standard uncertainty of Pw", {}, {"kPa"}},
-    {Quantity::u_r, "u_r", "standard uncertainty of r", {}, {}},
-    {Quantity::u_Vh, "u_Vh", "standard uncertainty of Vh", {}, {"L"}},
-    {Quantity::u_n, "u_n", "standard uncertainty of n", {}, {"r/min", "rpm", "1/min"}},
-    {Quantity::u_Gf, "u_Gf", "standard uncertainty of Gf", {}, {"kg/h"}},
-    {Quantity::u_Pe, "u_Pe", "standard uncertainty of Pe", {}, {"kW"}},
-    {Quantity::u_Me, "u_Me", "standard uncertainty of Me", {}, {"N·m", "N.m", "Nm"}},
+    {Quantity::u_t, "u_t", QT_TRANSLATE_NOOP("curve", "standard uncertainty of t"), {}, {"°C", "℃", "K"}},
+    {Quantity::u_P, "u_P", QT_TRANSLATE_NOOP("curve", "standard uncertainty of P"), {}, {"kPa"}},
+    {Quantity::u_Pw, "u_Pw", QT_TRANSLATE_NOOP("curve", "standard uncertainty of Pw"), {}, {"kPa"}},
+    {Quantity::u_r, "u_r", QT_TRANSLATE_NOOP("curve", "standard uncertainty of r"), {}, {}},
+    {Quantity::u_Vh, "u_Vh", QT_TRANSLATE_NOOP("curve", "standard uncertainty of Vh"), {}, {"L"}},
+    {Quantity::u_n, "u_n", QT_TRANSLATE_NOOP("curve", "standard uncertainty of n"), {}, {"r/min", "rpm", "1/min"}},
+    {Quantity::u_Gf, "u_Gf", QT_TRANSLATE_NOOP("curve", "standard uncertainty of Gf"), {}, {"kg/h"}},
+    {Quantity::u_Pe, "u_Pe", QT_TRANSLATE_NOOP("curve", "standard uncertainty of Pe"), {}, {"kW"}},
+    {Quantity::u_Me, "u_Me", QT_TRANSLATE_NOOP("curve", "standard uncertainty of Me"), {}, {"N·m", "N.m", "Nm"}},
 };
 static_assert(std::size(kQuantityInfo) == kQuantities); // in the order of Quantity
 
 constexpr Quantity kFirstUncertainty = Quantity::u_t;
+
+// The words a header of a run quantity has in it, whatever else it says.
+struct Stem {
+    std::string_view word;
+    Quantity quantity;
+};
+constexpr Stem kStems[] = {
+    {"温度", Quantity::t}, {"压力", Quantity::P},  {"气压", Quantity::P},  {"湿度", Quantity::phi},
+    {"功率", Quantity::Pe}, {"扭矩", Quantity::Me}, {"转矩", Quantity::Me}, {"转速", Quantity::n},
+    {"油耗", Quantity::Gf}, {"燃油", Quantity::Gf},
+};
+// Names with a stem that plainly say another quantity: a specific consumption
+// (g/(kW·h)) is not Gf, an exhaust or oil temperature is not t.
+constexpr std::string_view kNotRunQuantities[] = {
+    "燃油消耗率", "油耗率", "比油耗", "排气", "机油", "冷却", "水温", "油温", "中冷",
+    "燃油温度", "燃油压力", "燃油密度", "g/(kW·h)", "g/kWh", "g/(kWh)", "g/(kW.h)",
+};
 
 bool isUncertainty(Quantity quantity) {
     return quantity >= kFirstUncertainty;
@@ -263,18 +264,18 @@ std::string quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-// Empty when `text` is a standard uncertainty, a number of zero or more (and
-// then `value` is it), else why not, as a row's error says it.
-std::string readUncertainty(std::string_view text, const calc::NumberFormat& format,
-                            calc::Extended& value) {
+// Nothing when `text` is a standard uncertainty, a number of zero or more (and
+// then `value` is it), else why not.
+std::optional<RowError> readUncertainty(std::string_view text, const calc::NumberFormat& format,
+                                        calc::Extended& value) {
     try {
         value = calc::parseNumber(text, format); // finite, or it fails
     } catch (const calc::FloatingPointError& e) {
-        return calc::errorBoxText(e.what());
+        return RowError{.detail = calc::errorBoxText(e.what())};
     }
     if (value < 0)
-        return quoted(text) + " is negative: an uncertainty is zero or more.";
-    return {};
+        return RowError{.cause = RowError::Cause::NegativeUncertainty, .detail = std::string(text)};
+    return std::nullopt;
 }
 
 // The option that gives a quantity for the whole run, if there is one; `Options`
@@ -350,6 +351,18 @@ HeaderName readHeaderName(std::string_view text) {
             h.quantity = *variant;
             if (unit)
                 h.unit = *unit;
+            return h;
+        }
+        const bool other = std::any_of(std::begin(kNotRunQuantities), std::end(kNotRunQuantities),
+                                       [&](std::string_view word) {
+                                           return text.find(word) != std::string_view::npos;
+                                       });
+        for (const Stem& stem : kStems) {
+            if (!other && text.find(stem.word) != std::string_view::npos) {
+                h.kind = HeaderName::Kind::Stem;
+                h.quantity = stem.quantity;
+                break;
+            }
         }
         return h;
     }
@@ -358,8 +371,9 @@ HeaderName readHeaderName(std::string_view text) {
     if (unit) {
         h.unit = *unit;
         const auto& units = infoOf(*quantity).units;
-        const bool known = std::any_of(units.begin(), units.end(), [&](std::string_view u) {
-            return equalsAsciiCaseless(u, *unit);
+        // clang cannot capture a structured binding
+        const bool known = std::any_of(units.begin(), units.end(), [&h](std::string_view u) {
+            return equalsAsciiCaseless(u, h.unit);
         });
         if (!known)
             h.kind = HeaderName::Kind::WrongUnit;
@@ -427,9 +441,91 @@ std::size_t CurveCorrector::quantityNames(std::span<const std::string_view> head
     return count;
 }
 
+namespace {
+
+// The result columns a file of ours ends in: from an X on, each a result name
+// (or ours renamed beside a foreign one), in the order we write them, the last
+// the error. Gives where they start, or the width when the file has none.
+std::size_t ownResultsFrom(std::span<const std::string_view> headers) {
+    const auto resultAt = [](std::string_view name) -> std::optional<std::size_t> {
+        if (name.starts_with(kRenamedPrefix))
+            name.remove_prefix(kRenamedPrefix.size());
+        for (std::size_t i = 0; i < std::size(kResultColumns); ++i)
+            if (name == kResultColumns[i].name)
+                return i;
+        return std::nullopt;
+    };
+    for (std::size_t from = headers.size(); from-- > 0;) {
+        const std::optional<std::size_t> at = resultAt(headers[from]);
+        if (!at)
+            break;
+        if (*at != static_cast<std::size_t>(ResultColumn::X))
+            continue;
+        std::size_t previous = *at;
+        bool ordered = true;
+        for (std::size_t i = from + 1; i < headers.size() && ordered; ++i) {
+            const std::size_t next = *resultAt(headers[i]);
+            ordered = next > previous;
+            previous = next;
+        }
+        if (ordered && previous == static_cast<std::size_t>(ResultColumn::error))
+            return from;
+        break;
+    }
+    return headers.size();
+}
+
+} // namespace
+
+UsageError::UsageError(std::string pattern, std::vector<std::string> arguments)
+    : std::runtime_error(filledIn(pattern, arguments)), pattern_(std::move(pattern)),
+      arguments_(std::move(arguments)) {}
+
+std::string filledIn(std::string_view pattern, const std::vector<std::string>& arguments) {
+    std::string s;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9' &&
+            static_cast<std::size_t>(pattern[i + 1] - '1') < arguments.size()) {
+            s += arguments[static_cast<std::size_t>(pattern[i + 1] - '1')];
+            ++i;
+        } else {
+            s += pattern[i];
+        }
+    }
+    return s;
+}
+
+std::string phrase(const RowWords* words, const char* pattern,
+                   const std::vector<std::string>& arguments) {
+    return words ? words->phrase(pattern, arguments) : filledIn(pattern, arguments);
+}
+
+std::string adviceText(const AdviceSet& advice, const RowWords& words) {
+    std::string s;
+    for (std::size_t i = 0; i < kAdviceKinds; ++i) {
+        if (!advice.has(static_cast<Advice>(i)))
+            continue;
+        if (!s.empty())
+            s += "; ";
+        s += words.advice(static_cast<Advice>(i));
+    }
+    return s;
+}
+
+std::string errorText(const std::vector<RowError>& errors, const RowWords& words) {
+    std::string s;
+    for (const RowError& error : errors) {
+        if (!s.empty())
+            s += "; ";
+        s += words.error(error);
+    }
+    return s;
+}
+
 std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::string_view> header,
-                                                      const RunOptions& options,
-                                                      std::span<const std::string_view> units) {
+                                                       const RunOptions& options,
+                                                       std::span<const std::string_view> units) {
     const std::size_t width = header.size();
     std::vector<std::string_view> names;
     for (std::string_view field : header)
@@ -437,7 +533,8 @@ std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::stri
     const auto find = [&](const std::string& name, const char* option) {
         const auto at = std::find(names.begin(), names.end(), trimmed(name));
         if (at == names.end())
-            throw UsageError(std::string(option) + ": the header has no column " + quoted(name));
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: the header has no column %2"),
+                             {option, quoted(name)});
         return static_cast<std::size_t>(at - names.begin());
     };
     std::vector<std::optional<Quantity>> mapped(width);
@@ -448,18 +545,24 @@ std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::stri
             std::string known;
             for (const QuantityInfo& info : kQuantityInfo)
                 known += (known.empty() ? "" : ", ") + std::string(info.symbol);
-            throw UsageError("--column: " + quoted(symbol) + " is not one of " + known);
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "--column: %1 is not one of %2"),
+                             {quoted(symbol), known});
         }
         mapped[find(name, "--column")] = *quantity;
     }
     for (const std::string& name : options.ignored)
         ignored[find(name, "--ignore")] = true;
 
+    const std::size_t ownResults = ownResultsFrom(names);
     std::vector<ColumnReading> readings(width);
     std::array<std::size_t, kQuantities> taken;
     taken.fill(kAbsent);
     for (std::size_t i = 0; i < width; ++i) {
         ColumnReading& reading = readings[i];
+        if (i >= ownResults && !mapped[i]) {
+            reading.kind = ColumnReading::Kind::Replaced; // an earlier run's result of ours
+            continue;
+        }
         if (ignored[i] && !mapped[i]) {
             reading.kind = ColumnReading::Kind::Ignored;
             continue;
@@ -488,10 +591,9 @@ std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::stri
         reading.unit = h.unit;
         switch (h.kind) {
         case HeaderName::Kind::Other:
+        case HeaderName::Kind::Result: // another program's: kept, ours goes beside it
+        case HeaderName::Kind::Stem:   // judged below, once every column is known
             reading.kind = ColumnReading::Kind::Passed;
-            break;
-        case HeaderName::Kind::Result:
-            reading.kind = ColumnReading::Kind::Replaced;
             break;
         case HeaderName::Kind::WrongUnit:
             reading.kind = ColumnReading::Kind::Refused;
@@ -517,6 +619,22 @@ std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::stri
         }
         }
     }
+    // a column that has a quantity's word in its name, while the run has that
+    // quantity from another column or an option: which holds the values is not
+    // for us to guess
+    for (std::size_t i = 0; i < width; ++i) {
+        ColumnReading& reading = readings[i];
+        if (reading.kind != ColumnReading::Kind::Passed ||
+            readHeaderName(names[i]).kind != HeaderName::Kind::Stem)
+            continue;
+        const std::size_t other = taken[static_cast<std::size_t>(reading.quantity)];
+        const std::optional<std::string>* option = runOption(options, reading.quantity);
+        if (other == kAbsent && !(option && *option))
+            continue;
+        reading.kind = ColumnReading::Kind::Refused;
+        reading.refusal = ColumnReading::Refusal::Stem;
+        reading.other = other == kAbsent ? width : other;
+    }
     return readings;
 }
 
@@ -531,10 +649,8 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
     for (std::size_t i = 0; i < width_; ++i) {
         const ColumnReading& reading = readings[i];
         const std::string& name = headers_[i];
-        const std::string_view symbol = symbolOf(reading.quantity);
-        const std::string howToMap = "; map it with --column " + std::string(symbol) + "=" +
-                                     quoted(name) + " or pass it through with --ignore " +
-                                     quoted(name);
+        const std::string symbol(symbolOf(reading.quantity));
+        const std::string what(infoOf(reading.quantity).what);
         switch (reading.kind) {
         case ColumnReading::Kind::Passed:
         case ColumnReading::Kind::Ignored:
@@ -550,33 +666,55 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
             switch (reading.refusal) {
             case ColumnReading::Refusal::WrongUnit: {
                 const auto& allowed = infoOf(reading.quantity).units;
-                const std::string expected =
-                    allowed.size() == 0 ? "no unit" : "in " + std::string(*allowed.begin());
-                throw UsageError("the column " + quoted(name) + " is in " + reading.unit +
-                                 ", but " + std::string(symbol) + " is " + expected +
-                                 "; nothing is converted: convert the column, or if its values "
-                                 "are right after all" +
-                                 howToMap);
+                if (allowed.size() == 0)
+                    throw UsageError(
+                        QT_TRANSLATE_NOOP("curve",
+                                          "the column %1 is in %2, but %3 has no unit; nothing is "
+                                          "converted: convert the column, or if its values are "
+                                          "right after all; map it with --column %3=%1 or pass "
+                                          "it through with --ignore %1"),
+                        {quoted(name), reading.unit, symbol});
+                throw UsageError(
+                    QT_TRANSLATE_NOOP("curve",
+                                      "the column %1 is in %2, but %3 is in %4; nothing is "
+                                      "converted: convert the column, or if its values are right "
+                                      "after all; map it with --column %3=%1 or pass it through "
+                                      "with --ignore %1"),
+                    {quoted(name), reading.unit, symbol, std::string(*allowed.begin())});
             }
             case ColumnReading::Refusal::ExpandedUncertainty:
-                throw UsageError("the column " + quoted(name) +
-                                 " looks like an expanded uncertainty, but the run takes "
-                                 "standard ones (" +
-                                 std::string(symbol) +
-                                 " = U / k, half of U for k = 2); nothing is converted: convert "
-                                 "the column, or pass it through with --ignore " +
-                                 quoted(name));
+                throw UsageError(
+                    QT_TRANSLATE_NOOP("curve",
+                                      "the column %1 looks like an expanded uncertainty, but the "
+                                      "run takes standard ones (%2 = U / k, half of U for k = 2); "
+                                      "nothing is converted: convert the column, or pass it "
+                                      "through with --ignore %1"),
+                    {quoted(name), symbol});
             case ColumnReading::Refusal::CaseVariant:
-                throw UsageError("the column " + quoted(name) + " looks like " +
-                                 std::string(symbol) + " (" +
-                                 std::string(infoOf(reading.quantity).what) +
-                                 ") but is not taken, since a single letter keeps its case" +
-                                 howToMap);
+                throw UsageError(QT_TRANSLATE_NOOP("curve",
+                                                   "the column %1 looks like %2 (%3) but is not "
+                                                   "taken, since a single letter keeps its case; "
+                                                   "map it with --column %2=%1 or pass it through "
+                                                   "with --ignore %1"),
+                                 {quoted(name), symbol, what});
             case ColumnReading::Refusal::Duplicate:
                 if (headers_[reading.other] == name)
-                    throw UsageError("the column " + quoted(name) + " appears twice");
-                throw UsageError("the columns " + quoted(headers_[reading.other]) + " and " +
-                                 quoted(name) + " both give " + std::string(symbol));
+                    throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 appears twice"),
+                                     {quoted(name)});
+                throw UsageError(QT_TRANSLATE_NOOP("curve", "the columns %1 and %2 both give %3"),
+                                 {quoted(headers_[reading.other]), quoted(name), symbol});
+            case ColumnReading::Refusal::Stem: {
+                const std::string from =
+                    reading.other < width_
+                        ? quoted(headers_[reading.other])
+                        : optionName(symbol) + " " + **runOption(options_, reading.quantity);
+                throw UsageError(QT_TRANSLATE_NOOP("curve",
+                                                   "the column %1 looks like %2 (%3), which the "
+                                                   "run takes from %4; take this column with "
+                                                   "--column %2=%1, or pass it through with "
+                                                   "--ignore %1"),
+                                 {quoted(name), symbol, what, from});
+            }
             case ColumnReading::Refusal::None:
                 break;
             }
@@ -595,43 +733,55 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
                 (*value)->replace(at, 1, format_.decimalSeparator);
         const std::string name = optionName(info.symbol);
         if (isUncertainty(info.quantity)) {
-            const std::string problem = readUncertainty(
+            const std::optional<RowError> problem = readUncertainty(
                 **value, format_, optionUncertainties_[uncertaintyIndex(info.quantity)]);
-            if (!problem.empty())
-                throw UsageError(name + ": " + problem);
+            if (problem && problem->cause == RowError::Cause::NegativeUncertainty)
+                throw UsageError(QT_TRANSLATE_NOOP("curve",
+                                                   "%1: %2 is negative: an uncertainty is zero "
+                                                   "or more."),
+                                 {name, quoted(**value)});
+            if (problem)
+                throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, problem->detail});
             uncertain_ = true;
             continue;
         }
         try {
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
-            throw UsageError(name + ": " + calc::errorBoxText(e.what()));
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
+                             {name, calc::errorBoxText(e.what())});
         }
     }
     for (std::size_t i = 0; i < kUncertainties; ++i)
         uncertain_ =
             uncertain_ || columns_[static_cast<std::size_t>(kFirstUncertainty) + i] != kAbsent;
 
-    psychrometer_ = column(Quantity::td) != kAbsent && column(Quantity::tw) != kAbsent &&
-                    column(Quantity::phi) != kAbsent;
-    std::string missing;
-    const auto require = [&](bool present, std::string_view what) {
-        if (!present)
-            missing += missing.empty() ? std::string(what) : ", " + std::string(what);
-    };
-    const auto has = [&](Quantity q) { return column(q) != kAbsent; };
-    require(has(Quantity::engine) || options_.engine, "engine (or --engine)");
-    require(has(Quantity::t) || options_.t, "t (or --t)");
-    require(has(Quantity::P) || options_.P, "P (or --P)");
-    require(has(Quantity::Pw) || options_.Pw || psychrometer_, "Pw (or --Pw, or td, tw and phi)");
-    require(has(Quantity::r) || options_.r, "r (or --r)");
-    require(has(Quantity::Vh) || options_.Vh, "Vh (or --Vh)");
-    require(has(Quantity::n), "n");
-    require(has(Quantity::Gf), "Gf");
-    if (!missing.empty())
-        throw UsageError("missing columns: " + missing);
-
+    psychrometer_ = has(Quantity::td) && has(Quantity::tw) && has(Quantity::phi);
+    // the gasoline factor needs only t, P and Pw; the rest is read when it is there
     const bool allGasoline = !has(Quantity::engine) && options_.engine == calc::Engine::Gasoline;
+    std::vector<std::string> missing;
+    const auto require = [&](bool present, const char* what) {
+        if (!present)
+            missing.emplace_back(what);
+    };
+    require(has(Quantity::engine) || options_.engine.has_value(), "engine (or --engine)");
+    require(has(Quantity::t) || options_.t.has_value(), "t (or --t)");
+    require(has(Quantity::P) || options_.P.has_value(), "P (or --P)");
+    require(has(Quantity::Pw) || options_.Pw.has_value() || psychrometer_,
+            "Pw (or --Pw, or td, tw and phi)");
+    if (!allGasoline) {
+        require(has(Quantity::r) || options_.r.has_value(), "r (or --r)");
+        require(has(Quantity::Vh) || options_.Vh.has_value(), "Vh (or --Vh)");
+        require(has(Quantity::n), "n");
+        require(has(Quantity::Gf), "Gf");
+    }
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& m : missing)
+            list += (list.empty() ? "" : ", ") + m;
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {list});
+    }
+
     resultColumns_.push_back(ResultColumn::X);
     if (uncertain_) {
         resultColumns_.push_back(ResultColumn::uX);
@@ -653,33 +803,68 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
     }
     resultColumns_.push_back(ResultColumn::advice);
     resultColumns_.push_back(ResultColumn::error);
+    // ours are renamed where a column we keep has the name
+    for (ResultColumn result : resultColumns_) {
+        std::string name(columnName(result));
+        const auto taken = [&](const std::string& candidate) {
+            return std::any_of(echoed_.begin(), echoed_.end(),
+                               [&](std::size_t i) { return headers_[i] == candidate; });
+        };
+        if (taken(name)) {
+            const std::string base = std::string(kRenamedPrefix) + name;
+            name = base;
+            for (int n = 2; taken(name); ++n)
+                name = base + "_" + std::to_string(n);
+            renamed_.emplace_back(std::string(columnName(result)), name);
+        }
+        resultNames_.push_back(std::move(name));
+    }
+    if (options_.words) {
+        for (std::size_t i = 0; i < regimeWords_.size(); ++i)
+            regimeWords_[i] = options_.words->regime(static_cast<calc::EngineFactorRegime>(i));
+        for (std::size_t i = 0; i < kAdviceKinds; ++i)
+            adviceWords_[i] = options_.words->advice(static_cast<Advice>(i));
+    }
     padded_.resize(width_);
 }
 
+
 std::string CurveCorrector::sources() const {
+    const RowWords* words = options_.words;
     std::string s;
-    const auto add = [&](Quantity q, const std::string& from) {
+    const auto add = [&](const std::string& item) {
         if (!s.empty())
             s += ", ";
-        s += std::string(symbolOf(q)) + " " + from;
+        s += item;
     };
     for (const QuantityInfo& info : kQuantityInfo) {
         const Quantity q = info.quantity;
+        const std::string symbol(info.symbol);
         const std::size_t index = column(q);
         if (index != kAbsent) {
-            add(q, "from column " + quoted(headers_[index]));
             if (q == Quantity::Pw && psychrometer_)
-                s += " (td, tw, phi where it is empty)";
+                add(phrase(words,
+                           QT_TRANSLATE_NOOP("curve",
+                                             "%1 from column %2 (td, tw, phi where it is empty)"),
+                           {symbol, quoted(headers_[index])}));
+            else
+                add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from column %2"),
+                           {symbol, quoted(headers_[index])}));
         } else if (q == Quantity::engine && options_.engine) {
-            add(q, std::string("--engine ") +
-                       (*options_.engine == calc::Engine::Diesel ? "diesel" : "gasoline"));
+            add(std::string("engine --engine ") +
+                (*options_.engine == calc::Engine::Diesel ? "diesel" : "gasoline"));
         } else if (q == Quantity::Pw && psychrometer_) {
-            add(q, "from td, tw, phi");
+            add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from td, tw, phi"), {symbol}));
         } else if (const std::optional<std::string>* option = optionIn(options_, q);
                    option && *option) {
-            add(q, optionName(info.symbol) + " " + **option);
+            add(symbol + " " + optionName(info.symbol) + " " + **option);
         }
     }
+    for (const auto& [ours, written] : renamed_)
+        s += phrase(words,
+                    QT_TRANSLATE_NOOP("curve",
+                                      "; the input's own column %1 is kept, the run's is %2"),
+                    {quoted(ours), quoted(written)});
     return s;
 }
 
@@ -699,6 +884,7 @@ bool CurveCorrector::blank(std::span<const std::string_view> fields) {
 void CurveCorrector::fail(std::string_view message, RowResult& result) {
     result = RowResult{};
     result.error = message;
+    result.errors.push_back({.detail = std::string(message)});
 }
 
 std::string_view CurveCorrector::textOf(std::span<const std::string_view> fields, Quantity quantity,
@@ -707,23 +893,38 @@ std::string_view CurveCorrector::textOf(std::span<const std::string_view> fields
     return index != kAbsent ? fields[index] : std::string_view(*option);
 }
 
+void CurveCorrector::writeTexts(RowResult& result) const {
+    result.regime.clear();
+    if (result.rule)
+        result.regime = regimeWords_[static_cast<std::size_t>(*result.rule)];
+    result.advice.clear();
+    for (std::size_t i = 0; i < kAdviceKinds && !result.notes.empty(); ++i) {
+        if (!result.notes.has(static_cast<Advice>(i)))
+            continue;
+        if (!result.advice.empty())
+            result.advice += "; ";
+        result.advice += adviceWords_[i];
+    }
+    result.error.clear();
+    if (options_.words && !result.errors.empty())
+        result.error = errorText(result.errors, *options_.words);
+}
+
 void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult& result) {
     rowTexts_ = RowTexts{};
+    vapourRead_ = false;
     if (fields.size() > width_ && !blank(fields.subspan(width_))) {
-        fail("the row has " + std::to_string(fields.size()) + " fields, the header " +
-                 std::to_string(width_),
-             result);
+        result = RowResult{};
+        result.errors.push_back({.cause = RowError::Cause::LongRow,
+                                 .detail = std::to_string(fields.size()),
+                                 .expected = std::to_string(width_)});
+        writeTexts(result);
         return;
     }
-    // a field of blanks is empty, and so are those a short row leaves out
-    bool completed = fields.size() < width_;
-    const std::size_t given = std::min(fields.size(), width_);
-    for (std::size_t i = 0; i < given && !completed; ++i)
-        completed = !fields[i].empty() && (fields[i].front() == ' ' || fields[i].front() == '\t') &&
-                    trimmed(fields[i]).empty();
-    if (completed) {
+    // those a short row leaves out are empty
+    if (fields.size() < width_) {
         for (std::size_t i = 0; i < width_; ++i)
-            padded_[i] = i < given && !trimmed(fields[i]).empty() ? fields[i] : std::string_view();
+            padded_[i] = i < fields.size() ? fields[i] : std::string_view();
         fields = padded_;
     } else {
         fields = fields.first(width_);
@@ -731,54 +932,72 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
     try {
         compute(fields, result);
     } catch (const calc::FloatingPointError& e) {
-        fail(named(e), result);
+        failWithFault(e, result);
     } catch (const RowFailure& e) {
-        fail(e.what(), result);
+        result = RowResult{};
+        result.errors.push_back(e.error);
     }
+    writeTexts(result);
 }
 
-// The window's message names no box; a row's error says which text failed, found
-// by reading the texts again in the order the calculation reads them.
-std::string CurveCorrector::named(const calc::FloatingPointError& e) const {
+// The window's message names no box; a row's error names every text that does
+// not read, in the order the calculation reads them, and where the arithmetic
+// failed on texts that read, what in the row made it fail.
+void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
+    result = RowResult{};
     const std::string message = calc::errorBoxText(e.what());
-    if (dynamic_cast<const calc::ConversionError*>(&e) == nullptr &&
-        dynamic_cast<const calc::Overflow*>(&e) == nullptr)
-        return message;
     std::vector<std::pair<Quantity, std::string_view>> order;
-    if (rowTexts_.Pw.empty() && psychrometer_)
+    if (vapourRead_)
         order = {{Quantity::td, vapourTexts_.td},
                  {Quantity::tw, vapourTexts_.tw},
                  {Quantity::phi, vapourTexts_.phi}};
-    for (auto q : {Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh, Quantity::n, Quantity::Gf,
-                   Quantity::t}) {
-        const std::string_view* text = q == Quantity::P    ? &rowTexts_.P
-                                       : q == Quantity::Pw ? &rowTexts_.Pw
-                                       : q == Quantity::r  ? &rowTexts_.r
-                                       : q == Quantity::Vh ? &rowTexts_.Vh
-                                       : q == Quantity::n  ? &rowTexts_.n
-                                       : q == Quantity::Gf ? &rowTexts_.Gf
-                                                           : &rowTexts_.t;
-        order.emplace_back(q, *text);
-    }
+    const std::pair<Quantity, std::string_view> boxes[] = {
+        {Quantity::P, texts_.P}, {Quantity::Pw, texts_.Pw}, {Quantity::r, texts_.r},
+        {Quantity::Vh, texts_.Vh}, {Quantity::n, texts_.n}, {Quantity::Gf, texts_.Gf},
+        {Quantity::t, texts_.t}};
+    for (const auto& box : boxes)
+        if (!(vapourRead_ && box.first == Quantity::Pw)) // not reached: the helper failed first
+            order.push_back(box);
     for (auto [quantity, text] : order) {
         try {
             calc::parseSingle(text, format_);
         } catch (const calc::FloatingPointError& again) {
-            if (std::string_view(again.what()) == e.what())
-                return std::string(symbolOf(quantity)) + ": " + message;
+            result.errors.push_back(
+                {.quantity = quantity, .detail = calc::errorBoxText(again.what())});
         }
     }
-    return message;
+    if (!result.errors.empty())
+        return;
+    // every text reads: the arithmetic failed on their values
+    RowError error{.detail = message};
+    if (!vapourRead_ || !texts_.Pw.empty()) {
+        const calc::Extended P = calc::parseNumber(texts_.P, format_);
+        const calc::Extended Pw = calc::parseNumber(texts_.Pw, format_);
+        const calc::Extended t = calc::parseNumber(texts_.t, format_);
+        const calc::Single T = calc::storeSingle(
+            t + calc::ext(calc::correction_constants::kZeroCelsius));
+        const calc::Extended n = calc::parseNumber(texts_.n, format_);
+        const calc::Extended Vh = calc::parseNumber(texts_.Vh, format_);
+        if (calc::dryAirPressure(calc::storeSingle(P), calc::storeSingle(Pw)) <= 0)
+            error = {Quantity::P, RowError::Cause::DryPressureNotPositive, message, {}};
+        else if (T <= 0)
+            error = {Quantity::t, RowError::Cause::AbsoluteTemperatureNotPositive, message, {}};
+        else if (calc::storeSingle(n) == 0)
+            error = {Quantity::n, RowError::Cause::ZeroSpeed, message, {}};
+        else if (calc::storeSingle(Vh) == 0)
+            error = {Quantity::Vh, RowError::Cause::ZeroDisplacement, message, {}};
+    }
+    result.errors.push_back(std::move(error));
 }
 
 // Returns the measured value when the figure could be written.
 std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& c,
                                                         Quantity measured, std::string_view text,
                                                         std::string& figure,
-                                                        std::string& errors) const {
+                                                        std::vector<RowError>& errors) const {
     // Peo = X * Pe and Meo = X * Me, from the single X, in extended
     figure.clear();
-    if (text.empty())
+    if (trimmed(text).empty())
         return std::nullopt;
     try {
         const calc::Extended value = calc::parseNumber(text, format_);
@@ -788,7 +1007,7 @@ std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& 
         calc::generalText(product, format_, figure);
         return value;
     } catch (const calc::FloatingPointError& e) {
-        addError(errors, symbolOf(measured), calc::errorBoxText(e.what()));
+        addError(errors, measured, calc::errorBoxText(e.what()));
     }
     return std::nullopt;
 }
@@ -797,7 +1016,7 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
                                       const calc::Correction& c, calc::Extended t,
                                       const std::optional<calc::Extended>& Pe,
                                       const std::optional<calc::Extended>& Me, RowResult& result,
-                                      std::string& advice, std::string& errors) const {
+                                      AdviceSet& advice, std::vector<RowError>& errors) const {
     // each u as the row gives it (an empty cell is exact) or the run's option
     std::array<calc::Extended, kUncertainties> u = optionUncertainties_;
     std::array<bool, kUncertainties> bad{};
@@ -809,10 +1028,12 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
         u[i] = 0;
         if (trimmed(fields[index]).empty())
             continue;
-        const std::string problem = readUncertainty(fields[index], format_, u[i]);
-        bad[i] = !problem.empty();
-        if (bad[i])
-            addError(errors, symbolOf(q), problem);
+        std::optional<RowError> problem = readUncertainty(fields[index], format_, u[i]);
+        bad[i] = problem.has_value();
+        if (bad[i]) {
+            problem->quantity = q;
+            errors.push_back(std::move(*problem));
+        }
     }
     const auto at = [](Quantity q) { return uncertaintyIndex(uncertaintyOf(q)); };
     // a bad u(Pe) or u(Me) costs only U_Peo or U_Meo; any other, every figure
@@ -853,7 +1074,58 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
     if (figures->UMeo)
         result.UMeo = uncertaintyText(*figures->UMeo, format_);
     if (figures->nearRegimeBoundary)
-        addAdvice(advice, kFirstOrderOnly);
+        advice.add(Advice::FirstOrderOnly);
+}
+
+
+// The plausibility of the values the row's figures came from: each text that
+// reads as a number is judged as typed.
+void CurveCorrector::judge(std::span<const std::string_view> fields, const calc::Correction& c,
+                           calc::Engine engine, AdviceSet& advice) const {
+    const auto value = [&](std::string_view text) -> std::optional<calc::Extended> {
+        if (trimmed(text).empty())
+            return std::nullopt;
+        try {
+            return calc::parseNumber(text, format_);
+        } catch (const calc::FloatingPointError&) {
+            return std::nullopt;
+        }
+    };
+    const auto outside = [](std::optional<calc::Extended> v, calc::Extended least,
+                            calc::Extended greatest) { return v && (*v < least || *v > greatest); };
+    if (const auto Gf = has(Quantity::Gf) ? value(texts_.Gf) : std::nullopt; Gf && *Gf <= 0)
+        advice.add(Advice::FuelNotPositive);
+    if (const auto n = has(Quantity::n) ? value(texts_.n) : std::nullopt; n && *n <= 0)
+        advice.add(Advice::SpeedNotPositive);
+    if (outside(has(Quantity::Vh) || options_.Vh ? value(texts_.Vh) : std::nullopt,
+                kLeastDisplacement, kGreatestDisplacement))
+        advice.add(Advice::DisplacementImplausible);
+    const auto P = value(texts_.P), Pw = value(texts_.Pw);
+    if (Pw && *Pw < 0)
+        advice.add(Advice::VapourNegative);
+    if (P && Pw && *Pw >= *P)
+        advice.add(Advice::VapourNotBelowPressure);
+    if (outside(P, kLeastPressure, kGreatestPressure))
+        advice.add(Advice::PressureImplausible);
+    if (outside(value(texts_.t), kLeastTemperature, kGreatestTemperature))
+        advice.add(Advice::TemperatureImplausible);
+    if (engine == calc::Engine::Diesel && c.diesel && !c.diesel->naturallyAspirated) {
+        const auto r = value(texts_.r);
+        if (r && *r > 0 &&
+            outside(calc::ext(c.diesel->q) / *r, kLeastDelivery, kGreatestDelivery))
+            advice.add(Advice::DeliveryImplausible);
+    }
+    if (psychrometer_) {
+        const auto td = value(fields[column(Quantity::td)]);
+        const auto tw = value(fields[column(Quantity::tw)]);
+        if (td && tw && *tw > *td)
+            advice.add(Advice::WetAboveDry);
+        if (outside(value(fields[column(Quantity::phi)]), kLeastHumidity, kGreatestHumidity))
+            advice.add(Advice::HumidityImplausible);
+    } else if (has(Quantity::phi)) {
+        if (outside(value(fields[column(Quantity::phi)]), kLeastHumidity, kGreatestHumidity))
+            advice.add(Advice::HumidityImplausible);
+    }
 }
 
 void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult& result) {
@@ -862,31 +1134,48 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         const std::string_view text = fields[column(Quantity::engine)];
         const auto known = engineNamed(text);
         if (!known)
-            throw RowFailure("engine: unknown engine " + quoted(text) +
-                             " (gasoline, diesel, 汽油机 or 柴油机)");
+            throw RowFailure{{Quantity::engine, RowError::Cause::UnknownEngine,
+                              std::string(text), {}}};
         engine = *known;
     } else {
         engine = *options_.engine;
     }
     rowTexts_.engine = engine == calc::Engine::Diesel ? "diesel" : "gasoline";
 
+    // what the gasoline factor does not use may be left out: the window's box
+    // would hold a number there, and 1 is one that changes nothing
+    constexpr std::string_view kUnused = "1";
+    const auto boxText = [&](Quantity q, const std::optional<std::string>* option) {
+        if (has(q))
+            return fields[column(q)];
+        if (option && *option)
+            return std::string_view(**option);
+        return kUnused;
+    };
     texts_.t.assign(textOf(fields, Quantity::t, options_.t));
     texts_.P.assign(textOf(fields, Quantity::P, options_.P));
-    texts_.r.assign(textOf(fields, Quantity::r, options_.r));
-    texts_.Vh.assign(textOf(fields, Quantity::Vh, options_.Vh));
-    texts_.n.assign(fields[column(Quantity::n)]);
-    texts_.Gf.assign(fields[column(Quantity::Gf)]);
+    texts_.r.assign(boxText(Quantity::r, &options_.r));
+    texts_.Vh.assign(boxText(Quantity::Vh, &options_.Vh));
+    texts_.n.assign(boxText(Quantity::n, nullptr));
+    texts_.Gf.assign(boxText(Quantity::Gf, nullptr));
+    texts_.Pw.clear();
     rowTexts_.t = texts_.t;
     rowTexts_.P = texts_.P;
-    rowTexts_.r = texts_.r;
-    rowTexts_.Vh = texts_.Vh;
-    rowTexts_.n = texts_.n;
-    rowTexts_.Gf = texts_.Gf;
+    if (has(Quantity::r) || options_.r)
+        rowTexts_.r = texts_.r;
+    if (has(Quantity::Vh) || options_.Vh)
+        rowTexts_.Vh = texts_.Vh;
+    if (has(Quantity::n))
+        rowTexts_.n = texts_.n;
+    if (has(Quantity::Gf))
+        rowTexts_.Gf = texts_.Gf;
     const std::size_t Pw = column(Quantity::Pw);
-    if (Pw != kAbsent && !fields[Pw].empty()) {
+    // a field of blanks is empty here, and only here: an error quotes it as written
+    if (Pw != kAbsent && !trimmed(fields[Pw]).empty()) {
         texts_.Pw.assign(fields[Pw]);
     } else if (psychrometer_) {
         // what the helper panel hands to the Pw box: its result, rounded to two decimals
+        vapourRead_ = true;
         vapourTexts_.td.assign(fields[column(Quantity::td)]);
         vapourTexts_.tw.assign(fields[column(Quantity::tw)]);
         vapourTexts_.phi.assign(fields[column(Quantity::phi)]);
@@ -904,23 +1193,25 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
     calc::Correction c =
         calc::correctionFactor(engine, texts_, format_, [&boostBelowOne] { boostBelowOne = true; });
     if (c.outcome == calc::Correction::Outcome::NoFactorBelowUnityBoost)
-        throw RowFailure(std::string(kDieselBoostBelowOne));
+        throw RowFailure{{std::nullopt, RowError::Cause::Message,
+                          std::string(kDieselBoostBelowOne), {}}};
 
     // a bad Pe or Me costs only its own result
-    std::string errors;
+    std::vector<RowError> errors;
     const std::optional<calc::Extended> Pe = corrected(c, Quantity::Pe, rowTexts_.Pe, Peo_, errors);
     const std::optional<calc::Extended> Me = corrected(c, Quantity::Me, rowTexts_.Me, Meo_, errors);
 
-    std::string advice;
+    AdviceSet advice;
     if (boostBelowOne)
-        addAdvice(advice, "r below 1");
+        advice.add(Advice::BoostBelowOne);
     const calc::Extended t = calc::parseNumber(texts_.t, format_);
     if (t < kLowestIntakeTemperature || t > kHighestIntakeTemperature)
-        addAdvice(advice, "t outside 10 to 40 °C");
+        advice.add(Advice::IntakeOutsideRange);
     if (c.ps < kLowestDryPressure || c.ps > kHighestDryPressure)
-        addAdvice(advice, "ps outside 80 to 110 kPa");
+        advice.add(Advice::DryPressureOutsideRange);
     if (calc::ext(c.X) < kLowestFactor || calc::ext(c.X) > kHighestFactor)
-        addAdvice(advice, "X outside 0.9 to 1.1");
+        advice.add(Advice::FactorOutsideRange);
+    judge(fields, c, engine, advice);
     result.uX.clear();
     result.UX.clear();
     result.UPeo.clear();
@@ -932,15 +1223,16 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
     result.X = std::move(c.text);
     result.Peo.swap(Peo_); // the storage goes round between the two
     result.Meo.swap(Meo_);
-    result.advice = std::move(advice);
-    result.error = std::move(errors);
+    result.notes = advice;
+    result.errors = std::move(errors);
     result.fm.clear();
-    result.regime.clear();
+    result.rule.reset();
     if (c.diesel) {
         writeEngineFactor(*c.diesel, result.fm);
-        result.regime = regimeName(c.diesel->regime);
+        result.rule = c.diesel->regime;
     }
 }
+
 
 void CurveCorrector::writeEngineFactor(const calc::DieselDetails& diesel, std::string& text) {
     // the fixed regimes always give the same single, so their texts are made once

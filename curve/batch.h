@@ -4,6 +4,7 @@
 // would show for the same inputs. No files here, only texts in and texts out.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -18,11 +19,32 @@
 
 namespace batch {
 
+// Marks a text for the catalogue without translating it: the programs look the
+// English up (words::translate) and lupdate finds it by this name. No Qt here.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
 // A run that cannot start: a missing or doubled column, a bad option value.
+// `pattern` is an English text with %1, %2 ... for `arguments` (names, values
+// as written); what() is it filled in. A program shows it in its language by
+// looking the pattern up in context "curve" and filling that in.
 class UsageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& message) : std::runtime_error(message), pattern_(message) {}
+    UsageError(std::string pattern, std::vector<std::string> arguments);
+    const std::string& pattern() const { return pattern_; }
+    const std::vector<std::string>& arguments() const { return arguments_; }
+
+private:
+    std::string pattern_;
+    std::vector<std::string> arguments_;
 };
+
+// `pattern` with each %1 ... %9 replaced by its argument.
+std::string filledIn(std::string_view pattern, const std::vector<std::string>& arguments);
+
+class RowWords;
 
 // Site conditions that hold for the whole run, as typed; a column of the same
 // name, when the file has one, wins over them.
@@ -39,6 +61,9 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> columns;
     // Headers passed through without a look at their names (--ignore).
     std::vector<std::string> ignored;
+    // The words of the regime, advice and error columns; without them those
+    // columns are empty and only RowResult's values say it.
+    const RowWords* words = nullptr;
 };
 
 // The inputs a column can give, in this order everywhere: the u_ ones are the
@@ -61,7 +86,9 @@ struct HeaderName {
         Quantity,    // the quantity's column
         WrongUnit,   // the quantity's name with another unit
         CaseVariant, // a single letter in the other case (T beside t, u_T, U_t)
-        Result       // a result column of an earlier run
+        Result,      // a result column's name (ours only when the file ends in them)
+        Stem         // not the quantity's name but its word in it (温度1, 燃油): taken for
+                     // nothing, and stops a run that has the quantity from elsewhere
     };
     Kind kind = Kind::Other;
     Quantity quantity = Quantity::engine;
@@ -88,13 +115,15 @@ struct ColumnReading {
         WrongUnit,           // `quantity`'s name with another `unit`
         CaseVariant,         // a single letter in the other case (T beside t)
         ExpandedUncertainty, // U_t: an expanded uncertainty where standard ones are taken
-        Duplicate            // `quantity` is given by the column `other` already
+        Duplicate,           // `quantity` is given by the column `other` already
+        Stem // a quantity's word in a name not taken (温度2), while `quantity` comes from the
+             // column `other`, or from its option when `other` is the header's width
     };
     Kind kind = Kind::Passed;
     Quantity quantity = Quantity::engine; // taken, or the one a refusal is about
     Refusal refusal = Refusal::None;
     std::string unit;      // as written, in the name or on the units line
-    std::size_t other = 0; // for Duplicate
+    std::size_t other = 0; // for Duplicate and Stem
     bool mapped = false;   // by --column
 };
 
@@ -108,8 +137,48 @@ std::optional<calc::Engine> engineNamed(std::string_view name);
 // the window warns and computes nothing there.
 inline constexpr std::string_view kDieselBoostBelowOne = "非增压柴油机r=1；增压柴油机r>1";
 
-// The advice of a diesel row whose qc lies within 2 u(qc) of a regime boundary.
+// The English of Advice::FirstOrderOnly, as earlier runs wrote it.
 inline constexpr std::string_view kFirstOrderOnly = "qc near 40 or 65: u_X first-order only";
+
+// Why a row's figures deserve a second look. The figures are still written; the
+// row has not failed. The programs say them in words (RowWords), in this order.
+enum class Advice : std::uint8_t {
+    BoostBelowOne,           // a gasoline row's r below 1
+    IntakeOutsideRange,      // t outside 10 to 40 °C, the method's range
+    DryPressureOutsideRange, // ps = P - Pw outside 80 to 110 kPa
+    FactorOutsideRange,      // X outside 0.9 to 1.1
+    FirstOrderOnly,          // a diesel row's qc near 40 or 65: u_X first-order only
+    // values no bench measures: a slipped unit, a typing error
+    FuelNotPositive,         // Gf <= 0
+    SpeedNotPositive,        // n <= 0
+    DisplacementImplausible, // Vh outside 0.05 to 100 L (mL typed as L)
+    VapourNegative,          // Pw < 0
+    VapourNotBelowPressure,  // Pw >= P
+    PressureImplausible,     // P outside 50 to 120 kPa
+    TemperatureImplausible,  // t outside -40 to 60 °C
+    DeliveryImplausible,     // a charged diesel's qc outside 5 to 200 mg per cycle and litre
+    WetAboveDry,             // tw > td
+    HumidityImplausible,     // phi outside 0 to 100 %
+};
+inline constexpr std::size_t kAdviceKinds = 15;
+
+// The advice of one row, a bit for each.
+class AdviceSet {
+public:
+    void add(Advice a) { bits_ |= bit(a); }
+    bool has(Advice a) const { return (bits_ & bit(a)) != 0; }
+    bool empty() const { return bits_ == 0; }
+    void clear() { bits_ = 0; }
+    bool operator==(const AdviceSet&) const = default;
+    std::uint32_t bits() const { return bits_; }
+
+private:
+    static std::uint32_t bit(Advice a) { return std::uint32_t{1} << static_cast<unsigned>(a); }
+    std::uint32_t bits_ = 0;
+};
+
+// Before the name of a result column of ours written beside an input column of that name.
+inline constexpr std::string_view kRenamedPrefix = "fenquar_";
 
 enum class ResultColumn { X, uX, UX, Peo, UPeo, Meo, UMeo, fm, regime, advice, error };
 std::string_view columnName(ResultColumn column);
@@ -121,15 +190,65 @@ struct RowTexts {
     std::string_view t, P, Pw, r, Vh, n, Gf, Pe, Me;
 };
 
+// Why a field, or the row, has no figure.
+struct RowError {
+    enum class Cause : std::uint8_t {
+        Message,        // `detail` as it is: the window's own message, or the reader's
+        UnknownEngine,  // `detail` is the engine text
+        LongRow,        // `detail` is the row's count of fields, `expected` the header's
+        NegativeUncertainty, // `detail` is the text
+        // the window's bare fault (in `detail`), with what in the row caused it
+        DryPressureNotPositive, // Pw >= P, so P - Pw <= 0
+        AbsoluteTemperatureNotPositive, // t <= -273 °C
+        ZeroSpeed,              // n = 0: the delivery divides by zero
+        ZeroDisplacement,       // Vh = 0: the same
+    };
+    std::optional<Quantity> quantity{}; // the field named before the text; none for the row
+    Cause cause = Cause::Message;
+    std::string detail{};
+    std::string expected{};
+    bool operator==(const RowError&) const = default;
+};
+
 struct RowResult {
+    // The texts of the output's columns; regime, advice and error in the
+    // language of the run's RowWords (empty without words).
     std::string X, Peo, Meo, fm, regime, advice, error;
     // Standard and expanded (k = 2) uncertainty of X, expanded of Peo and Meo;
     // empty unless the run was given uncertainties.
     std::string uX, UX, UPeo, UMeo;
+    // The same as values, for a program to say in its own words.
+    std::optional<calc::EngineFactorRegime> rule; // a diesel row's fm rule
+    AdviceSet notes;
+    std::vector<RowError> errors; // in the order of the fields
 
-    bool failed() const { return !error.empty(); }
+    bool failed() const { return !errors.empty(); }
     const std::string& operator[](ResultColumn column) const;
 };
+
+// The words of a row's results in one language. The curve core has none; a
+// program hands its own (i18n's curveWords()) to the run through RunOptions.
+class RowWords {
+public:
+    virtual ~RowWords() = default;
+    virtual std::string regime(calc::EngineFactorRegime regime) const = 0;
+    virtual std::string advice(Advice advice) const = 0;
+    // One error, with its quantity's symbol before it ("Gf: ...").
+    virtual std::string error(const RowError& error) const = 0;
+    // Any other text the run tells people (the line that says what was found):
+    // `pattern` is English, marked with QT_TRANSLATE_NOOP("curve", ...), with
+    // %1 ... for `arguments`.
+    virtual std::string phrase(const char* pattern,
+                               const std::vector<std::string>& arguments) const = 0;
+};
+
+// The phrase in `words`, or in English without them.
+std::string phrase(const RowWords* words, const char* pattern,
+                   const std::vector<std::string>& arguments = {});
+
+// Joined with "; " in the order of Advice or of the errors, as the CSV has them.
+std::string adviceText(const AdviceSet& advice, const RowWords& words);
+std::string errorText(const std::vector<RowError>& errors, const RowWords& words);
 
 class CurveCorrector {
 public:
@@ -154,8 +273,16 @@ public:
 
     // Where each quantity comes from, for the line at the start of the run.
     std::string sources() const;
-    // The input's columns written back: all but the results of an earlier run.
+    // The input's columns written back: all but the results of an earlier run
+    // of ours (a file that ends in our result columns, in our order).
     const std::vector<std::size_t>& echoedColumns() const { return echoed_; }
+    // The name each result column is written under: its own, or, beside an
+    // input column of that name that is not ours, "fenquar_" and it.
+    const std::vector<std::string>& resultNames() const { return resultNames_; }
+    // The results so renamed: (our name, the name written).
+    const std::vector<std::pair<std::string, std::string>>& renamedResults() const {
+        return renamed_;
+    }
     // The columns whose fields are numbers.
     std::vector<std::size_t> numericColumns() const;
     const RowTexts& rowTexts() const { return rowTexts_; }
@@ -182,17 +309,21 @@ private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
     void compute(std::span<const std::string_view> fields, RowResult& result);
+    void failWithFault(const calc::FloatingPointError& e, RowResult& result);
+    void writeTexts(RowResult& result) const;
+    void judge(std::span<const std::string_view> fields, const calc::Correction& c,
+               calc::Engine engine, AdviceSet& advice) const;
     std::optional<calc::Extended> corrected(const calc::Correction& c, Quantity measured,
                                             std::string_view text, std::string& figure,
-                                            std::string& errors) const;
+                                            std::vector<RowError>& errors) const;
     void writeUncertainty(std::span<const std::string_view> fields, const calc::Correction& c,
                           calc::Extended t, const std::optional<calc::Extended>& Pe,
                           const std::optional<calc::Extended>& Me, RowResult& result,
-                          std::string& advice, std::string& errors) const;
-    std::string named(const calc::FloatingPointError& e) const;
+                          AdviceSet& advice, std::vector<RowError>& errors) const;
     void writeEngineFactor(const calc::DieselDetails& diesel, std::string& text);
     std::string_view textOf(std::span<const std::string_view> fields, Quantity quantity,
                             const std::optional<std::string>& option) const;
+    bool has(Quantity quantity) const { return column(quantity) != kAbsent; }
     std::size_t& column(Quantity quantity) { return columns_[static_cast<std::size_t>(quantity)]; }
     std::size_t column(Quantity quantity) const {
         return columns_[static_cast<std::size_t>(quantity)];
@@ -207,6 +338,11 @@ private:
     std::array<calc::Extended, kUncertainties> optionUncertainties_{}; // of u_t ... u_Me
     std::vector<ResultColumn> resultColumns_;
     std::vector<std::size_t> echoed_;
+    std::vector<std::string> resultNames_;
+    std::vector<std::pair<std::string, std::string>> renamed_;
+    std::array<std::string, 3> regimeWords_;                // by EngineFactorRegime
+    std::array<std::string, kAdviceKinds> adviceWords_;     // by Advice
+    bool vapourRead_ = false; // the row's Pw came from td, tw, phi
     std::vector<std::string_view> padded_; // a short or blank-filled row, completed
     RowTexts rowTexts_;
 

@@ -83,7 +83,7 @@ private:
 
     std::istream& in_;
     char separator_;
-    char lineBreak_; // the byte the quick path looks for
+    char lineBreak_;                     // the byte the quick path looks for
     std::array<bool, 256> structural_{}; // end a run of plain bytes outside quotes
     std::vector<char> buffer_;
     std::size_t pos_ = 0;

@@ -239,9 +239,32 @@ std::size_t DecodedInput::readRaw() {
     return count;
 }
 
+namespace {
+
+// The line feeds and carriage returns in [from, to), eight bytes at a time.
+void countLineBreaks(const char* from, const char* to, std::size_t& feeds, std::size_t& returns) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    // the high bit of each byte of `w` that is zero, exactly
+    const auto zeroBytes = [](std::uint64_t w) { return ~(((w & kLow7) + kLow7) | w) & ~kLow7; };
+    for (; to - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        feeds +=
+            static_cast<std::size_t>(__builtin_popcountll(zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Au)));
+        returns +=
+            static_cast<std::size_t>(__builtin_popcountll(zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Du)));
+    }
+    for (; from != to; ++from) {
+        feeds += *from == '\n';
+        returns += *from == '\r';
+    }
+}
+
+} // namespace
+
 std::size_t DecodedInput::lineAt(const char* from, const char* at) const {
-    const auto feeds = lineFeeds_ + static_cast<std::size_t>(std::count(from, at, '\n'));
-    const auto returns = carriageReturns_ + static_cast<std::size_t>(std::count(from, at, '\r'));
+    std::size_t feeds = lineFeeds_, returns = carriageReturns_;
+    countLineBreaks(from, at, feeds, returns);
     return 1 + (feeds > 0 ? feeds : returns); // a file of carriage returns alone has no line feed
 }
 
@@ -256,16 +279,17 @@ void DecodedInput::invalid(std::size_t line) const {
 }
 
 bool DecodedInput::passUtf8() {
-    // what was handed out counts for the line numbers; a sequence cut by the
-    // end of the block waits at the front for the rest of it
-    lineFeeds_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\n'));
-    carriageReturns_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\r'));
+    // what was handed out counts for the line numbers of a text not yet known
+    // to be valid; a sequence cut by the end of the block waits at the front
+    // for the rest of it
+    if (!checked_)
+        countLineBreaks(eback(), egptr(), lineFeeds_, carriageReturns_);
     const std::size_t handed = static_cast<std::size_t>(egptr() - raw_.data());
     std::copy(raw_.data() + handed, raw_.data() + rawEnd_, raw_.data());
     rawEnd_ -= handed;
     rawBegin_ = 0;
     setg(raw_.data(), raw_.data(), raw_.data()); // handed out and counted
-    if (rawEnd_ < 4) // no more than a cut sequence left: read on
+    if (rawEnd_ < 4)                             // no more than a cut sequence left: read on
         readRaw();
     if (rawEnd_ == 0)
         return false;
@@ -301,8 +325,7 @@ std::streamsize DecodedInput::xsgetn(char* s, std::streamsize count) {
 }
 
 bool DecodedInput::decode() {
-    lineFeeds_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\n'));
-    carriageReturns_ += static_cast<std::size_t>(std::count(eback(), egptr(), '\r'));
+    countLineBreaks(eback(), egptr(), lineFeeds_, carriageReturns_);
     setg(decoded_.data(), decoded_.data(), decoded_.data());
     for (;;) {
         if (rawBegin_ == rawEnd_) {

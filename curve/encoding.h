@@ -70,7 +70,7 @@ private:
     std::vector<char> decoded_;    // the get area
     std::size_t bytesDecoded_ = 0; // of the raw input, for error messages
     std::size_t firstBlock_ = 0;
-    bool checked_ = false;          // the whole input is known to be valid
+    bool checked_ = false; // the whole input is known to be valid
     bool forced_ = false;
     std::size_t lineFeeds_ = 0, carriageReturns_ = 0; // in what was handed out before
 };

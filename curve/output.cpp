@@ -326,8 +326,8 @@ void Outputs::claimPagesOf(const std::string& first) {
                number != "1";
     };
     if (inputName_ != "-" && isPage(absoluteOf(inputName_)))
-        throw Refused("cannot write the report '" + first + "': its pages would replace the input '" +
-                      inputName_ + "'");
+        throw Refused("cannot write the report '" + first +
+                      "': its pages would replace the input '" + inputName_ + "'");
     for (const Claimed& c : claimed_)
         if (isPage(c.path))
             throw Refused("cannot write the report '" + first + "': one of its pages would be '" +

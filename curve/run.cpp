@@ -96,9 +96,12 @@ std::string_view trimmedBlanks(std::string_view s) {
 // A spreadsheet's line of averages or totals below the points: its first
 // field that is not empty is one of these words, with or without a colon.
 bool summaryRow(std::span<const std::string_view> fields) {
-    static constexpr std::string_view kWords[] = {
-        "平均", "平均值", "合计", "总计",  "最大", "最大值", "最小", "最小值",
-        "Average", "Mean", "Total", "Sum", "Max", "Min"};
+    static constexpr std::string_view kWords[] = {"平均",   "平均值", "合计",   "总计",    "最大",
+                                                  "最大值", "最小",   "最小值", "Average", "Mean",
+                                                  "Total",  "Sum",    "Max",    "Min"};
+    // a point's row starts with a number: the usual case, decided at once
+    if (!fields.empty() && !fields[0].empty() && fields[0][0] >= '0' && fields[0][0] <= '9')
+        return false;
     for (std::string_view field : fields) {
         std::string_view word = trimmedBlanks(field);
         if (word.empty())
@@ -221,8 +224,7 @@ private:
 
 // The same rows, however they were read and written: blank and summary rows
 // copied, the rest corrected, each told to the observer.
-template <class Sink>
-class Rows {
+template <class Sink> class Rows {
 public:
     Rows(Sink& sink, CurveCorrector& corrector, const calc::NumberFormat& format,
          RunObserver* observer, const FileOptions& file, std::size_t width)
@@ -232,8 +234,8 @@ public:
     void header(std::span<const std::string_view> fields) {
         for (std::size_t i : echoed_)
             sink_.field(fields[i]);
-        for (ResultColumn column : corrector_.resultColumns())
-            sink_.field(columnName(column));
+        for (const std::string& name : corrector_.resultNames())
+            sink_.field(name);
         sink_.endRecord();
     }
 
@@ -255,8 +257,8 @@ public:
     }
 
     // `plainLine`: the row as it stands when it has no quotes, else null.
-    void row(std::span<const std::string_view> fields, std::string_view malformed,
-             std::size_t line, const std::string_view* plainLine) {
+    void row(std::span<const std::string_view> fields, std::string_view malformed, std::size_t line,
+             const std::string_view* plainLine) {
         const bool blank = malformed.empty() && CurveCorrector::blank(fields);
         const bool summary = !blank && malformed.empty() && summaryRow(fields);
         if (blank) {
@@ -294,6 +296,10 @@ public:
         }
         for (ResultColumn column : corrector_.resultColumns())
             sink_.figure(result_[column]);
+        // a long row's fields beyond the header's are kept, after the results
+        if (fields.size() > width_ && !CurveCorrector::blank(fields.subspan(width_)))
+            for (std::size_t i = width_; i < fields.size(); ++i)
+                sink_.field(fields[i]);
         sink_.endRecord();
         ++summary_.rows;
         if (result_.failed())
@@ -318,8 +324,7 @@ public:
     // Nothing is written when no data row was found: a header alone is not a result.
     RunSummary finish(std::size_t headerLine) {
         if (summary_.rows == 0)
-            throw UsageError("no data rows below the header on line " +
-                             std::to_string(headerLine));
+            throw UsageError("no data rows below the header on line " + std::to_string(headerLine));
         sink_.finish();
         return std::move(summary_);
     }
@@ -341,21 +346,26 @@ private:
     RunSummary summary_;
 };
 
-std::string oneLine(const RunDescription& d, const CurveCorrector& corrector) {
+std::string oneLine(const RunDescription& d, const CurveCorrector& corrector,
+                    const RowWords* words) {
     std::string description;
     if (d.container == RunDescription::Container::Workbook) {
-        description = "workbook, sheet '" + d.sheet + "', row " + std::to_string(d.headerLine) +
-                      " as header";
+        description = phrase(words, QT_TRANSLATE_NOOP("curve", "workbook, sheet %1, row %2 as header"),
+                             {"'" + d.sheet + "'", std::to_string(d.headerLine)});
     } else {
-        description = std::string(text::encodingName(d.encoding));
+        std::string encodings(text::encodingName(d.encoding));
         if (d.outputEncoding != d.encoding)
-            description +=
-                " (written as " + std::string(text::encodingName(d.outputEncoding)) + ")";
-        description += ", separator " + separatorName(d.separator) + ", decimal mark '" +
-                       d.decimalMark + "', header on line " + std::to_string(d.headerLine);
+            encodings = phrase(words, QT_TRANSLATE_NOOP("curve", "%1 (written as %2)"),
+                               {encodings, std::string(text::encodingName(d.outputEncoding))});
+        description = phrase(
+            words,
+            QT_TRANSLATE_NOOP("curve", "%1, separator %2, decimal mark '%3', header on line %4"),
+            {encodings, separatorName(d.separator), std::string(1, d.decimalMark),
+             std::to_string(d.headerLine)});
     }
     if (d.unitsLine != 0)
-        description += ", units on line " + std::to_string(d.unitsLine);
+        description += phrase(words, QT_TRANSLATE_NOOP("curve", ", units on line %1"),
+                              {std::to_string(d.unitsLine)});
     return description + "; " + corrector.sources();
 }
 
@@ -376,8 +386,8 @@ void tell(const FileOptions& file, Found& found, const RunOptions& options) {
 }
 
 template <class Body>
-RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook,
-                    bool byteOrderMark, Body&& body) {
+RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook, bool byteOrderMark,
+                    Body&& body) {
     if (workbook) {
         WorkbookSink sink(out, d.decimalMark);
         return body(sink);
@@ -445,7 +455,7 @@ RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOption
     calc::NumberFormat format;
     CurveCorrector corrector(found.header, options, format, found.units);
     if (file.started)
-        file.started(oneLine(d, corrector));
+        file.started(oneLine(d, corrector, options.words));
 
     return withSink(out, d, file.outputWorkbook, false, [&](auto& sink) {
         Rows rows(sink, corrector, format, observer, file, found.header.size());
@@ -573,16 +583,15 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     format.decimalSeparator = std::string(1, decimalMark);
     CurveCorrector corrector(found.header, options, format, found.units);
     if (file.started)
-        file.started(oneLine(d, corrector));
+        file.started(oneLine(d, corrector, options.words));
 
     // A mark only as the output encoding's own: UTF-16 always, UTF-8 when the
     // input had one or it is asked for, GB18030 never (its encoded U+FEFF is
     // garbage to spreadsheets).
-    const bool utf16 = d.outputEncoding == text::Encoding::Utf16le ||
-                       d.outputEncoding == text::Encoding::Utf16be;
-    const bool byteOrderMark =
-        utf16 || (d.outputEncoding == text::Encoding::Utf8 &&
-                  (decoded.byteOrderMark() || file.outputByteOrderMark));
+    const bool utf16 =
+        d.outputEncoding == text::Encoding::Utf16le || d.outputEncoding == text::Encoding::Utf16be;
+    const bool byteOrderMark = utf16 || (d.outputEncoding == text::Encoding::Utf8 &&
+                                         (decoded.byteOrderMark() || file.outputByteOrderMark));
     return withSink(out, d, file.outputWorkbook, byteOrderMark, [&](auto& sink) {
         Rows rows(sink, corrector, format, observer, file, found.header.size());
         for (const std::string& copied : preamble) {

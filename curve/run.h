@@ -52,18 +52,18 @@ struct QuantitySource {
 struct RunDescription {
     enum class Container { Text, Workbook };
     Container container = Container::Text;
-    std::string sheet;                      // a workbook's sheet as read
+    std::string sheet; // a workbook's sheet as read
     text::Encoding encoding = text::Encoding::Utf8;
-    bool byteOrderMark = false;             // the input had one
+    bool byteOrderMark = false; // the input had one
     text::Encoding outputEncoding = text::Encoding::Utf8;
     char separator = ',';
     char decimalMark = '.';
     LineEnd lineEnd = LineEnd::Lf;
-    std::size_t headerLine = 0;             // from 1
-    std::size_t unitsLine = 0;              // 0: none
-    std::vector<std::string> header;        // the names as written
-    std::vector<std::string> units;         // the units line's fields; empty when none
-    std::vector<ColumnReading> columns;     // how each header column is read
+    std::size_t headerLine = 0;                      // from 1
+    std::size_t unitsLine = 0;                       // 0: none
+    std::vector<std::string> header;                 // the names as written
+    std::vector<std::string> units;                  // the units line's fields; empty when none
+    std::vector<ColumnReading> columns;              // how each header column is read
     std::array<QuantitySource, kQuantities> sources; // by Quantity
 };
 

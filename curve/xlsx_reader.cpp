@@ -3,12 +3,12 @@
 #include <expat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -91,6 +91,21 @@ std::optional<std::size_t> columnOf(std::string_view reference) {
 
 // A number as the spreadsheet's General format shows it: 15 significant digits.
 std::string shownNumber(std::string_view stored) {
+    // most stored numbers are already their shortest text of 15 digits or fewer
+    std::size_t digits = 0;
+    bool plain = !stored.empty() && stored != "-0" && stored.back() != '.';
+    for (std::size_t i = 0; i < stored.size() && plain; ++i) {
+        const char c = stored[i];
+        if (c >= '0' && c <= '9')
+            digits += digits > 0 || c != '0';
+        else
+            plain = c == '.' || (c == '-' && i == 0);
+    }
+    const std::string_view unsigned_ = stored.starts_with('-') ? stored.substr(1) : stored;
+    const bool leadingZero = unsigned_.size() > 1 && unsigned_[0] == '0' && unsigned_[1] != '.';
+    const bool trailingZero = stored.find('.') != std::string_view::npos && stored.back() == '0';
+    if (plain && digits <= 15 && !leadingZero && !trailingZero && !unsigned_.empty())
+        return std::string(stored);
     double value = 0;
     const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
     if (error != std::errc() || end != stored.data() + stored.size() || !std::isfinite(value))
@@ -128,8 +143,8 @@ std::string dateText(double serial, bool from1904, bool dateOnly, bool timeOnly)
     const long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
     // the year is at most 9999 here, which the compiler cannot see
     const int year = static_cast<int>(y), month = static_cast<int>(m), day = static_cast<int>(d);
-    const int hours = static_cast<int>(seconds / 3600), minutes = static_cast<int>(seconds / 60 % 60),
-              secs = static_cast<int>(seconds % 60);
+    const int hours = static_cast<int>(seconds / 3600),
+              minutes = static_cast<int>(seconds / 60 % 60), secs = static_cast<int>(seconds % 60);
     char buffer[96];
     if (timeOnly)
         std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hours, minutes, secs);
@@ -273,8 +288,8 @@ struct Reader::Parse {
     std::vector<char> chunk = std::vector<char>(kChunkBytes);
     bool done = false;
 
-    std::vector<std::string> strings;        // shared
-    std::vector<Shown> styles;               // of each cell style (cellXfs), by index
+    std::vector<std::string> strings; // shared
+    std::vector<Shown> styles;        // of each cell style (cellXfs), by index
     bool from1904 = false;
 
     std::deque<Row> ready;
@@ -296,7 +311,8 @@ struct Reader::Parse {
 
     void startCell(const XML_Char** attributes) {
         const XML_Char* reference = attribute(attributes, "r");
-        std::optional<std::size_t> at = reference ? columnOf(reference) : std::optional<std::size_t>(column);
+        std::optional<std::size_t> at =
+            reference ? columnOf(reference) : std::optional<std::size_t>(column);
         if (!at) {
             failure = std::string("a cell reference that is not one: ") + reference;
             at = column;
@@ -452,8 +468,8 @@ Reader::Reader(std::string bytes, const std::string& sheet)
             std::string names;
             for (const auto& s : sheets)
                 names += (names.empty() ? "'" : ", '") + s.first + "'";
-            throw batch::UsageError("--sheet: the workbook has no sheet '" + sheet +
-                                    "'; it has " + names);
+            throw batch::UsageError("--sheet: the workbook has no sheet '" + sheet + "'; it has " +
+                                    names);
         }
     }
     sheetName_ = chosen->first;
@@ -503,8 +519,9 @@ Reader::Reader(std::string bytes, const std::string& sheet)
             const auto custom = formats.find(format);
             p.styles.push_back(custom != formats.end()
                                    ? custom->second
-                                   : Shown{builtInDateKind(format),
-                                           format == 1 ? 0 : format == 2 ? 2 : -1});
+                                   : Shown{builtInDateKind(format), format == 1   ? 0
+                                                                    : format == 2 ? 2
+                                                                                  : -1});
         }
     };
     styles.end = [&](std::string_view name) {
@@ -531,8 +548,7 @@ bool Reader::next(Row& row) {
         if (got < 0)
             broken(p.part, "cannot inflate it");
         p.done = got == 0;
-        if (XML_Parse(p.parser, p.chunk.data(), static_cast<int>(got), p.done) ==
-            XML_STATUS_ERROR)
+        if (XML_Parse(p.parser, p.chunk.data(), static_cast<int>(got), p.done) == XML_STATUS_ERROR)
             broken(p.part, std::string(XML_ErrorString(XML_GetErrorCode(p.parser))) +
                                " on its line " +
                                std::to_string(XML_GetCurrentLineNumber(p.parser)));

@@ -43,7 +43,7 @@ private:
     lxw_worksheet* sheet_ = nullptr;
     unsigned row_ = 0;
     unsigned short column_ = 0;
-    std::string number_; // a cell's text with "." as its decimal mark
+    std::string number_;                  // a cell's text with "." as its decimal mark
     std::array<lxw_format*, 16> fixed_{}; // 0.0 ... with 1 to 15 decimals, made when needed
 };
 

@@ -11,6 +11,9 @@ namespace words {
 
 namespace {
 
+// The catalogue's own name in its language, as a language menu shows it.
+[[maybe_unused]] constexpr const char* kLanguageName = QT_TRANSLATE_NOOP("words", "English");
+
 struct Catalogue {
     Language language = Language::English;
     QTranslator translator;

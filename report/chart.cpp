@@ -269,7 +269,7 @@ void Chart::add(const Row& row) {
     d.hasUX = d.hasUX || !row.UX.empty();
     d.points.push_back({std::uint32_t(i), n, value(row.Pe), value(row.Peo), value(row.Me), value(row.Meo),
                         value(row.X), value(row.UPeo), value(row.UMeo), value(row.UX), sweepStart,
-                        !row.advice.empty()});
+                        row.advised()});
 }
 
 void Chart::sortByN() {

@@ -4,6 +4,7 @@
 
 #include "batch.h"
 #include "canvas.h"
+#include "curve_words.h"
 #include "words.h"
 
 namespace report {
@@ -62,7 +63,19 @@ QString errorItem(const QString& item) {
 
 } // namespace
 
-QString adviceText(const std::string& advice) {
+bool Row::advisedOnConditions() const {
+    if (!notes.empty()) {
+        for (unsigned a = 0; a < 32; ++a)
+            if ((notes.bits() >> a & 1u) != 0 && batch::Advice(a) != batch::Advice::FirstOrderOnly)
+                return true;
+        return false;
+    }
+    return !advice.empty() && advice != batch::kFirstOrderOnly;
+}
+
+namespace {
+
+QString adviceFromText(const std::string& advice) {
     if (advice.empty())
         return {};
     QStringList items;
@@ -71,7 +84,7 @@ QString adviceText(const std::string& advice) {
     return items.join(separator());
 }
 
-QString regimeText(const std::string& regime) {
+QString regimeFromText(const std::string& regime) {
     if (regime == "fixed-low")
         return tr(words::translate("report", "fm fixed, qc below 40"));
     if (regime == "linear")
@@ -81,10 +94,31 @@ QString regimeText(const std::string& regime) {
     return qs(regime);
 }
 
-QString errorText(const std::string& error) {
+QString errorFromText(const std::string& error) {
     QStringList items;
     for (const QString& item : qs(error).split(QStringLiteral("; ")))
         items << errorItem(item);
+    return items.join(separator());
+}
+
+} // namespace
+
+QString adviceText(const Row& row) {
+    return row.notes.empty() ? adviceFromText(row.advice) : qs(words::adviceText(row.notes));
+}
+
+QString regimeText(const Row& row) {
+    return row.rule ? qs(words::regimeText(*row.rule)) : regimeFromText(row.regime);
+}
+
+QString errorText(const Row& row) {
+    if (row.errors.empty())
+        return errorFromText(row.error);
+    QStringList items;
+    // the window's own messages stay in the CSV as the window says them, so
+    // that a run reads its output again; the page has them in its language
+    for (const batch::RowError& error : row.errors)
+        items << errorFromText(words::errorText(error));
     return items.join(separator());
 }
 

@@ -1,17 +1,19 @@
 #pragma once
-// The curve core's advice, regimes and row errors in the page's language.
-// The run hands them over as the CSV carries them (English items joined by
-// "; ", the regime's name, the calculation's messages); this is the one place
-// that turns them into the page's words.
+// The curve core's advice, regimes and row errors in the page's language:
+// from the run's values through the program's one renderer (curve_words.h);
+// a row made by hand with only the English texts the CSV once had is read
+// from those.
 
 #include <QString>
 
 #include <string>
 
+#include "report.h"
+
 namespace report {
 
-QString adviceText(const std::string& advice);
-QString regimeText(const std::string& regime);
-QString errorText(const std::string& error);
+QString adviceText(const Row& row);
+QString regimeText(const Row& row);
+QString errorText(const Row& row);
 
 } // namespace report

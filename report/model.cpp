@@ -69,7 +69,7 @@ void Summary::add(const Row& row, const calc::NumberFormat& format) {
     hasPe = hasPe || !row.Peo.empty();
     hasMe = hasMe || !row.Meo.empty();
     hasFm = hasFm || !row.fm.empty();
-    hasRegime = hasRegime || !row.regime.empty();
+    hasRegime = hasRegime || !row.regime.empty() || row.rule.has_value();
     hasUX = hasUX || !row.UX.empty();
     hasUPeo = hasUPeo || !row.UPeo.empty();
     hasUMeo = hasUMeo || !row.UMeo.empty();
@@ -134,7 +134,7 @@ std::size_t sampleStep(std::size_t computed, std::size_t maxRows) {
 }
 
 bool sampled(std::size_t index, std::size_t computed, std::size_t every, const Row& row) {
-    return every == 1 || index % every == 0 || index + 1 == computed || !row.advice.empty();
+    return every == 1 || index % every == 0 || index + 1 == computed || row.advised();
 }
 
 Model::Model(const Run& source)
@@ -143,7 +143,7 @@ Model::Model(const Run& source)
     for (const Row& row : source.rows) {
         (row.failed() ? failed : computed).push_back(&row);
         // the note is on intake conditions, not on how far the uncertainty can be trusted
-        if (!row.failed() && !row.advice.empty() && row.advice != batch::kFirstOrderOnly)
+        if (!row.failed() && row.advisedOnConditions())
             advised.push_back(&row);
     }
     hasPe = s.hasPe;
@@ -259,7 +259,7 @@ struct Collector::Data {
     std::size_t lastIndex = 0;
     std::size_t step = 1, sampledCount = 0;
 
-    static bool always(const Row& row) { return row.failed() || !row.advice.empty(); }
+    static bool always(const Row& row) { return row.failed() || row.advised(); }
     void thin() {
         step *= 2;
         std::size_t kept = 0;

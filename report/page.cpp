@@ -363,7 +363,7 @@ void Pages::note() {
                                 "X = %6;  %7"))
                 .arg(row->line)
                 .arg(m_.n(*row), m_.t(*row), m_.P(*row), m_.Pw(*row), m_.X(*row),
-                     withDecimalMark(adviceText(row->advice), m_.run->format));
+                     withDecimalMark(adviceText(*row), m_.run->format));
         const qreal height =
             Metrics(plain)
                 .boundingRect(QRectF(0, 0, kContentWidth - 14, 1000), Qt::TextWordWrap, text)
@@ -388,7 +388,7 @@ void Pages::failures() {
         const Row* row = m_.failed[i];
         const QString name = rowName(*row) +
                              (row->n.empty() ? QString() : QStringLiteral("  n = ") + qs(row->n));
-        const QString error = errorText(row->error);
+        const QString error = errorText(*row);
         const QRectF errorBox(kMarginLeft + nameWidth, 0, kContentWidth - nameWidth, 1000);
         const qreal height =
             Metrics(plain).boundingRect(errorBox, Qt::TextWordWrap, error).height() + 3;

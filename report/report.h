@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calc/number_format.h"
+#include "batch.h"
 #include "words.h"
 
 namespace report {
@@ -38,8 +39,17 @@ struct Row {
     std::string X, Peo, Meo, fm, regime, advice, error;
     // expanded uncertainties (k = 2) and u(X), when the run was given uncertainties
     std::string uX, UX, UPeo, UMeo;
+    // the regime, advice and errors as the run's values, which the page says
+    // in its own language; a row made without them has only the texts above
+    std::optional<calc::EngineFactorRegime> rule;
+    batch::AdviceSet notes;
+    std::vector<batch::RowError> errors;
 
-    bool failed() const { return !error.empty(); }
+    bool failed() const { return !error.empty() || !errors.empty(); }
+    bool advised() const { return !advice.empty() || !notes.empty(); }
+    // advice on the intake conditions or the factor, not only on how far the
+    // uncertainty can be trusted
+    bool advisedOnConditions() const;
 };
 
 // What was tested, as the options or the lines above the input's header say;

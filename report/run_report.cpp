@@ -77,6 +77,9 @@ Row rowOf(const batch::RowView& view) {
         row.regime = result.regime;
         row.advice = result.advice;
         row.error = result.error;
+        row.rule = result.rule;
+        row.notes = result.notes;
+        row.errors = result.errors;
         row.uX = result.uX;
         row.UX = result.UX;
         row.UPeo = result.UPeo;
@@ -88,7 +91,7 @@ Row rowOf(const batch::RowView& view) {
 void RunReport::row(const batch::RowView& view) {
     if (view.format)
         run_.format = *view.format;
-    if (view.blank || !view.result)
+    if (view.blank || view.summary || !view.result) // a summary row is no point of the curve
         return;
     collector_->add(rowOf(view), run_.format);
 }

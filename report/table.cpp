@@ -50,10 +50,10 @@ std::vector<Column> Pages::columns() const {
     }
     if (m_.run->layout.detail && m_.hasRegime)
         c.push_back({tr(words::translate("report", "regime")), QString(),
-                     [](const Row& row) { return regimeText(row.regime); }, false, 0});
+                     [](const Row& row) { return regimeText(row); }, false, 0});
     c.push_back({tr(words::translate("report", "advice")), QString(),
                  [m = &m_](const Row& row) {
-                     return withDecimalMark(adviceText(row.advice), m->run->format);
+                     return withDecimalMark(adviceText(row), m->run->format);
                  },
                  false, 0});
     const Metrics metrics(fontOf(kTableFontSize));
@@ -130,7 +130,7 @@ void Pages::table() {
     bool stripe = false;
     for (std::size_t r = 0; r < m_.printed.size(); ++r) {
         const Row* row = m_.printed[r];
-        const QString advice = withDecimalMark(adviceText(row->advice), m_.run->format);
+        const QString advice = withDecimalMark(adviceText(*row), m_.run->format);
         const qreal adviceHeight =
             advice.isEmpty() ? 0
                              : metrics

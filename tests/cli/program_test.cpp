@@ -56,9 +56,11 @@ protected:
 
     // Runs the program with `input` as its standard input; its standard output
     // and error go to files, read back afterwards.
-    // `runAs` comes before the program: another user's ids, say.
+    // `runAs` comes before the program: another user's ids, say. The locale is
+    // plain C.UTF-8 (English) unless `locale` sets variables of its own (LANG=...).
     Result run(const std::vector<std::string>& args, const std::string& input = {},
-               const std::vector<std::string>& runAs = {}) {
+               const std::vector<std::string>& runAs = {},
+               const std::vector<std::string>& locale = {}) {
         const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
         writeFile(in, input);
         std::vector<std::string> argv = runAs;
@@ -82,6 +84,14 @@ protected:
             redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
             if (chdir(dir_.c_str()) != 0)
                 _exit(126);
+            for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+                unsetenv(name);
+            setenv("LANG", "C.UTF-8", 1);
+            for (const std::string& assignment : locale) {
+                const std::size_t equals = assignment.find('=');
+                setenv(assignment.substr(0, equals).c_str(),
+                       assignment.substr(equals + 1).c_str(), 1);
+            }
             execvp(cargv[0], cargv.data());
             _exit(127);
         }
@@ -233,6 +243,58 @@ std::vector<std::string> withArgs(std::vector<std::string> args,
                                   std::initializer_list<std::string> more) {
     args.insert(args.end(), more);
     return args;
+}
+
+// The language: --language, else the locale's; the column names and the window's
+// own messages stay as they are.
+TEST_F(Program, SpeaksTheLanguageOfTheLocaleOrOfTheOption) {
+    const std::string input = "n,Gf,t,P,Pw\n2200,25,45,97,2.5\n2200,x,35,97,2.5\n";
+    const std::vector<std::string> chineseDesktop = {"LANG=zh_CN.UTF-8"};
+    const struct {
+        std::vector<std::string> locale;
+        std::vector<std::string> options;
+        std::string row, failedRow, summary;
+    } cases[] = {
+        {{}, {}, ",linear,t outside 10 to 40 °C,", ",Gf: 'x' is not a valid floating point value.",
+         "2 rows, 1 failed"},
+        {chineseDesktop, {}, ",线性,t 不在 10 至 40 °C 之间,",
+         ",Gf: 'x' is not a valid floating point value.", "2 行，1 行失败"},
+        {{"LC_ALL=zh_TW.UTF-8"}, {}, ",线性,", ",Gf: 'x'", "2 行，1 行失败"},
+        {{"LANG=zh_CN.UTF-8", "LC_ALL=C"}, {}, ",linear,", ",Gf: 'x'", "2 rows, 1 failed"},
+        {chineseDesktop, {"--language", "en"}, ",linear,", ",Gf: 'x'", "2 rows, 1 failed"},
+        {{}, {"--language=zh"}, ",线性,", ",Gf: 'x'", "2 行，1 行失败"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(withArgs(c.options, {"--engine", "diesel", "--Vh", "6.5", "--r", "1"}),
+                             input, {}, c.locale);
+        const std::string where = c.locale.empty() ? "C.UTF-8" : c.locale.front();
+        EXPECT_EQ(r.status, 1) << where;
+        EXPECT_TRUE(r.out.starts_with("n,Gf,t,P,Pw,X,fm,regime,advice,error\n")) << where;
+        EXPECT_NE(r.out.find(c.row), std::string::npos) << where << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.failedRow), std::string::npos) << where << "\n" << r.out;
+        EXPECT_NE(r.err.find(c.summary), std::string::npos) << where << "\n" << r.err;
+    }
+
+    const Result help = run({"--help"}, {}, {}, chineseDesktop);
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"用法: fenquar-batch", "--language", "退出状态", "不确定度",
+                             "燃油消耗率"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    // a name bench software writes is the column, and a column wins over the option
+    const Result taken = run({"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--t", "25"},
+                             "n,Gf,P,Pw,环境温度(℃)\n2200,25,97,2.5,35\n", {}, chineseDesktop);
+    EXPECT_EQ(taken.status, 0);
+    EXPECT_NE(taken.err.find("t 取自列 '环境温度(℃)'"), std::string::npos) << taken.err;
+    EXPECT_NE(taken.out.find(",1.06896603,"), std::string::npos) << taken.out;
+    const Result refused =
+        run({"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--t", "25", "-o", "out.csv"},
+            "n,Gf,P,Pw,温度\n2200,25,97,2.5,20\n", {}, chineseDesktop);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "fenquar-batch: 列 '温度' 看起来是 t（进气温度），而程序的 t 取自 "
+                           "--t 25；要改用此列，请用 --column t='温度'，或用 --ignore '温度' "
+                           "原样保留\n");
+    EXPECT_EQ(files(), std::vector<std::string>{});
+    EXPECT_EQ(run({"--language", "de"}).status, 2);
 }
 
 TEST_F(Program, ASymbolicLinkIsFollowedAndTheFilesModeKept) {

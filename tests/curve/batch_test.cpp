@@ -7,6 +7,7 @@
 #include "batch.h"
 #include "calc/number_parse.h"
 #include "case_name.h"
+#include "run_outcome.h"
 #include "uncertainty.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::vector<std::string_view> views(const Fields& fields) {
 }
 
 RowResult correct(const Fields& header, const Fields& row, const RunOptions& options = {}) {
-    CurveCorrector corrector(views(header), options);
+    CurveCorrector corrector(views(header), worded(options));
     RowResult result;
     corrector.correct(views(row), result);
     return result;
@@ -30,7 +31,7 @@ RowResult correct(const Fields& header, const Fields& row, const RunOptions& opt
 
 std::string usageError(const Fields& header, const RunOptions& options = {}) {
     try {
-        CurveCorrector corrector(views(header), options);
+        CurveCorrector corrector(views(header), worded(options));
     } catch (const batch::UsageError& e) {
         return e.what();
     }
@@ -149,10 +150,21 @@ INSTANTIATE_TEST_SUITE_P(
                 failed("Gf: '' is not a valid floating point value.")},
         RowCase{"no dry air",
                 {"diesel", "28", "2", "2", "1", "6.5", "2000", "25", "", "", "", "", ""},
-                failed("Floating point division by zero.")},
+                failed("P: Pw ≥ P, so P − Pw ≤ 0 (Floating point division by zero.)")},
+        RowCase{"less than no dry air",
+                {"gasoline", "28", "2", "3", "1", "6.5", "2000", "25", "", "", "", "", ""},
+                failed("P: Pw ≥ P, so P − Pw ≤ 0 (Invalid floating point operation.)")},
+        RowCase{"no speed",
+                {"diesel", "28", "99", "1.5", "1", "6.5", "0", "25", "", "", "", "", ""},
+                failed("n: n = 0, so Gf / (Vh · n) divides by zero (Floating point division by "
+                       "zero.)")},
+        RowCase{"every text that does not read is named",
+                {"diesel", "28", "x", "1.5", "1", "6.5", "", "25", "", "", "", "", ""},
+                failed("P: 'x' is not a valid floating point value.; n: '' is not a valid "
+                       "floating point value.")},
         RowCase{"below absolute zero",
                 {"gasoline", "-300", "99", "1.5", "1", "6.5", "2000", "25", "", "", "", "", ""},
-                failed("Invalid floating point operation.")},
+                failed("t: t ≤ −273 °C, so T ≤ 0 K (Invalid floating point operation.)")},
         RowCase{"beyond single range",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", "1e39", "", "", "", "", ""},
                 failed("Gf: Floating point overflow.")},
@@ -177,10 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                 failed("tw: 'x' is not a valid floating point value.")},
         RowCase{"too few fields: the rest is empty",
                 {"diesel", "28", "99"},
-                failed("td: '' is not a valid floating point value.")},
-        RowCase{"a field of blanks is empty",
+                failed("td: '' is not a valid floating point value.; tw: '' is not a valid "
+                       "floating point value.; phi: '' is not a valid floating point value.; r: "
+                       "'' is not a valid floating point value.; Vh: '' is not a valid floating "
+                       "point value.; n: '' is not a valid floating point value.; Gf: '' is not "
+                       "a valid floating point value.")},
+        RowCase{"a field of blanks is quoted as written",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", " \t ", "", "", "", "", ""},
-                failed("Gf: '' is not a valid floating point value.")},
+                failed("Gf: ' \t ' is not a valid floating point value.")},
         RowCase{
             "extra fields that are empty are accepted",
             {"gasoline", "40", "111", "1", "1", "6.5", "2200", "25", "", "", "", "", "", " ", ""},
@@ -267,6 +283,8 @@ TEST(Batch, HeaderProblemsStopTheRun) {
     ignoringT.ignored = {"T"};
     RunOptions badMapping = site;
     badMapping.columns = {{"temperature", "T"}};
+    RunOptions ignoringStem = site;
+    ignoringStem.ignored = {"温度"};
     const struct {
         Fields header;
         RunOptions options;
@@ -281,7 +299,35 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         {{" n ", "Gf ", "Pw"}, site, "(accepted)"},
         {{"n", "Gf", "Pw", "comment", "comment"}, site, "(accepted)"},
         {{"n", "Gf", "Pw", "n"}, site, "the column 'n' appears twice"},
-        {{"n", "Gf", "Pw", "X", "error"}, site, "(accepted)"}, // an earlier run's, replaced
+        {{"n", "Gf", "Pw", "X", "error"}, site, "(accepted)"}, // another tool's, kept
+        // a quantity's word in a column not taken, while the run has the quantity
+        {{"n", "Gf", "Pw", "温度"},
+         site,
+         "the column '温度' looks like t (intake temperature), which the run takes from --t 25; "
+         "take this column with --column t='温度', or pass it through with --ignore '温度'"},
+        {{"n", "Gf", "Pw", "t", "P", "进气温度2"},
+         site,
+         "the column '进气温度2' looks like t (intake temperature), which the run takes from "
+         "'t'; take this column with --column t='进气温度2', or pass it through with --ignore "
+         "'进气温度2'"},
+        {{"n", "Gf", "Pw", "燃油"},
+         site,
+         "the column '燃油' looks like Gf (fuel consumption), which the run takes from 'Gf'; "
+         "take this column with --column Gf='燃油', or pass it through with --ignore '燃油'"},
+        {{"n", "Gf", "Pw", "湿度2", "phi"}, site,
+         "the column '湿度2' looks like phi (relative humidity), which the run takes from 'phi'; "
+         "take this column with --column phi='湿度2', or pass it through with --ignore '湿度2'"},
+        {{"n", "Gf", "Pw", "温度"}, ignoringStem, "(accepted)"},
+        {{"n", "Gf", "Pw", "功率"}, site, "(accepted)"}, // nothing else gives Pe: taken
+        {{"n", "Gf", "Pw", "排气温度", "机油压力", "冷却液温度", "燃油消耗率 [g/(kW·h)]"},
+         site,
+         "(accepted)"},
+        {{"n", "燃油消耗量 [g/(kW·h)]", "Pw"},
+         site,
+         "the column '燃油消耗量 [g/(kW·h)]' is in g/(kW·h), but Gf is in kg/h; nothing is "
+         "converted: convert the column, or if its values are right after all; map it with "
+         "--column Gf='燃油消耗量 [g/(kW·h)]' or pass it through with --ignore "
+         "'燃油消耗量 [g/(kW·h)]'"},
         {{"n", "Gf", "Pw", "n [rpm]"}, site, "the columns 'n' and 'n [rpm]' both give n"},
         {{"n", "Gf", "P [hPa]"},
          site,
@@ -290,7 +336,7 @@ TEST(Batch, HeaderProblemsStopTheRun) {
          "pass it through with --ignore 'P [hPa]'"},
         {{"n", "Gf", "Pw", "r [-]"},
          site,
-         "the column 'r [-]' is in -, but r is no unit; nothing is converted: convert the "
+         "the column 'r [-]' is in -, but r has no unit; nothing is converted: convert the "
          "column, or if its values are right after all; map it with --column r='r [-]' or "
          "pass it through with --ignore 'r [-]'"},
         {{"n", "Gf", "Pw", "T"},
@@ -354,6 +400,81 @@ TEST(Batch, ResultColumnsFollowWhatTheInputHas) {
         EXPECT_EQ(CurveCorrector(views(c.header), c.options).resultColumns(), c.columns);
 }
 
+// What no bench measures gets a word, and still the window's figures.
+TEST(Batch, ImplausibleValuesAreAdvisedAndTheFiguresStillWritten) {
+    const struct {
+        const char* name;
+        Fields row; // in the order of kAllColumns
+        std::string advice;
+    } cases[] = {
+        {"no fuel",
+         {"diesel", "25", "100", "1", "1", "6.5", "2200", "0", "", "", "", "", ""},
+         "Gf ≤ 0: not a fuel consumption"},
+        {"a negative speed",
+         {"gasoline", "25", "100", "1", "1", "6.5", "-2200", "25", "", "", "", "", ""},
+         "n ≤ 0: not a speed"},
+        {"mL typed as L",
+         {"gasoline", "25", "100", "1", "1", "6500", "2200", "25", "", "", "", "", ""},
+         "Vh outside 0.05 to 100 L: mL typed as L?"},
+        {"a negative vapour pressure",
+         {"gasoline", "25", "100", "-1", "1", "6.5", "2200", "25", "", "", "", "", ""},
+         "Pw below 0"},
+        {"hPa typed as kPa",
+         {"gasoline", "25", "1000", "1", "1", "6.5", "2200", "25", "", "", "", "", ""},
+         "ps outside 80 to 110 kPa; X outside 0.9 to 1.1; P outside 50 to 120 kPa: is it in kPa?"},
+        {"kelvin typed as °C",
+         {"gasoline", "298", "100", "1", "1", "6.5", "2200", "25", "", "", "", "", ""},
+         "t outside 10 to 40 °C; X outside 0.9 to 1.1; t outside −40 to 60 °C: is it in °C?"},
+        {"a charged diesel's fuel in g/h",
+         {"diesel", "25", "100", "1", "1.8", "6.5", "2200", "25000", "", "", "", "", ""},
+         "qc outside 5 to 200 mg per cycle and litre: is Gf in kg/h, Vh in L?"},
+        {"wet and dry bulb swapped",
+         {"diesel", "25", "100", "", "1", "6.5", "2200", "25", "", "", "20", "25", "50"},
+         "tw above td: wet and dry bulb swapped?"},
+        {"humidity above 100 %",
+         {"diesel", "25", "100", "", "1", "6.5", "2200", "25", "", "", "25", "20", "150"},
+         "phi outside 0 to 100 %"},
+        {"a naturally aspirated diesel's delivery is not judged",
+         {"diesel", "25", "100", "1", "1", "6.5", "2200", "25000", "", "", "", "", ""},
+         ""},
+    };
+    for (const auto& c : cases) {
+        const RowResult r = correct(kAllColumns, c.row);
+        EXPECT_EQ(r.advice, c.advice) << c.name;
+        EXPECT_NE(r.X, "") << c.name;
+        EXPECT_FALSE(r.failed()) << c.name << ": " << r.error;
+    }
+    // the values behind the words
+    const RowResult r = correct(kAllColumns, cases[0].row);
+    EXPECT_TRUE(r.notes.has(batch::Advice::FuelNotPositive));
+    EXPECT_FALSE(r.notes.has(batch::Advice::SpeedNotPositive));
+    EXPECT_EQ(r.rule, calc::EngineFactorRegime::FixedLow);
+}
+
+// The gasoline factor uses t, P and Pw alone: a file of those gives the figures
+// of the full row; what it has besides is judged.
+TEST(Batch, AGasolineRunNeedsOnlyWhatItsFactorUses) {
+    RunOptions gasoline;
+    gasoline.engine = calc::Engine::Gasoline;
+    const RowResult full = correct(kAllColumns, {"gasoline", "35", "97", "2.5", "1", "6.5", "2200",
+                                                 "25", "55.5", "", "", "", ""});
+    const RowResult bare = correct({"t", "P", "Pw", "Pe"}, {"35", "97", "2.5", "55.5"}, gasoline);
+    EXPECT_EQ(bare.X, full.X);
+    EXPECT_EQ(bare.Peo, full.Peo);
+    EXPECT_EQ(bare.error, "");
+    EXPECT_EQ(correct({"t", "P", "Pw", "n"}, {"35", "97", "2.5", "0"}, gasoline).advice,
+              "n ≤ 0: not a speed");
+    EXPECT_EQ(correct({"t", "P", "Pw", "r"}, {"35", "97", "2.5", "0.8"}, gasoline).advice,
+              "r below 1");
+    EXPECT_EQ(correct({"t", "P", "Pw", "n"}, {"35", "97", "2.5", "x"}, gasoline).error,
+              "n: 'x' is not a valid floating point value.");
+    EXPECT_EQ(usageError({"t", "P", "Pw"}, dieselRun()),
+              "missing columns: r (or --r), Vh (or --Vh), n, Gf");
+    RunOptions mixed; // an engine column may hold diesel rows
+    EXPECT_EQ(usageError({"engine", "t", "P", "Pw"}, mixed),
+              "missing columns: r (or --r), Vh (or --Vh), n, Gf");
+}
+
 TEST(Batch, EngineNames) {
     for (const char* name : {"gasoline", "GASOLINE", " Gasoline ", "汽油机"})
         EXPECT_EQ(batch::engineNamed(name), calc::Engine::Gasoline) << name;
@@ -364,7 +485,7 @@ TEST(Batch, EngineNames) {
 }
 
 TEST(Batch, AFailedRowLeavesNothingOfTheRowBefore) {
-    CurveCorrector corrector(views(kAllColumns), {});
+    CurveCorrector corrector(views(kAllColumns), worded({}));
     RowResult result;
     const Fields good = {"diesel", "35", "97", "2.5", "1", "6.5", "2200",
                          "25",     "1",  "1",  "",    "",  ""};
@@ -421,6 +542,33 @@ TEST(Batch, ColumnNamesAsPeopleWriteThem) {
         {"湿球温度", Kind::Quantity, Q::tw},
         {"相对湿度", Kind::Quantity, Q::phi},
         {"机型", Kind::Quantity, Q::engine},
+        // as bench software and spreadsheets write them
+        {"大气压", Kind::Quantity, Q::P},
+        {"大气压力(kPa)", Kind::Quantity, Q::P},
+        {"环境压力 [kPa]", Kind::Quantity, Q::P},
+        {"环境温度", Kind::Quantity, Q::t},
+        {"气温(℃)", Kind::Quantity, Q::t},
+        {"湿度", Kind::Quantity, Q::phi},
+        {"相对湿度(%)", Kind::Quantity, Q::phi},
+        {"有效功率(kW)", Kind::Quantity, Q::Pe},
+        {"输出功率", Kind::Quantity, Q::Pe},
+        {"燃油消耗量", Kind::Quantity, Q::Gf},
+        {"燃油流量(kg/h)", Kind::Quantity, Q::Gf},
+        {"油耗量", Kind::Quantity, Q::Gf},
+        {"输出扭矩(N·m)", Kind::Quantity, Q::Me},
+        {"转速(r/min)", Kind::Quantity, Q::n},
+        {"发动机转速 [rpm]", Kind::Quantity, Q::n},
+        {"燃油消耗量(g/s)", Kind::WrongUnit, Q::Gf},
+        {"燃油消耗率", Kind::Other, Q::engine}, // a specific consumption, g/(kW·h)
+        {"燃油消耗率(g/(kW·h))", Kind::Other, Q::engine},
+        {"比油耗", Kind::Other, Q::engine},
+        {"排气温度", Kind::Other, Q::engine},
+        {"温度", Kind::Stem, Q::t},
+        {"进气温度2", Kind::Stem, Q::t},
+        {"压力1", Kind::Stem, Q::P},
+        {"湿度 2", Kind::Stem, Q::phi},
+        {"功率2", Kind::Stem, Q::Pe},
+        {"燃油", Kind::Stem, Q::Gf},
         {"T", Kind::CaseVariant, Q::t},
         {"p", Kind::CaseVariant, Q::P},
         {"R", Kind::CaseVariant, Q::r},
@@ -458,7 +606,7 @@ TEST(Batch, DecimalCommaInAndOut) {
     RunOptions site = dieselRun();
     site.Vh = "6.5"; // the command line's "." becomes the file's mark
     const Fields header = {"n", "Gf", "Pe", "r", "t", "P", "Pw"};
-    CurveCorrector comma(views(header), site, calc::NumberFormat{","});
+    CurveCorrector comma(views(header), worded(site), calc::NumberFormat{","});
     RowResult result;
     comma.correct(views({"2200", "25", "100", "1", "35", "97", "2,5"}), result);
     EXPECT_EQ(result.X, "1,06896603");
@@ -484,7 +632,7 @@ TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
     };
     RunOptions options = withUncertainties({});
     options.Vh = "6.5";
-    CurveCorrector corrector(views(header), options);
+    CurveCorrector corrector(views(header), worded(options));
     const calc::NumberFormat dot{};
     for (const Fields& row : rows) {
         RowResult result;
@@ -622,7 +770,7 @@ TEST(BatchUncertainty, DecimalCommaAndTheSourcesLine) {
     site.Vh = "6.5";
     site.u.t = "0.5";
     const Fields header = {"n", "Gf", "r", "t", "P", "Pw", "u_Gf [kg/h]"};
-    CurveCorrector comma(views(header), site, calc::NumberFormat{","});
+    CurveCorrector comma(views(header), worded(site), calc::NumberFormat{","});
     RowResult result;
     comma.correct(views({"2200", "25", "1", "35", "97", "2,5", "0,2"}), result);
     EXPECT_EQ(result.error, "");

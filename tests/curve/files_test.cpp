@@ -254,7 +254,7 @@ TEST(Files, AnObserverSeesEveryRowAsWritten) {
                           "汽油机;2200;25;;25;100;;25;20;50\n"
                           "diesel;2200;x;;35;97;2,5;;;\n");
     std::ostringstream out;
-    batch::correctCurve(in, out, site, &recorder);
+    batch::correctCurve(in, out, worded(site), &recorder);
     ASSERT_EQ(recorder.rows.size(), 4u);
     const auto expect = [](const Seen& s, std::size_t line, bool blank, const char* engine,
                            const char* t, const char* Pw, const char* Gf, const char* Pe,

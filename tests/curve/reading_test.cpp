@@ -99,7 +99,7 @@ TEST(Reading, TheRunTellsWhatItFoundAsValues) {
     EXPECT_EQ(d.columns[1].quantity, Quantity::Gf);
     EXPECT_EQ(d.columns[1].unit, "kg/h");
     EXPECT_EQ(d.columns[6].kind, ColumnReading::Kind::Ignored);
-    EXPECT_EQ(d.columns[7].kind, ColumnReading::Kind::Replaced);
+    EXPECT_EQ(d.columns[7].kind, ColumnReading::Kind::Passed); // not at the end: not ours
     EXPECT_EQ(d.columns[8].kind, ColumnReading::Kind::Refused);
     EXPECT_EQ(d.columns[8].refusal, ColumnReading::Refusal::CaseVariant);
     EXPECT_EQ(d.columns[8].quantity, Quantity::t);
@@ -159,8 +159,8 @@ TEST(Reading, AUnitsLineIsCheckedAndCopied) {
     EXPECT_NE(o.started.find("units on line 2"), std::string::npos) << o.started;
 
     // another unit there stops the run as it would in the name, before anything is written
-    const Outcome wrong = run("转速,耗油量,t,P,Pw,r\nr/min,g/s,°C,kPa,kPa,\n2200,7,35,97,2.5,1\n",
-                              dieselSite());
+    const Outcome wrong =
+        run("转速,耗油量,t,P,Pw,r\nr/min,g/s,°C,kPa,kPa,\n2200,7,35,97,2.5,1\n", dieselSite());
     EXPECT_EQ(wrong.output, "");
     EXPECT_TRUE(wrong.usageError.starts_with("the column '耗油量' is in g/s, but Gf is in kg/h"))
         << wrong.usageError;
@@ -244,8 +244,8 @@ TEST(Reading, AMarkIsOnlyEverTheOutputEncodingsOwn) {
     EXPECT_TRUE(outputOf(kTwin, text::Encoding::Utf16le, false).starts_with("\xFF\xFEn\0"));
     EXPECT_TRUE(outputOf(kTwin, text::Encoding::Utf16be, false).starts_with("\xFE\xFF\0n"));
     // a GB18030 file's own mark is taken off and not written back
-    EXPECT_TRUE(run("\x84\x31\x95\x33" + std::string(kTwin), dieselSite())
-                    .output.starts_with("n,Gf,"));
+    EXPECT_TRUE(
+        run("\x84\x31\x95\x33" + std::string(kTwin), dieselSite()).output.starts_with("n,Gf,"));
 }
 
 // A workbook as a spreadsheet saves it, made by the writing library: a notes
@@ -325,7 +325,8 @@ TEST(Reading, AWorkbookIsWrittenWithTheFiguresAsNumbers) {
     for (std::size_t i = 0; i < 2; ++i) {
         std::string joined;
         for (std::size_t c = 7; c < 13; ++c)
-            joined += (c > 7 ? "," : "") + (c < rows[i + 2].cells.size() ? rows[i + 2].cells[c] : "");
+            joined +=
+                (c > 7 ? "," : "") + (c < rows[i + 2].cells.size() ? rows[i + 2].cells[c] : "");
         EXPECT_EQ(joined, twin[i]);
     }
     // numbers in their cells: the sheet's XML has X as a value, not a string

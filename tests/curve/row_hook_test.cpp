@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run.h"
+#include "run_outcome.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(RowHook, TextsAsUsedAndFiguresAsWritten) {
     std::istringstream in(input);
     std::ostringstream out;
     Recorder recorder;
-    batch::correctCurve(in, out, options, &recorder);
+    batch::correctCurve(in, out, worded(options), &recorder);
 
     ASSERT_EQ(recorder.rows.size(), 4u);
     EXPECT_EQ(recorder.blankLines, std::vector<std::size_t>{3});
@@ -69,11 +70,14 @@ TEST(RowHook, TextsAsUsedAndFiguresAsWritten) {
     EXPECT_EQ(unknown.X, "");
     EXPECT_NE(unknown.error, "");
 
-    // a short row: what it has, the rest empty, and the error of the first empty text read
+    // a short row: what it has, the rest empty, and every empty text the calculation reads
     const Seen& cut = recorder.rows[3];
     EXPECT_EQ(cut.n, "1600");
     EXPECT_EQ(cut.Gf, "");
-    EXPECT_EQ(cut.error, "td: '' is not a valid floating point value."); // Pw's first
+    EXPECT_EQ(cut.error, "td: '' is not a valid floating point value.; tw: '' is not a valid "
+                         "floating point value.; phi: '' is not a valid floating point value.; "
+                         "Gf: '' is not a valid floating point value.; t: '' is not a valid "
+                         "floating point value.");
 }
 
 } // namespace

@@ -5,7 +5,16 @@
 #include <sstream>
 #include <string>
 
+#include "curve_words.h"
+#include "words.h"
 #include "run.h"
+
+// The run's options with the words of the catalogue's current language.
+inline batch::RunOptions worded(batch::RunOptions options) {
+    if (!options.words)
+        options.words = &words::curveWords();
+    return options;
+}
 
 struct Outcome {
     std::string output;
@@ -21,7 +30,7 @@ inline Outcome run(const std::string& input, const batch::RunOptions& options = 
     Outcome o;
     file.started = [&o](const std::string& line) { o.started = line; };
     try {
-        o.summary = batch::correctCurve(in, out, options, nullptr, file);
+        o.summary = batch::correctCurve(in, out, worded(options), nullptr, file);
     } catch (const batch::UsageError& e) {
         o.usageError = e.what();
     }

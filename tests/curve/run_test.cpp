@@ -31,12 +31,13 @@ TEST(Run, BadRowsAreMarkedAndTheRunGoesOn) {
     EXPECT_EQ(o.output,
               "n,Gf,t,P,Pw,note,X,fm,regime,advice,error\n"
               "2200,25,35,97,2.5,first,1.06896603,0.957881093025208,linear,,\n"
-              "2200,25,35,97,97,no dry air,,,,,Floating point division by zero.\n"
+              "2200,25,35,97,97,no dry air,,,,,\"P: Pw ≥ P, so P − Pw ≤ 0 (Floating point "
+              "division by zero.)\"\n"
               "2200,25,35,97,,,,,,,Pw: '' is not a valid floating point value.\n"
               "2200,25,35,97,2.5,\"strayquote\"\"\",,,,,"
               "not valid CSV: text after a closing quote\n"
               "2200,25,35,97,2.5,\"quoted, with a comma\",1.06896603,0.957881093025208,linear,,\n"
-              "2200,25,35,97,2.5,extra,,,,,\"the row has 7 fields, the header 6\"\n"
+              "2200,25,35,97,2.5,extra,,,,,\"the row has 7 fields, the header 6\",field\n"
               "\n" // a blank row is copied
               "2200,25,25,100,1,last,1.00000000,0.957881093025208,linear,,\n");
     EXPECT_EQ(o.summary.rows, 7u);
@@ -94,6 +95,40 @@ TEST(Run, ARunOnItsOwnOutputReplacesTheUncertaintyColumns) {
     EXPECT_EQ(run(first.output, narrow).output, run(input, narrow).output);
     // and without uncertainties the columns go: the plain run's output to the byte
     EXPECT_EQ(run(first.output, dieselSite()).output, run(input, dieselSite()).output);
+}
+
+} // namespace
+
+namespace {
+
+// Another program's X or error is data: kept in its place, ours beside it.
+TEST(Run, ColumnsThatAreNotOursAreKeptWhateverTheirNames) {
+    const std::string input = "n,X,Gf,t,P,Pw,error,advice\n2200,7,25,35,97,2.5,E12,ok\n";
+    const Outcome o = run(input, dieselSite());
+    ASSERT_EQ(o.usageError, "");
+    EXPECT_EQ(o.output, "n,X,Gf,t,P,Pw,error,advice,fenquar_X,fm,regime,fenquar_advice,"
+                        "fenquar_error\n"
+                        "2200,7,25,35,97,2.5,E12,ok,1.06896603,0.957881093025208,linear,,\n");
+    EXPECT_NE(o.started.find("the input's own column 'X' is kept, the run's is 'fenquar_X'"),
+              std::string::npos)
+        << o.started;
+    // that output is ours: a second run replaces our columns and keeps theirs
+    EXPECT_EQ(run(o.output, dieselSite()).output, o.output);
+    // a file that only ends in some of our names, out of order, is not ours
+    const Outcome notOurs = run("n,Gf,t,P,Pw,error,X\n2200,25,35,97,2.5,,\n", dieselSite());
+    EXPECT_TRUE(notOurs.output.starts_with("n,Gf,t,P,Pw,error,X,fenquar_X,")) << notOurs.output;
+}
+
+// The advice and regime come in the run's language; its output is its own in either.
+TEST(Run, AnOutputInChineseIsOursInEnglishToo) {
+    const std::string input = "n,Gf,t,P,Pw\n2200,25,45,97,2.5\n";
+    words::use(words::Language::Chinese);
+    const Outcome chinese = run(input, dieselSite());
+    words::use(words::Language::English);
+    EXPECT_NE(chinese.output.find(",线性,t 不在 10 至 40 °C 之间,\n"), std::string::npos)
+        << chinese.output;
+    EXPECT_NE(chinese.started.find("分隔符 ','"), std::string::npos) << chinese.started;
+    EXPECT_EQ(run(chinese.output, dieselSite()).output, run(input, dieselSite()).output);
 }
 
 } // namespace

@@ -161,7 +161,7 @@ protected:
     }
     int example(const std::string& report) {
         return batch("--engine diesel --Vh 6.5 '" + kExample.string() +
-                     "' -o corrected.csv --report " + report);
+                     "' -o corrected.csv --report-language zh --report " + report);
     }
 
     fs::path dir_;
@@ -502,7 +502,7 @@ TEST_F(Report, EveryTextOfAPageIsInItsLanguage) {
                                          "1600,22.1,146.6,875,29.1,79.5,1.69,1.52\n"
                                          "1800,30.1,162.1,860,30.0,99.55,1.92,0.9\n";
     ASSERT_EQ(batch("--engine diesel --Vh 6.5 --u-t 0.5 --u-Gf 0.1 --u-Pe 0.4 --report-detail "
-                    "curve.csv -o corrected.csv --report report.pdf"),
+                    "curve.csv -o corrected.csv --report-language zh --report report.pdf"),
               1);
     ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
     std::string chinese = out();

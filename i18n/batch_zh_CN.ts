@@ -1,0 +1,407 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>batch</name>
+    <message>
+        <source>Corrects a measured curve: for every row of a CSV file, the correction factor X of
+the equal-fuel-quantity method (QC/T 524-1999) exactly as the Fenquar window shows it,
+and the corrected power and torque.</source>
+        <translation>校正实测曲线：对 CSV 文件的每一行，按等燃油量法（QC/T 524-1999）计算校正系数 X，
+与 Fenquar 窗口显示的完全一致，并给出校正后的功率和扭矩。</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Positionals</source>
+        <translation>位置参数</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation>用法</translation>
+    </message>
+    <message>
+        <source>REQUIRED</source>
+        <translation>必需</translation>
+    </message>
+    <message>
+        <source>Print this help message and exit</source>
+        <translation>显示本帮助并退出</translation>
+    </message>
+    <message>
+        <source>Display program version information and exit</source>
+        <translation>显示程序版本并退出</translation>
+    </message>
+    <message>
+        <source>%1 is not gasoline or diesel</source>
+        <translation>%1 不是 gasoline 或 diesel</translation>
+    </message>
+    <message>
+        <source>engine type for rows without an engine column</source>
+        <translation>没有 engine 列时各行的发动机类型</translation>
+    </message>
+    <message>
+        <source>intake air temperature, °C</source>
+        <translation>进气温度，°C</translation>
+    </message>
+    <message>
+        <source>site atmospheric pressure, kPa</source>
+        <translation>现场大气压力，kPa</translation>
+    </message>
+    <message>
+        <source>water-vapour partial pressure, kPa</source>
+        <translation>水蒸气分压，kPa</translation>
+    </message>
+    <message>
+        <source>boost ratio, 1 without charging</source>
+        <translation>增压比，非增压为 1</translation>
+    </message>
+    <message>
+        <source>total displacement, L</source>
+        <translation>总排量，L</translation>
+    </message>
+    <message>
+        <source>standard uncertainty of %1</source>
+        <translation>%1 的标准不确定度</translation>
+    </message>
+    <message>
+        <source>Uncertainty options (see Uncertainty below)</source>
+        <translation>不确定度选项（见下文“不确定度”）</translation>
+    </message>
+    <message>
+        <source>%1 is not UTF-8, GB18030, UTF-16LE or UTF-16BE</source>
+        <translation>%1 不是 UTF-8、GB18030、UTF-16LE 或 UTF-16BE</translation>
+    </message>
+    <message>
+        <source>the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE</source>
+        <translation>输入文件的编码：UTF-8、GB18030（或 GBK）、UTF-16LE、UTF-16BE</translation>
+    </message>
+    <message>
+        <source>%1 is not %2</source>
+        <translation>%1 不是 %2</translation>
+    </message>
+    <message>
+        <source>the separator: , ; or tab</source>
+        <translation>分隔符：, ; 或 tab</translation>
+    </message>
+    <message>
+        <source>, ; or tab</source>
+        <translation>, ; 或 tab</translation>
+    </message>
+    <message>
+        <source>the decimal mark of the numbers: . or ,</source>
+        <translation>数字的小数点：. 或 ,</translation>
+    </message>
+    <message>
+        <source>. or ,</source>
+        <translation>. 或 ,</translation>
+    </message>
+    <message>
+        <source>QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated</source>
+        <translation>QUANTITY=HEADER：该列给出此量（t、P、Pw、r、Vh、n、Gf、Pe、Me、td、tw、phi、engine、u_t ... u_Me）；可重复</translation>
+    </message>
+    <message>
+        <source>pass the column HEADER through unread; may be repeated</source>
+        <translation>原样保留列 HEADER，不读取；可重复</translation>
+    </message>
+    <message>
+        <source>also write the run's report, A4: a .pdf file, or the pages as .svg or .png files (the first under FILE, the others numbered beside it)</source>
+        <translation>同时写出本次运行的 A4 报告：.pdf 文件，或逐页的 .svg、.png 文件（第一页用 FILE 的名字，其余页编号放在旁边）</translation>
+    </message>
+    <message>
+        <source>the report's language, if not that of --language: zh (Simplified Chinese) or en</source>
+        <translation>报告的语言，若与 --language 不同：zh（简体中文）或 en</translation>
+    </message>
+    <message>
+        <source>the language of the help, the messages and the advice: zh (Simplified Chinese) or en; by default that of the locale</source>
+        <translation>帮助、消息和提示的语言：zh（简体中文）或 en；默认取自系统区域设置</translation>
+    </message>
+    <message>
+        <source>--column %1: write QUANTITY=HEADER, as in --column t=T</source>
+        <translation>--column %1：请写作 QUANTITY=HEADER，例如 --column t=T</translation>
+    </message>
+    <message>
+        <source>cannot read %1: it is a folder</source>
+        <translation>无法读取 %1：它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 rows, %2 failed</source>
+        <translation>%1 行，%2 行失败</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>标准输入</translation>
+    </message>
+    <message>
+        <source>Columns are found by their names in the header line, in any order:
+  engine          gasoline or diesel (also 汽油机, 柴油机)
+  t P Pw r Vh     intake temperature (°C), site pressure (kPa), water-vapour partial
+                  pressure (kPa), boost ratio (1 without charging), displacement (L);
+                  each may be given once as an option instead of a column; a column,
+                  when the file has one, wins over the option
+  n Gf            speed (r/min) and fuel consumption (kg/h) of the point
+  Pe Me           optional: measured effective power (kW) and torque (N·m)
+  td tw phi       optional psychrometer readings (°C, °C, %): where Pw is empty or has
+                  no column, Pw comes from them as from the window's helper, rounded to
+                  two decimals as closing the helper does
+  u_t ... u_Me    optional standard uncertainties of t, P, Pw, r, Vh, n, Gf, Pe, Me
+                  in their units (see Uncertainty below)
+A gasoline run (--engine gasoline, no engine column) needs only t, P and Pw (or
+td, tw, phi): n, Gf, r and Vh are read and judged when they are there.
+Every other column is kept, whatever its name, in its place; the results follow.</source>
+        <translation>按表头行中的列名查找各列，顺序不限：
+  engine          gasoline 或 diesel（也可写 汽油机、柴油机）
+  t P Pw r Vh     进气温度（°C）、现场大气压力（kPa）、水蒸气分压（kPa）、
+                  增压比（非增压为 1）、排量（L）；每个量都可以用选项给出一次，
+                  代替一列；文件中有该列时，以列为准
+  n Gf            该工况点的转速（r/min）和耗油量（kg/h）
+  Pe Me           可选：实测有效功率（kW）和扭矩（N·m）
+  td tw phi       可选的干湿球读数（°C、°C、%）：Pw 为空或没有 Pw 列时，由它们
+                  算出 Pw，与窗口的辅助计算相同，并像关闭辅助窗口时一样取两位小数
+  u_t ... u_Me    可选：t、P、Pw、r、Vh、n、Gf、Pe、Me 的标准不确定度，
+                  单位与各量相同（见下文“不确定度”）
+汽油机的运行（--engine gasoline，且没有 engine 列）只需要 t、P 和 Pw（或 td、tw、
+phi）：n、Gf、r 和 Vh 有则读取并检查。
+其他各列，不论名称，都原样保留在原来的位置；结果列跟在后面。</translation>
+    </message>
+    <message>
+        <source>Names as people write them are found too: with a unit in brackets, in parentheses
+or after a slash (Pe [kW], n (r/min), t/°C; the unit must be the quantity's own,
+nothing is converted), longer names in any case (ENGINE, vh, GF), the window's
+Chinese captions with or without symbol and colon (进气温度 t：, 发动机转速 n,
+耗油量 Gf) and the Chinese names bench software and spreadsheets write (进气温度,
+环境温度, 气温, 大气压, 大气压力, 环境压力, 水蒸气分压, 增压比, 排量, 转速, 发动机转速,
+耗油量, 油耗, 油耗量, 燃油消耗量, 燃油流量, 功率, 有效功率, 输出功率, 扭矩, 转矩,
+输出扭矩, 干球温度, 湿球温度, 湿度, 相对湿度, 机型). A single letter keeps its case:
+T, p, R, N are not t, P, r, n, and the run stops rather than skip them; --column t=T
+takes such a column, --ignore T passes it through. The run stops too at a column
+that is not taken but has a quantity's word in it (温度, 压力, 气压, 湿度, 功率, 扭矩,
+转速, 油耗, 燃油) while an option or another column gives that quantity: --column
+takes it instead, --ignore passes it through. A specific consumption (燃油消耗率,
+g/(kW·h)), exhaust, oil and coolant readings are passed through.</source>
+        <translation>常见的写法也能识别：单位写在方括号、圆括号中或斜杠之后（Pe [kW]、n (r/min)、
+t/°C；单位必须是该量自己的单位，程序不做换算），较长的名称不区分大小写（ENGINE、
+vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t：、发动机转速 n、耗油量 Gf），
+以及台架软件和电子表格常用的中文名称（进气温度、环境温度、气温、大气压、大气压力、
+环境压力、水蒸气分压、增压比、排量、转速、发动机转速、耗油量、油耗、油耗量、
+燃油消耗量、燃油流量、功率、有效功率、输出功率、扭矩、转矩、输出扭矩、干球温度、
+湿球温度、湿度、相对湿度、机型）。单个字母区分大小写：T、p、R、N 不是 t、P、r、n，
+程序会停止而不是跳过它们；--column t=T 采用这样的列，--ignore T 原样保留它。
+若某列未被采用、但名称中含有某个量的词（温度、压力、气压、湿度、功率、扭矩、转速、
+油耗、燃油），而该量已由选项或另一列给出，程序也会停止：用 --column 改用此列，
+或用 --ignore 原样保留。燃油消耗率（g/(kW·h)）以及排气、机油、冷却液的读数原样保留。</translation>
+    </message>
+    <message>
+        <source>Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
+  fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv</source>
+        <translation>示例，电子表格导出的文件（GB18030、分号、小数逗号、一行标题）：
+  fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv</translation>
+    </message>
+    <message>
+        <source>Each row is written back with, after its own columns:
+  X               the text the window shows for the same inputs, to the digit
+  Peo Meo         X·Pe and X·Me when the input has Pe and Me: the single-precision X
+                  times the value as read, in extended precision, to 15 digits
+  fm regime       diesel engine factor and its rule: fixed-low, linear or fixed-high
+  advice          what is out of range: t outside 10 to 40 °C, dry-air pressure
+                  ps = P - Pw outside 80 to 110 kPa, X outside 0.9 to 1.1; "r below 1"
+                  for a gasoline engine; and what no bench measures, most often a
+                  slipped unit: Gf ≤ 0, n ≤ 0, Vh outside 0.05 to 100 L, Pw &lt; 0,
+                  Pw ≥ P, P outside 50 to 120 kPa, t outside −40 to 60 °C, a charged
+                  diesel's qc outside 5 to 200 mg per cycle and litre, tw above td,
+                  phi outside 0 to 100 %. The figures are still written where the
+                  window would show them, and the row does not count as failed
+  u_X U_X         given any uncertainty (below): the standard and the expanded
+                  uncertainty of X; U_Peo and U_Meo after Peo and Meo
+  error           why the row has no figures, naming every quantity whose text
+                  failed ("Gf: '' is not a valid floating point value."), the
+                  window's error message with its cause where the window gives
+                  none ("P: Pw ≥ P, so P − Pw ≤ 0 (Invalid floating point
+                  operation.)"), or "非增压柴油机r=1；增压柴油机r&gt;1" for a diesel row
+                  whose r is below 1; a bad Pe or Me costs only Peo or Meo (and
+                  U_Peo or U_Meo), a bad u only the uncertainty figures it enters</source>
+        <translation>每一行写回时，在其自身各列之后加上：
+  X               与窗口在相同输入下显示的文本逐位相同
+  Peo Meo         输入有 Pe 和 Me 时为 X·Pe 和 X·Me：单精度的 X 乘以读入的值，
+                  以扩展精度计算，保留 15 位有效数字
+  fm regime       柴油机的发动机系数及其规则：低端定值、线性或高端定值
+  advice          超出范围的情况：t 不在 10 至 40 °C 之间，干空气压力
+                  ps = P - Pw 不在 80 至 110 kPa 之间，X 不在 0.9 至 1.1 之间；
+                  汽油机的“r 小于 1”；以及台架不可能测得的值，多半是单位弄错：
+                  Gf ≤ 0、n ≤ 0、Vh 不在 0.05 至 100 L 之间、Pw &lt; 0、Pw ≥ P、
+                  P 不在 50 至 120 kPa 之间、t 不在 −40 至 60 °C 之间、增压柴油机
+                  的 qc 不在每循环每升 5 至 200 mg 之间、tw 高于 td、phi 不在
+                  0 至 100 % 之间。凡窗口会给出数值之处，数值照常写出，该行也不
+                  算失败
+  u_X U_X         给出任何不确定度时（见下文）：X 的标准不确定度和扩展不确定度；
+                  U_Peo 和 U_Meo 跟在 Peo 和 Meo 之后
+  error           该行没有数值的原因：列出每个文本无法读取的量
+                  （"Gf: '' is not a valid floating point value."），窗口的错误
+                  消息，窗口未说明原因时附上原因（"P: Pw ≥ P，因此 P − Pw ≤ 0
+                  (Invalid floating point operation.)"），或者对 r 小于 1 的柴油机
+                  行给出 "非增压柴油机r=1；增压柴油机r&gt;1"；Pe 或 Me 有误只影响 Peo
+                  或 Meo（以及 U_Peo 或 U_Meo），某个 u 有误只影响它参与的不确定度</translation>
+    </message>
+    <message>
+        <source>Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
+columns u_t, u_P, ...; a column wins, and an empty cell of it is exact) give standard
+uncertainties in each quantity's own unit; zero or absent means exact, a negative
+value is an error. Given any, the output adds u_X (standard uncertainty of X), U_X
+(expanded, k = 2) and, when the input has Pe and Me, U_Peo and U_Meo, written with
+two significant digits; U_X = 0.0064 beside X = 1.01955640 means X lies within
+1.01955640 ± 0.0064 with about 95 % confidence, counting only the stated
+uncertainties. They come from a first-order propagation (GUM): each input's
+uncertainty times the derivative of the correction formulas at the row's values, the
+inputs taken as uncorrelated. Where Pw comes from td, tw and phi, only the u(Pw)
+given enters; where r = 1 selects the formula without charging, u(r) does not.
+Left out: correlations between inputs (P and Pw read from one instrument, for
+instance), the error of the correction method itself, and what a first-order
+estimate misses where a diesel row's qc lies near 40 or 65, where the engine factor
+changes rule (the advice then says "qc near 40 or 65: u_X first-order only").
+A column U_t (an expanded uncertainty) is refused rather than taken for u_t.</source>
+        <translation>不确定度：--u-t、--u-P、--u-Pw、--u-r、--u-Vh、--u-n、--u-Gf、--u-Pe、--u-Me
+（或 u_t、u_P ... 列；以列为准，列中的空单元格表示精确值）给出各量的标准不确定度，
+单位与该量相同；零或未给出表示精确，负值是错误。给出任何一个时，输出增加 u_X
+（X 的标准不确定度）、U_X（扩展不确定度，k = 2），输入有 Pe 和 Me 时还有 U_Peo 和
+U_Meo，保留两位有效数字；X = 1.01955640 旁的 U_X = 0.0064 表示 X 以约 95 % 的
+置信度位于 1.01955640 ± 0.0064 之内，只计入所给出的不确定度。它们来自一阶传播
+（GUM）：各输入的不确定度乘以校正公式在该行数值处的导数，各输入视为不相关。Pw 由
+td、tw 和 phi 算出时，只计入给出的 u(Pw)；r = 1 选用非增压公式时，不计入 u(r)。
+未计入的有：输入之间的相关性（例如 P 和 Pw 由同一仪器读出）、校正方法本身的误差，
+以及柴油机行的 qc 接近 40 或 65（发动机系数改变规则之处）时一阶估计遗漏的部分
+（此时提示为“qc 接近 40 或 65：u_X 仅为一阶估计”）。U_t 列（扩展不确定度）会被
+拒绝，而不会当作 u_t。</translation>
+    </message>
+    <message>
+        <source>Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
+LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
+of the advice and regime texts in the output and of the report; the column names
+and the window's own messages stay as they are.</source>
+        <translation>语言：--language zh 或 en；默认在 zh_* 区域设置（LC_ALL、LC_MESSAGES、LANG）下为
+中文，否则为英文。它决定本帮助、所有消息、输出中提示和规则文字以及报告的语言；列名
+和窗口自身的消息保持不变。</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
+count is on standard error); 2 bad options, unreadable input or missing columns, and
+then no output file is written or replaced.</source>
+        <translation>退出状态：0 所有行都已校正；1 有些行失败（见其 error 列；数量显示在标准错误上）；
+2 选项错误、输入无法读取或缺少列，此时不写入也不替换任何输出文件。</translation>
+    </message>
+    <message>
+        <source>Detected, and how to choose instead:
+  encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
+                  else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
+                  with a mark ("Unicode text"). Standard input from a pipe is judged
+                  by its start, and a later invalid sequence stops the run naming
+                  its line. --encoding, --output-encoding
+  line ends       LF, CRLF or CR alone, as the file has them
+  separator       comma, semicolon or tab, from the header line. --delimiter
+  decimal mark    "." beside commas; beside a semicolon or tab a comma when the first
+                  row's numbers use one. --decimal
+  header          the first line, within the first 50, that names the columns; the
+                  lines before it (a title, a date, # comments) are copied unchanged
+  units line      a line right below the header whose fields are units or empty
+                  (r/min, kg/h, kW ...): each unit is checked as one in the name is,
+                  another unit stops the run; the line is copied
+  workbook        an .xlsx file (known by its content, whatever its name): the first
+                  sheet or --sheet NAME, each cell as the spreadsheet shows it
+                  (formulas by their last computed value, dates as yyyy-mm-dd)
+The output is written in the input's encoding, separator, decimal mark and line
+ends; a byte-order mark only as the output encoding's own: UTF-16 always has one,
+UTF-8 when the input had one or --output-encoding UTF-8-BOM asks, GB18030 never.
+-o FILE.xlsx writes a workbook with the figures as numbers in their cells. One
+line on standard error says what was found and where each quantity comes from.
+Rows of separators only are copied; short rows have empty fields at their end;
+the fields of a long row beyond the header's are kept after the results (the row
+fails). A row whose first field is a summary word (平均, 平均值, 合计, 总计, 最大,
+最大值, 最小, 最小值, Average, Mean, Total, Sum, Max, Min) is copied without figures,
+not counted, and named on standard error. A run on its own output (one that ends
+in the result columns, in their order) replaces them; an X, error or other result
+column of another program is kept, and the run's is written beside it as
+fenquar_X, fenquar_error ..., which standard error says. A file without data rows
+below its header is refused.</source>
+        <translation>自动识别的内容，以及如何另行指定：
+  编码            有字节顺序标记时按标记；否则整个文件是有效 UTF-8 时为 UTF-8，否则为
+                  GB18030（中文 Windows 上电子表格导出的 CSV）；带标记的
+                  UTF-16 LE/BE（“Unicode 文本”）。来自管道的标准输入按其开头判断，
+                  之后出现无效字节序列时程序停止并指出所在行。--encoding、--output-encoding
+  换行符          LF、CRLF 或单独的 CR，与文件相同
+  分隔符          逗号、分号或制表符，由表头行判断。--delimiter
+  小数点          逗号分隔时为 "."；分号或制表符分隔时，若第一行数据的数字用逗号，
+                  则为逗号。--decimal
+  表头            前 50 行中第一行能给出各列名称的行；它之前的行（标题、日期、
+                  # 注释）原样复制
+  单位行          紧接表头之下、各字段为单位或为空的一行（r/min、kg/h、kW ...）：
+                  每个单位与写在列名中的单位一样检查，单位不对时程序停止；该行原样复制
+  工作簿          .xlsx 文件（按内容识别，不论文件名）：第一个工作表或 --sheet NAME，
+                  每个单元格按电子表格显示的值读取（公式取最后计算的值，日期为 yyyy-mm-dd）
+输出文件使用与输入相同的编码、分隔符、小数点和换行符；字节顺序标记只写输出编码自己的：
+UTF-16 总是带标记，UTF-8 在输入有标记或 --output-encoding UTF-8-BOM 要求时带标记，
+GB18030 从不带。-o FILE.xlsx 写出工作簿，数值写在单元格中。标准错误上的一行说明识别
+到的内容以及每个量的来源。只有分隔符的行原样复制；较短的行在末尾补空字段；较长的行
+超出表头的字段保留在结果之后（该行失败）。第一个字段为汇总词（平均、平均值、合计、
+总计、最大、最大值、最小、最小值、Average、Mean、Total、Sum、Max、Min）的行原样复制，
+不计算数值，不计入行数，并在标准错误上列出。对本程序自己的输出再次运行（文件以结果列
+按原顺序结尾）时，替换这些结果列；其他程序的 X、error 等结果列保留不动，本次的结果写
+在旁边，名为 fenquar_X、fenquar_error 等，并在标准错误上说明。表头之下没有数据行的
+文件会被拒绝。</translation>
+    </message>
+    <message>
+        <source>-o FILE replaces a regular file only when the run has finished (through a temporary
+beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
+FIFO or terminal is written directly. A file you may not write, or the input itself,
+is refused. The report's files are outputs too: a report that is the input, the -o
+file or one of its own pages is refused; they and the -o file take their names
+together at the end, and the pages of an earlier, longer report are removed.
+Interrupted, the run leaves the earlier output and report as they were.</source>
+        <translation>-o FILE 只在运行结束后才替换普通文件（先写入旁边的临时文件并刷新到磁盘；保留其权限，
+符号链接仍是链接）；设备、FIFO 或终端直接写入。无权写入的文件或输入文件本身会被拒绝。
+报告的文件也是输出：报告是输入文件、-o 文件或报告自己的某一页时会被拒绝；报告与 -o
+文件在运行结束时一起取得各自的名字，先前较长的报告多出的页会被删除。运行被中断时，
+先前的输出和报告保持原样。</translation>
+    </message>
+    <message>
+        <source>CSV file or .xlsx workbook to correct; - or nothing reads standard input</source>
+        <translation>要校正的 CSV 文件或 .xlsx 工作簿；- 或省略时读标准输入</translation>
+    </message>
+    <message>
+        <source>where to write the result; - is standard output; a name ending in .xlsx gets a workbook</source>
+        <translation>结果写到哪里；- 为标准输出；以 .xlsx 结尾的名字写出工作簿</translation>
+    </message>
+    <message>
+        <source>the output's, if not the input's; UTF-8-BOM is UTF-8 with the mark spreadsheets need to read it as such</source>
+        <translation>输出文件的编码，若与输入不同；UTF-8-BOM 是带标记的 UTF-8，电子表格需要它才能按 UTF-8 读取</translation>
+    </message>
+    <message>
+        <source>line %1: summary rows (平均, Total ...), copied without figures and not counted</source>
+        <translation>第 %1 行：汇总行（平均、Total ...），原样复制，不计算数值，不计入行数</translation>
+    </message>
+    <message>
+        <source>lines %1: summary rows (平均, Total ...), copied without figures and not counted</source>
+        <translation>第 %1 行：汇总行（平均、Total ...），原样复制，不计算数值，不计入行数</translation>
+    </message>
+    <message>
+        <source>%1 is not UTF-8, UTF-8-BOM, GB18030, UTF-16LE or UTF-16BE</source>
+        <translation>%1 不是 UTF-8、UTF-8-BOM、GB18030、UTF-16LE 或 UTF-16BE</translation>
+    </message>
+    <message>
+        <source>the sheet of a workbook to read; the first if not given</source>
+        <translation>要读取的工作簿工作表；未给出时为第一个</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,132 @@
+#include "curve_words.h"
+
+#include "words.h"
+
+namespace words {
+
+namespace {
+
+std::string curve(const char* source) {
+    return translate("curve", source);
+}
+
+class CurveWords final : public batch::RowWords {
+public:
+    std::string regime(calc::EngineFactorRegime regime) const override {
+        return regimeText(regime);
+    }
+    std::string advice(batch::Advice advice) const override { return adviceText(advice); }
+    std::string error(const batch::RowError& error) const override { return errorText(error); }
+    std::string phrase(const char* pattern,
+                       const std::vector<std::string>& arguments) const override {
+        return batch::filledIn(translate("curve", pattern), arguments);
+    }
+};
+
+} // namespace
+
+const batch::RowWords& curveWords() {
+    static const CurveWords instance;
+    return instance;
+}
+
+std::string regimeText(calc::EngineFactorRegime regime) {
+    switch (regime) {
+    case calc::EngineFactorRegime::FixedLow:
+        return curve(QT_TRANSLATE_NOOP("curve", "fixed-low"));
+    case calc::EngineFactorRegime::Linear:
+        return curve(QT_TRANSLATE_NOOP("curve", "linear"));
+    case calc::EngineFactorRegime::FixedHigh:
+        return curve(QT_TRANSLATE_NOOP("curve", "fixed-high"));
+    }
+    return {};
+}
+
+std::string adviceText(batch::Advice advice) {
+    using batch::Advice;
+    switch (advice) {
+    case Advice::BoostBelowOne:
+        return curve(QT_TRANSLATE_NOOP("curve", "r below 1"));
+    case Advice::IntakeOutsideRange:
+        return curve(QT_TRANSLATE_NOOP("curve", "t outside 10 to 40 °C"));
+    case Advice::DryPressureOutsideRange:
+        return curve(QT_TRANSLATE_NOOP("curve", "ps outside 80 to 110 kPa"));
+    case Advice::FactorOutsideRange:
+        return curve(QT_TRANSLATE_NOOP("curve", "X outside 0.9 to 1.1"));
+    case Advice::FirstOrderOnly:
+        return curve(QT_TRANSLATE_NOOP("curve", "qc near 40 or 65: u_X first-order only"));
+    case Advice::FuelNotPositive:
+        return curve(QT_TRANSLATE_NOOP("curve", "Gf ≤ 0: not a fuel consumption"));
+    case Advice::SpeedNotPositive:
+        return curve(QT_TRANSLATE_NOOP("curve", "n ≤ 0: not a speed"));
+    case Advice::DisplacementImplausible:
+        return curve(QT_TRANSLATE_NOOP("curve", "Vh outside 0.05 to 100 L: mL typed as L?"));
+    case Advice::VapourNegative:
+        return curve(QT_TRANSLATE_NOOP("curve", "Pw below 0"));
+    case Advice::VapourNotBelowPressure:
+        return curve(QT_TRANSLATE_NOOP("curve", "Pw ≥ P: the vapour cannot be all of the air"));
+    case Advice::PressureImplausible:
+        return curve(QT_TRANSLATE_NOOP("curve", "P outside 50 to 120 kPa: is it in kPa?"));
+    case Advice::TemperatureImplausible:
+        return curve(QT_TRANSLATE_NOOP("curve", "t outside −40 to 60 °C: is it in °C?"));
+    case Advice::DeliveryImplausible:
+        return curve(QT_TRANSLATE_NOOP("curve", "qc outside 5 to 200 mg per cycle and litre: is Gf in kg/h, Vh in L?"));
+    case Advice::WetAboveDry:
+        return curve(QT_TRANSLATE_NOOP("curve", "tw above td: wet and dry bulb swapped?"));
+    case Advice::HumidityImplausible:
+        return curve(QT_TRANSLATE_NOOP("curve", "phi outside 0 to 100 %"));
+    }
+    return {};
+}
+
+std::string adviceText(const batch::AdviceSet& advice) {
+    return batch::adviceText(advice, curveWords());
+}
+
+std::string errorText(const batch::RowError& error) {
+    using Cause = batch::RowError::Cause;
+    std::string text;
+    switch (error.cause) {
+    case Cause::Message:
+        text = error.detail;
+        break;
+    case Cause::UnknownEngine:
+        text = batch::filledIn(curve(QT_TRANSLATE_NOOP("curve", "unknown engine %1 (gasoline, diesel, 汽油机 or 柴油机)")),
+                               {"'" + error.detail + "'"});
+        break;
+    case Cause::LongRow:
+        text = batch::filledIn(curve(QT_TRANSLATE_NOOP("curve", "the row has %1 fields, the header %2")),
+                               {error.detail, error.expected});
+        break;
+    case Cause::NegativeUncertainty:
+        text = batch::filledIn(curve(QT_TRANSLATE_NOOP("curve", "%1 is negative: an uncertainty is zero or more.")),
+                               {"'" + error.detail + "'"});
+        break;
+    case Cause::DryPressureNotPositive:
+        text = curve(QT_TRANSLATE_NOOP("curve", "Pw ≥ P, so P − Pw ≤ 0")) + " (" + error.detail + ")";
+        break;
+    case Cause::AbsoluteTemperatureNotPositive:
+        text = curve(QT_TRANSLATE_NOOP("curve", "t ≤ −273 °C, so T ≤ 0 K")) + " (" + error.detail + ")";
+        break;
+    case Cause::ZeroSpeed:
+        text = curve(QT_TRANSLATE_NOOP("curve", "n = 0, so Gf / (Vh · n) divides by zero")) + " (" + error.detail + ")";
+        break;
+    case Cause::ZeroDisplacement:
+        text = curve(QT_TRANSLATE_NOOP("curve", "Vh = 0, so Gf / (Vh · n) divides by zero")) + " (" + error.detail + ")";
+        break;
+    }
+    if (error.quantity)
+        return std::string(batch::symbolOf(*error.quantity)) + ": " + text;
+    return text;
+}
+
+std::string usageText(const batch::UsageError& error) {
+    // an argument is a name or a value as written, or a quantity's description,
+    // which the catalogue has
+    std::vector<std::string> arguments = error.arguments();
+    for (std::string& argument : arguments)
+        argument = translate("curve", argument.c_str());
+    return batch::filledIn(translate("curve", error.pattern().c_str()), arguments);
+}
+
+} // namespace words

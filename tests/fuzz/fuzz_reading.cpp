@@ -1,0 +1,72 @@
+// libFuzzer over the whole reading path of a curve: any bytes in (a text in
+// any encoding, a workbook, or neither), rows and output out. The first byte
+// picks the file settings, the rest is the file. Besides the sanitizers'
+// findings, a run that finishes must have written something and counted no
+// more failed rows than rows.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "csv.h"
+#include "run.h"
+
+namespace {
+
+class Rows : public batch::RunObserver {
+public:
+    void row(const batch::RowView& view) override {
+        if (view.result && !view.blank && !view.summary)
+            ++seen;
+    }
+    std::size_t seen = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::uint8_t settings = data[0];
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    batch::RunOptions options;
+    options.engine = settings & 1 ? calc::Engine::Gasoline : calc::Engine::Diesel;
+    options.Vh = "6.5";
+    if (settings & 2)
+        options.r = "1";
+    if (settings & 4)
+        options.P = "99.5";
+    batch::FileOptions file;
+    constexpr text::Encoding kEncodings[] = {text::Encoding::Utf8, text::Encoding::Gb18030,
+                                             text::Encoding::Utf16le, text::Encoding::Utf16be};
+    if (settings & 8)
+        file.encoding = kEncodings[(settings >> 4) & 3];
+    if (settings & 64)
+        file.outputEncoding = kEncodings[(settings >> 4) & 3];
+    file.outputByteOrderMark = (settings & 32) != 0;
+    // a workbook out costs files on disk: only now and then
+    file.outputWorkbook = (settings & 0xC0) == 0xC0 && size < 512;
+    bool described = false;
+    file.found = [&](const batch::RunDescription& d) {
+        described = true;
+        if (d.header.size() != d.columns.size())
+            std::abort();
+    };
+
+    std::istringstream in(bytes);
+    std::ostringstream out;
+    Rows rows;
+    try {
+        const batch::RunSummary summary = batch::correctCurve(in, out, options, &rows, file);
+        if (!described || summary.failed > summary.rows || rows.seen != summary.rows ||
+            out.str().empty())
+            std::abort();
+    } catch (const batch::UsageError&) {
+    } catch (const csv::ReadError&) {
+    } catch (const csv::WriteError&) {
+    }
+    return 0;
+}
