@@ -158,8 +158,8 @@ together at the end, and the pages of an earlier, longer report are removed.
 Interrupted, the run leaves the earlier output and report as they were.)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
 LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
-of the advice and regime texts in the output and of the report; the column names
-and the window's own messages stay as they are.)footer"),
+of the advice and regime texts in the output; the report has its own,
+--report-language. The column names and the window's own messages stay as they are.)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
 count is on standard error); 2 bad options, unreadable input or missing columns, and
 then no output file is written or replaced.)footer"),
@@ -356,14 +356,13 @@ int cli::runBatch(int argc, char** argv) {
     app.add_option("--ignore", ignored, words::translate("batch", "pass the column HEADER through unread; may be repeated"))
         ->type_name("HEADER")
         ->allow_extra_args(false);
-    std::string reportPath, reportLanguage;
+    std::string reportPath, reportLanguage = "zh";
     app.add_option("--report", reportPath,
                    words::translate("batch", "also write the run's report, A4: a .pdf file, or the pages as .svg or "
                       ".png files (the first under FILE, the others numbered beside it)"))
         ->type_name("FILE");
     app.add_option("--report-language", reportLanguage,
-                   words::translate("batch", "the report's language, if not that of --language: zh (Simplified "
-                      "Chinese) or en"))
+                   words::translate("batch", "the report's language: zh (Simplified Chinese, the default) or en"))
         ->type_name("LANG")
         ->check(CLI::IsMember({"zh", "en"}));
 
@@ -510,10 +509,7 @@ int cli::runBatch(int argc, char** argv) {
                 outputs.claimPagesOf(reportPath);
             runReport = std::make_unique<report::RunReport>(
                 reportPath,
-                (reportLanguage.empty() ? language == words::Language::English
-                                        : reportLanguage == "en")
-                    ? report::Language::English
-                    : report::Language::Chinese,
+                reportLanguage == "en" ? report::Language::English : report::Language::Chinese,
                 input, FENQUAR_VERSION, identification, reportLayout);
         }
         output::Target target(output, inputStatus);

@@ -701,7 +701,10 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
                 if (headers_[reading.other] == name)
                     throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 appears twice"),
                                      {quoted(name)});
-                throw UsageError(QT_TRANSLATE_NOOP("curve", "the columns %1 and %2 both give %3"),
+                throw UsageError(QT_TRANSLATE_NOOP("curve",
+                                                   "the columns %1 and %2 both give %3; pass one "
+                                                   "of them through with --ignore %1 or --ignore "
+                                                   "%2"),
                                  {quoted(headers_[reading.other]), quoted(name), symbol});
             case ColumnReading::Refusal::Stem: {
                 const std::string from =

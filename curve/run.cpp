@@ -324,7 +324,9 @@ public:
     // Nothing is written when no data row was found: a header alone is not a result.
     RunSummary finish(std::size_t headerLine) {
         if (summary_.rows == 0)
-            throw UsageError("no data rows below the header on line " + std::to_string(headerLine));
+            throw UsageError(
+                QT_TRANSLATE_NOOP("curve", "no data rows below the header on line %1"),
+                {std::to_string(headerLine)});
         sink_.finish();
         return std::move(summary_);
     }
@@ -431,7 +433,8 @@ RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOption
             return !CurveCorrector::blank(views);
         });
         if (first == preamble.end())
-            throw UsageError("the sheet '" + d.sheet + "' is empty: no header row");
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "the sheet %1 is empty: no header row"),
+                             {"'" + d.sheet + "'"});
         header = std::move(*first);
         preamble.erase(first, preamble.end());
     }
@@ -519,14 +522,15 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     }
     if (!header) {
         if (!firstLine)
-            throw UsageError("the input is empty: no header line");
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "the input is empty: no header line"), {});
         // the first line is as near to a header as there is: let it say what is missing
         header = std::move(firstLine);
         headerLine = firstLineNumber;
         preamble.resize(firstLineNumber - 1);
     }
     if (!header->malformed.empty())
-        throw UsageError("the header line is not valid CSV: " + header->malformed);
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "the header line is not valid CSV: %1"),
+                         {header->malformed});
     const char separator = header->separator;
 
     Found found;

@@ -119,10 +119,6 @@ and the corrected power and torque.</source>
         <translation>同时写出本次运行的 A4 报告：.pdf 文件，或逐页的 .svg、.png 文件（第一页用 FILE 的名字，其余页编号放在旁边）</translation>
     </message>
     <message>
-        <source>the report's language, if not that of --language: zh (Simplified Chinese) or en</source>
-        <translation>报告的语言，若与 --language 不同：zh（简体中文）或 en</translation>
-    </message>
-    <message>
         <source>the language of the help, the messages and the advice: zh (Simplified Chinese) or en; by default that of the locale</source>
         <translation>帮助、消息和提示的语言：zh（简体中文）或 en；默认取自系统区域设置</translation>
     </message>
@@ -287,15 +283,6 @@ td、tw 和 phi 算出时，只计入给出的 u(Pw)；r = 1 选用非增压公�
 拒绝，而不会当作 u_t。</translation>
     </message>
     <message>
-        <source>Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
-LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
-of the advice and regime texts in the output and of the report; the column names
-and the window's own messages stay as they are.</source>
-        <translation>语言：--language zh 或 en；默认在 zh_* 区域设置（LC_ALL、LC_MESSAGES、LANG）下为
-中文，否则为英文。它决定本帮助、所有消息、输出中提示和规则文字以及报告的语言；列名
-和窗口自身的消息保持不变。</translation>
-    </message>
-    <message>
         <source>Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
 count is on standard error); 2 bad options, unreadable input or missing columns, and
 then no output file is written or replaced.</source>
@@ -402,6 +389,19 @@ Interrupted, the run leaves the earlier output and report as they were.</source>
     <message>
         <source>the sheet of a workbook to read; the first if not given</source>
         <translation>要读取的工作簿工作表；未给出时为第一个</translation>
+    </message>
+    <message>
+        <source>Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
+LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
+of the advice and regime texts in the output; the report has its own,
+--report-language. The column names and the window's own messages stay as they are.</source>
+        <translation>语言：--language zh 或 en；默认在 zh_* 区域设置（LC_ALL、LC_MESSAGES、LANG）下为
+中文，否则为英文。它决定本帮助、所有消息以及输出中提示和规则文字的语言；报告有自己的
+--report-language。列名和窗口自身的消息保持不变。</translation>
+    </message>
+    <message>
+        <source>the report's language: zh (Simplified Chinese, the default) or en</source>
+        <translation>报告的语言：zh（简体中文，默认）或 en</translation>
     </message>
 </context>
 </TS>

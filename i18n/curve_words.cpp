@@ -70,7 +70,8 @@ std::string adviceText(batch::Advice advice) {
     case Advice::TemperatureImplausible:
         return curve(QT_TRANSLATE_NOOP("curve", "t outside −40 to 60 °C: is it in °C?"));
     case Advice::DeliveryImplausible:
-        return curve(QT_TRANSLATE_NOOP("curve", "qc outside 5 to 200 mg per cycle and litre: is Gf in kg/h, Vh in L?"));
+        return curve(QT_TRANSLATE_NOOP(
+            "curve", "qc outside 5 to 200 mg per cycle and litre: is Gf in kg/h, Vh in L?"));
     case Advice::WetAboveDry:
         return curve(QT_TRANSLATE_NOOP("curve", "tw above td: wet and dry bulb swapped?"));
     case Advice::HumidityImplausible:
@@ -91,28 +92,36 @@ std::string errorText(const batch::RowError& error) {
         text = error.detail;
         break;
     case Cause::UnknownEngine:
-        text = batch::filledIn(curve(QT_TRANSLATE_NOOP("curve", "unknown engine %1 (gasoline, diesel, 汽油机 or 柴油机)")),
-                               {"'" + error.detail + "'"});
+        text =
+            batch::filledIn(curve(QT_TRANSLATE_NOOP(
+                                "curve", "unknown engine %1 (gasoline, diesel, 汽油机 or 柴油机)")),
+                            {"'" + error.detail + "'"});
         break;
     case Cause::LongRow:
-        text = batch::filledIn(curve(QT_TRANSLATE_NOOP("curve", "the row has %1 fields, the header %2")),
-                               {error.detail, error.expected});
+        text = batch::filledIn(
+            curve(QT_TRANSLATE_NOOP("curve", "the row has %1 fields, the header %2")),
+            {error.detail, error.expected});
         break;
     case Cause::NegativeUncertainty:
-        text = batch::filledIn(curve(QT_TRANSLATE_NOOP("curve", "%1 is negative: an uncertainty is zero or more.")),
-                               {"'" + error.detail + "'"});
+        text = batch::filledIn(
+            curve(QT_TRANSLATE_NOOP("curve", "%1 is negative: an uncertainty is zero or more.")),
+            {"'" + error.detail + "'"});
         break;
     case Cause::DryPressureNotPositive:
-        text = curve(QT_TRANSLATE_NOOP("curve", "Pw ≥ P, so P − Pw ≤ 0")) + " (" + error.detail + ")";
+        text =
+            curve(QT_TRANSLATE_NOOP("curve", "Pw ≥ P, so P − Pw ≤ 0")) + " (" + error.detail + ")";
         break;
     case Cause::AbsoluteTemperatureNotPositive:
-        text = curve(QT_TRANSLATE_NOOP("curve", "t ≤ −273 °C, so T ≤ 0 K")) + " (" + error.detail + ")";
+        text = curve(QT_TRANSLATE_NOOP("curve", "t ≤ −273 °C, so T ≤ 0 K")) + " (" + error.detail +
+               ")";
         break;
     case Cause::ZeroSpeed:
-        text = curve(QT_TRANSLATE_NOOP("curve", "n = 0, so Gf / (Vh · n) divides by zero")) + " (" + error.detail + ")";
+        text = curve(QT_TRANSLATE_NOOP("curve", "n = 0, so Gf / (Vh · n) divides by zero")) + " (" +
+               error.detail + ")";
         break;
     case Cause::ZeroDisplacement:
-        text = curve(QT_TRANSLATE_NOOP("curve", "Vh = 0, so Gf / (Vh · n) divides by zero")) + " (" + error.detail + ")";
+        text = curve(QT_TRANSLATE_NOOP("curve", "Vh = 0, so Gf / (Vh · n) divides by zero")) +
+               " (" + error.detail + ")";
         break;
     }
     if (error.quantity)

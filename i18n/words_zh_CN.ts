@@ -132,10 +132,6 @@
         <translation>列 %1 出现了两次</translation>
     </message>
     <message>
-        <source>the columns %1 and %2 both give %3</source>
-        <translation>列 %1 和列 %2 都给出 %3</translation>
-    </message>
-    <message>
         <source>the column %1 looks like %2 (%3), which the run takes from %4; take this column with --column %2=%1, or pass it through with --ignore %1</source>
         <translation>列 %1 看起来是 %2（%3），而程序的 %2 取自 %4；要改用此列，请用 --column %2=%1，或用 --ignore %1 原样保留</translation>
     </message>
@@ -270,6 +266,26 @@
     <message>
         <source>, units on line %1</source>
         <translation>，单位在第 %1 行</translation>
+    </message>
+    <message>
+        <source>no data rows below the header on line %1</source>
+        <translation>第 %1 行的表头之下没有数据行</translation>
+    </message>
+    <message>
+        <source>the sheet %1 is empty: no header row</source>
+        <translation>工作表 %1 是空的：没有表头行</translation>
+    </message>
+    <message>
+        <source>the input is empty: no header line</source>
+        <translation>输入是空的：没有表头行</translation>
+    </message>
+    <message>
+        <source>the header line is not valid CSV: %1</source>
+        <translation>表头行不是有效的 CSV：%1</translation>
+    </message>
+    <message>
+        <source>the columns %1 and %2 both give %3; pass one of them through with --ignore %1 or --ignore %2</source>
+        <translation>列 %1 和列 %2 都给出 %3；请用 --ignore %1 或 --ignore %2 原样保留其中一列</translation>
     </message>
 </context>
 <context>

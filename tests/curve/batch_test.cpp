@@ -328,7 +328,10 @@ TEST(Batch, HeaderProblemsStopTheRun) {
          "converted: convert the column, or if its values are right after all; map it with "
          "--column Gf='燃油消耗量 [g/(kW·h)]' or pass it through with --ignore "
          "'燃油消耗量 [g/(kW·h)]'"},
-        {{"n", "Gf", "Pw", "n [rpm]"}, site, "the columns 'n' and 'n [rpm]' both give n"},
+        {{"n", "Gf", "Pw", "n [rpm]"},
+         site,
+         "the columns 'n' and 'n [rpm]' both give n; pass one of them through with --ignore 'n' "
+         "or --ignore 'n [rpm]'"},
         {{"n", "Gf", "P [hPa]"},
          site,
          "the column 'P [hPa]' is in hPa, but P is in kPa; nothing is converted: convert the "

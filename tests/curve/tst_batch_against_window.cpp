@@ -130,12 +130,15 @@ class BatchAgainstWindowTest : public QObject {
             QTest::mouseClick(w.Button1, Qt::LeftButton);
 
             const QString where = QStringLiteral("row %1: ").arg(rows);
-            // the row's error names the quantity first; the window's box has only its message
-            QString batchError = QString::fromStdString(result.error);
-            const qsizetype named = batchError.indexOf(QStringLiteral(": "));
-            const QString quantity = named > 0 ? batchError.left(named) : QString();
-            if (named > 0 && !quantity.contains(' '))
-                batchError = batchError.mid(named + 2);
+            // the row's first error is the window's: its box has the message alone, without
+            // the quantity the row names and the cause it adds
+            const batch::RowError first =
+                result.errors.empty() ? batch::RowError{} : result.errors.front();
+            const QString batchError = QString::fromStdString(first.detail);
+            const QString quantity =
+                first.quantity
+                    ? QString::fromStdString(std::string(batch::symbolOf(*first.quantity)))
+                    : QString();
             // a bad Pe or Me costs only Peo or Meo: the window's X is there all the same
             const bool measuredOnly = quantity == "Pe" || quantity == "Me";
             if (!result.failed() || measuredOnly) {
@@ -144,7 +147,7 @@ class BatchAgainstWindowTest : public QObject {
                                     QString::fromStdString(result.X)));
                 QVERIFY2(f.platform.errors.isEmpty(),
                          qPrintable(where + f.platform.errors.join("")));
-            } else if (result.error == batch::kDieselBoostBelowOne) {
+            } else if (first.detail == batch::kDieselBoostBelowOne) {
                 // the window warns and computes nothing
                 QVERIFY2(w.Edit8->text() == kNotComputed, qPrintable(where + w.Edit8->text()));
                 QVERIFY2(f.platform.errors.isEmpty(), qPrintable(where));

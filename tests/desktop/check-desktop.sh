@@ -13,6 +13,7 @@ set -euo pipefail
 check=$1
 build=$2
 id=io.github.fenquar.Fenquar
+curve=io.github.fenquar.FenquarCurve
 
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 cmake=$(cached CMAKE_COMMAND)
@@ -38,7 +39,12 @@ install_into_root() {
 # The files of the program, relative to the prefix.
 expected_files() {
     {
-        [ "$(cached FENQUAR_BUILD_CLI)" = ON ] && echo bin/fenquar-batch
+        if [ "$(cached FENQUAR_BUILD_CLI)" = ON ]; then
+            echo bin/fenquar-batch
+            echo bin/fenquar-curve
+            echo share/applications/$curve.desktop
+            echo share/metainfo/$curve.metainfo.xml
+        fi
         cat <<EOF
 bin/fenquar
 share/applications/$id.desktop
@@ -78,30 +84,56 @@ check_install() {
     [ -n "$(entry_value "$entry" 'Comment')" ] || fail "no English comment"
     [ -n "$(entry_value "$entry" 'Comment\[zh_CN\]')" ] || fail "no Chinese comment"
 
-    local metainfo=$usr/share/metainfo/$id.metainfo.xml
-    grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo id is not $id"
-    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
-        fail "the metainfo does not launch the installed desktop entry"
-    local newest
-    newest=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
-    [ "$newest" = "$version" ] ||
-        fail "the newest release in the metainfo is $newest, the project is $version"
+    local component metainfo newest
+    for component in $(components); do
+        metainfo=$usr/share/metainfo/$component.metainfo.xml
+        grep -q "<id>$component</id>" "$metainfo" || fail "the metainfo id is not $component"
+        grep -q "<launchable type=\"desktop-id\">$component.desktop</launchable>" "$metainfo" ||
+            fail "the metainfo does not launch the installed desktop entry $component.desktop"
+        newest=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+        [ "$newest" = "$version" ] ||
+            fail "the newest release in $component's metainfo is $newest, the project is $version"
+    done
+
+    if [ "$(cached FENQUAR_BUILD_CLI)" = ON ]; then
+        # the curve window opens the files it is offered: CSV and workbooks
+        entry=$usr/share/applications/$curve.desktop
+        [ "$(entry_value "$entry" Exec)" = 'fenquar-curve %f' ] || fail "the curve entry's Exec"
+        [ "$(entry_value "$entry" Icon)" = "$id" ] || fail "the curve entry's Icon"
+        [ "$(entry_value "$entry" 'Name\[zh_CN\]')" = 'Fenquar 曲线校正' ] ||
+            fail "the curve entry's Chinese name"
+        [ "$(entry_value "$entry" MimeType)" = \
+            'text/csv;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;' ] ||
+            fail "the curve entry's MimeType"
+    fi
+}
+
+# The installed components: the calculator, and the curve window beside fenquar-batch.
+components() {
+    echo "$id"
+    [ "$(cached FENQUAR_BUILD_CLI)" = ON ] && echo "$curve"
+    return 0
 }
 
 check_entry() {
     install_into_root
-    local report
-    report=$(desktop-file-validate "$usr/share/applications/$id.desktop" 2>&1) ||
-        fail "desktop-file-validate: $report"
-    [ -z "$report" ] || fail "desktop-file-validate: $report"
+    local report component
+    for component in $(components); do
+        report=$(desktop-file-validate "$usr/share/applications/$component.desktop" 2>&1) ||
+            fail "desktop-file-validate: $report"
+        [ -z "$report" ] || fail "desktop-file-validate: $report"
+    done
 }
 
 check_metainfo() {
     install_into_root
     # --strict fails on every finding above the pedantic ones; validate-tree
     # also checks the metainfo against the desktop entry and icon beside it.
-    appstreamcli validate --no-net --strict "$usr/share/metainfo/$id.metainfo.xml" ||
-        fail "appstreamcli validate"
+    local component
+    for component in $(components); do
+        appstreamcli validate --no-net --strict "$usr/share/metainfo/$component.metainfo.xml" ||
+            fail "appstreamcli validate $component"
+    done
     appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
 }
 

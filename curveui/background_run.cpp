@@ -1,0 +1,286 @@
+#include "background_run.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <streambuf>
+
+#include "csv.h"
+#include "curve_words.h"
+#include "output.h"
+#include "run_report.h"
+
+namespace curveui {
+
+// The shown run's output, into its rows.
+class BackgroundRun::Sink : public std::streambuf {
+public:
+    explicit Sink(BackgroundRun& run) : run_(run) {}
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize count) override {
+        run_.checkCancelled();
+        if (rows())
+            rows()->append(std::string_view(s, static_cast<std::size_t>(count)));
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) {
+            const char byte = static_cast<char>(c);
+            xsputn(&byte, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+private:
+    RunRows* rows() {
+        if (!rows_) {
+            std::lock_guard lock(run_.mutex_);
+            rows_ = run_.state_.rows.get();
+        }
+        return rows_;
+    }
+    BackgroundRun& run_;
+    RunRows* rows_ = nullptr;
+};
+
+// Every row for the report, or the chart's share of them; and the cancel, at every row.
+class BackgroundRun::Observer : public batch::RunObserver {
+public:
+    explicit Observer(BackgroundRun& run) : run_(run) {}
+
+    void row(const batch::RowView& view) override {
+        run_.checkCancelled();
+        std::lock_guard lock(run_.mutex_);
+        if (records_ == 0 && run_.state_.found && run_.state_.found->unitsLine != 0)
+            records_ = 1; // the units line is the output's first record after the header
+        const std::size_t record = records_++;
+        if (view.format)
+            run_.chart_.format = run_.run_.format = *view.format;
+        if (view.blank || !view.result)
+            return;
+        if (run_.keepAll_) {
+            run_.run_.rows.push_back(report::rowOf(view));
+            return;
+        }
+        ChartRows& chart = run_.chart_;
+        if (record % chart.step != 0)
+            return;
+        if (chart.rows.size() == ChartRows::kMost) {
+            // twice as far apart from now on: keep the rows on the new step
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < chart.rows.size(); ++i) {
+                if (chart.records[i] % (2 * chart.step) == 0) {
+                    chart.rows[kept] = std::move(chart.rows[i]);
+                    chart.records[kept] = chart.records[i];
+                    ++kept;
+                }
+            }
+            chart.rows.resize(kept);
+            chart.records.resize(kept);
+            chart.step *= 2;
+            if (record % chart.step != 0)
+                return;
+        }
+        chart.rows.push_back(report::rowOf(view));
+        chart.records.push_back(record);
+    }
+
+private:
+    BackgroundRun& run_;
+    std::size_t records_ = 0;
+};
+
+namespace {
+
+std::ifstream openInput(const std::string& input, std::optional<struct stat>& status) {
+    struct stat s {};
+    if (stat(input.c_str(), &s) == 0) {
+        if (S_ISDIR(s.st_mode))
+            throw csv::ReadError("it is a folder");
+        status = s;
+    }
+    std::ifstream in(input, std::ios::binary);
+    if (!in)
+        throw csv::ReadError(std::strerror(errno));
+    return in;
+}
+
+} // namespace
+
+void BackgroundRun::checkCancelled() const {
+    if (cancelled_)
+        throw Cancelled{};
+}
+
+void BackgroundRun::start(std::function<void()> work) {
+    thread_ = std::thread([this, work = std::move(work)] {
+        Outcome outcome = Outcome::Finished;
+        std::string failure;
+        bool settingsProblem = false;
+        try {
+            work();
+        } catch (const Cancelled&) {
+            outcome = Outcome::Cancelled;
+        } catch (const batch::Stopped&) {
+            outcome = Outcome::Cancelled;
+        } catch (const batch::UsageError& e) {
+            outcome = Outcome::Failed;
+            failure = words::usageText(e);
+            // a file without any header line is not one to correct, whatever the settings
+            std::lock_guard lock(mutex_);
+            settingsProblem = state_.found.has_value() ||
+                              std::string_view(e.what()).find("the input is empty") ==
+                                  std::string_view::npos;
+        } catch (const std::exception& e) {
+            outcome = Outcome::Failed;
+            failure = e.what();
+        }
+        std::lock_guard lock(mutex_);
+        state_.outcome = outcome;
+        state_.failure = failure;
+        state_.settingsProblem = settingsProblem;
+        if (outcome == Outcome::Finished)
+            state_.fractionRead = 1;
+    });
+}
+
+namespace {
+
+// The settings' file options with the window's callbacks: what was found, how far it is.
+batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::ifstream& in,
+                                  const std::optional<struct stat>& status,
+                                  const std::function<void(const batch::RunDescription&)>& found,
+                                  const std::function<bool(double)>& progress) {
+    batch::FileOptions file = settings.fileOptions();
+    file.found = found;
+    const double size = status && S_ISREG(status->st_mode) && status->st_size > 0
+                            ? static_cast<double>(status->st_size)
+                            : 0;
+    file.progress = [&in, size, progress](std::size_t) {
+        const auto at = in.tellg();
+        return progress(size > 0 && at >= 0 ? static_cast<double>(at) / size : 0);
+    };
+    return file;
+}
+
+} // namespace
+
+std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings) {
+    std::unique_ptr<BackgroundRun> run(new BackgroundRun);
+    BackgroundRun* self = run.get();
+    run->start([self, input = std::move(input), settings = std::move(settings)] {
+        std::optional<struct stat> status;
+        std::ifstream in = openInput(input, status);
+        const auto found = [self](const batch::RunDescription& description) {
+            std::lock_guard lock(self->mutex_);
+            self->state_.found = description;
+            self->state_.rows = std::make_shared<RunRows>(
+                description.headerLine > 0 ? description.headerLine - 1 : 0,
+                description.separator, description.lineEnd == batch::LineEnd::Cr);
+        };
+        const auto progress = [self](double fraction) {
+            std::lock_guard lock(self->mutex_);
+            self->state_.fractionRead = fraction;
+            return !self->cancelled_;
+        };
+        batch::FileOptions file = fileOptionsFor(settings, in, status, found, progress);
+        // the table shows UTF-8; the file saved has the settings' encoding
+        file.outputEncoding = text::Encoding::Utf8;
+        file.outputByteOrderMark = false;
+        file.outputWorkbook = false;
+        Sink sink(*self);
+        std::ostream out(&sink);
+        out.exceptions(std::ios::badbit);
+        Observer observer(*self);
+        const batch::RunSummary summary =
+            batch::correctCurve(in, out, settings.runOptions(), &observer, file);
+        std::lock_guard lock(self->mutex_);
+        self->state_.summary = summary;
+    });
+    return run;
+}
+
+std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSettings settings,
+                                                      std::string output) {
+    std::unique_ptr<BackgroundRun> run(new BackgroundRun);
+    BackgroundRun* self = run.get();
+    run->start([self, input = std::move(input), settings = std::move(settings),
+                output = std::move(output)] {
+        std::optional<struct stat> status;
+        std::ifstream in = openInput(input, status);
+        const auto progress = [self](double fraction) {
+            std::lock_guard lock(self->mutex_);
+            self->state_.fractionRead = fraction;
+            return !self->cancelled_;
+        };
+        batch::FileOptions file = fileOptionsFor(settings, in, status, {}, progress);
+        std::string extension = output.size() >= 5 ? output.substr(output.size() - 5) : "";
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        file.outputWorkbook = extension == ".xlsx";
+        output::Target target(output, status);
+        const batch::RunSummary summary =
+            batch::correctCurve(in, target.stream(), settings.runOptions(), nullptr, file);
+        self->checkCancelled();
+        target.commit();
+        std::lock_guard lock(self->mutex_);
+        self->state_.summary = summary;
+    });
+    return run;
+}
+
+std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSettings settings) {
+    std::unique_ptr<BackgroundRun> run(new BackgroundRun);
+    run->keepAll_ = true;
+    run->run_.inputName = input;
+    BackgroundRun* self = run.get();
+    run->start([self, input = std::move(input), settings = std::move(settings)] {
+        std::optional<struct stat> status;
+        std::ifstream in = openInput(input, status);
+        const auto progress = [self](double fraction) {
+            std::lock_guard lock(self->mutex_);
+            self->state_.fractionRead = fraction;
+            return !self->cancelled_;
+        };
+        batch::FileOptions file = fileOptionsFor(settings, in, status, {}, progress);
+        Sink discarded(*self); // the report needs the rows, not the CSV
+        std::ostream out(&discarded);
+        Observer observer(*self);
+        const batch::RunSummary summary =
+            batch::correctCurve(in, out, settings.runOptions(), &observer, file);
+        std::lock_guard lock(self->mutex_);
+        self->state_.summary = summary;
+    });
+    return run;
+}
+
+BackgroundRun::~BackgroundRun() {
+    cancel();
+    wait();
+}
+
+void BackgroundRun::wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+BackgroundRun::State BackgroundRun::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+ChartRows BackgroundRun::chartRows() const {
+    std::lock_guard lock(mutex_);
+    return chart_;
+}
+
+report::Run BackgroundRun::reportRun() const {
+    std::lock_guard lock(mutex_);
+    return run_;
+}
+
+} // namespace curveui

@@ -1,0 +1,89 @@
+#pragma once
+// A run of the curve core on a thread of its own, so that the window goes on
+// while a large file is read: the run the window shows (its output kept as the
+// table's rows, a thinned copy of its rows for the chart), and the runs that
+// save (the CSV through the safe output, the report). The window polls the
+// state; the run never calls into Qt.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "curve_settings.h"
+#include "report.h"
+#include "run.h"
+#include "run_rows.h"
+
+namespace curveui {
+
+// The chart's share of the rows: all of them up to a few thousand, then every
+// second, fourth, ... so that a million rows make a chart of the same size.
+struct ChartRows {
+    static constexpr std::size_t kMost = 4096;
+    std::vector<report::Row> rows;
+    std::vector<std::size_t> records; // the table row (data record) of each
+    std::size_t step = 1;
+    calc::NumberFormat format;
+};
+
+class BackgroundRun {
+public:
+    enum class Outcome { Running, Finished, Cancelled, Failed };
+
+    struct State {
+        Outcome outcome = Outcome::Running;
+        std::string failure; // why, when Failed
+        // Failed because the settings do not fit the file (a missing or refused
+        // column, a bad value), not because it cannot be read
+        bool settingsProblem = false;
+        std::optional<batch::RunDescription> found; // once the header is read
+        std::shared_ptr<RunRows> rows; // once the header is read (only for the shown run)
+        batch::RunSummary summary;     // when Finished
+        double fractionRead = 0;       // of the input's bytes
+    };
+
+    // The run the window shows: the input as `settings` read it, its output kept.
+    static std::unique_ptr<BackgroundRun> show(std::string input, CurveSettings settings);
+    // The CSV written to `output` through the safe output, exactly as fenquar-batch writes it;
+    // a workbook when the name ends in .xlsx.
+    static std::unique_ptr<BackgroundRun> saveCsv(std::string input, CurveSettings settings,
+                                                  std::string output);
+    // Every row as the report takes it, for exporting and printing the report.
+    static std::unique_ptr<BackgroundRun> collect(std::string input, CurveSettings settings);
+
+    ~BackgroundRun(); // cancels and waits
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    void cancel() { cancelled_ = true; }
+    void wait();
+    State state() const;
+    ChartRows chartRows() const;     // of the shown run, so far
+    report::Run reportRun() const;   // of a collecting run, when Finished
+
+    // Thrown inside the run when it is cancelled.
+    struct Cancelled {};
+
+private:
+    class Sink;
+    class Observer;
+    BackgroundRun() = default;
+    void start(std::function<void()> work);
+    void checkCancelled() const;
+
+    std::atomic<bool> cancelled_ = false;
+    mutable std::mutex mutex_;
+    State state_;
+    ChartRows chart_;
+    bool keepAll_ = false; // collect every row for the report
+    report::Run run_;
+    std::thread thread_;
+};
+
+} // namespace curveui

@@ -1,0 +1,154 @@
+#include "chart_view.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+#include "chart.h"
+
+namespace curveui {
+
+namespace {
+
+// The chart's page width: at that width or wider it is drawn at the page's
+// proportions, larger as the window grows.
+constexpr qreal kPageChartWidth = 520;
+
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setMinimumSize(320, 220);
+    setAccessibleName(tr("Chart of the corrected curve"));
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+ChartView::~ChartView() = default;
+
+void ChartView::setRows(ChartRows rows) {
+    rows_ = std::move(rows);
+    chart_ = std::make_unique<report::Chart>(rows_.rows, rows_.format);
+    update();
+}
+
+void ChartView::setCurrentRecord(std::optional<std::size_t> record) {
+    current_ = record;
+    update();
+}
+
+QRectF ChartView::chartBox() const {
+    // the painter is scaled by the same factor, so fonts and markers grow with the window
+    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
+    return QRectF(4, 4, (width() - 8) / scale, (height() - 8) / scale);
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!chart_ || chart_->empty()) {
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(rect(), Qt::AlignCenter,
+                         rows_.rows.empty() ? tr("Open a measured curve (Ctrl+O) or drop one here.")
+                                            : tr("No row has a correction factor."));
+        return;
+    }
+    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
+    painter.scale(scale, scale);
+    chart_->draw(painter, chartBox());
+    painter.resetTransform();
+    // the table's current row, when the chart has it: its figures in the corner
+    if (current_) {
+        const auto found = std::lower_bound(rows_.records.begin(), rows_.records.end(), *current_);
+        if (found != rows_.records.end() && *found == *current_) {
+            const QString text =
+                figuresOf(static_cast<std::size_t>(found - rows_.records.begin()))
+                    .replace(QLatin1Char('\n'), QLatin1String("   "));
+            QRectF box = painter.fontMetrics().boundingRect(text);
+            box.adjust(-6, -3, 6, 3);
+            box.moveBottomRight(QPointF(width() - 6, height() - 4));
+            painter.setPen(QColor(120, 120, 120));
+            painter.setBrush(QColor(255, 255, 225, 235));
+            painter.drawRect(box);
+            painter.setPen(Qt::black);
+            painter.drawText(box, Qt::AlignCenter, text);
+        }
+    }
+}
+
+std::optional<std::size_t> ChartView::chartRowAt(QPointF position) const {
+    if (!chart_)
+        return std::nullopt;
+    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
+    return chart_->rowAt(chartBox(), position / scale);
+}
+
+std::optional<std::size_t> ChartView::recordAt(QPointF position) const {
+    const std::optional<std::size_t> row = chartRowAt(position);
+    if (!row)
+        return std::nullopt;
+    return rows_.records[*row];
+}
+
+QString ChartView::figuresOf(std::size_t chartRow) const {
+    const report::Row& row = rows_.rows[chartRow];
+    QStringList lines;
+    lines << tr("Line %1").arg(row.line);
+    const auto add = [&](const char* name, const std::string& value) {
+        if (!value.empty())
+            lines << QStringLiteral("%1 = %2").arg(QLatin1String(name), qs(value));
+    };
+    add("n", row.n);
+    add("Pe", row.Pe);
+    add("Peo", row.Peo);
+    add("Me", row.Me);
+    add("Meo", row.Meo);
+    add("X", row.X);
+    add("U_X", row.UX);
+    if (!row.advice.empty())
+        lines << qs(row.advice);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<std::size_t> row = chartRowAt(event->position());
+    setCursor(row ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (row)
+        QToolTip::showText(event->globalPosition().toPoint(), figuresOf(*row), this);
+    else
+        QToolTip::hideText();
+}
+
+bool ChartView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const std::optional<std::size_t> row = chartRowAt(help->pos()))
+            QToolTip::showText(help->globalPos(), figuresOf(*row), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const std::optional<std::size_t> record = recordAt(event->position())) {
+        current_ = record;
+        update();
+        emit recordClicked(*record);
+    }
+}
+
+} // namespace curveui

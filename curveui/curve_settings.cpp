@@ -1,0 +1,69 @@
+#include "curve_settings.h"
+
+#include "curve_words.h"
+#include "words.h"
+
+namespace curveui {
+
+batch::RunOptions CurveSettings::runOptions() const {
+    batch::RunOptions options;
+    options.engine = engine;
+    std::optional<std::string>* targets[kConditions] = {&options.t, &options.P, &options.Pw,
+                                                        &options.r, &options.Vh};
+    for (std::size_t i = 0; i < kConditions; ++i)
+        *targets[i] = conditions[i];
+    batch::RunOptions::Uncertainties& u = options.u;
+    std::optional<std::string>* uTargets[batch::kUncertainties] = {
+        &u.t, &u.P, &u.Pw, &u.r, &u.Vh, &u.n, &u.Gf, &u.Pe, &u.Me};
+    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+        *uTargets[i] = uncertainties[i];
+    options.columns = columns;
+    options.ignored = ignored;
+    // the regime, advice and error columns in the window's language, as fenquar-batch says them
+    options.words = &words::curveWords();
+    return options;
+}
+
+batch::FileOptions CurveSettings::fileOptions() const {
+    batch::FileOptions file;
+    file.encoding = encoding;
+    file.outputEncoding = outputEncoding;
+    file.outputByteOrderMark = outputByteOrderMark;
+    file.separator = separator;
+    file.decimalMark = decimalMark;
+    return file;
+}
+
+std::vector<std::string> CurveSettings::batchArguments() const {
+    std::vector<std::string> arguments;
+    const auto add = [&](std::string option, std::string value) {
+        arguments.push_back(std::move(option));
+        arguments.push_back(std::move(value));
+    };
+    if (engine)
+        add("--engine", *engine == calc::Engine::Diesel ? "diesel" : "gasoline");
+    for (std::size_t i = 0; i < kConditions; ++i)
+        if (conditions[i])
+            add(std::string("--") + kConditionSymbols[i], *conditions[i]);
+    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+        if (uncertainties[i])
+            add(std::string("--u-") + kUncertaintySymbols[i], *uncertainties[i]);
+    if (encoding)
+        add("--encoding", std::string(text::encodingName(*encoding)));
+    if (outputByteOrderMark)
+        add("--output-encoding", "UTF-8-BOM");
+    else if (outputEncoding)
+        add("--output-encoding", std::string(text::encodingName(*outputEncoding)));
+    if (separator)
+        add("--delimiter", *separator == '\t' ? std::string("tab") : std::string(1, *separator));
+    if (decimalMark)
+        add("--decimal", std::string(1, *decimalMark));
+    for (const auto& [quantity, header] : columns)
+        add("--column", quantity + "=" + header);
+    for (const std::string& header : ignored)
+        add("--ignore", header);
+    add("--language", words::current() == words::Language::Chinese ? "zh" : "en");
+    return arguments;
+}
+
+} // namespace curveui

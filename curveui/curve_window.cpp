@@ -1,0 +1,640 @@
+#include "curve_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "chart_view.h"
+#include "prompts.h"
+#include "row_model.h"
+#include "settings_panel.h"
+#include "words.h"
+
+namespace curveui {
+
+namespace {
+
+constexpr int kMostRecent = 8;
+constexpr int kPollMilliseconds = 50;
+
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+const char* const kConditionKeys[kConditions] = {"run/t", "run/P", "run/Pw", "run/r", "run/Vh"};
+
+} // namespace
+
+CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), settings_(settings) {
+    setObjectName(QStringLiteral("curveWindow"));
+    setAcceptDrops(true);
+
+    panel_ = new SettingsPanel;
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(panel_);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(360);
+    scroll->setFocusPolicy(Qt::NoFocus);
+
+    model_ = new RowModel(this);
+    sorted_ = new SortedRows(model_, this);
+    table_ = new QTableView;
+    table_->setModel(sorted_);
+    table_->setAccessibleName(tr("Rows and their results"));
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setSortingEnabled(false); // the header's clicks sort through the proxy below
+    table_->horizontalHeader()->setSectionsClickable(true);
+    table_->horizontalHeader()->setSortIndicatorShown(true);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const Qt::SortOrder order =
+            sorted_->sortColumn() == column &&
+                    table_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
+        table_->horizontalHeader()->setSortIndicator(column, order);
+        sorted_->sort(column, order);
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &CurveWindow::tableRowSelected);
+
+    chart_ = new ChartView;
+    connect(chart_, &ChartView::recordClicked, this, &CurveWindow::selectRecord);
+
+    auto* right = new QSplitter(Qt::Vertical);
+    right->addWidget(chart_);
+    right->addWidget(table_);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->addWidget(scroll);
+    splitter_->addWidget(right);
+    splitter_->setStretchFactor(1, 1);
+    setCentralWidget(splitter_);
+
+    summary_ = new QLabel;
+    summary_->setAccessibleName(tr("Summary of the run"));
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 1000);
+    progress_->setAccessibleName(tr("Progress of the run"));
+    progress_->setMaximumWidth(240);
+    progress_->hide();
+    cancel_ = new QPushButton(tr("&Stop"));
+    cancel_->setAccessibleName(tr("Stop the run"));
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (job_)
+            job_->cancel();
+        else if (pending_)
+            pending_->cancel();
+        else if (shown_)
+            shown_->cancel();
+    });
+    statusBar()->addWidget(summary_, 1);
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancel_);
+
+    buildMenus();
+    // the tab order: the settings, then the table
+    setTabOrder(panel_, table_);
+
+    poll_ = new QTimer(this);
+    poll_->setInterval(kPollMilliseconds);
+    connect(poll_, &QTimer::timeout, this, &CurveWindow::poll);
+    connect(panel_, &SettingsPanel::changed, this, &CurveWindow::recompute);
+
+    restoreSettings();
+    updateTitle();
+    updateActions();
+}
+
+CurveWindow::~CurveWindow() = default;
+
+void CurveWindow::buildMenus() {
+    const auto make = [this](QMenu* menu, const QString& name, const QString& text,
+                             const QKeySequence& shortcut, auto handler) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        if (!shortcut.isEmpty())
+            action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    make(file, QStringLiteral("open"), tr("&Open…"), QKeySequence::Open, [this] {
+        const QString folder = settings_.value(QStringLiteral("files/folder")).toString();
+        const QString path = prompts_.openFileName(this, folder);
+        if (!path.isEmpty())
+            open(path);
+    });
+    recentMenu_ = file->addMenu(tr("&Recent files"));
+    recentMenu_->setObjectName(QStringLiteral("recent"));
+    file->addSeparator();
+    make(file, QStringLiteral("save"), tr("&Save results…"), QKeySequence::Save, [this] {
+        const QFileInfo input(file_);
+        const QString suggested =
+            input.dir().filePath(input.completeBaseName() + QStringLiteral(".corrected.csv"));
+        const QString path = prompts_.saveFileName(this, tr("Save the results"), suggested,
+                                                   tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
+        if (!path.isEmpty())
+            saveResults(path);
+    });
+    make(file, QStringLiteral("exportReport"), tr("&Export report…"), QKeySequence(), [this] {
+        const QFileInfo input(file_);
+        const QString suggested =
+            input.dir().filePath(input.completeBaseName() + QStringLiteral(".report.pdf"));
+        const QString path = prompts_.saveFileName(
+            this, tr("Export the report"), suggested,
+            tr("PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)"));
+        if (!path.isEmpty())
+            exportReport(path);
+    });
+    make(file, QStringLiteral("print"), tr("&Print…"), QKeySequence::Print,
+         [this] { printReport(false); });
+    make(file, QStringLiteral("printPreview"), tr("Print pre&view…"), QKeySequence(),
+         [this] { printReport(true); });
+    file->addSeparator();
+    make(file, QStringLiteral("quit"), tr("&Quit"), QKeySequence::Quit, [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    QAction* copy = make(edit, QStringLiteral("copy"), tr("&Copy"), QKeySequence::Copy,
+                         [this] { copySelection(); });
+    copy->setShortcutContext(Qt::WindowShortcut);
+
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
+    QMenu* language = options->addMenu(tr("&Language"));
+    auto* languages = new QActionGroup(this);
+    const QString chosen = settings_.value(QStringLiteral("language")).toString();
+    for (const auto& [code, name] : {std::pair{QStringLiteral("zh"), QStringLiteral("中文 (&Z)")},
+                                     std::pair{QStringLiteral("en"), QStringLiteral("&English")}}) {
+        QAction* action = language->addAction(name);
+        action->setObjectName(QStringLiteral("language-") + code);
+        action->setCheckable(true);
+        action->setActionGroup(languages);
+        const bool current =
+            chosen.isEmpty() ? (code == QLatin1String("zh")) ==
+                                   (words::current() == words::Language::Chinese)
+                             : chosen == code;
+        action->setChecked(current);
+        connect(action, &QAction::triggered, this, [this, code = code] {
+            settings_.setValue(QStringLiteral("language"), code);
+            statusBar()->showMessage(tr("The language changes when the window is opened again."),
+                                     8000);
+        });
+    }
+    fillRecentMenu();
+}
+
+QAction* CurveWindow::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+void CurveWindow::restoreSettings() {
+    if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray()))
+        resize(1280, 820);
+    splitter_->restoreState(settings_.value(QStringLiteral("window/splitter")).toByteArray());
+    CurveSettings s;
+    const QString engine = settings_.value(QStringLiteral("run/engine")).toString();
+    if (!engine.isEmpty())
+        s.engine = batch::engineNamed(engine.toStdString());
+    for (std::size_t i = 0; i < kConditions; ++i) {
+        const QString value = settings_.value(QLatin1String(kConditionKeys[i])).toString();
+        if (!value.isEmpty())
+            s.conditions[i] = value.toStdString();
+    }
+    for (std::size_t i = 0; i < batch::kUncertainties; ++i) {
+        const QString value =
+            settings_.value(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]))
+                .toString();
+        if (!value.isEmpty())
+            s.uncertainties[i] = value.toStdString();
+    }
+    panel_->setSettings(s);
+}
+
+void CurveWindow::saveSettings() {
+    settings_.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings_.setValue(QStringLiteral("window/splitter"), splitter_->saveState());
+    const CurveSettings s = panel_->settings();
+    settings_.setValue(QStringLiteral("run/engine"),
+                       !s.engine ? QString()
+                       : *s.engine == calc::Engine::Diesel ? QStringLiteral("diesel")
+                                                           : QStringLiteral("gasoline"));
+    for (std::size_t i = 0; i < kConditions; ++i)
+        settings_.setValue(QLatin1String(kConditionKeys[i]),
+                           qs(s.conditions[i].value_or(std::string())));
+    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+        settings_.setValue(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]),
+                           qs(s.uncertainties[i].value_or(std::string())));
+    settings_.sync();
+}
+
+QStringList CurveWindow::recentFiles() const {
+    return settings_.value(QStringLiteral("files/recent")).toStringList();
+}
+
+void CurveWindow::addRecent(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList recent = recentFiles();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > kMostRecent)
+        recent.removeLast();
+    settings_.setValue(QStringLiteral("files/recent"), recent);
+    settings_.setValue(QStringLiteral("files/folder"), QFileInfo(absolute).absolutePath());
+    fillRecentMenu();
+}
+
+void CurveWindow::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList recent = recentFiles();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* action = recentMenu_->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setToolTip(path);
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] { open(path); });
+    }
+    recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+bool CurveWindow::open(const QString& path) {
+    if (!confirmDiscard())
+        return false;
+    CurveSettings settings = panel_->settings();
+    // the new file's format and columns are found anew; the run's conditions stay
+    settings.encoding.reset();
+    settings.outputEncoding.reset();
+    settings.separator.reset();
+    settings.decimalMark.reset();
+    settings.columns.clear();
+    settings.ignored.clear();
+    startShowing(path, settings, true);
+    return true;
+}
+
+void CurveWindow::recompute() {
+    if (file_.isEmpty() && !pending_)
+        return;
+    startShowing(pending_ && pendingNewFile_ ? pendingFile_ : file_, panel_->settings(),
+                 pending_ && pendingNewFile_);
+}
+
+void CurveWindow::startShowing(const QString& path, const CurveSettings& settings, bool newFile) {
+    pending_.reset(); // a run for older settings is of no use now
+    pendingFile_ = path;
+    pendingSettings_ = settings;
+    pendingNewFile_ = newFile;
+    pendingAdopted_ = false;
+    pending_ = BackgroundRun::show(local(path), settings);
+    poll_->start();
+    updateActions();
+}
+
+void CurveWindow::poll() {
+    double fraction = 0;
+    if (pending_) {
+        const BackgroundRun::State state = pending_->state();
+        fraction = state.fractionRead;
+        if (!pendingAdopted_ && state.rows)
+            adoptPending(state);
+        if (pendingAdopted_) {
+            model_->refresh();
+            if (!foundShown_ && state.found) {
+                // the header is read: the column boxes can offer it
+                panel_->setFound(state.found);
+                foundShown_ = true;
+            }
+            if (++polls_ % 10 == 0)
+                chart_->setRows(pending_->chartRows());
+        }
+        if (state.outcome != BackgroundRun::Outcome::Running)
+            finishPending(state);
+    }
+    if (job_) {
+        const BackgroundRun::State state = job_->state();
+        fraction = state.fractionRead;
+        if (state.outcome != BackgroundRun::Outcome::Running)
+            finishJob(state);
+    }
+    const bool running = pending_ != nullptr || job_ != nullptr;
+    progress_->setVisible(running);
+    cancel_->setVisible(running);
+    progress_->setValue(static_cast<int>(fraction * 1000));
+    if (!running)
+        poll_->stop();
+}
+
+void CurveWindow::adoptPending(const BackgroundRun::State& state) {
+    // the new run's rows replace the table as they come
+    pendingAdopted_ = true;
+    model_->setRows(state.rows);
+    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    shownComplete_ = false;
+    foundShown_ = false;
+    panel_->setProblem({});
+}
+
+void CurveWindow::finishPending(const BackgroundRun::State& state) {
+    std::unique_ptr<BackgroundRun> run = std::move(pending_);
+    const QString path = pendingFile_;
+    if (state.outcome == BackgroundRun::Outcome::Failed && !state.settingsProblem) {
+        prompts_.showError(this, tr("Cannot read “%1”: %2")
+                                     .arg(QDir::toNativeSeparators(path), qs(state.failure)));
+        if (pendingAdopted_) {
+            // back to what the window had
+            model_->setRows(shown_ ? shown_->state().rows : nullptr);
+            chart_->setRows(shown_ ? shown_->chartRows() : ChartRows{});
+        }
+        if (pendingNewFile_)
+            panel_->setSettings(shownSettings_);
+        updateActions();
+        return;
+    }
+    // the run replaces the one shown
+    if (!pendingAdopted_)
+        adoptPending(state);
+    shown_ = std::move(run);
+    shownSettings_ = pendingSettings_;
+    if (pendingNewFile_) {
+        file_ = path;
+        addRecent(path);
+    }
+    model_->refresh();
+    panel_->setFound(state.found);
+    chart_->setRows(shown_->chartRows());
+    if (sorted_->sortColumn() >= 0)
+        sorted_->sort(sorted_->sortColumn());
+    if (state.outcome == BackgroundRun::Outcome::Failed) {
+        // the file is there; the settings must change before it has results
+        panel_->setProblem(qs(state.failure));
+        summary_->setText(tr("No results: %1").arg(qs(state.failure)));
+        model_->setRows(nullptr);
+        chart_->setRows({});
+        shownComplete_ = false;
+        unsaved_ = false;
+    } else if (state.outcome == BackgroundRun::Outcome::Finished) {
+        shownComplete_ = true;
+        panel_->setProblem({});
+        unsaved_ = true;
+        summary_->setText(tr("%1 rows, %2 failed")
+                              .arg(state.summary.rows)
+                              .arg(state.summary.failed));
+    } else {
+        summary_->setText(
+            tr("Stopped after %1 rows; the results are incomplete.").arg(model_->rowCount()));
+    }
+    updateTitle();
+    updateActions();
+}
+
+bool CurveWindow::runJob(std::unique_ptr<BackgroundRun> job, const QString& what) {
+    if (job_) {
+        prompts_.showError(this, tr("Wait until the file being written is finished."));
+        return false;
+    }
+    job_ = std::move(job);
+    jobWhat_ = what;
+    poll_->start();
+    updateActions();
+    return true;
+}
+
+bool CurveWindow::saveResults(const QString& path) {
+    if (file_.isEmpty())
+        return false;
+    return runJob(BackgroundRun::saveCsv(local(file_), shownSettings_, local(path)),
+                  QStringLiteral("csv:") + path);
+}
+
+bool CurveWindow::exportReport(const QString& path) {
+    if (file_.isEmpty())
+        return false;
+    if (!report::formatOf(local(path))) {
+        prompts_.showError(this, tr("The report must be a .pdf, .svg or .png file."));
+        return false;
+    }
+    return runJob(BackgroundRun::collect(local(file_), shownSettings_),
+                  QStringLiteral("report:") + path);
+}
+
+report::Language CurveWindow::reportLanguage() const {
+    return words::current() == words::Language::Chinese ? report::Language::Chinese
+                                                        : report::Language::English;
+}
+
+void CurveWindow::finishJob(const BackgroundRun::State& state) {
+    std::unique_ptr<BackgroundRun> job = std::move(job_);
+    const QString what = jobWhat_;
+    updateActions();
+    if (state.outcome == BackgroundRun::Outcome::Cancelled) {
+        statusBar()->showMessage(tr("Stopped: nothing was written."), 8000);
+        return;
+    }
+    if (state.outcome == BackgroundRun::Outcome::Failed) {
+        prompts_.showError(this, tr("Cannot write the file: %1").arg(qs(state.failure)));
+        return;
+    }
+    if (what.startsWith(QLatin1String("csv:"))) {
+        unsaved_ = false;
+        updateTitle();
+        statusBar()->showMessage(
+            tr("Saved %1.").arg(QDir::toNativeSeparators(what.mid(4))), 8000);
+        return;
+    }
+    report::Run run = job->reportRun();
+    run.inputName = local(file_);
+    run.time = QDateTime::currentDateTime();
+    run.version = FENQUAR_VERSION;
+    run.language = reportLanguage();
+    if (what.startsWith(QLatin1String("report:"))) {
+        try {
+            report::write(run, local(what.mid(7)));
+            statusBar()->showMessage(
+                tr("Exported %1.").arg(QDir::toNativeSeparators(what.mid(7))), 8000);
+        } catch (const std::exception& e) {
+            prompts_.showError(this, tr("Cannot write the report: %1").arg(qs(e.what())));
+        }
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const auto paint = [this, &run](QPrinter* target) { paintReport(target, run); };
+    if (what == QLatin1String("preview"))
+        prompts_.preview(this, printer, paint);
+    else if (prompts_.choosePrinter(this, printer))
+        paint(&printer);
+}
+
+void CurveWindow::printReport(bool preview) {
+    if (file_.isEmpty())
+        return;
+    runJob(BackgroundRun::collect(local(file_), shownSettings_),
+           preview ? QStringLiteral("preview") : QStringLiteral("print"));
+}
+
+void CurveWindow::paintReport(QPrinter* printer, const report::Run& run) {
+    // the report's own pages, as its PNG export draws them, one to a sheet
+    QTemporaryDir folder;
+    try {
+        const int pages = report::write(run, local(folder.filePath(QStringLiteral("page.png"))));
+        QPainter painter(printer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                printer->newPage();
+            const QImage image(folder.filePath(
+                page == 1 ? QStringLiteral("page.png") : QStringLiteral("page-%1.png").arg(page)));
+            const QRect sheet = painter.viewport();
+            QSize size = image.size();
+            size.scale(sheet.size(), Qt::KeepAspectRatio);
+            painter.setViewport(sheet.x(), sheet.y(), size.width(), size.height());
+            painter.setWindow(image.rect());
+            painter.drawImage(0, 0, image);
+            painter.setViewport(sheet);
+            painter.setWindow(sheet);
+        }
+    } catch (const std::exception& e) {
+        prompts_.showError(this, tr("Cannot print the report: %1").arg(qs(e.what())));
+    }
+}
+
+void CurveWindow::waitForRuns() {
+    while (pending_ || job_) {
+        if (pending_)
+            pending_->wait();
+        if (job_)
+            job_->wait();
+        poll();
+    }
+    if (shown_)
+        shown_->wait();
+}
+
+std::optional<BackgroundRun::State> CurveWindow::shownState() const {
+    if (!shown_)
+        return std::nullopt;
+    return shown_->state();
+}
+
+bool CurveWindow::confirmDiscard() {
+    if (!unsaved_)
+        return true;
+    switch (prompts_.askUnsaved(this, tr("The results of “%1” are not saved. Save them?")
+                                          .arg(QFileInfo(file_).fileName()))) {
+    case Prompts::Unsaved::Discard:
+        return true;
+    case Prompts::Unsaved::Cancel:
+        return false;
+    case Prompts::Unsaved::Save:
+        break;
+    }
+    const QFileInfo input(file_);
+    const QString path = prompts_.saveFileName(
+        this, tr("Save the results"),
+        input.dir().filePath(input.completeBaseName() + QStringLiteral(".corrected.csv")),
+        tr("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty() || !saveResults(path))
+        return false;
+    job_->wait();
+    poll();
+    return !unsaved_;
+}
+
+void CurveWindow::closeEvent(QCloseEvent* event) {
+    if (!confirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    saveSettings();
+    pending_.reset();
+    job_.reset();
+    event->accept();
+}
+
+void CurveWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CurveWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // after the drop has ended: a question box inside the drop would hold the source's drag
+    const QString path = urls.front().toLocalFile();
+    QTimer::singleShot(0, this, [this, path] { open(path); });
+}
+
+void CurveWindow::copySelection() {
+    const QString text = selectionAsTabSeparated(*table_->selectionModel());
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void CurveWindow::tableRowSelected() {
+    const QModelIndex current = sorted_->mapToSource(table_->currentIndex());
+    chart_->setCurrentRecord(current.isValid()
+                                 ? std::optional<std::size_t>(static_cast<std::size_t>(current.row()))
+                                 : std::nullopt);
+}
+
+void CurveWindow::selectRecord(std::size_t record) {
+    const QModelIndex index = sorted_->mapFromSource(model_->index(static_cast<int>(record), 0));
+    if (!index.isValid())
+        return;
+    table_->setCurrentIndex(index);
+    table_->selectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void CurveWindow::updateActions() {
+    const bool have = !file_.isEmpty() && shown_ != nullptr &&
+                      shown_->state().outcome != BackgroundRun::Outcome::Failed;
+    const bool idle = job_ == nullptr;
+    for (const char* name : {"save", "exportReport", "print", "printPreview"})
+        if (QAction* a = action(QLatin1String(name)))
+            a->setEnabled(have && idle && !pending_);
+}
+
+void CurveWindow::updateTitle() {
+    const QString title = tr("Fenquar Curve Correction");
+    setWindowTitle(file_.isEmpty() ? title
+                                   : QStringLiteral("%1[*] — %2").arg(QFileInfo(file_).fileName(), title));
+    setWindowModified(unsaved_);
+}
+
+} // namespace curveui

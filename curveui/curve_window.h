@@ -1,0 +1,128 @@
+#pragma once
+// The curve window: opens a bench file, shows what the run found (and lets the
+// user change it), the table of rows with their figures and the report's
+// chart, recomputes on every change in the background, and saves the CSV
+// exactly as fenquar-batch writes it, and the report.
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+#include "background_run.h"
+#include "curve_settings.h"
+#include "report.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+class QSplitter;
+class QTableView;
+class QTimer;
+
+namespace curveui {
+
+class ChartView;
+class Prompts;
+class RowModel;
+class SettingsPanel;
+class SortedRows;
+
+class CurveWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `settings` keeps the last run's settings, the recent files and the geometry.
+    CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent = nullptr);
+    ~CurveWindow() override;
+
+    // Opens a file: true when its run started (the window shows it); otherwise a
+    // message box says why and the window keeps what it had.
+    bool open(const QString& path);
+    // Waits until every run has ended (for tests and the benchmark).
+    void waitForRuns();
+    // Writes the CSV (or the workbook) to `path`; false with a message box when it fails.
+    bool saveResults(const QString& path);
+    bool exportReport(const QString& path);
+
+    QString currentFile() const { return file_; }
+    bool unsavedResults() const { return unsaved_; }
+    QStringList recentFiles() const;
+
+    SettingsPanel* settingsPanel() const { return panel_; }
+    QTableView* table() const { return table_; }
+    RowModel* rowModel() const { return model_; }
+    SortedRows* sortedRows() const { return sorted_; }
+    ChartView* chart() const { return chart_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QAction* action(const QString& name) const; // by object name: "open", "save", ...
+    // The last run's outcome, for tests.
+    std::optional<BackgroundRun::State> shownState() const;
+
+    void copySelection();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenus();
+    void recompute();
+    void startShowing(const QString& path, const CurveSettings& settings, bool newFile);
+    void poll();
+    void adoptPending(const BackgroundRun::State& state);
+    void finishPending(const BackgroundRun::State& state);
+    void finishJob(const BackgroundRun::State& state);
+    bool runJob(std::unique_ptr<BackgroundRun> job, const QString& what);
+    bool confirmDiscard();
+    void addRecent(const QString& path);
+    void fillRecentMenu();
+    void updateActions();
+    void updateTitle();
+    void printReport(bool preview);
+    std::optional<report::Run> collectReportRows();
+    void paintReport(QPrinter* printer, const report::Run& run);
+    void tableRowSelected();
+    void selectRecord(std::size_t record);
+    void saveSettings();
+    void restoreSettings();
+    report::Language reportLanguage() const;
+
+    Prompts& prompts_;
+    QSettings& settings_;
+    SettingsPanel* panel_ = nullptr;
+    QTableView* table_ = nullptr;
+    RowModel* model_ = nullptr;
+    SortedRows* sorted_ = nullptr;
+    ChartView* chart_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QTimer* poll_ = nullptr;
+
+    // what the window shows, and the run on its way to replace it
+    QString file_;
+    CurveSettings shownSettings_;
+    std::unique_ptr<BackgroundRun> shown_;
+    std::unique_ptr<BackgroundRun> pending_;
+    QString pendingFile_;
+    CurveSettings pendingSettings_;
+    bool pendingNewFile_ = false;
+    bool pendingAdopted_ = false;
+    std::unique_ptr<BackgroundRun> job_; // saving or collecting the report's rows
+    QString jobWhat_;
+    bool unsaved_ = false;
+    bool shownComplete_ = false;
+    bool foundShown_ = false;
+    int polls_ = 0;
+};
+
+} // namespace curveui

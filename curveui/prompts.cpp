@@ -1,0 +1,56 @@
+#include "prompts.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace curveui {
+
+namespace {
+
+class DesktopPrompts final : public Prompts {
+public:
+    void showError(QWidget* owner, const QString& text) override {
+        QMessageBox::warning(owner, owner ? owner->windowTitle() : QString(), text);
+    }
+    Unsaved askUnsaved(QWidget* owner, const QString& text) override {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            owner, owner ? owner->windowTitle() : QString(), text,
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        return answer == QMessageBox::Save      ? Unsaved::Save
+               : answer == QMessageBox::Discard ? Unsaved::Discard
+                                                : Unsaved::Cancel;
+    }
+    QString openFileName(QWidget* owner, const QString& folder) override {
+        return QFileDialog::getOpenFileName(
+            owner, QCoreApplication::translate("curveui::Prompts", "Open a measured curve"), folder,
+            QCoreApplication::translate("curveui::Prompts",
+                                        "Measured curves (*.csv *.txt *.xlsx);;All files (*)"));
+    }
+    QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
+                         const QString& filters) override {
+        return QFileDialog::getSaveFileName(owner, caption, suggested, filters);
+    }
+    bool choosePrinter(QWidget* owner, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, owner);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    void preview(QWidget* owner, QPrinter& printer,
+                 const std::function<void(QPrinter*)>& paint) override {
+        QPrintPreviewDialog dialog(&printer, owner);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+        dialog.exec();
+    }
+};
+
+} // namespace
+
+Prompts& desktopPrompts() {
+    static DesktopPrompts prompts;
+    return prompts;
+}
+
+} // namespace curveui

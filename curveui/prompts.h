@@ -1,0 +1,39 @@
+#pragma once
+// What the curve window asks of the desktop: its message boxes and file
+// dialogs, and the print dialogs. Behind one interface so that tests record
+// them instead of blocking on a modal box.
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace curveui {
+
+class Prompts {
+public:
+    enum class Unsaved { Save, Discard, Cancel };
+
+    virtual ~Prompts() = default;
+
+    // A failure: the window's caption, a warning icon, the reason, one OK.
+    virtual void showError(QWidget* owner, const QString& text) = 0;
+    // Unsaved results: save them, let them go, or stay.
+    virtual Unsaved askUnsaved(QWidget* owner, const QString& text) = 0;
+    // A file to open or to save to; empty when the user cancels.
+    virtual QString openFileName(QWidget* owner, const QString& folder) = 0;
+    virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
+                                 const QString& filters) = 0;
+    // Qt's print dialog for `printer`; false when the user cancels.
+    virtual bool choosePrinter(QWidget* owner, QPrinter& printer) = 0;
+    // Qt's print preview, drawing the pages with `paint`.
+    virtual void preview(QWidget* owner, QPrinter& printer,
+                         const std::function<void(QPrinter*)>& paint) = 0;
+};
+
+// The real dialogs.
+Prompts& desktopPrompts();
+
+} // namespace curveui

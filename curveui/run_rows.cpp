@@ -1,0 +1,112 @@
+#include "run_rows.h"
+
+#include <sstream>
+
+#include "csv.h"
+
+namespace curveui {
+
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}
+
+RunRows::RunRows(std::size_t preambleLines, char separator, bool crOnly)
+    : separator_(separator), lineEnd_(crOnly ? '\r' : '\n'), preambleLeft_(preambleLines) {}
+
+void RunRows::append(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    bytes_.append(bytes);
+    if (!startSeen_) {
+        if (bytes_.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(bytes_))
+            return; // the mark might still come whole
+        startSeen_ = true;
+        if (bytes_.starts_with(kByteOrderMark))
+            scanned_ = recordStart_ = kByteOrderMark.size();
+    }
+    // a record ends at a line feed outside quotes; the preamble's lines are copied as
+    // they are, so only their line feeds count
+    for (; scanned_ < bytes_.size(); ++scanned_) {
+        const char c = bytes_[scanned_];
+        if (preambleLeft_ > 0) {
+            if (c == lineEnd_) {
+                --preambleLeft_;
+                recordStart_ = scanned_ + 1;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inQuotes_ = !inQuotes_;
+        } else if (c == lineEnd_ && !inQuotes_) {
+            if (recordStarts_.empty())
+                recordStarts_.push_back(recordStart_);
+            recordStarts_.push_back(scanned_ + 1);
+            recordStart_ = scanned_ + 1;
+        }
+    }
+}
+
+std::string_view RunRows::recordLocked(std::size_t record) const {
+    std::string_view line(bytes_.data() + recordStarts_[record],
+                          recordStarts_[record + 1] - recordStarts_[record]);
+    if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+std::vector<std::string> RunRows::header() const {
+    std::lock_guard lock(mutex_);
+    if (recordStarts_.size() < 2)
+        return {};
+    return split(recordLocked(0), separator_);
+}
+
+std::size_t RunRows::rowCount() const {
+    std::lock_guard lock(mutex_);
+    return recordStarts_.size() < 2 ? 0 : recordStarts_.size() - 2;
+}
+
+std::vector<std::string> RunRows::fields(std::size_t row) const {
+    std::lock_guard lock(mutex_);
+    if (row + 2 >= recordStarts_.size())
+        return {};
+    return split(recordLocked(row + 1), separator_);
+}
+
+std::vector<std::string> RunRows::column(std::size_t column, std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> values;
+    const std::size_t rows = recordStarts_.size() < 2 ? 0 : recordStarts_.size() - 2;
+    values.reserve(rows > first ? rows - first : 0);
+    for (std::size_t row = first; row < rows; ++row) {
+        std::vector<std::string> fields = split(recordLocked(row + 1), separator_);
+        values.push_back(column < fields.size() ? std::move(fields[column]) : std::string());
+    }
+    return values;
+}
+
+std::vector<std::string> RunRows::split(std::string_view record, char separator) {
+    std::vector<std::string> fields;
+    if (record.find('"') == std::string_view::npos) {
+        // as the writer leaves a field without quotes: nothing but its bytes
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = record.find(separator, start);
+            fields.emplace_back(record.substr(start, end - start));
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+        return fields;
+    }
+    // quotes are read by the one CSV reader
+    std::istringstream in{std::string(record)};
+    csv::Reader reader(in, separator);
+    csv::Record parsed;
+    if (reader.nextRow(parsed))
+        fields.assign(parsed.fields.begin(), parsed.fields.end());
+    return fields;
+}
+
+} // namespace curveui

@@ -1,0 +1,485 @@
+#include "settings_panel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace curveui {
+
+namespace {
+
+using batch::Quantity;
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::size_t at(Quantity q) { return static_cast<std::size_t>(q); }
+
+// The texts of a combo box's item data that are no header's name.
+const QString kAutomatic = QStringLiteral("\x01" "auto");
+const QString kNoColumn = QStringLiteral("\x01" "none");
+// the output encoding's item for UTF-8 with its mark
+constexpr int kMarkedUtf8 = 100;
+
+constexpr Quantity kConditionQuantities[kConditions] = {Quantity::t, Quantity::P, Quantity::Pw,
+                                                        Quantity::r, Quantity::Vh};
+
+QString captionOf(Quantity q) {
+    switch (q) {
+    case Quantity::engine: return SettingsPanel::tr("Engine");
+    case Quantity::t: return SettingsPanel::tr("&t, intake temperature (°C)");
+    case Quantity::P: return SettingsPanel::tr("&P, site pressure (kPa)");
+    case Quantity::Pw: return SettingsPanel::tr("P&w, water-vapour pressure (kPa)");
+    case Quantity::r: return SettingsPanel::tr("&r, boost ratio");
+    case Quantity::Vh: return SettingsPanel::tr("V&h, displacement (L)");
+    case Quantity::n: return SettingsPanel::tr("&n, speed (r/min)");
+    case Quantity::Gf: return SettingsPanel::tr("&Gf, fuel consumption (kg/h)");
+    case Quantity::Pe: return SettingsPanel::tr("Pe, power (kW)");
+    case Quantity::Me: return SettingsPanel::tr("&Me, torque (N·m)");
+    case Quantity::td: return SettingsPanel::tr("td, dry-bulb temperature (°C)");
+    case Quantity::tw: return SettingsPanel::tr("tw, wet-bulb temperature (°C)");
+    case Quantity::phi: return SettingsPanel::tr("phi, relative humidity (%)");
+    default: {
+        // u_t ... u_Me
+        const std::string_view symbol = batch::symbolOf(q).substr(2);
+        return SettingsPanel::tr("u(%1), standard uncertainty").arg(qs(symbol));
+    }
+    }
+}
+
+// Why the run refuses a column, or what it does with it.
+QString readingOf(const batch::ColumnReading& reading, const std::vector<std::string>& header) {
+    using Kind = batch::ColumnReading::Kind;
+    using Refusal = batch::ColumnReading::Refusal;
+    const QString symbol = qs(batch::symbolOf(reading.quantity));
+    switch (reading.kind) {
+    case Kind::Replaced:
+        return SettingsPanel::tr("a result of an earlier run: replaced");
+    case Kind::Ignored:
+        return SettingsPanel::tr("passed through unread");
+    case Kind::Refused:
+        switch (reading.refusal) {
+        case Refusal::WrongUnit:
+            return SettingsPanel::tr("the name of %1 with the unit %2, not its own: refused")
+                .arg(symbol, qs(reading.unit));
+        case Refusal::CaseVariant:
+            return SettingsPanel::tr("looks like %1 in the other case: refused; choose it for %1 "
+                                     "or set %1 to another column")
+                .arg(symbol);
+        case Refusal::ExpandedUncertainty:
+            return SettingsPanel::tr("an expanded uncertainty where %1 takes a standard one: "
+                                     "refused")
+                .arg(symbol);
+        case Refusal::Duplicate:
+            return SettingsPanel::tr("%1 a second time, beside “%2”: refused")
+                .arg(symbol, reading.other < header.size() ? qs(header[reading.other]) : QString());
+        case Refusal::Stem:
+            return SettingsPanel::tr("the word for %1 in another name, while %1 comes from %2: "
+                                     "refused; choose it for %1 or pass it through with —")
+                .arg(symbol, reading.other < header.size()
+                                 ? QStringLiteral("“%1”").arg(qs(header[reading.other]))
+                                 : SettingsPanel::tr("its value for the whole run"));
+        case Refusal::None:
+            break;
+        }
+        return SettingsPanel::tr("refused");
+    default:
+        return {};
+    }
+}
+
+void addItem(QComboBox* box, const QString& text, const QVariant& data) { box->addItem(text, data); }
+
+} // namespace
+
+SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    typing_ = new QTimer(this);
+    typing_->setSingleShot(true);
+    typing_->setInterval(300);
+    connect(typing_, &QTimer::timeout, this, &SettingsPanel::changed);
+
+    foundText_ = new QLabel(this);
+    foundText_->setWordWrap(true);
+    foundText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    foundText_->setAccessibleName(tr("What was found"));
+    layout->addWidget(foundText_);
+    problem_ = new QLabel(this);
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #a00000"));
+    problem_->setAccessibleName(tr("Problem"));
+    problem_->hide();
+    layout->addWidget(problem_);
+
+    const auto box = [this](const QString& accessible) {
+        auto* combo = new QComboBox(this);
+        combo->setAccessibleName(accessible);
+        connect(combo, &QComboBox::activated, this, &SettingsPanel::choiceChanged);
+        return combo;
+    };
+    const auto labelFor = [this](const QString& caption, QWidget* buddy) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(buddy);
+        return label;
+    };
+
+    auto* file = new QGroupBox(tr("File"), this);
+    auto* fileForm = new QFormLayout(file);
+    encoding_ = box(tr("Encoding"));
+    addItem(encoding_, tr("Found in the file"), QVariant());
+    outputEncoding_ = box(tr("Encoding of the saved file"));
+    addItem(outputEncoding_, tr("As the input"), QVariant());
+    for (text::Encoding e : {text::Encoding::Utf8, text::Encoding::Gb18030, text::Encoding::Utf16le,
+                             text::Encoding::Utf16be}) {
+        addItem(encoding_, qs(text::encodingName(e)), static_cast<int>(e));
+        addItem(outputEncoding_, qs(text::encodingName(e)), static_cast<int>(e));
+    }
+    addItem(outputEncoding_, tr("UTF-8 with byte-order mark"), kMarkedUtf8);
+    separator_ = box(tr("Separator"));
+    addItem(separator_, tr("Found in the file"), QVariant());
+    addItem(separator_, tr("Comma"), int(','));
+    addItem(separator_, tr("Semicolon"), int(';'));
+    addItem(separator_, tr("Tab"), int('\t'));
+    decimal_ = box(tr("Decimal mark"));
+    addItem(decimal_, tr("Found in the file"), QVariant());
+    addItem(decimal_, tr("Point"), int('.'));
+    addItem(decimal_, tr("Comma"), int(','));
+    headerLine_ = new QLabel(this);
+    headerLine_->setAccessibleName(tr("Header line"));
+    fileForm->addRow(labelFor(tr("En&coding:"), encoding_), encoding_);
+    fileForm->addRow(labelFor(tr("Sa&ved as:"), outputEncoding_), outputEncoding_);
+    fileForm->addRow(labelFor(tr("Sep&arator:"), separator_), separator_);
+    fileForm->addRow(labelFor(tr("&Decimal mark:"), decimal_), decimal_);
+    fileForm->addRow(tr("Header line:"), headerLine_);
+    layout->addWidget(file);
+
+    const auto valueBox = [this](Quantity q) {
+        auto* edit = new QLineEdit(this);
+        edit->setAccessibleName(tr("Value of %1 for the whole run").arg(qs(batch::symbolOf(q))));
+        edit->setPlaceholderText(tr("none"));
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            showCommand();
+            typing_->start();
+        });
+        values_[at(q)] = edit;
+        return edit;
+    };
+    // a row per quantity: caption, column, value for the whole run, where it comes from
+    const auto quantityRow = [&](QGridLayout* grid, int row, Quantity q, bool value) {
+        QComboBox* column = box(tr("Column of %1").arg(qs(batch::symbolOf(q))));
+        columns_[at(q)] = column;
+        grid->addWidget(labelFor(captionOf(q), column), row, 0);
+        grid->addWidget(column, row, 1);
+        if (value)
+            grid->addWidget(valueBox(q), row, 2);
+        auto* source = new QLabel(this);
+        source->setAccessibleName(tr("Source of %1").arg(qs(batch::symbolOf(q))));
+        source->setWordWrap(true);
+        sources_[at(q)] = source;
+        grid->addWidget(source, row + 1, 1, 1, 2);
+    };
+
+    auto* run = new QGroupBox(tr("Quantities"), this);
+    auto* grid = new QGridLayout(run);
+    engine_ = box(tr("Engine of rows without an engine column"));
+    addItem(engine_, tr("From the file"), QVariant());
+    addItem(engine_, tr("Gasoline"), static_cast<int>(calc::Engine::Gasoline));
+    addItem(engine_, tr("Diesel"), static_cast<int>(calc::Engine::Diesel));
+    int row = 0;
+    quantityRow(grid, row, Quantity::engine, false);
+    grid->addWidget(engine_, row, 2);
+    row += 2;
+    for (Quantity q : {Quantity::t, Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh}) {
+        quantityRow(grid, row, q, true);
+        row += 2;
+    }
+    for (Quantity q : {Quantity::n, Quantity::Gf, Quantity::Pe, Quantity::Me, Quantity::td,
+                       Quantity::tw, Quantity::phi}) {
+        quantityRow(grid, row, q, false);
+        row += 2;
+    }
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(run);
+
+    refused_ = new QLabel(this);
+    refused_->setWordWrap(true);
+    refused_->setAccessibleName(tr("Columns refused or passed through"));
+    layout->addWidget(refused_);
+
+    uncertaintyToggle_ = new QToolButton(this);
+    uncertaintyToggle_->setText(tr("Standard &uncertainties"));
+    uncertaintyToggle_->setCheckable(true);
+    uncertaintyToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    uncertaintyToggle_->setArrowType(Qt::RightArrow);
+    uncertaintyToggle_->setAccessibleName(tr("Standard uncertainties"));
+    layout->addWidget(uncertaintyToggle_);
+    uncertaintyGroup_ = new QWidget(this);
+    auto* uGrid = new QGridLayout(uncertaintyGroup_);
+    uGrid->setContentsMargins(0, 0, 0, 0);
+    row = 0;
+    for (std::size_t i = 0; i < batch::kUncertainties; ++i) {
+        quantityRow(uGrid, row, static_cast<Quantity>(at(Quantity::u_t) + i), true);
+        row += 2;
+    }
+    uGrid->setColumnStretch(1, 1);
+    uncertaintyGroup_->hide();
+    layout->addWidget(uncertaintyGroup_);
+    connect(uncertaintyToggle_, &QToolButton::toggled, this, [this](bool open) {
+        uncertaintyGroup_->setVisible(open);
+        uncertaintyToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    });
+
+    auto* commandCaption = new QLabel(tr("The same run on the command line:"), this);
+    layout->addWidget(commandCaption);
+    command_ = new QLabel(this);
+    command_->setWordWrap(true);
+    command_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    command_->setAccessibleName(tr("The same run on the command line"));
+    layout->addWidget(command_);
+    layout->addStretch(1);
+
+    fillColumnBoxes();
+    showCommand();
+}
+
+void SettingsPanel::choiceChanged() {
+    if (quiet_)
+        return;
+    showCommand();
+    typing_->stop();
+    emit changed();
+}
+
+QComboBox* SettingsPanel::columnBox(Quantity quantity) const { return columns_[at(quantity)]; }
+QLineEdit* SettingsPanel::valueBox(Quantity quantity) const { return values_[at(quantity)]; }
+
+namespace {
+template <typename T>
+std::optional<T> chosen(const QComboBox* box) {
+    const QVariant data = box->currentData();
+    if (!data.isValid())
+        return std::nullopt;
+    return static_cast<T>(data.toInt());
+}
+void choose(QComboBox* box, const std::optional<int>& value) {
+    box->setCurrentIndex(value ? std::max(0, box->findData(*value)) : 0);
+}
+} // namespace
+
+CurveSettings SettingsPanel::settings() const {
+    CurveSettings s;
+    s.encoding = chosen<text::Encoding>(encoding_);
+    if (outputEncoding_->currentData() == kMarkedUtf8) {
+        s.outputEncoding = text::Encoding::Utf8;
+        s.outputByteOrderMark = true;
+    } else {
+        s.outputEncoding = chosen<text::Encoding>(outputEncoding_);
+    }
+    s.separator = chosen<char>(separator_);
+    s.decimalMark = chosen<char>(decimal_);
+    s.engine = chosen<calc::Engine>(engine_);
+    const auto valueOf = [this](Quantity q) -> std::optional<std::string> {
+        const QString text = values_[at(q)]->text().trimmed();
+        if (text.isEmpty())
+            return std::nullopt;
+        return text.toStdString();
+    };
+    for (std::size_t i = 0; i < kConditions; ++i)
+        s.conditions[i] = valueOf(kConditionQuantities[i]);
+    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+        s.uncertainties[i] = valueOf(static_cast<Quantity>(at(Quantity::u_t) + i));
+    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
+        const QComboBox* column = columns_[q];
+        const QString choice = column->currentData().toString();
+        const std::string symbol(batch::symbolOf(static_cast<Quantity>(q)));
+        if (choice == kNoColumn) {
+            // the column the run would take is passed through instead
+            if (const QString taken = column->property("taken").toString(); !taken.isEmpty())
+                s.ignored.push_back(taken.toStdString());
+        } else if (choice != kAutomatic && !choice.isEmpty()) {
+            s.columns.emplace_back(symbol, choice.toStdString());
+        }
+    }
+    return s;
+}
+
+void SettingsPanel::setSettings(const CurveSettings& s) {
+    quiet_ = true;
+    const auto optionalInt = [](const auto& value) -> std::optional<int> {
+        if (!value)
+            return std::nullopt;
+        return static_cast<int>(*value);
+    };
+    choose(encoding_, optionalInt(s.encoding));
+    choose(outputEncoding_, s.outputByteOrderMark ? std::optional<int>(kMarkedUtf8)
+                                                  : optionalInt(s.outputEncoding));
+    choose(separator_, optionalInt(s.separator));
+    choose(decimal_, optionalInt(s.decimalMark));
+    choose(engine_, optionalInt(s.engine));
+    for (std::size_t i = 0; i < kConditions; ++i)
+        values_[at(kConditionQuantities[i])]->setText(
+            qs(s.conditions[i].value_or(std::string())));
+    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+        values_[at(Quantity::u_t) + i]->setText(qs(s.uncertainties[i].value_or(std::string())));
+    for (QComboBox* column : columns_)
+        column->setCurrentIndex(0);
+    for (const auto& [symbol, header] : s.columns) {
+        if (const std::optional<Quantity> q = batch::quantityNamed(symbol)) {
+            QComboBox* column = columns_[at(*q)];
+            int index = column->findData(qs(header));
+            if (index < 0) {
+                column->addItem(qs(header), qs(header));
+                index = column->count() - 1;
+            }
+            column->setCurrentIndex(index);
+        }
+    }
+    quiet_ = false;
+    showCommand();
+}
+
+void SettingsPanel::resetFileChoices() {
+    quiet_ = true;
+    for (QComboBox* box : {encoding_, outputEncoding_, separator_, decimal_})
+        box->setCurrentIndex(0);
+    for (QComboBox* column : columns_) {
+        column->setCurrentIndex(0);
+        column->setProperty("taken", QString());
+    }
+    quiet_ = false;
+    header_.clear();
+    found_.reset();
+    fillColumnBoxes();
+    showCommand();
+}
+
+void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) {
+    found_ = found;
+    header_.clear();
+    if (!found) {
+        fillColumnBoxes();
+        foundText_->clear();
+        headerLine_->clear();
+        refused_->hide();
+        return;
+    }
+    const batch::RunDescription& d = *found;
+    // the input's columns; the results of an earlier run, which the new ones replace, are no choice
+    QStringList marked;
+    for (std::size_t i = 0; i < d.header.size(); ++i) {
+        const batch::ColumnReading reading =
+            i < d.columns.size() ? d.columns[i] : batch::ColumnReading();
+        if (reading.kind != batch::ColumnReading::Kind::Replaced)
+            header_.push_back(d.header[i]);
+        const QString text = readingOf(reading, d.header);
+        if (!text.isEmpty() && reading.kind != batch::ColumnReading::Kind::Replaced)
+            marked << tr("“%1”: %2").arg(qs(d.header[i]), text);
+    }
+    refused_->setText(marked.join(QLatin1Char('\n')));
+    refused_->setVisible(!marked.isEmpty());
+    fillColumnBoxes();
+    for (std::size_t i = 0; i < d.header.size() && i < d.columns.size(); ++i) {
+        if (d.columns[i].kind != batch::ColumnReading::Kind::Refused)
+            continue;
+        // a refused column is marked where it is offered
+        for (QComboBox* column : columns_) {
+            const int index = column ? column->findData(qs(d.header[i])) : -1;
+            if (index >= 0)
+                column->setItemText(index, qs(d.header[i]) + QStringLiteral(" ⚠"));
+        }
+    }
+
+    const QString separator = d.separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(d.separator));
+    QString text = d.container == batch::RunDescription::Container::Workbook
+                       ? tr("Found: a workbook, sheet “%1”, header on line %2.")
+                             .arg(qs(d.sheet))
+                             .arg(d.headerLine)
+                       : tr("Found: %1, separator %2, decimal mark %3, header on line %4.")
+                             .arg(qs(text::encodingName(d.encoding)), separator,
+                                  QStringLiteral("“%1”").arg(QChar(d.decimalMark)))
+                             .arg(d.headerLine);
+    if (d.unitsLine != 0)
+        text += QLatin1Char(' ') + tr("Units on line %1.").arg(d.unitsLine);
+    foundText_->setText(text);
+    headerLine_->setText(QString::number(d.headerLine));
+    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
+        const batch::QuantitySource& source = d.sources[q];
+        QString where;
+        QString taken;
+        switch (source.kind) {
+        case batch::QuantitySource::Kind::Column:
+            if (source.column < d.header.size()) {
+                taken = qs(d.header[source.column]);
+                where = tr("column “%1”").arg(taken);
+            }
+            break;
+        case batch::QuantitySource::Kind::Option:
+            where = tr("the value for the whole run, %1").arg(qs(source.option));
+            break;
+        case batch::QuantitySource::Kind::Psychrometer:
+            where = tr("from td, tw and phi");
+            break;
+        case batch::QuantitySource::Kind::Absent:
+            where = tr("absent");
+            break;
+        }
+        sources_[q]->setText(where);
+        // kept while "—" is chosen, when the run no longer names it
+        if (!taken.isEmpty())
+            columns_[q]->setProperty("taken", taken);
+    }
+}
+
+void SettingsPanel::setProblem(const QString& problem) {
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
+}
+
+void SettingsPanel::fillColumnBoxes() {
+    quiet_ = true;
+    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
+        QComboBox* column = columns_[q];
+        if (!column)
+            continue;
+        const QVariant current = column->currentData();
+        column->clear();
+        column->addItem(tr("As found"), kAutomatic);
+        column->addItem(QStringLiteral("—"), kNoColumn);
+        for (const std::string& name : header_) {
+            column->addItem(qs(name), qs(name));
+        }
+        const int index = column->findData(current);
+        if (index >= 0)
+            column->setCurrentIndex(index);
+        else if (current.isValid() && current.toString() != kAutomatic) {
+            column->addItem(current.toString(), current);
+            column->setCurrentIndex(column->count() - 1);
+        }
+    }
+    quiet_ = false;
+}
+
+void SettingsPanel::showCommand() {
+    QStringList arguments{QStringLiteral("fenquar-batch")};
+    for (const std::string& argument : settings().batchArguments()) {
+        QString text = qs(argument);
+        if (text.isEmpty() || text.contains(QRegularExpression(QStringLiteral("[^\\w@%+=:,./-]"))))
+            text = QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("'\\''")) +
+                   QLatin1Char('\'');
+        arguments << text;
+    }
+    arguments << tr("FILE") << QStringLiteral("-o") << tr("OUTPUT");
+    command_->setText(arguments.join(QLatin1Char(' ')));
+}
+
+} // namespace curveui

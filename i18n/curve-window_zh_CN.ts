@@ -1,0 +1,464 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>curveui::ChartView</name>
+    <message>
+        <source>Chart of the corrected curve</source>
+        <translation>修正曲线图</translation>
+    </message>
+    <message>
+        <source>Open a measured curve (Ctrl+O) or drop one here.</source>
+        <translation>打开测量曲线（Ctrl+O）或将文件拖放到此处。</translation>
+    </message>
+    <message>
+        <source>No row has a correction factor.</source>
+        <translation>没有一行得出修正系数。</translation>
+    </message>
+    <message>
+        <source>Line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::CurveWindow</name>
+    <message>
+        <source>Rows and their results</source>
+        <translation>数据行及其结果</translation>
+    </message>
+    <message>
+        <source>Summary of the run</source>
+        <translation>计算摘要</translation>
+    </message>
+    <message>
+        <source>Progress of the run</source>
+        <translation>计算进度</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>停止(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Stop the run</source>
+        <translation>停止计算</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>打开(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>&amp;Recent files</source>
+        <translation>最近打开(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Save results…</source>
+        <translation>保存结果(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>Save the results</source>
+        <translation>保存结果</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV 文件 (*.csv);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Export report…</source>
+        <translation>导出报告(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>Export the report</source>
+        <translation>导出报告</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)</source>
+        <translation>PDF (*.pdf);;SVG 页面 (*.svg);;PNG 页面 (*.png)</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>打印(&amp;P)…</translation>
+    </message>
+    <message>
+        <source>Print pre&amp;view…</source>
+        <translation>打印预览(&amp;V)…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>退出(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>选项(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>The language changes when the window is opened again.</source>
+        <translation>重新打开窗口后改用所选语言。</translation>
+    </message>
+    <message>
+        <source>Cannot read “%1”: %2</source>
+        <translation>无法读取“%1”：%2</translation>
+    </message>
+    <message>
+        <source>No results: %1</source>
+        <translation>没有结果：%1</translation>
+    </message>
+    <message>
+        <source>Wait until the file being written is finished.</source>
+        <translation>请等待正在写入的文件完成。</translation>
+    </message>
+    <message>
+        <source>The report must be a .pdf, .svg or .png file.</source>
+        <translation>报告必须是 .pdf、.svg 或 .png 文件。</translation>
+    </message>
+    <message>
+        <source>Stopped: nothing was written.</source>
+        <translation>已停止：未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Cannot write the file: %1</source>
+        <translation>无法写入文件：%1</translation>
+    </message>
+    <message>
+        <source>Saved %1.</source>
+        <translation>已保存 %1。</translation>
+    </message>
+    <message>
+        <source>Exported %1.</source>
+        <translation>已导出 %1。</translation>
+    </message>
+    <message>
+        <source>Cannot write the report: %1</source>
+        <translation>无法写入报告：%1</translation>
+    </message>
+    <message>
+        <source>Cannot print the report: %1</source>
+        <translation>无法打印报告：%1</translation>
+    </message>
+    <message>
+        <source>The results of “%1” are not saved. Save them?</source>
+        <translation>“%1”的结果尚未保存。是否保存？</translation>
+    </message>
+    <message>
+        <source>Fenquar Curve Correction</source>
+        <translation>Fenquar 曲线校正</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)</source>
+        <translation>CSV 文件 (*.csv);;Excel 工作簿 (*.xlsx);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 rows, %2 failed</source>
+        <translation>%1 行，%2 行失败</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 rows; the results are incomplete.</source>
+        <translation>已在 %1 行后停止，结果不完整。</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::Prompts</name>
+    <message>
+        <source>Open a measured curve</source>
+        <translation>打开测量曲线</translation>
+    </message>
+    <message>
+        <source>Measured curves (*.csv *.txt *.xlsx);;All files (*)</source>
+        <translation>测量曲线 (*.csv *.txt *.xlsx);;所有文件 (*)</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::SettingsPanel</name>
+    <message>
+        <source>Engine</source>
+        <translation>发动机</translation>
+    </message>
+    <message>
+        <source>&amp;t, intake temperature (°C)</source>
+        <translation>t，进气温度（°C）(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;P, site pressure (kPa)</source>
+        <translation>P，大气压力（kPa）(&amp;P)</translation>
+    </message>
+    <message>
+        <source>P&amp;w, water-vapour pressure (kPa)</source>
+        <translation>Pw，水蒸气分压（kPa）(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;r, boost ratio</source>
+        <translation>r，增压比(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;n, speed (r/min)</source>
+        <translation>n，转速（r/min）(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Gf, fuel consumption (kg/h)</source>
+        <translation>Gf，耗油量（kg/h）(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Me, torque (N·m)</source>
+        <translation>Me，扭矩（N·m）(&amp;M)</translation>
+    </message>
+    <message>
+        <source>td, dry-bulb temperature (°C)</source>
+        <translation>td，干球温度（°C）</translation>
+    </message>
+    <message>
+        <source>tw, wet-bulb temperature (°C)</source>
+        <translation>tw，湿球温度（°C）</translation>
+    </message>
+    <message>
+        <source>phi, relative humidity (%)</source>
+        <translation>phi，相对湿度（%）</translation>
+    </message>
+    <message>
+        <source>u(%1), standard uncertainty</source>
+        <translation>u(%1)，标准不确定度</translation>
+    </message>
+    <message>
+        <source>looks like %1 in the other case: refused; choose it for %1 or set %1 to another column</source>
+        <translation>与 %1 仅大小写不同：拒绝；可将其选为 %1 的列，或为 %1 选择其他列</translation>
+    </message>
+    <message>
+        <source>a result of an earlier run: replaced</source>
+        <translation>上次计算的结果列：将被替换</translation>
+    </message>
+    <message>
+        <source>What was found</source>
+        <translation>检测结果</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>问题</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Found in the file</source>
+        <translation>自动检测</translation>
+    </message>
+    <message>
+        <source>Encoding of the saved file</source>
+        <translation>保存文件的编码</translation>
+    </message>
+    <message>
+        <source>As the input</source>
+        <translation>与输入相同</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>分隔符</translation>
+    </message>
+    <message>
+        <source>Comma</source>
+        <translation>逗号</translation>
+    </message>
+    <message>
+        <source>Semicolon</source>
+        <translation>分号</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>制表符</translation>
+    </message>
+    <message>
+        <source>Decimal mark</source>
+        <translation>小数点</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>句点</translation>
+    </message>
+    <message>
+        <source>Header line</source>
+        <translation>表头行</translation>
+    </message>
+    <message>
+        <source>En&amp;coding:</source>
+        <translation>编码(&amp;C)：</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ved as:</source>
+        <translation>保存编码(&amp;V)：</translation>
+    </message>
+    <message>
+        <source>&amp;Decimal mark:</source>
+        <translation>小数点(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>Header line:</source>
+        <translation>表头行：</translation>
+    </message>
+    <message>
+        <source>Value of %1 for the whole run</source>
+        <translation>整个计算的 %1 值</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Column of %1</source>
+        <translation>%1 的列</translation>
+    </message>
+    <message>
+        <source>Source of %1</source>
+        <translation>%1 的来源</translation>
+    </message>
+    <message>
+        <source>Quantities</source>
+        <translation>物理量</translation>
+    </message>
+    <message>
+        <source>Engine of rows without an engine column</source>
+        <translation>无机型列时的发动机类型</translation>
+    </message>
+    <message>
+        <source>From the file</source>
+        <translation>来自文件</translation>
+    </message>
+    <message>
+        <source>Gasoline</source>
+        <translation>汽油机</translation>
+    </message>
+    <message>
+        <source>Diesel</source>
+        <translation>柴油机</translation>
+    </message>
+    <message>
+        <source>Columns refused or passed through</source>
+        <translation>被拒绝或原样保留的列</translation>
+    </message>
+    <message>
+        <source>Standard &amp;uncertainties</source>
+        <translation>标准不确定度(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Standard uncertainties</source>
+        <translation>标准不确定度</translation>
+    </message>
+    <message>
+        <source>The same run on the command line:</source>
+        <translation>等效的命令行：</translation>
+    </message>
+    <message>
+        <source>The same run on the command line</source>
+        <translation>等效的命令行</translation>
+    </message>
+    <message>
+        <source>tab</source>
+        <translation>制表符</translation>
+    </message>
+    <message>
+        <source>Found: %1, separator %2, decimal mark %3, header on line %4.</source>
+        <translation>检测到：%1，分隔符 %2，小数点 %3，表头在第 %4 行。</translation>
+    </message>
+    <message>
+        <source>column “%1”</source>
+        <translation>列“%1”</translation>
+    </message>
+    <message>
+        <source>absent</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>“%1”: %2</source>
+        <translation>“%1”：%2</translation>
+    </message>
+    <message>
+        <source>As found</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>输出文件</translation>
+    </message>
+    <message>
+        <source>V&amp;h, displacement (L)</source>
+        <translation>Vh，排量（L）(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Pe, power (kW)</source>
+        <translation>Pe，功率（kW）</translation>
+    </message>
+    <message>
+        <source>Sep&amp;arator:</source>
+        <translation>分隔符(&amp;A)：</translation>
+    </message>
+    <message>
+        <source>passed through unread</source>
+        <translation>原样保留，不读取</translation>
+    </message>
+    <message>
+        <source>the name of %1 with the unit %2, not its own: refused</source>
+        <translation>%1 的名称但单位为 %2，不是其单位：拒绝</translation>
+    </message>
+    <message>
+        <source>an expanded uncertainty where %1 takes a standard one: refused</source>
+        <translation>扩展不确定度，而 %1 需要标准不确定度：拒绝</translation>
+    </message>
+    <message>
+        <source>%1 a second time, beside “%2”: refused</source>
+        <translation>与“%2”重复给出 %1：拒绝</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>UTF-8 with byte-order mark</source>
+        <translation>UTF-8（带字节顺序标记）</translation>
+    </message>
+    <message>
+        <source>Found: a workbook, sheet “%1”, header on line %2.</source>
+        <translation>检测到：工作簿，工作表“%1”，表头在第 %2 行。</translation>
+    </message>
+    <message>
+        <source>Units on line %1.</source>
+        <translation>单位在第 %1 行。</translation>
+    </message>
+    <message>
+        <source>the value for the whole run, %1</source>
+        <translation>整个计算的取值 %1</translation>
+    </message>
+    <message>
+        <source>from td, tw and phi</source>
+        <translation>由 td、tw 和 phi 计算</translation>
+    </message>
+    <message>
+        <source>the word for %1 in another name, while %1 comes from %2: refused; choose it for %1 or pass it through with —</source>
+        <translation>另一名称中含有 %1 的字样，而 %1 已来自 %2：拒绝；可将其选为 %1 的列，或用“—”原样保留</translation>
+    </message>
+    <message>
+        <source>its value for the whole run</source>
+        <translation>整个计算的取值</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,379 @@
+// The curve window through its widgets: what it saves is byte for byte what
+// fenquar-batch writes for the same settings, its table and chart show the
+// rows' figures, a file it cannot read leaves it as it was, a long run stops
+// on request, and a file dropped on it opens.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <iconv.h>
+
+#include "chart_view.h"
+#include "curve_window.h"
+#include "prompts.h"
+#include "row_model.h"
+#include "settings_panel.h"
+#include "words.h"
+
+using namespace curveui;
+using batch::Quantity;
+
+namespace {
+
+class RecordingPrompts final : public Prompts {
+public:
+    QStringList errors;
+    QStringList questions;
+    Unsaved answer = Unsaved::Cancel;
+    QString saveName;
+
+    void showError(QWidget*, const QString& text) override { errors << text; }
+    Unsaved askUnsaved(QWidget*, const QString& text) override {
+        questions << text;
+        return answer;
+    }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return saveName;
+    }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray toGb18030(const QByteArray& utf8) {
+    iconv_t converter = iconv_open("GB18030", "UTF-8");
+    QByteArray out(utf8.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = static_cast<std::size_t>(utf8.size());
+    char* o = out.data();
+    std::size_t outLeft = static_cast<std::size_t>(out.size());
+    iconv(converter, &in, &inLeft, &o, &outLeft);
+    iconv_close(converter);
+    out.resize(out.size() - static_cast<qsizetype>(outLeft));
+    return out;
+}
+
+// fenquar-batch's output for the same settings as the window's.
+QByteArray batchOutput(const CurveSettings& settings, const QString& input, const QString& output) {
+    QStringList arguments;
+    for (const std::string& argument : settings.batchArguments())
+        arguments << QString::fromStdString(argument);
+    arguments << input << QStringLiteral("-o") << output;
+    QProcess batch;
+    batch.start(QStringLiteral(FENQUAR_BATCH), arguments);
+    if (!batch.waitForFinished(60000) || batch.exitCode() > 1)
+        qWarning() << "fenquar-batch" << arguments << batch.readAllStandardError();
+    return readAll(output);
+}
+
+// Chooses the item with this text as a user does, with the arrow keys.
+void choose(QComboBox* box, const QString& text) {
+    const int target = box->findText(text);
+    QVERIFY2(target >= 0, qPrintable(text));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    while (box->currentIndex() < target)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+void type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class CurveWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::unique_ptr<QSettings> settings_;
+    RecordingPrompts prompts_;
+
+    std::unique_ptr<CurveWindow> makeWindow() {
+        settings_ = std::make_unique<QSettings>(folder_.filePath(QStringLiteral("settings.ini")),
+                                                QSettings::IniFormat);
+        settings_->clear();
+        prompts_ = RecordingPrompts();
+        auto window = std::make_unique<CurveWindow>(prompts_, *settings_);
+        window->show();
+        return window;
+    }
+    // Until the typing pause is over and every run has ended.
+    static void settle(CurveWindow& window) {
+        QTest::qWait(400);
+        window.waitForRuns();
+    }
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+    // A GB18030 export with a title line, semicolons, decimal commas, Chinese headers.
+    QString gbkFile() {
+        const QString name = path(QStringLiteral("bench-gbk.csv"));
+        write(name, toGb18030("台架试验 2024-05-06\r\n"
+                              "转速;耗油量;功率;扭矩;进气温度;大气压力;水蒸气分压;增压比\r\n"
+                              "1000;13,6;75,40;720;26,8;99,62;1,62;1,04\r\n"
+                              "1400;22,0;129,02;880;28,3;99,58;1,66;1,38\r\n"
+                              "2000;31,2;176,98;845;31,2;99,54;;1,76\r\n"));
+        return name;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(folder_.isValid()); }
+
+    void savesWhatTheCommandLineWrites_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("change");
+        const QString example = QStringLiteral(FENQUAR_EXAMPLES "/full-load-curve.csv");
+        QTest::newRow("example, diesel 6.5 L") << example << QString();
+        QTest::newRow("example, t column passed by, t given") << example << "no t column";
+        QTest::newRow("example, uncertainties") << example << "uncertainties";
+        QTest::newRow("example, written as GB18030, sorted view") << example << "gb18030 sorted";
+        QTest::newRow("GBK export, semicolons, decimal commas") << gbkFile() << QString();
+        QTest::newRow("GBK export, Pw from Pe's column") << gbkFile() << "Pw from 功率";
+        const QString units = path(QStringLiteral("units.csv"));
+        write(units, "n,Gf,Pe,Me,r,t,P,Pw\r\nr/min,kg/h,kW,N·m,,°C,kPa,kPa\r\n"
+                     "1000,13.6,75.40,720,1.04,26.8,99.62,1.62\r\n"
+                     "1400,22.0,129.02,880,1.38,28.3,99.58,1.66\r\n");
+        QTest::newRow("a units line below the header") << units << QString();
+    }
+    void savesWhatTheCommandLineWrites() {
+        QFETCH(QString, input);
+        QFETCH(QString, change);
+        auto window = makeWindow();
+        SettingsPanel* panel = window->settingsPanel();
+        window->open(input);
+        settle(*window);
+        // the example has neither engine nor Vh: the run says so and waits for them
+        QVERIFY(prompts_.errors.isEmpty());
+        choose(panel->engineBox(), SettingsPanel::tr("Diesel"));
+        type(panel->valueBox(Quantity::Vh), QStringLiteral("6.5"));
+        settle(*window);
+        if (change == QLatin1String("no t column")) {
+            choose(panel->columnBox(Quantity::t), QStringLiteral("—"));
+            type(panel->valueBox(Quantity::t), QStringLiteral("25"));
+        } else if (change == QLatin1String("uncertainties")) {
+            QVERIFY(panel->uncertaintyGroup()->isHidden());
+            QTest::mouseClick(panel->uncertaintyToggle(), Qt::LeftButton);
+            QVERIFY(panel->uncertaintyGroup()->isVisible());
+            type(panel->valueBox(Quantity::u_t), QStringLiteral("0.5"));
+            type(panel->valueBox(Quantity::u_P), QStringLiteral("0.1"));
+        } else if (change.startsWith(QLatin1String("gb18030"))) {
+            choose(panel->outputEncodingBox(), QStringLiteral("GB18030"));
+            settle(*window);
+            window->sortedRows()->sort(0, Qt::DescendingOrder);
+        } else if (change == QLatin1String("Pw from 功率")) {
+            choose(panel->columnBox(Quantity::Pw), QStringLiteral("功率"));
+        }
+        settle(*window);
+        QVERIFY2(window->shownState() &&
+                     window->shownState()->outcome == BackgroundRun::Outcome::Finished,
+                 qPrintable(window->shownState() ? QString::fromStdString(window->shownState()->failure)
+                                                 : QString()));
+        QVERIFY(window->rowModel()->rowCount() > 0);
+
+        const CurveSettings settings = panel->settings();
+        const QString saved = path(QStringLiteral("window.csv"));
+        QVERIFY(window->saveResults(saved));
+        window->waitForRuns();
+        QVERIFY(!window->unsavedResults());
+        const QByteArray expected = batchOutput(settings, input, path(QStringLiteral("batch.csv")));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readAll(saved), expected);
+        QVERIFY(prompts_.errors.isEmpty());
+        // a workbook by its name, as -o FILE.xlsx makes it (its creation time aside)
+        const QString workbook = path(QStringLiteral("window.xlsx"));
+        QVERIFY(window->saveResults(workbook));
+        window->waitForRuns();
+        const QByteArray batchWorkbook =
+            batchOutput(settings, input, path(QStringLiteral("batch.xlsx")));
+        QVERIFY(readAll(workbook).startsWith("PK\x03\x04"));
+        QCOMPARE(readAll(workbook).size(), batchWorkbook.size());
+
+        // the table is the same rows (in UTF-8), whatever order the view shows
+        RowModel* model = window->rowModel();
+        const QString expectedText = QString::fromUtf8(
+            batchOutput([&] {
+                CurveSettings utf8 = settings;
+                utf8.outputEncoding = text::Encoding::Utf8;
+                return utf8;
+            }(), input, path(QStringLiteral("batch-utf8.csv"))));
+        QStringList lines = expectedText.split(QRegularExpression(QStringLiteral("\r?\n")),
+                                               Qt::SkipEmptyParts);
+        const int headerAt = static_cast<int>(window->shownState()->found->headerLine) - 1;
+        lines = lines.mid(headerAt);
+        QCOMPARE(model->rowCount(), lines.size() - 1);
+        const QChar separator = QChar(model->rows()->separator());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            QCOMPARE(cells.join(separator), lines[row + 1]);
+        }
+        // the chart's rows are the table's, figure for figure
+        const ChartRows& chart = window->chart()->rows();
+        QVERIFY(!chart.rows.empty());
+        const int X = model->columnNamed("X");
+        for (std::size_t i = 0; i < chart.rows.size(); ++i)
+            QCOMPARE(chart.rows[i].X, model->field(static_cast<int>(chart.records[i]), X));
+    }
+
+    void tableMarksFailedRowsAndCopiesAsTabSeparated() {
+        const QString input = path(QStringLiteral("failing.csv"));
+        write(input, "n,Gf,t,P,Pw,r,Vh,engine,note\n"
+                     "1000,13.6,26.8,99.62,1.62,1.04,6.5,diesel,\"a, b\"\n"
+                     "1200,,27.5,99.60,1.64,1.22,6.5,diesel,x\n");
+        auto window = makeWindow();
+        window->open(input);
+        settle(*window);
+        RowModel* model = window->rowModel();
+        QCOMPARE(model->rowCount(), 2);
+        const int error = model->columnNamed("error");
+        QVERIFY(error >= 0);
+        QVERIFY(model->field(0, error).empty());
+        const QString reason = QString::fromStdString(model->field(1, error));
+        QVERIFY(reason.startsWith(QLatin1String("Gf:")));
+        QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), reason);
+        QVERIFY(model->index(1, 0).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(model->index(0, model->columnNamed("note")).data().toString(), QStringLiteral("a, b"));
+
+        QTableView* table = window->table();
+        table->setFocus();
+        table->selectionModel()->select(
+            QItemSelection(table->model()->index(0, 0), table->model()->index(1, 1)),
+            QItemSelectionModel::ClearAndSelect);
+        QTest::keySequence(window.get(), QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1000\t13.6\n1200\t\n"));
+    }
+
+    void aFileThatCannotBeReadLeavesTheWindowAsItWas_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // null: no such file
+        QTest::newRow("missing") << "missing.csv" << QByteArray();
+        QTest::newRow("empty") << "empty.csv" << QByteArray("");
+        QTest::newRow("a folder") << "." << QByteArray();
+        QTest::newRow("not UTF-16 after its mark") << "broken.csv" << QByteArray("\xff\xfe\x00\xd8", 4);
+    }
+    void aFileThatCannotBeReadLeavesTheWindowAsItWas() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString good = path(QStringLiteral("good.csv"));
+        write(good, "n,Gf,t,P,Pw,r,Vh,engine\n1000,13.6,26.8,99.62,1.62,1.04,6.5,diesel\n");
+        const QString bad = name == QLatin1String(".") ? folder_.path() : path(name);
+        if (!bytes.isNull())
+            write(bad, bytes);
+        auto window = makeWindow();
+        window->open(good);
+        settle(*window);
+        QCOMPARE(window->rowModel()->rowCount(), 1);
+        prompts_.answer = Prompts::Unsaved::Discard; // the results of the good file
+        QVERIFY(window->open(bad));
+        settle(*window);
+        QCOMPARE(prompts_.errors.size(), 1);
+        QVERIFY2(prompts_.errors.front().contains(name == QLatin1String(".") ? folder_.path() : name),
+                 qPrintable(prompts_.errors.front()));
+        QCOMPARE(window->currentFile(), good);
+        QCOMPARE(window->rowModel()->rowCount(), 1);
+        QVERIFY(window->action(QStringLiteral("save"))->isEnabled());
+        QCOMPARE(window->recentFiles().size(), 1);
+    }
+
+    void aLongRunStopsWhenCancelled() {
+        const QString input = path(QStringLiteral("long.csv"));
+        {
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("n,Gf,t,P,Pw,r,Vh,engine\n");
+            const QByteArray row = "1000,13.6,26.8,99.62,1.62,1.04,6.5,diesel\n";
+            for (int i = 0; i < 400000; ++i)
+                file.write(row);
+        }
+        auto window = makeWindow();
+        window->open(input);
+        QTRY_VERIFY_WITH_TIMEOUT(window->rowModel()->rowCount() > 0, 5000);
+        QVERIFY(window->cancelButton()->isVisible());
+        QVERIFY(window->progressBar()->isVisible());
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        window->waitForRuns();
+        QCOMPARE(window->shownState()->outcome, BackgroundRun::Outcome::Cancelled);
+        QVERIFY(window->rowModel()->rowCount() < 400000);
+        QVERIFY(!window->cancelButton()->isVisible());
+        QVERIFY(!window->unsavedResults());
+    }
+
+    void aDroppedFileOpensAndClosingAsksAboutUnsavedResults() {
+        const QString input = path(QStringLiteral("dropped.csv"));
+        write(input, "n,Gf,t,P,Pw,r,Vh,engine\n1000,13.6,26.8,99.62,1.62,1.04,6.5,diesel\n");
+        auto window = makeWindow();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(input)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        QTRY_COMPARE(window->currentFile(), input);
+        settle(*window);
+        QCOMPARE(window->rowModel()->rowCount(), 1);
+        QVERIFY(window->unsavedResults());
+        QCOMPARE(window->recentFiles(), QStringList{input});
+
+        prompts_.answer = Prompts::Unsaved::Cancel;
+        QVERIFY(!window->close());
+        QCOMPARE(prompts_.questions.size(), 1);
+        prompts_.answer = Prompts::Unsaved::Save;
+        prompts_.saveName = path(QStringLiteral("on-close.csv"));
+        QVERIFY(window->close());
+        QCOMPARE(readAll(prompts_.saveName),
+                 batchOutput({}, input, path(QStringLiteral("on-close-batch.csv"))));
+    }
+
+    void everyBoxHasAnAccessibleName() {
+        auto window = makeWindow();
+        for (QWidget* box : window->findChildren<QWidget*>()) {
+            if (qobject_cast<QComboBox*>(box) || qobject_cast<QLineEdit*>(box) ||
+                qobject_cast<QPushButton*>(box) || qobject_cast<QTableView*>(box)) {
+                if (box->parent() && qobject_cast<QComboBox*>(box->parent()))
+                    continue; // a combo box's own line edit
+                QVERIFY2(!box->accessibleName().isEmpty() ||
+                             (qobject_cast<QPushButton*>(box) &&
+                              !static_cast<QPushButton*>(box)->text().isEmpty()),
+                         qPrintable(box->metaObject()->className()));
+            }
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    words::use(words::Language::English);
+    CurveWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_curve_window.moc"
