@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "run.h"
@@ -33,6 +34,21 @@ std::string curve(int rows) {
     return csv;
 }
 
+// A long logged run: 200 sweeps of a thousand speeds each, the site in range
+// but for one hot row in a thousand, which the table must print.
+std::string longCurve(int rows) {
+    std::string csv = "n,Gf,Pe,Me,r,t,P,Pw\n";
+    for (int i = 0; i < rows; ++i) {
+        const int step = i % 1000;
+        csv += std::to_string(800 + 2 * step) + "," + std::to_string(10 + step / 40) + "." +
+               std::to_string(i % 10) + "," + std::to_string(60 + step / 8) + ".5," +
+               std::to_string(700 + i % 90) + ",1." + std::to_string(10 + i % 80) + "," +
+               (i % 1000 == 500 ? "41" : std::to_string(20 + i % 15)) + ".4,99." +
+               std::to_string(10 + i % 80) + ",1." + std::to_string(50 + i % 40) + "\n";
+    }
+    return csv;
+}
+
 batch::RunOptions dieselSite() {
     batch::RunOptions options;
     options.engine = calc::Engine::Diesel;
@@ -41,7 +57,8 @@ batch::RunOptions dieselSite() {
 }
 
 void Report(benchmark::State& state, const char* extension) {
-    const std::string input = curve(int(state.range(0)));
+    const int rows = int(state.range(0));
+    const std::string input = rows > 10000 ? longCurve(rows) : curve(rows);
     const fs::path dir =
         fs::temp_directory_path() / ("fenquar-report-bench." + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -54,6 +71,10 @@ void Report(benchmark::State& state, const char* extension) {
         runReport.write();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // the process's peak so far: run a long case alone (--benchmark_filter) to read its own
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
     fs::remove_all(dir);
 }
 
@@ -73,6 +94,13 @@ BENCHMARK(CorrectOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Report, Pdf, "pdf")->Arg(12)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Report, Svg, "svg")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Report, Png, "png")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A long run: the table a sample, the chart every row; its memory bounded by
+// what is printed (the aim: under 100 MB and 10 s for 200,000 rows).
+BENCHMARK_CAPTURE(Report, LongPdf, "pdf")
+    ->Arg(200000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -376,6 +376,41 @@ int cli::runBatch(int argc, char** argv) {
                       "Chinese) or en; by default that of the locale"))
         ->type_name("LANG")
         ->check(CLI::IsMember({"zh", "en"}));
+    // what was tested, for the report's header; a key: value block above the
+    // input's header gives the same, and these win over it
+    report::Identification identification;
+    const std::pair<const char*, std::string*> identificationOptions[] = {
+        {"--title", &identification.title},
+        {"--engine-model", &identification.engineModel},
+        {"--engine-serial", &identification.engineSerial},
+        {"--maker", &identification.maker},
+        {"--fuel", &identification.fuel},
+        {"--bench", &identification.bench},
+        {"--test-date", &identification.testDate},
+        {"--operator", &identification.operatorName},
+        {"--remarks", &identification.remarks},
+    };
+    for (const auto& [name, field] : identificationOptions)
+        app.add_option(name, *field, std::string("the report's ") + (name + 2) + " line")
+            ->type_name("TEXT");
+    report::Layout reportLayout;
+    std::string reportSort = "file";
+    app.add_option("--report-max-rows", reportLayout.maxRows,
+                   "above this many rows the report's table prints every k-th row (the chart "
+                   "draws them all); default 500")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--report-detail", reportLayout.detail,
+                 "the report's table also shows fm and its regime");
+    app.add_option("--report-sort", reportSort,
+                   "the report's chart: file (each sweep a line of its own, the default) or n "
+                   "(one line sorted by speed)")
+        ->type_name("ORDER")
+        ->check(CLI::IsMember({"file", "n"}));
+    app.add_option("--report-dpi", reportLayout.dotsPerInch,
+                   "the resolution of a PNG report; default 150")
+        ->type_name("DPI")
+        ->check(CLI::Range(72, 600));
 
     try {
         app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
@@ -384,6 +419,7 @@ int cli::runBatch(int argc, char** argv) {
         return app.exit(e) == 0 ? kAllRowsCorrected : kCannotRun;
     }
 
+    reportLayout.sortByN = reportSort == "n";
     if (!engine.empty())
         options.engine = batch::engineNamed(engine);
     std::string* siteValues[] = {&t, &P, &Pw, &r, &Vh};
@@ -478,7 +514,8 @@ int cli::runBatch(int argc, char** argv) {
             outputs.claim(reportPath);
             if (reportHasPageFiles(reportPath))
                 outputs.claimPagesOf(reportPath);
-            runReport = makeReport(reportPath, reportLanguage == "en", input, FENQUAR_VERSION);
+            runReport = makeReport(reportPath, reportLanguage == "en", input, FENQUAR_VERSION,
+                                   identification, reportLayout);
         }
         output::Target target(output, inputStatus);
         const batch::RunSummary summary =

@@ -9,11 +9,13 @@ namespace {
 class Report : public BatchReport {
 public:
     Report(const std::string& path, bool english, const std::string& inputName,
-           const std::string& version)
+           const std::string& version, const report::Identification& identification,
+           const report::Layout& layout)
         : report_(path, english ? report::Language::English : report::Language::Chinese,
-                  inputName, version) {}
+                  inputName, version, identification, layout) {}
 
     void row(const batch::RowView& row) override { report_.row(row); }
+    void preamble(std::string_view line) override { report_.preamble(line); }
     int write(const Placement& place) override {
         try {
             return report_.write(place);
@@ -34,9 +36,12 @@ bool reportHasPageFiles(const std::string& path) {
 }
 
 std::unique_ptr<BatchReport> makeReport(const std::string& path, bool english,
-                                        const std::string& inputName, const std::string& version) {
+                                        const std::string& inputName, const std::string& version,
+                                        const report::Identification& identification,
+                                        const report::Layout& layout) {
     try {
-        return std::make_unique<Report>(path, english, inputName, version);
+        return std::make_unique<Report>(path, english, inputName, version, identification,
+                                        layout);
     } catch (const report::Error& e) {
         throw ReportError(e.what());
     }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "report_settings.h"
 #include "run.h"
 
 namespace cli {
@@ -32,6 +33,8 @@ bool reportHasPageFiles(const std::string& path);
 
 // Throws ReportError for a file it cannot write, before any row is read.
 std::unique_ptr<BatchReport> makeReport(const std::string& path, bool english,
-                                        const std::string& inputName, const std::string& version);
+                                        const std::string& inputName, const std::string& version,
+                                        const report::Identification& identification,
+                                        const report::Layout& layout);
 
 } // namespace cli

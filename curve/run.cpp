@@ -609,6 +609,8 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
                 const HeaderLine fields = splitLine(withoutLineEnd(copied), separator, options);
                 sink.raw(copied, fields.views);
             }
+            if (observer)
+                observer->preamble(withoutLineEnd(copied));
         }
         rows.header(found.header);
         if (d.unitsLine != 0)

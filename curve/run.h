@@ -84,6 +84,8 @@ class RunObserver {
 public:
     virtual ~RunObserver() = default;
     virtual void row(const RowView& row) = 0;
+    // Each line above the header, without its line end, before the first row.
+    virtual void preamble(std::string_view /*line*/) {}
 };
 
 // How the file is written; each left empty is found in the file itself.

@@ -8,6 +8,17 @@
 
 namespace report::draw {
 
+QString withDecimalMark(const QString& text, const calc::NumberFormat& format) {
+    if (format.decimalSeparator == ".")
+        return text;
+    QString out = text;
+    const QString mark = qs(format.decimalSeparator);
+    for (qsizetype i = out.size() - 2; i > 0; --i)
+        if (out[i] == QLatin1Char('.') && out[i - 1].isDigit() && out[i + 1].isDigit())
+            out.replace(i, 1, mark);
+    return out;
+}
+
 QRectF scaled(const QRectF& r, qreal by) {
     return QRectF(r.x() * by, r.y() * by, r.width() * by, r.height() * by);
 }

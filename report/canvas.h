@@ -36,6 +36,12 @@ inline QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// A text of the catalogue (words::translate) as Qt's.
+inline QString tr(const std::string& s) { return qs(s); }
+
+// A page text's own numbers ("0.9 to 1.1") in the run's decimal mark.
+QString withDecimalMark(const QString& text, const calc::NumberFormat& format);
+
 // Fonts are made at ten times their size and drawn scaled down: the font
 // engine rounds advances to whole pixels, which at 7 px would be off by a tenth.
 inline constexpr qreal kFontScale = 10;

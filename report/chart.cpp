@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "canvas.h"
 #include "words.h"
@@ -14,18 +16,19 @@ using namespace draw;
 
 namespace {
 
-QString tr(const std::string& text) { return qs(text); }
-
 constexpr double kNone = NAN;
 
 // One row's figures as the chart places them; NaN where the row has none.
+// Singles: a chart's positions need no more, and a long run keeps one per row.
 struct Point {
-    std::size_t row;
-    double n, Pe, Peo, Me, Meo, X, UPeo, UMeo, UX;
+    std::uint32_t row;
+    float n, Pe, Peo, Me, Meo, X, UPeo, UMeo, UX;
+    bool sweepStart; // the first of a sweep: no line from the point before
+    bool advised;
 };
 
 // The vertical sizes of the chart at its page size.
-constexpr qreal kLegendLine = 16, kLegendWrap = 11, kMainHeight = 172, kGap = 10;
+constexpr qreal kLegendLine = 16, kLegendWrap = 11, kMaxWrapped = 2, kMainHeight = 172, kGap = 10;
 constexpr qreal kXHeightWithCurves = 78, kXHeightAlone = 150;
 constexpr qreal kBelow = 15 + 11 + 12; // the n labels, the n axis' name, a margin
 
@@ -42,10 +45,10 @@ QPen boundPen(const QColor& colour) {
 
 // A light tint of the curve's colour between thin dotted bounds, so that it
 // still reads in black and white; under the curve, which is drawn after it.
+// Opaque, mixed with white: an archival PDF (PDF/A-1) has no transparency.
 QColor tintOf(const QColor& colour) {
-    QColor tint = colour;
-    tint.setAlphaF(0.18f);
-    return tint;
+    const auto mix = [](int c) { return 255 - (255 - c) * 18 / 100; };
+    return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
 }
 
 enum class Marker { Circle, Square, Diamond };
@@ -87,29 +90,90 @@ struct Mapping {
 
 struct Chart::Data {
     calc::NumberFormat format;
-    std::vector<Point> points; // the rows that computed, sorted by n
+    std::vector<Point> points; // in file order, or sorted by n
+    std::size_t added = 0;
+    double previousN = kNone;
     bool hasPe = false, hasMe = false, hasUX = false;
 
     bool curves() const { return hasPe || hasMe; }
     qreal markerSize() const { return points.size() > 80 ? 2.2 : 4.2; }
 
-    // The values of one figure, sorted by n, where the row has both.
-    std::vector<QPointF> series(double Point::*field) const {
-        std::vector<QPointF> s;
-        for (const Point& p : points)
-            if (!std::isnan(p.n) && !std::isnan(p.*field))
-                s.emplace_back(p.n, p.*field);
-        return s;
+    // The lines of one figure: a new one at each sweep and after each gap.
+    std::vector<std::vector<QPointF>> lines(float Point::*field) const {
+        std::vector<std::vector<QPointF>> all;
+        bool open = false;
+        for (const Point& p : points) {
+            if (std::isnan(p.n) || std::isnan(p.*field)) {
+                open = false;
+                continue;
+            }
+            if (!open || p.sweepStart)
+                all.emplace_back();
+            all.back().emplace_back(p.n, p.*field);
+            open = true;
+        }
+        return all;
+    }
+    bool any(float Point::*field) const {
+        return std::any_of(points.begin(), points.end(), [field](const Point& p) {
+            return !std::isnan(p.n) && !std::isnan(p.*field);
+        });
     }
     struct BandPoint {
         double n, lo, hi;
     };
-    std::vector<BandPoint> band(double Point::*field, double Point::*U) const {
-        std::vector<BandPoint> b;
-        for (const Point& p : points)
-            if (!std::isnan(p.n) && !std::isnan(p.*field) && !std::isnan(p.*U))
-                b.push_back({p.n, p.*field - p.*U, p.*field + p.*U});
-        return b;
+    std::vector<std::vector<BandPoint>> bands(float Point::*field, float Point::*U) const {
+        std::vector<std::vector<BandPoint>> all;
+        bool open = false;
+        for (const Point& p : points) {
+            if (std::isnan(p.n) || std::isnan(p.*field) || std::isnan(p.*U)) {
+                open = false;
+                continue;
+            }
+            if (!open || p.sweepStart)
+                all.emplace_back();
+            all.back().push_back({p.n, p.*field - p.*U, p.*field + p.*U});
+            open = true;
+        }
+        return all;
+    }
+
+    // Calls `mark` for each point of a figure that gets a marker, in file
+    // order: one closer to a marked one than a marker's width (centres nearer
+    // than two widths) is left out, so that many points still show their
+    // lines. The marked ones are found through a grid of that spacing.
+    template <typename Mark>
+    void forMarkers(float Point::*field, const Mapping& at, Mark mark) const {
+        const qreal spacing = 2 * markerSize();
+        std::unordered_map<std::uint64_t, std::vector<QPointF>> grid;
+        const auto key = [](qint64 x, qint64 y) {
+            return (std::uint64_t(std::uint32_t(x)) << 32) | std::uint32_t(y);
+        };
+        for (const Point& p : points) {
+            if (std::isnan(p.n) || std::isnan(p.*field))
+                continue;
+            const QPointF where = at(p.n, p.*field);
+            const qint64 cx = qint64(std::floor(where.x() / spacing));
+            const qint64 cy = qint64(std::floor(where.y() / spacing));
+            bool crowded = false;
+            for (qint64 dx = -1; dx <= 1 && !crowded; ++dx)
+                for (qint64 dy = -1; dy <= 1 && !crowded; ++dy) {
+                    const auto cell = grid.find(key(cx + dx, cy + dy));
+                    if (cell == grid.end())
+                        continue;
+                    for (const QPointF& other : cell->second) {
+                        const QPointF d = where - other;
+                        if (d.x() * d.x() + d.y() * d.y() < spacing * spacing) {
+                            crowded = true;
+                            break;
+                        }
+                    }
+                }
+            if (crowded)
+                continue;
+            grid[key(cx, cy)].push_back(where);
+            mark(p, where);
+        }
     }
 
     // The n axis with as many round ticks as fit under their labels.
@@ -130,17 +194,20 @@ struct Chart::Data {
     struct Layout {
         qreal left = 0, right = 0;
         qreal legendY = 0;
-        bool legendWraps = false;
+        int legendLines = 1;
         QRectF mainPlot, xPlot;
         Axis nAxis, xAxis, powerAxis, torqueAxis;
     };
 
-    // The legend's second line is needed when ±U does not fit after the rest.
-    bool legendWraps(const QRectF& box) const;
+    // The legend's lines in `box`: as many as its entries need, two at most.
+    int legendLines(const QRectF& box) const;
+    bool anyAdvised() const {
+        return std::any_of(points.begin(), points.end(), [](const Point& p) { return p.advised; });
+    }
     Layout layoutIn(const QRectF& box) const;
     void paint(Canvas& canvas, const QRectF& box) const;
-    qreal legendEntry(Canvas& canvas, qreal x, qreal y, const QString& text,
-                      const QColor& colour, bool dashed, Marker marker) const;
+    // Draws the legend (or only measures it, with no painter); returns its lines.
+    int legend(Canvas& canvas, const QRectF& box) const;
 };
 
 namespace {
@@ -155,8 +222,10 @@ QString legendText(int entry) {
         return tr(words::translate("report", "Me measured"));
     case 3:
         return tr(words::translate("report", "Meo corrected"));
-    default:
+    case 4:
         return tr(words::translate("report", "±U (k = 2)"));
+    default:
+        return tr(words::translate("report", "row with advice"));
     }
 }
 
@@ -164,26 +233,50 @@ const QString kBandText = QStringLiteral("0.9 ≤ X ≤ 1.1");
 
 } // namespace
 
-Chart::Chart(const std::vector<Row>& rows, const calc::NumberFormat& format)
-    : d_(std::make_unique<Data>()) {
+Chart::Chart(const calc::NumberFormat& format) : d_(std::make_unique<Data>()) {
     d_->format = format;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        if (row.failed())
-            continue;
-        d_->hasPe = d_->hasPe || !row.Peo.empty();
-        d_->hasMe = d_->hasMe || !row.Meo.empty();
-        d_->hasUX = d_->hasUX || !row.UX.empty();
-        const auto value = [&](const std::string& text) {
-            const auto v = numberIn(text, format);
-            return v ? *v : kNone;
-        };
-        d_->points.push_back({i, value(row.n), value(row.Pe), value(row.Peo), value(row.Me),
-                              value(row.Meo), value(row.X), value(row.UPeo), value(row.UMeo),
-                              value(row.UX)});
+}
+
+Chart::Chart(const std::vector<Row>& rows, const calc::NumberFormat& format, bool sortByN)
+    : Chart(format) {
+    for (const Row& row : rows)
+        add(row);
+    if (sortByN)
+        this->sortByN();
+}
+
+void Chart::add(const Row& row) {
+    Data& d = *d_;
+    const std::size_t i = d.added++;
+    const auto value = [&](const std::string& text) {
+        const auto v = numberIn(text, d.format);
+        return v ? float(*v) : float(kNone);
+    };
+    const float n = value(row.n);
+    // n falling or standing still starts a new sweep
+    const bool sweepStart = !std::isnan(n) && !std::isnan(d.previousN) && n <= d.previousN;
+    if (!std::isnan(n))
+        d.previousN = n;
+    if (row.failed()) {
+        // the measured figures stay where they are valid; the corrected have a gap
+        const float none = float(kNone);
+    d.points.push_back({std::uint32_t(i), n, value(row.Pe), none, value(row.Me), none, none, none,
+                        none, none, sweepStart, false});
+        return;
     }
+    d.hasPe = d.hasPe || !row.Peo.empty();
+    d.hasMe = d.hasMe || !row.Meo.empty();
+    d.hasUX = d.hasUX || !row.UX.empty();
+    d.points.push_back({std::uint32_t(i), n, value(row.Pe), value(row.Peo), value(row.Me), value(row.Meo),
+                        value(row.X), value(row.UPeo), value(row.UMeo), value(row.UX), sweepStart,
+                        row.advised()});
+}
+
+void Chart::sortByN() {
     std::stable_sort(d_->points.begin(), d_->points.end(),
                      [](const Point& a, const Point& b) { return a.n < b.n; });
+    for (Point& p : d_->points)
+        p.sweepStart = false;
 }
 
 Chart::~Chart() = default;
@@ -191,12 +284,12 @@ Chart::Chart(Chart&&) noexcept = default;
 Chart& Chart::operator=(Chart&&) noexcept = default;
 
 bool Chart::empty() const {
-    return d_->series(&Point::X).empty();
+    return !d_->any(&Point::X);
 }
 
 double Chart::naturalHeight(double width) const {
     const bool curves = d_->curves();
-    return kLegendLine + (d_->legendWraps(QRectF(0, 0, width, 1)) ? kLegendWrap : 0) +
+    return kLegendLine + (d_->legendLines(QRectF(0, 0, width, 1)) - 1) * kLegendWrap +
            (curves ? kMainHeight + kGap + kXHeightWithCurves : kXHeightAlone) + kBelow;
 }
 
@@ -244,51 +337,99 @@ std::optional<std::size_t> Chart::rowAt(const QRectF& box, QPointF position) con
     return found;
 }
 
-qreal Chart::Data::legendEntry(Canvas& canvas, qreal x, qreal y, const QString& text,
-                               const QColor& colour, bool dashed, Marker marker) const {
+std::vector<std::size_t> Chart::markedRows(const QRectF& box) const {
+    std::vector<std::size_t> rows;
+    if (empty())
+        return rows;
+    const Data::Layout l = d_->layoutIn(box);
+    d_->forMarkers(&Point::X, Mapping{l.xPlot, l.nAxis, l.xAxis},
+                   [&](const Point& p, QPointF) { rows.push_back(p.row); });
+    return rows;
+}
+
+std::vector<std::size_t> Chart::ringedRows() const {
+    std::vector<std::size_t> rows;
+    for (const Point& p : d_->points)
+        if (p.advised && !std::isnan(p.n) && !std::isnan(p.X))
+            rows.push_back(p.row);
+    return rows;
+}
+
+int Chart::Data::legend(Canvas& canvas, const QRectF& box) const {
+    QPainter* painter = canvas.painter();
     const QFont font = fontOf(7);
-    if (QPainter* painter = canvas.painter()) {
+    const Metrics metrics(font);
+    const qreal left = box.left() + 46;
+    qreal x = left, y = box.top() + 6;
+    int lines = 1;
+    // each entry is a swatch of 22 and its words; a line full moves on to the next
+    const auto place = [&](const QString& text) {
+        const qreal width = 26 + metrics.horizontalAdvance(text);
+        if (x > left && x + width > box.right() && lines < kMaxWrapped) {
+            x = left;
+            y += kLegendWrap;
+            ++lines;
+        }
+        const QPointF at(x, y);
+        canvas.text(QRectF(x + 26, y - 5, 200, 10), Qt::AlignLeft | Qt::AlignVCenter, text, font);
+        x += width + 14;
+        return at;
+    };
+    const auto line = [&](const QString& text, const QColor& colour, bool dashed, Marker marker) {
+        const QPointF at = place(text);
+        if (!painter)
+            return;
         QPen pen(colour, dashed ? 1.1 : 1.5);
         if (dashed)
             pen.setDashPattern({4.0, 2.5});
         pen.setCapStyle(Qt::FlatCap);
         painter->setPen(pen);
-        painter->drawLine(QPointF(x, y), QPointF(x + 22, y));
-        drawMarker(painter, QPointF(x + 11, y), marker, 4, colour, !dashed);
-    }
-    const QRectF used =
-        canvas.text(QRectF(x + 26, y - 5, 200, 10), Qt::AlignLeft | Qt::AlignVCenter, text, font);
-    return x + 26 + used.width() + 14;
-}
-
-bool Chart::Data::legendWraps(const QRectF& box) const {
-    if (!hasUX)
-        return false;
-    const Metrics metrics(fontOf(7));
-    const qreal left = box.left() + 46;
-    qreal x = left;
-    const auto entry = [&](int i) {
-        x += 26 + metrics.boundingRect(QRectF(0, 0, 200, 10), Qt::AlignLeft | Qt::AlignVCenter,
-                                       legendText(i))
-                      .width() +
-             14;
+        painter->drawLine(at, at + QPointF(22, 0));
+        drawMarker(painter, at + QPointF(11, 0), marker, 4, colour, !dashed);
     };
     if (hasPe) {
-        entry(0);
-        entry(1);
+        line(legendText(0), kPowerColour, true, Marker::Circle);
+        line(legendText(1), kPowerColour, false, Marker::Circle);
     }
     if (hasMe) {
-        entry(2);
-        entry(3);
+        line(legendText(2), kTorqueColour, true, Marker::Square);
+        line(legendText(3), kTorqueColour, false, Marker::Square);
     }
-    x += 26 + metrics.boundingRect(QRectF(0, 0, 200, 10), Qt::AlignLeft | Qt::AlignVCenter,
-                                   QStringLiteral("X"))
-                  .width() +
-         14;
-    const qreal bandRight =
-        metrics.boundingRect(QRectF(x + 20, 0, 140, 10), Qt::AlignLeft | Qt::AlignVCenter, kBandText)
-            .right();
-    return bandRight + 14 + 20 + metrics.horizontalAdvance(legendText(4)) > box.right();
+    line(QStringLiteral("X"), kInk, false, Marker::Diamond);
+    {
+        const QPointF at = place(withDecimalMark(kBandText, format));
+        if (painter) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(kBand);
+            painter->drawRect(QRectF(at.x() + 3, at.y() - 4, 16, 8));
+        }
+    }
+    if (hasUX) {
+        const QPointF at = place(legendText(4));
+        if (painter) {
+            const QRectF swatch(at.x() + 3, at.y() - 4, 16, 8);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(tintOf(kInk));
+            painter->drawRect(swatch);
+            painter->setPen(boundPen(kInk));
+            painter->drawLine(swatch.topLeft(), swatch.topRight());
+            painter->drawLine(swatch.bottomLeft(), swatch.bottomRight());
+        }
+    }
+    if (anyAdvised()) {
+        const QPointF at = place(legendText(5));
+        if (painter) {
+            painter->setPen(QPen(kInk, 0.9));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(at + QPointF(11, 0), 4.2, 4.2);
+        }
+    }
+    return lines;
+}
+
+int Chart::Data::legendLines(const QRectF& box) const {
+    Canvas measure(nullptr);
+    return legend(measure, box);
 }
 
 Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
@@ -298,11 +439,11 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
     l.right = box.right() - (withCurves ? 46 : 14);
     const qreal width = l.right - l.left;
     l.legendY = box.top() + 6;
-    l.legendWraps = legendWraps(box);
-    qreal y = box.top() + kLegendLine + (l.legendWraps ? kLegendWrap : 0);
+    l.legendLines = legendLines(box);
+    const qreal legendHeight = kLegendLine + (l.legendLines - 1) * kLegendWrap;
+    qreal y = box.top() + legendHeight;
     // the plots share what the fixed parts leave, in their page proportion
-    const qreal fixed = kLegendLine + (l.legendWraps ? kLegendWrap : 0) +
-                        (withCurves ? kGap : 0) + kBelow;
+    const qreal fixed = legendHeight + (withCurves ? kGap : 0) + kBelow;
     const qreal free = std::max<qreal>(box.height() - fixed, 40);
     const qreal mainHeight =
         withCurves ? free * kMainHeight / (kMainHeight + kXHeightWithCurves) : 0;
@@ -312,13 +453,15 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
     bool anyN = false;
     for (const Point& p : points)
         if (!std::isnan(p.n)) {
-            nLo = anyN ? std::min(nLo, p.n) : p.n;
-            nHi = anyN ? std::max(nHi, p.n) : p.n;
+            nLo = anyN ? std::min(nLo, double(p.n)) : p.n;
+            nHi = anyN ? std::max(nHi, double(p.n)) : p.n;
             anyN = true;
         }
-    l.nAxis = nAxisFor(nLo, nHi, width);
-    const auto axisOf = [&](double Point::*measured, double Point::*corrected,
-                            double Point::*U) {
+    // a little room at both ends, so that no point sits on the frame
+    const double nPad = (nHi - nLo) * 0.02;
+    l.nAxis = nAxisFor(nLo - nPad, nHi + nPad, width);
+    const auto axisOf = [&](float Point::*measured, float Point::*corrected,
+                            float Point::*U) {
         double lo = INFINITY, hi = -INFINITY;
         for (const Point& p : points) {
             if (std::isnan(p.n))
@@ -329,11 +472,12 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
                     hi = std::max(hi, v);
                 }
             if (!std::isnan(p.*corrected) && !std::isnan(p.*U)) {
-                lo = std::min(lo, p.*corrected - p.*U);
-                hi = std::max(hi, p.*corrected + p.*U);
+                lo = std::min(lo, double(p.*corrected - p.*U));
+                hi = std::max(hi, double(p.*corrected + p.*U));
             }
         }
-        return niceAxis(lo, hi, 6);
+        const double pad = (hi - lo) * 0.04;
+        return niceAxis(lo - pad, hi + pad, 6);
     };
     if (withCurves) {
         l.mainPlot = QRectF(l.left, y, width, mainHeight);
@@ -348,11 +492,11 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
     for (const Point& p : points) {
         if (std::isnan(p.n) || std::isnan(p.X))
             continue;
-        lo = std::min(lo, p.X);
-        hi = std::max(hi, p.X);
+        lo = std::min(lo, double(p.X));
+        hi = std::max(hi, double(p.X));
         if (!std::isnan(p.UX)) {
-            lo = std::min(lo, p.X - p.UX);
-            hi = std::max(hi, p.X + p.UX);
+            lo = std::min(lo, double(p.X - p.UX));
+            hi = std::max(hi, double(p.X + p.UX));
         }
     }
     l.xAxis = niceAxis(lo - 0.02, hi + 0.02, withCurves ? 3 : 6);
@@ -360,7 +504,7 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
 }
 
 void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
-    if (series(&Point::X).empty())
+    if (!any(&Point::X))
         return;
     QPainter* painter = canvas.painter();
     const Layout l = layoutIn(box);
@@ -410,39 +554,55 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(plot);
     };
-    const auto drawBand = [&](const std::vector<BandPoint>& b, const Mapping& at,
+    const auto drawBand = [&](const std::vector<std::vector<BandPoint>>& all, const Mapping& at,
                               const QColor& colour) {
-        if (!painter || b.empty())
+        if (!painter)
             return;
-        if (b.size() == 1) { // a lone point: an error bar
-            painter->setPen(QPen(colour, 0.6));
-            painter->drawLine(at(b[0].n, b[0].lo), at(b[0].n, b[0].hi));
-            return;
+        for (const std::vector<BandPoint>& b : all) {
+            if (b.size() == 1) { // a lone point: an error bar
+                painter->setPen(QPen(colour, 0.6));
+                painter->drawLine(at(b[0].n, b[0].lo), at(b[0].n, b[0].hi));
+                continue;
+            }
+            QPainterPath upper(at(b.front().n, b.front().hi)),
+                lower(at(b.front().n, b.front().lo));
+            for (std::size_t i = 1; i < b.size(); ++i) {
+                upper.lineTo(at(b[i].n, b[i].hi));
+                lower.lineTo(at(b[i].n, b[i].lo));
+            }
+            QPainterPath area = upper;
+            for (std::size_t i = b.size(); i-- > 0;)
+                area.lineTo(at(b[i].n, b[i].lo));
+            area.closeSubpath();
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(tintOf(colour));
+            painter->drawPath(area);
+            painter->setPen(boundPen(colour));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(upper);
+            painter->drawPath(lower);
         }
-        QPainterPath upper(at(b.front().n, b.front().hi)), lower(at(b.front().n, b.front().lo));
-        for (std::size_t i = 1; i < b.size(); ++i) {
-            upper.lineTo(at(b[i].n, b[i].hi));
-            lower.lineTo(at(b[i].n, b[i].lo));
-        }
-        QPainterPath area = upper;
-        for (std::size_t i = b.size(); i-- > 0;)
-            area.lineTo(at(b[i].n, b[i].lo));
-        area.closeSubpath();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(tintOf(colour));
-        painter->drawPath(area);
-        painter->setPen(boundPen(colour));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(upper);
-        painter->drawPath(lower);
     };
-    const auto drawSeries = [&](const std::vector<QPointF>& s, const Mapping& at,
-                                const QColor& colour, bool dashed, Marker marker) {
-        if (!painter || s.empty())
+    const auto drawSeries = [&](float Point::*field, const Mapping& at, const QColor& colour,
+                                bool dashed, Marker marker) {
+        if (!painter)
             return;
-        QPainterPath path(at(s.front().x(), s.front().y()));
-        for (std::size_t i = 1; i < s.size(); ++i)
-            path.lineTo(at(s[i].x(), s[i].y()));
+        QPainterPath path;
+        for (const std::vector<QPointF>& s : lines(field)) {
+            QPointF last = at(s.front().x(), s.front().y());
+            path.moveTo(last);
+            // a point within a fraction of the pen's width of the last one
+            // drawn adds nothing to see, only to the page (a long run has
+            // hundreds of points to a millimetre)
+            for (std::size_t i = 1; i < s.size(); ++i) {
+                const QPointF next = at(s[i].x(), s[i].y());
+                const QPointF d = next - last;
+                if (i + 1 < s.size() && d.x() * d.x() + d.y() * d.y() < 0.8 * 0.8)
+                    continue;
+                path.lineTo(next);
+                last = next;
+            }
+        }
         QPen pen(colour, dashed ? 1.1 : 1.5);
         if (dashed)
             pen.setDashPattern({4.0, 2.5});
@@ -450,49 +610,13 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(path);
-        for (const QPointF& p : s)
-            drawMarker(painter, at(p.x(), p.y()), marker, size, colour, !dashed);
+        // a lone point (a sweep of one, or between two gaps) is its marker alone
+        forMarkers(field, at, [&](const Point&, QPointF where) {
+            drawMarker(painter, where, marker, size, colour, !dashed);
+        });
     };
 
-    // the legend, one line above the plots
-    qreal lx = l.left;
-    const qreal ly = l.legendY;
-    if (hasPe) {
-        lx = legendEntry(canvas, lx, ly, legendText(0), kPowerColour, true, Marker::Circle);
-        lx = legendEntry(canvas, lx, ly, legendText(1), kPowerColour, false, Marker::Circle);
-    }
-    if (hasMe) {
-        lx = legendEntry(canvas, lx, ly, legendText(2), kTorqueColour, true, Marker::Square);
-        lx = legendEntry(canvas, lx, ly, legendText(3), kTorqueColour, false, Marker::Square);
-    }
-    lx = legendEntry(canvas, lx, ly, QStringLiteral("X"), kInk, false, Marker::Diamond);
-    if (painter) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(kBand);
-        painter->drawRect(QRectF(lx, ly - 4, 16, 8));
-    }
-    const QRectF bandText = canvas.text(QRectF(lx + 20, ly - 5, 140, 10),
-                                        Qt::AlignLeft | Qt::AlignVCenter, kBandText, fontOf(7));
-    if (hasUX) {
-        // on a line of its own when the first is full
-        lx = bandText.right() + 14;
-        qreal uy = ly;
-        if (l.legendWraps) {
-            lx = l.left;
-            uy += kLegendWrap;
-        }
-        if (painter) {
-            const QRectF swatch(lx, uy - 4, 16, 8);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(tintOf(kInk));
-            painter->drawRect(swatch);
-            painter->setPen(boundPen(kInk));
-            painter->drawLine(swatch.topLeft(), swatch.topRight());
-            painter->drawLine(swatch.bottomLeft(), swatch.bottomRight());
-        }
-        canvas.text(QRectF(lx + 20, uy - 5, 160, 10), Qt::AlignLeft | Qt::AlignVCenter,
-                    legendText(4), fontOf(7));
-    }
+    legend(canvas, box);
 
     const QFont axisFont = fontOf(8);
     if (withCurves) {
@@ -500,7 +624,7 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         nGrid(plot, l.nAxis, false);
         // measured dashed, corrected solid, the corrected one's band below them;
         // the first pair has its axis and grid on the left, a second its axis on the right
-        const auto pair = [&](double Point::*measured, double Point::*corrected, double Point::*U,
+        const auto pair = [&](float Point::*measured, float Point::*corrected, float Point::*U,
                               const Axis& axis, const QString& label, const QColor& colour,
                               Marker marker, bool onLeft) {
             yTicks(plot, axis, onLeft, onLeft);
@@ -508,9 +632,9 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
                 QPointF(onLeft ? box.left() + 4 : box.right() - 4, plot.center().y()), label,
                 axisFont);
             const Mapping at{plot, l.nAxis, axis};
-            drawBand(band(corrected, U), at, colour);
-            drawSeries(series(measured), at, colour, true, marker);
-            drawSeries(series(corrected), at, colour, false, marker);
+            drawBand(bands(corrected, U), at, colour);
+            drawSeries(measured, at, colour, true, marker);
+            drawSeries(corrected, at, colour, false, marker);
         };
         if (hasPe)
             pair(&Point::Pe, &Point::Peo, &Point::UPeo, l.powerAxis,
@@ -545,17 +669,16 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
     }
     canvas.upwardText(QPointF(box.left() + 4, plot.center().y()),
                       tr(words::translate("report", "factor X")), axisFont);
-    const std::vector<QPointF> x = series(&Point::X);
-    drawBand(band(&Point::X, &Point::UX), at, kInk);
-    drawSeries(x, at, kInk, false, Marker::Diamond);
+    drawBand(bands(&Point::X, &Point::UX), at, kInk);
+    drawSeries(&Point::X, at, kInk, false, Marker::Diamond);
     if (painter) {
-        // a ring round every point outside the band
-        for (const QPointF& p : x)
-            if (p.y() < 0.9 || p.y() > 1.1) {
-                painter->setPen(QPen(kInk, 0.9));
-                painter->setBrush(Qt::NoBrush);
-                painter->drawEllipse(at(p.x(), p.y()), size + 1.5, size + 1.5);
-            }
+        // a ring round every row with advice, every one of them: the page's
+        // note asks for them to be marked on the curve
+        painter->setPen(QPen(kInk, 0.9));
+        painter->setBrush(Qt::NoBrush);
+        for (const Point& p : points)
+            if (p.advised && !std::isnan(p.n) && !std::isnan(p.X))
+                painter->drawEllipse(at(p.n, p.X), size + 1.5, size + 1.5);
     }
     frame(plot);
     canvas.text(QRectF(l.left, plot.bottom() + 15, l.right - l.left, 11), Qt::AlignCenter,

@@ -2,8 +2,12 @@
 // The chart of a corrected curve, the same on a report's page and in a window:
 // power Pe (dashed) and Peo (solid) on the left axis, torque Me and Meo on the
 // right one, against the speed n; below them the correction factor X with the
-// band 0.9 <= X <= 1.1; the ± U bands when the run had uncertainties. Knows
-// nothing of pages or printers: it draws into any painter and box.
+// band 0.9 <= X <= 1.1; the ± U bands when the run had uncertainties. Each
+// sweep (n falling or repeating starts one) is a line of its own in file
+// order, unless sorted by n; a failed row leaves a gap in the corrected lines;
+// a row with advice has a ring on X; markers closer than a marker's width to
+// one already drawn are left out. Knows nothing of pages or printers: it
+// draws into any painter and box.
 //
 //     report::Chart chart(rows, run.format);
 //     chart.draw(painter, QRectF(0, 0, width(), height()));    // in paintEvent
@@ -37,7 +41,12 @@ class Chart {
 public:
     // The rows in file order, read with the run's decimal mark; the chart
     // keeps what it needs of them, so `rows` may go once it is made.
-    Chart(const std::vector<Row>& rows, const calc::NumberFormat& format);
+    Chart(const std::vector<Row>& rows, const calc::NumberFormat& format, bool sortByN = false);
+    // An empty chart for rows that come one at a time; add() them in file order.
+    explicit Chart(const calc::NumberFormat& format);
+    void add(const Row& row);
+    // One line sorted by n instead of the sweeps in file order.
+    void sortByN();
     ~Chart();
     Chart(Chart&&) noexcept;
     Chart& operator=(Chart&&) noexcept;
@@ -56,6 +65,11 @@ public:
     // nearest to `position`, within a few units of its marker, on a chart
     // drawn into `box`; none when no point is that close.
     std::optional<std::size_t> rowAt(const QRectF& box, QPointF position) const;
+
+    // The rows (indices as above) whose X marker is drawn in `box`, and those
+    // with a ring for their advice.
+    std::vector<std::size_t> markedRows(const QRectF& box) const;
+    std::vector<std::size_t> ringedRows() const;
 
     // Draws (or with no painter, only measures) into the report's canvas,
     // which records every text box.

@@ -1,5 +1,7 @@
 #include "page.h"
 
+#include "curve_text.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -9,14 +11,14 @@ namespace report {
 
 using namespace draw;
 
-QString titleIn(const Words& w) {
-    return w("发动机功率校正报告", "Engine power correction report");
-}
+QString defaultTitle() { return tr(words::translate("report", "Engine power correction report")); }
 
 int Pages::run() {
     startPage();
     header();
+    method();
     conditions();
+    summary();
     chart();
     note();
     table();
@@ -38,7 +40,9 @@ void Pages::startPage() {
         const QFont font = fontOf(8);
         canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 12),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     title() + QStringLiteral(" · ") + inputName(), font, kGrey);
+                     Metrics(font).elidedText(title() + QStringLiteral(" · ") + inputName(),
+                                              Qt::ElideMiddle, kContentWidth),
+                     font, kGrey);
         y_ += 14;
         rule(y_, 0.5, kRule);
         y_ += 8;
@@ -53,7 +57,7 @@ void Pages::finishPage() {
                          QStringLiteral(" · ") + inputName() + QStringLiteral(" · ") +
                          timeText();
     const QString right =
-        w_("第 %1 页，共 %2 页", "Page %1 of %2").arg(page_).arg(std::max(pageCount_, page_));
+        tr(words::translate("report", "Page %1 of %2")).arg(page_).arg(std::max(pageCount_, page_));
     const qreal rightWidth = Metrics(font).horizontalAdvance(right) + 4;
     canvas_.text(
         QRectF(kMarginLeft, top + 4, kContentWidth - rightWidth - 8, 12),
@@ -83,12 +87,28 @@ void Pages::rule(qreal y, qreal width, const QColor& colour) {
 }
 
 QString Pages::inputName() const {
-    return m_.run->inputName == "-" ? w_("标准输入", "standard input")
+    return m_.run->inputName == "-" ? tr(words::translate("report", "standard input"))
                                     : QFileInfo(qs(m_.run->inputName)).fileName();
 }
+QString Pages::title() const {
+    const Run& run = *m_.run;
+    if (!run.id.title.empty())
+        return qs(run.id.title);
+    if (!run.inputTitle.empty())
+        return qs(run.inputTitle);
+    return defaultTitle();
+}
+
+// Local time with its offset from UTC, which says where and when at once.
 QString Pages::timeText() const {
-    const QDateTime& t = m_.run->time;
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + t.timeZoneAbbreviation();
+    const QDateTime t = m_.run->time.toLocalTime();
+    const int offset = t.offsetFromUtc() / 60;
+    const int magnitude = offset < 0 ? -offset : offset;
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + QStringLiteral("UTC") +
+           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+               .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
 }
 
 void Pages::heading(const QString& text) {
@@ -102,31 +122,43 @@ void Pages::header() {
     canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
                  title(), fontOf(16, true));
     canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 22), Qt::AlignRight | Qt::AlignVCenter,
-                 w_("QC/T 524-1999 等燃油量法", "QC/T 524-1999, equal-fuel-quantity method"),
+                 tr(words::translate("report", "QC/T 524-1999, equal-fuel-quantity method")),
                  fontOf(9), kGrey);
     y_ += 26;
     rule(y_, 1.2, kInk);
     y_ += 7;
 
-    const QString failedText = m_.failed.empty()
-                                   ? w_("%1 行", "%1 rows").arg(m_.run->rows.size())
-                                   : w_("%1 行，其中 %2 行未计算", "%1 rows, %2 failed")
-                                         .arg(m_.run->rows.size())
-                                         .arg(m_.failed.size());
-    const std::pair<QString, QString> facts[] = {
-        {w_("输入文件", "Input file"), inputName()},
-        {w_("运行时间", "Run at"), timeText()},
-        {w_("发动机类型", "Engine"), m_.engines},
-        {w_("方法", "Method"),
-         w_("QC/T 524-1999，等燃油量法", "QC/T 524-1999, equal-fuel-quantity method")},
-        {w_("程序", "Program"), QStringLiteral("fenquar-batch ") + qs(m_.run->version)},
-        {w_("行数", "Rows"), failedText},
+    const QString failedText =
+        m_.summary->failed == 0
+            ? tr(words::translate("report", "%1 rows")).arg(m_.summary->rows)
+            : tr(words::translate("report", "%1 rows, %2 failed"))
+                  .arg(m_.summary->rows)
+                  .arg(m_.summary->failed);
+    const Identification& id = m_.run->id;
+    std::vector<std::pair<QString, QString>> facts;
+    const auto given = [&](const QString& label, const std::string& value) {
+        if (!value.empty())
+            facts.emplace_back(label, qs(value));
     };
+    given(tr(words::translate("report", "Engine model")), id.engineModel);
+    given(tr(words::translate("report", "Serial number")), id.engineSerial);
+    given(tr(words::translate("report", "Maker")), id.maker);
+    given(tr(words::translate("report", "Fuel")), id.fuel);
+    given(tr(words::translate("report", "Test bench")), id.bench);
+    given(tr(words::translate("report", "Test date")), id.testDate);
+    given(tr(words::translate("report", "Operator")), id.operatorName);
+    facts.emplace_back(tr(words::translate("report", "Engine")), m_.engines);
+    facts.emplace_back(tr(words::translate("report", "Displacement Vh")), m_.displacement);
+    facts.emplace_back(tr(words::translate("report", "Input file")), inputName());
+    facts.emplace_back(tr(words::translate("report", "Run at")), timeText());
+    facts.emplace_back(tr(words::translate("report", "Program")),
+                       QStringLiteral("fenquar-batch ") + qs(m_.run->version));
+    facts.emplace_back(tr(words::translate("report", "Rows")), failedText);
     const QFont label = fontOf(8);
     const QFont value = fontOf(8, true);
     const qreal half = kContentWidth / 2;
-    const qreal labelWidth = 58;
-    for (std::size_t i = 0; i < std::size(facts); ++i) {
+    const qreal labelWidth = 62;
+    for (std::size_t i = 0; i < facts.size(); ++i) {
         const qreal x = kMarginLeft + qreal(i % 2) * half;
         const qreal rowY = y_ + qreal(i / 2) * 13;
         canvas_.text(QRectF(x, rowY, labelWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
@@ -137,16 +169,118 @@ void Pages::header() {
             Metrics(value).elidedText(facts[i].second, Qt::ElideMiddle, half - labelWidth - 8),
             value);
     }
-    y_ += 3 * 13 + 8;
+    y_ += qreal((facts.size() + 1) / 2) * 13;
+    if (!id.remarks.empty()) {
+        const QRectF box(kMarginLeft + labelWidth, y_, kContentWidth - labelWidth, 1000);
+        const QString remarks = qs(id.remarks);
+        const qreal height =
+            std::max<qreal>(12, Metrics(value).boundingRect(box, Qt::TextWordWrap, remarks).height());
+        canvas_.text(QRectF(kMarginLeft, y_, labelWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                     tr(words::translate("report", "Remarks")), label, kGrey);
+        canvas_.text(QRectF(box.left(), y_ + 1, box.width(), height),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, remarks, value);
+        y_ += height + 1;
+    }
+    y_ += 8;
+}
+
+// The standard, its reference conditions and the formula the rows used.
+void Pages::method() {
+    QStringList lines;
+    lines << tr(words::translate(
+        "report", "QC/T 524-1999, equal-fuel-quantity method; reference conditions T0 = 298 K, "
+                  "ps0 = 99 kPa (dry air); Peo = X · Pe, Meo = X · Me."));
+    if (m_.gasoline)
+        lines << tr(words::translate("report",
+                                     "Gasoline engine: X = (99 / ps)^1.2 · (T / 298)^0.6."));
+    if (m_.diesel) {
+        QString diesel = tr(words::translate("report", "Diesel engine: X = fa^fm"));
+        if (m_.aspirated)
+            diesel += tr(words::translate("report", "; naturally aspirated (r = 1): "
+                                                    "fa = (99 / ps) · (T / 298)^0.7"));
+        if (m_.charged)
+            diesel += tr(words::translate(
+                "report", "; charged (r > 1): fa = (99 / ps)^0.7 · (T / 298)^1.5"));
+        diesel += tr(words::translate(
+            "report", "; fm = 0.036 · qc - 1.14 with qc = q / r, q = 33333 · Gf / (n · Vh); "
+                      "fm = 0.3 for qc below 40, 1.2 above 65."));
+        lines << diesel;
+    }
+    const QFont font = fontOf(7.5);
+    const QString text = withDecimalMark(lines.join(QLatin1Char('\n')), m_.run->format);
+    const qreal height =
+        Metrics(font).boundingRect(QRectF(0, 0, kContentWidth, 1000), Qt::TextWordWrap, text).height();
+    ensure(17 + height + 10);
+    heading(tr(words::translate("report", "Method and reference conditions")));
+    canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, height),
+                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, font);
+    y_ += height + 10;
+}
+
+// The maxima every reader looks for first, measured beside corrected, and how
+// far X ranges.
+void Pages::summary() {
+    if (m_.computed.empty())
+        return;
+    struct Cell {
+        QString label, value, below;
+    };
+    std::vector<Cell> cells;
+    const QString at = tr(words::translate("report", "at n = %1 r/min"));
+    const auto withU = [&](const QString& figure, const std::string& U) {
+        return U.empty() ? figure : figure + QStringLiteral(" ± ") + m_.U(U);
+    };
+    if (m_.hasPe && m_.maxPeo)
+        cells.push_back({tr(words::translate("report", "Maximum corrected power Peo")),
+                         withU(m_.Peo(*m_.maxPeo), m_.maxPeo->UPeo) + QStringLiteral(" kW  ") +
+                             at.arg(m_.n(*m_.maxPeo)),
+                         m_.maxPe ? tr(words::translate("report", "measured Pe max. %1 kW %2"))
+                                        .arg(m_.Pe(*m_.maxPe), at.arg(m_.n(*m_.maxPe)))
+                                  : QString()});
+    if (m_.hasMe && m_.maxMeo)
+        cells.push_back({tr(words::translate("report", "Maximum corrected torque Meo")),
+                         withU(m_.Meo(*m_.maxMeo), m_.maxMeo->UMeo) + QStringLiteral(" N·m  ") +
+                             at.arg(m_.n(*m_.maxMeo)),
+                         m_.maxMe ? tr(words::translate("report", "measured Me max. %1 N·m %2"))
+                                        .arg(m_.Me(*m_.maxMe), at.arg(m_.n(*m_.maxMe)))
+                                  : QString()});
+    if (m_.minX && m_.maxX) {
+        const QString lo = m_.X(*m_.minX), hi = m_.X(*m_.maxX);
+        cells.push_back({tr(words::translate("report", "Correction factor X over the curve")),
+                         lo == hi ? lo : lo + QStringLiteral(" – ") + hi, QString()});
+    }
+    const qreal height = 40;
+    ensure(17 + height + 12);
+    heading(tr(words::translate("report", "Results")));
+    if (painter()) {
+        painter()->setPen(Qt::NoPen);
+        painter()->setBrush(kStripe);
+        painter()->drawRect(QRectF(kMarginLeft, y_, kContentWidth, height));
+    }
+    const qreal width = kContentWidth / qreal(std::max<std::size_t>(cells.size(), 1));
+    const QFont label = fontOf(7);
+    const QFont value = fontOf(8.5, true);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const qreal x = kMarginLeft + qreal(i) * width;
+        canvas_.text(QRectF(x + 5, y_ + 3, width - 8, 10), Qt::AlignLeft | Qt::AlignVCenter,
+                     cells[i].label, label, kGrey);
+        canvas_.text(QRectF(x + 5, y_ + 14, width - 8, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                     Metrics(value).elidedText(cells[i].value, Qt::ElideRight, width - 10), value);
+        if (!cells[i].below.isEmpty())
+            canvas_.text(QRectF(x + 5, y_ + 27, width - 8, 10), Qt::AlignLeft | Qt::AlignVCenter,
+                         Metrics(label).elidedText(cells[i].below, Qt::ElideRight, width - 10),
+                         label, kGrey);
+    }
+    y_ += height + 12;
 }
 
 void Pages::conditions() {
-    heading(w_("进气状态", "Intake conditions"));
-    const QString names[5] = {w_("进气温度 t", "intake temperature t"),
-                              w_("大气压力 P", "pressure P"),
-                              w_("水蒸气分压 Pw", "vapour pressure Pw"),
-                              w_("干空气压力 ps = P - Pw", "dry-air pressure ps = P - Pw"),
-                              w_("增压比 r", "boost ratio r")};
+    heading(tr(words::translate("report", "Intake conditions")));
+    const QString names[5] = {tr(words::translate("report", "intake temperature t")),
+                              tr(words::translate("report", "pressure P")),
+                              tr(words::translate("report", "vapour pressure Pw")),
+                              tr(words::translate("report", "dry-air pressure ps = P - Pw")),
+                              tr(words::translate("report", "boost ratio r"))};
     const QString units[5] = {QStringLiteral("°C"), QStringLiteral("kPa"),
                               QStringLiteral("kPa"), QStringLiteral("kPa"), QString()};
     const qreal widths[5] = {0.19, 0.19, 0.19, 0.27, 0.16};
@@ -175,21 +309,23 @@ void Pages::conditions() {
 void Pages::chart() {
     if (m_.chart.empty())
         return; // no point to draw: every row failed
-    const qreal height = m_.chart.naturalHeight(kContentWidth);
+    // a little lower than its natural size: the page has the method and the
+    // results above it
+    const qreal height = m_.chart.naturalHeight(kContentWidth) - 50;
     ensure(17 + height);
-    heading(m_.hasPe || m_.hasMe ? w_("校正曲线", "Corrected curve")
-                                 : w_("校正系数", "Correction factor"));
+    heading(m_.hasPe || m_.hasMe ? tr(words::translate("report", "Corrected curve"))
+                                 : tr(words::translate("report", "Correction factor")));
     m_.chart.draw(canvas_, QRectF(kMarginLeft, y_, kContentWidth, height));
     y_ += height;
 }
 
 // --- the note on rows out of range ----------------------------------
 
-QString Pages::rowName(const Row& row) const { return w_("第 %1 行", "line %1").arg(row.line); }
+QString Pages::rowName(const Row& row) const { return tr(words::translate("report", "line %1")).arg(row.line); }
 
 void Pages::noteLine(const QString& text, const QFont& font, qreal height) {
     if (ensure(height))
-        heading(w_("注意（续）", "Note (continued)"));
+        heading(tr(words::translate("report", "Note (continued)")));
     if (painter()) {
         painter()->setPen(Qt::NoPen);
         painter()->setBrush(kNoteFill);
@@ -206,16 +342,14 @@ void Pages::note() {
     if (m_.advised.empty())
         return;
     ensure(17 + 14 + 24 + 12);
-    heading(w_("注意", "Note"));
+    heading(tr(words::translate("report", "Note")));
     const QFont bold = fontOf(8, true);
     const QFont plain = fontOf(8);
-    const QString intro =
-        w_("下列各行超出适用范围（X 在 0.9 至 1.1 之外、t 在 10 至 40 °C 之外或 ps 在 80 至 "
-           "110 kPa "
-           "之外）：应在试验报告和试验曲线上注明其实际进气状态。",
-           "These rows lie outside the ranges of the method (X outside 0.9 to 1.1, t outside "
+    const QString noteText =
+        tr(words::translate("report", "These rows lie outside the ranges of the method (X outside 0.9 to 1.1, t outside "
            "10 to 40 °C or ps outside 80 to 110 kPa): note their actual intake conditions on "
-           "the test report and on the test curve.");
+           "the test report and on the test curve."));
+    const QString intro = withDecimalMark(noteText, m_.run->format);
     const qreal introHeight =
         Metrics(bold)
             .boundingRect(QRectF(0, 0, kContentWidth - 14, 1000), Qt::TextWordWrap, intro)
@@ -223,12 +357,13 @@ void Pages::note() {
         8;
     noteLine(intro, bold, introHeight);
     for (const Row* row : m_.advised) {
-        const QString text = rowName(*row) + QStringLiteral("  n = ") + qs(row->n) +
-                             QStringLiteral(" r/min:  t = ") + qs(row->t) +
-                             QStringLiteral(" °C,  P = ") + qs(row->P) +
-                             QStringLiteral(" kPa,  Pw = ") + qs(row->Pw) +
-                             QStringLiteral(" kPa;  X = ") + qs(row->X) +
-                             QStringLiteral(";  ") + qs(row->advice);
+        const QString text =
+            tr(words::translate("report",
+                                "line %1  n = %2 r/min:  t = %3 °C,  P = %4 kPa,  Pw = %5 kPa;  "
+                                "X = %6;  %7"))
+                .arg(row->line)
+                .arg(m_.n(*row), m_.t(*row), m_.P(*row), m_.Pw(*row), m_.X(*row),
+                     withDecimalMark(adviceText(*row), m_.run->format));
         const qreal height =
             Metrics(plain)
                 .boundingRect(QRectF(0, 0, kContentWidth - 14, 1000), Qt::TextWordWrap, text)
@@ -245,19 +380,22 @@ void Pages::failures() {
     if (m_.failed.empty())
         return;
     ensure(17 + 2 * kTableLine);
-    heading(w_("未计算的行", "Rows without figures"));
+    heading(tr(words::translate("report", "Rows without figures")));
     const QFont plain = fontOf(8);
     const QFont bold = fontOf(8, true);
     const qreal nameWidth = 120;
-    for (const Row* row : m_.failed) {
-        const QString name =
-            rowName(*row) +
-            (row->n.empty() ? QString() : QStringLiteral("  n = ") + qs(row->n));
-        const QString error = qs(row->error);
+    for (std::size_t i = 0; i < m_.failed.size(); ++i) {
+        const Row* row = m_.failed[i];
+        const QString name = rowName(*row) +
+                             (row->n.empty() ? QString() : QStringLiteral("  n = ") + qs(row->n));
+        const QString error = errorText(*row);
         const QRectF errorBox(kMarginLeft + nameWidth, 0, kContentWidth - nameWidth, 1000);
         const qreal height =
             Metrics(plain).boundingRect(errorBox, Qt::TextWordWrap, error).height() + 3;
-        ensure(height);
+        // the last one keeps the signatures company
+        const bool last = i + 1 == m_.failed.size();
+        if (ensure(height + (last ? 12 + signatureHeight() : 0)))
+            heading(tr(words::translate("report", "Rows without figures (continued)")));
         canvas_.text(QRectF(kMarginLeft, y_, nameWidth - 6, 11), Qt::AlignLeft | Qt::AlignTop,
                      Metrics(bold).elidedText(name, Qt::ElideRight, nameWidth - 6), bold);
         canvas_.text(QRectF(kMarginLeft + nameWidth, y_, kContentWidth - nameWidth, height),
@@ -267,11 +405,14 @@ void Pages::failures() {
     y_ += 12;
 }
 
+qreal Pages::signatureHeight() { return 8 + 16 + 10; }
+
 void Pages::signatures() {
-    ensure(34);
+    ensure(signatureHeight());
     y_ += 8;
-    const QString names[3] = {w_("试验员", "Tested by"), w_("审核", "Checked by"),
-                              w_("日期", "Date")};
+    const QString names[3] = {tr(words::translate("report", "Tested by")),
+                              tr(words::translate("report", "Checked by")),
+                              tr(words::translate("report", "Date"))};
     const qreal width = kContentWidth / 3;
     const QFont font = fontOf(8);
     for (int i = 0; i < 3; ++i) {

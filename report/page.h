@@ -7,8 +7,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "calc/extended.h"
 #include "canvas.h"
 #include "chart.h"
 #include "report.h"
@@ -24,27 +27,71 @@ constexpr qreal kMarginBottom = 34;
 constexpr qreal kContentWidth = kPageWidth - kMarginLeft - kMarginRight;
 constexpr qreal kContentBottom = kPageHeight - kMarginBottom - kFooterHeight;
 
-// The page's words in the report's language.
-struct Words {
-    bool chinese;
-    QString operator()(const char* zh, const char* en) const {
-        return QString::fromUtf8(chinese ? zh : en);
-    }
-};
+// The report's own title, when neither the options nor the input give one.
+QString defaultTitle();
 
-QString titleIn(const Words& w);
+// The whole run's figures, gathered a row at a time.
+struct Summary {
+    // the least and the greatest value of an input and the decimals its texts have
+    struct Range {
+        bool any = false;
+        double lo = 0, hi = 0;
+        std::string least, greatest;
+        int decimals = 0;
+        void add(const std::string& text, const calc::NumberFormat& format);
+        QString text(const calc::NumberFormat& format) const;
+    };
+    std::size_t rows = 0, computed = 0, failed = 0;
+    bool hasPe = false, hasMe = false, hasFm = false, hasRegime = false;
+    bool hasUX = false, hasUPeo = false, hasUMeo = false;
+    bool gasoline = false, diesel = false, aspirated = false, charged = false;
+    Range n, t, P, Pw, r, Vh, Pe, Me;
+    bool anyPs = false;
+    calc::Single psLo = 0, psHi = 0;
+    std::optional<Row> maxPeo, maxMeo, maxPe, maxMe, minX, maxX;
+    // from a Collector: the kept rows' places among the rows that computed,
+    // and the step its sample was thinned to
+    std::vector<std::size_t> computedIndex;
+    std::size_t step = 1;
+
+    void add(const Row& row, const calc::NumberFormat& format);
+};
 
 // What the page needs from the run, gathered once.
 struct Model {
     const Run* run = nullptr;
-    Words words{true};
     std::vector<const Row*> computed, failed, advised;
+    std::vector<const Row*> printed; // the table's rows: all computed, or every k-th of many
+    std::size_t every = 1;           // that k
     bool hasPe = false, hasMe = false, hasFm = false, hasRegime = false;
-    bool hasUX = false; // uncertainties given
-    QString engines, conditions[5];
-    Chart chart;
+    bool hasUX = false, hasUPeo = false, hasUMeo = false; // uncertainties given
+    bool gasoline = false, diesel = false, aspirated = false, charged = false;
+    QString engines, conditions[5], displacement;
+    // the decimals each input column is printed with: the most any row has
+    int nDecimals = 0, tDecimals = 0, PDecimals = 0, PwDecimals = 0, rDecimals = 0;
+    int PeDecimals = 0, MeDecimals = 0;
+    const Row *maxPeo = nullptr, *maxMeo = nullptr, *maxPe = nullptr, *maxMe = nullptr;
+    const Row *minX = nullptr, *maxX = nullptr;
+    std::shared_ptr<const Summary> summary;
+    std::shared_ptr<const Chart> chartHolder;
+    const Chart& chart;
 
     explicit Model(const Run& run);
+
+    // The figures as the report prints them: inputs to their column's decimals,
+    // X to 8 decimals, Peo and Meo to one decimal more than Pe and Me, U to two
+    // significant digits.
+    QString n(const Row& row) const;
+    QString t(const Row& row) const;
+    QString P(const Row& row) const;
+    QString Pw(const Row& row) const;
+    QString r(const Row& row) const;
+    QString Pe(const Row& row) const;
+    QString Me(const Row& row) const;
+    QString Peo(const Row& row) const;
+    QString Meo(const Row& row) const;
+    QString X(const Row& row) const;
+    QString U(const std::string& U) const;
 };
 
 // A table column: its heading, unit, the row's text, and how wide it is.
@@ -55,16 +102,16 @@ struct Column {
     qreal width = 0;
 };
 
-constexpr qreal kTableFontSize = 6.5;
+constexpr qreal kTableFontSize = 7.5;
 constexpr qreal kCellPadding = 2.2;
-constexpr qreal kTableLine = 8.8;
+constexpr qreal kTableLine = 10;
 
 // Lays the pages out from top to bottom, starting a page when the next piece
 // does not fit; the same code draws and, with no painter, only measures.
 class Pages {
 public:
     Pages(const Model& model, draw::Canvas& canvas, int pageCount)
-        : m_(model), w_(model.words), canvas_(canvas), pageCount_(pageCount) {}
+        : m_(model), canvas_(canvas), pageCount_(pageCount) {}
 
     std::function<void()> onNewPage; // asks the device for a fresh page, when it has pages
 
@@ -79,7 +126,7 @@ private:
     // Starts a new page unless `height` fits below the cursor; true when it did.
     bool ensure(qreal height);
     void rule(qreal y, qreal width, const QColor& colour);
-    QString title() const { return titleIn(w_); }
+    QString title() const;
     QString inputName() const;
     QString timeText() const;
     QString rowName(const Row& row) const;
@@ -88,18 +135,20 @@ private:
     // the blocks, in the order of the page
     void header();
     void conditions();
+    void method();
+    void summary();
     void chart();
     void noteLine(const QString& text, const QFont& font, qreal height);
     void note();
     std::vector<Column> columns() const;
     void tableHead(const std::vector<Column>& c);
     void table();
-    void uncertaintyNote();
     void failures();
+    // how tall the signature block is, kept on the page of what comes last before it
+    static qreal signatureHeight();
     void signatures();
 
     const Model& m_;
-    const Words& w_;
     draw::Canvas& canvas_;
     int pageCount_;
     int page_ = 0;

@@ -27,7 +27,6 @@ using namespace draw;
 
 namespace {
 
-constexpr int kPngDotsPerInch = 150;
 // zlib level 1: a page is mostly white, so the fastest level makes files barely larger
 constexpr int kPngQuality = 80;
 constexpr int kPdfDotsPerInch = 1200;
@@ -116,7 +115,8 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     const Model model(run);
     const int pageCount = layOut(model);
     const QString target = qs(path);
-    const QString title = titleIn(model.words);
+    const QString title = defaultTitle();
+    const int pngDotsPerInch = std::clamp(run.layout.dotsPerInch, 72, 600);
 
     if (*format == Format::Pdf) {
         std::vector<std::unique_ptr<QFileDevice>> files;
@@ -126,6 +126,8 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           QMarginsF(0, 0, 0, 0)));
             pdf.setResolution(kPdfDotsPerInch);
+            // archival: PDF/A-1b, every font embedded as a subset
+            pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             pdf.setTitle(title);
             pdf.setCreator(QStringLiteral("fenquar-batch ") + qs(run.version));
             QPainter painter(&pdf);
@@ -172,14 +174,14 @@ int write(const Run& run, const std::string& path, const Placement& place) {
 #endif
         {
             image =
-                QImage(int(std::lround(kPageWidth / 72 * kPngDotsPerInch)),
-                       int(std::lround(kPageHeight / 72 * kPngDotsPerInch)), QImage::Format_RGB32);
-            image.setDotsPerMeterX(int(std::lround(kPngDotsPerInch / 0.0254)));
-            image.setDotsPerMeterY(int(std::lround(kPngDotsPerInch / 0.0254)));
+                QImage(int(std::lround(kPageWidth / 72 * pngDotsPerInch)),
+                       int(std::lround(kPageHeight / 72 * pngDotsPerInch)), QImage::Format_RGB32);
+            image.setDotsPerMeterX(int(std::lround(pngDotsPerInch / 0.0254)));
+            image.setDotsPerMeterY(int(std::lround(pngDotsPerInch / 0.0254)));
             image.fill(Qt::white);
             painter.begin(&image);
             painter.setRenderHint(QPainter::TextAntialiasing);
-            const qreal scale = qreal(kPngDotsPerInch) / 72;
+            const qreal scale = qreal(pngDotsPerInch) / 72;
             painter.scale(scale, scale);
         }
         painter.setRenderHint(QPainter::Antialiasing);

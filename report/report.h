@@ -1,20 +1,24 @@
 #pragma once
-// The report of a corrected curve: A4 portrait pages with the run's facts, its
-// intake conditions, the chart of the curve, a note on the rows out of range
-// and the table of rows, drawn with Qt's painter into PDF, SVG or PNG. Every
-// figure on the page is a text of the run, as the CSV carries it.
+// The report of a corrected curve: A4 portrait pages with what was tested and
+// how, its intake conditions, the results' maxima, the chart of the curve, a
+// note on the rows out of range and the table of rows, drawn with Qt's painter
+// into PDF (PDF/A-1b), SVG or PNG, in one language. The figures are the run's
+// texts, rounded for print only where the table says so.
 
 #include <QDateTime>
 #include <QRectF>
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "calc/number_format.h"
+#include "batch.h"
+#include "report_settings.h"
 #include "words.h"
 
 namespace report {
@@ -36,18 +40,62 @@ struct Row {
     std::string X, Peo, Meo, fm, regime, advice, error;
     // expanded uncertainties (k = 2) and u(X), when the run was given uncertainties
     std::string uX, UX, UPeo, UMeo;
+    // the regime, advice and errors as the run's values, which the page says
+    // in its own language; a row made without them has only the texts above
+    std::optional<calc::EngineFactorRegime> rule;
+    batch::AdviceSet notes;
+    std::vector<batch::RowError> errors;
 
-    bool failed() const { return !error.empty(); }
+    bool failed() const { return !error.empty() || !errors.empty(); }
+    bool advised() const { return !advice.empty() || !notes.empty(); }
+    // advice on the intake conditions or the factor, not only on how far the
+    // uncertainty can be trusted
+    bool advisedOnConditions() const;
 };
+
+class Chart;
+struct Summary; // the whole run's figures, gathered as its rows come
 
 struct Run {
     std::string inputName; // the input file as given; "-" for standard input
+    std::string inputTitle; // the first line above the header that is no key and value
     QDateTime time;        // when the run was made
     std::string version;   // of the program
     Language language = Language::Chinese;
     calc::NumberFormat format; // the decimal mark the rows' texts are written with
+    Identification id;
+    Layout layout;
+    // Every row, or, when a Collector gathered them, those the table can print
+    // (each row with advice or a failure, and an even sample of the others)
+    // with the whole run's chart and figures beside them.
     std::vector<Row> rows;
+    std::shared_ptr<const Summary> summary;
+    std::shared_ptr<const Chart> chart;
 };
+
+// Gathers a long run's rows as they come, keeping only what the report will
+// print: the chart's points and the run's figures for every row, the texts of
+// every row with advice or a failure and of an evenly spaced sample of at
+// least `layout.maxRows` of the others. Memory grows with what is printed,
+// not with the run.
+class Collector {
+public:
+    explicit Collector(const Layout& layout);
+    ~Collector();
+    void add(Row row, const calc::NumberFormat& format);
+    // Moves what was kept into `run`, which is drawn from then on.
+    void finish(Run& run);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
+
+// Reads the lines above a header: "key: value" (or key,value / key;value) of
+// the identification, in Chinese or English (发动机型号, engine model, ...),
+// into the fields that are still empty; the first other line that is not
+// blank becomes the input's title.
+void readPreamble(const std::string& line, Run& run);
 
 // By the file's extension (.pdf, .svg, .png, any case); none for others.
 std::optional<Format> formatOf(const std::string& path);

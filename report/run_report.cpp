@@ -42,7 +42,7 @@ void quietAboutRuntimeDir(QtMsgType type, const QMessageLogContext& context, con
 } // namespace
 
 RunReport::RunReport(std::string path, Language language, std::string inputName,
-                     std::string version)
+                     std::string version, Identification id, Layout layout)
     : path_(std::move(path)) {
     if (!formatOf(path_))
         throw Error("the report must be a .pdf, .svg or .png file: '" + path_ + "'");
@@ -55,6 +55,9 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
     run_.inputName = std::move(inputName);
     run_.version = std::move(version);
     run_.language = language;
+    run_.id = std::move(id);
+    run_.layout = layout;
+    collector_ = std::make_unique<Collector>(layout);
     run_.time = QDateTime::currentDateTime();
     if (!QGuiApplication::instance()) {
         chooseOffscreenPlatform();
@@ -88,6 +91,9 @@ Row rowOf(const batch::RowView& view) {
         row.regime = result.regime;
         row.advice = result.advice;
         row.error = result.error;
+        row.rule = result.rule;
+        row.notes = result.notes;
+        row.errors = result.errors;
         row.uX = result.uX;
         row.UX = result.UX;
         row.UPeo = result.UPeo;
@@ -101,10 +107,15 @@ void RunReport::row(const batch::RowView& view) {
         run_.format = *view.format;
     if (view.blank || view.summary || !view.result) // a summary row is no point of the curve
         return;
-    run_.rows.push_back(rowOf(view));
+    collector_->add(rowOf(view), run_.format);
+}
+
+void RunReport::preamble(std::string_view line) {
+    readPreamble(std::string(line), run_);
 }
 
 int RunReport::write(const Placement& place) {
+    collector_->finish(run_);
     return report::write(run_, path_, place);
 }
 

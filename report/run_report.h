@@ -21,10 +21,12 @@ class RunReport : public batch::RunObserver {
 public:
     // Throws Error for a file type other than PDF, SVG or PNG, or a file that
     // cannot be written, before any row is read.
-    RunReport(std::string path, Language language, std::string inputName, std::string version);
+    RunReport(std::string path, Language language, std::string inputName, std::string version,
+              Identification id = {}, Layout layout = {});
     ~RunReport() override;
 
     void row(const batch::RowView& row) override;
+    void preamble(std::string_view line) override;
 
     // Writes the report, each file where `place` says when given (see
     // report::write); returns the number of pages. Throws Error.
@@ -33,6 +35,7 @@ public:
 private:
     std::string path_;
     Run run_;
+    std::unique_ptr<Collector> collector_;
     int argc_ = 1;
     char name_[14] = "fenquar-batch";
     char* argv_[2] = {name_, nullptr};

@@ -1,76 +1,68 @@
 // The table of rows: its columns, its head, its rows and what its ± figures are.
 
+#include "curve_text.h"
 #include "page.h"
+#include "print.h"
 
 namespace report {
 
 using namespace draw;
 
-namespace {
-
-// The advice in lines that fit its cell, broken between words.
-QStringList adviceLines(const QString& advice, const Metrics& metrics, qreal width) {
-    QStringList lines;
-    if (advice.isEmpty())
-        return lines;
-    QString line;
-    for (const QString& word : advice.split(QLatin1Char(' '))) {
-        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(joined) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = joined;
-        }
-    }
-    lines << line;
-    return lines;
-}
-
-} // namespace
-
 std::vector<Column> Pages::columns() const {
     std::vector<Column> c;
-    const auto add = [&](QString name, QString unit, std::string Row::*field,
-                         bool numeric = true) {
+    using Text = QString (Model::*)(const Row&) const;
+    const auto add = [&](QString name, QString unit, Text text) {
+        const Model* m = &m_;
         c.push_back({std::move(name), std::move(unit),
-                     [field](const Row& row) { return qs(row.*field); }, numeric, 0});
+                     [m, text](const Row& row) { return (m->*text)(row); }, true, 0});
     };
-    c.push_back({w_("行", "line"), QString(),
+    const auto addU = [&](QString name, QString unit, std::string Row::*field) {
+        const Model* m = &m_;
+        c.push_back({std::move(name), std::move(unit),
+                     [m, field](const Row& row) { return m->U(row.*field); }, true, 0});
+    };
+    c.push_back({tr(words::translate("report", "line")), QString(),
                  [](const Row& row) { return QString::number(row.line); }, true, 0});
-    add(QStringLiteral("n"), QStringLiteral("r/min"), &Row::n);
-    add(QStringLiteral("Gf"), QStringLiteral("kg/h"), &Row::Gf);
-    add(QStringLiteral("t"), QStringLiteral("°C"), &Row::t);
-    add(QStringLiteral("P"), QStringLiteral("kPa"), &Row::P);
-    add(QStringLiteral("Pw"), QStringLiteral("kPa"), &Row::Pw);
-    add(QStringLiteral("r"), QString(), &Row::r);
-    if (m_.hasUX) // the factor with its expanded uncertainty: "1.01955640 ± 0.0064"
-        c.push_back({QStringLiteral("X ± U"), QStringLiteral("k = 2"),
-                     [](const Row& row) {
-                         return row.UX.empty() ? qs(row.X)
-                                               : qs(row.X) + QStringLiteral(" ± ") + qs(row.UX);
-                     },
-                     true, 0});
-    else
-        add(QStringLiteral("X"), QString(), &Row::X);
-    // U_Peo and U_Meo are the bands of the chart: in the table they would
-    // squeeze the advice into many lines
-    if (m_.hasPe)
-        add(QStringLiteral("Peo"), QStringLiteral("kW"), &Row::Peo);
-    if (m_.hasMe)
-        add(QStringLiteral("Meo"), QStringLiteral("N·m"), &Row::Meo);
-    if (m_.hasFm)
-        add(QStringLiteral("fm"), QString(), &Row::fm);
-    if (m_.hasRegime)
-        add(w_("fm 区段", "regime"), QString(), &Row::regime, false);
-    add(w_("提示", "advice"), QString(), &Row::advice, false);
+    add(QStringLiteral("n"), QStringLiteral("r/min"), &Model::n);
+    if (m_.hasPe) {
+        add(QStringLiteral("Pe"), QStringLiteral("kW"), &Model::Pe);
+        add(QStringLiteral("Peo"), QStringLiteral("kW"), &Model::Peo);
+    }
+    if (m_.hasMe) {
+        add(QStringLiteral("Me"), QStringLiteral("N·m"), &Model::Me);
+        add(QStringLiteral("Meo"), QStringLiteral("N·m"), &Model::Meo);
+    }
+    add(QStringLiteral("X"), QString(), &Model::X);
+    if (m_.hasUX)
+        addU(QStringLiteral("U_X"), QStringLiteral("k = 2"), &Row::UX);
+    if (m_.hasUPeo)
+        addU(QStringLiteral("U_Peo"), QStringLiteral("kW"), &Row::UPeo);
+    if (m_.hasUMeo)
+        addU(QStringLiteral("U_Meo"), QStringLiteral("N·m"), &Row::UMeo);
+    add(QStringLiteral("t"), QStringLiteral("°C"), &Model::t);
+    add(QStringLiteral("P"), QStringLiteral("kPa"), &Model::P);
+    add(QStringLiteral("Pw"), QStringLiteral("kPa"), &Model::Pw);
+    add(QStringLiteral("r"), QString(), &Model::r);
+    if (m_.run->layout.detail && m_.hasFm) {
+        const Model* m = &m_;
+        c.push_back({QStringLiteral("fm"), QString(),
+                     [m](const Row& row) { return qs(print::withDecimals(row.fm, 4, m->run->format)); }, true, 0});
+    }
+    if (m_.run->layout.detail && m_.hasRegime)
+        c.push_back({tr(words::translate("report", "regime")), QString(),
+                     [](const Row& row) { return regimeText(row); }, false, 0});
+    c.push_back({tr(words::translate("report", "advice")), QString(),
+                 [m = &m_](const Row& row) {
+                     return withDecimalMark(adviceText(row), m->run->format);
+                 },
+                 false, 0});
     const Metrics metrics(fontOf(kTableFontSize));
     const Metrics headMetrics(fontOf(kTableFontSize, true));
     qreal used = 0;
     for (std::size_t i = 0; i + 1 < c.size(); ++i) {
         qreal width = std::max(headMetrics.horizontalAdvance(c[i].name),
                                metrics.horizontalAdvance(c[i].unit));
-        for (const Row* row : m_.computed)
+        for (const Row* row : m_.printed)
             width = std::max(width, metrics.horizontalAdvance(c[i].text(*row)));
         c[i].width = width + 2 * kCellPadding + 1;
         used += c[i].width;
@@ -78,7 +70,6 @@ std::vector<Column> Pages::columns() const {
     c.back().width = std::max<qreal>(kContentWidth - used, 40);
     return c;
 }
-
 
 void Pages::tableHead(const std::vector<Column>& c) {
     const QFont bold = fontOf(kTableFontSize, true);
@@ -89,11 +80,11 @@ void Pages::tableHead(const std::vector<Column>& c) {
         const QRectF cell(x + kCellPadding, y_, col.width - 2 * kCellPadding, 10);
         canvas_.text(cell, align | Qt::AlignVCenter, col.name, bold);
         if (!col.unit.isEmpty())
-            canvas_.text(cell.translated(0, 9), align | Qt::AlignVCenter, col.unit, plain,
+            canvas_.text(cell.translated(0, 10), align | Qt::AlignVCenter, col.unit, plain,
                          kGrey);
         x += col.width;
     }
-    y_ += 20;
+    y_ += 22;
     rule(y_, 0.8, kInk);
     y_ += 1;
 }
@@ -105,15 +96,51 @@ void Pages::table() {
     const QFont plain = fontOf(kTableFontSize);
     const Metrics metrics(plain);
     const qreal adviceWidth = c.back().width - 2 * kCellPadding;
-    ensure(17 + 21 + 3 * kTableLine);
-    heading(w_("测点", "Points of the curve"));
+    // what the table's figures are, said under it
+    QStringList notes;
+    notes << tr(words::translate(
+        "report", "Rounded for print: X to 8 decimals, as the calculator window shows it; Peo and "
+                  "Meo to one decimal more than Pe and Me; U to two significant digits; the "
+                  "inputs to the decimals of their column. The CSV keeps the full figures."));
+    if (m_.every > 1)
+        notes << tr(words::translate("report",
+                                     "Of the %1 rows every %2th is printed, with the first, the "
+                                     "last and every row with advice (%3 in all); the chart "
+                                     "draws every row."))
+                     .arg(m_.summary->computed)
+                     .arg(m_.every)
+                     .arg(m_.printed.size());
+    if (m_.hasUX)
+        notes << tr(words::translate(
+            "report", "U: expanded uncertainty (k = 2), first-order from the inputs' stated "
+                      "standard uncertainties, the inputs uncorrelated, without the method's own "
+                      "error."));
+    const QFont noteFont = fontOf(7);
+    const QString noteText = notes.join(QLatin1Char('\n'));
+    const qreal noteHeight =
+        Metrics(noteFont)
+            .boundingRect(QRectF(0, 0, kContentWidth, 1000), Qt::TextWordWrap, noteText)
+            .height();
+    // the last row keeps the notes and, when no list follows, the signatures company
+    const qreal tail = 4 + noteHeight + (m_.failed.empty() ? 12 + signatureHeight() : 0);
+
+    ensure(17 + 23 + 3 * kTableLine);
+    heading(tr(words::translate("report", "Points of the curve")));
     tableHead(c);
     bool stripe = false;
-    for (const Row* row : m_.computed) {
-        const QStringList advice = adviceLines(qs(row->advice), metrics, adviceWidth);
-        const qreal height = kTableLine * qreal(std::max<qsizetype>(1, advice.size())) + 1;
-        if (ensure(height)) {
-            heading(w_("测点（续）", "Points of the curve (continued)"));
+    for (std::size_t r = 0; r < m_.printed.size(); ++r) {
+        const Row* row = m_.printed[r];
+        const QString advice = withDecimalMark(adviceText(*row), m_.run->format);
+        const qreal adviceHeight =
+            advice.isEmpty() ? 0
+                             : metrics
+                                   .boundingRect(QRectF(0, 0, adviceWidth, 1000),
+                                                 Qt::TextWordWrap, advice)
+                                   .height();
+        const qreal height = std::max(kTableLine, adviceHeight + 1) + 1;
+        const bool last = r + 1 == m_.printed.size();
+        if (ensure(height + (last ? tail : 0))) {
+            heading(tr(words::translate("report", "Points of the curve (continued)")));
             tableHead(c);
             stripe = false;
         }
@@ -131,36 +158,17 @@ void Pages::table() {
                 c[i].text(*row), plain);
             x += c[i].width;
         }
-        for (qsizetype i = 0; i < advice.size(); ++i)
-            canvas_.text(QRectF(x + kCellPadding, y_ + 0.5 + kTableLine * qreal(i), adviceWidth,
-                                kTableLine),
-                         Qt::AlignLeft | Qt::AlignVCenter, advice[i], plain);
+        if (!advice.isEmpty())
+            canvas_.text(QRectF(x + kCellPadding, y_ + 0.5 + (kTableLine - metrics.height()) / 2,
+                                adviceWidth, height),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, advice, plain);
         y_ += height;
     }
     rule(y_, 0.8, kInk);
-    y_ += 10;
-    if (m_.hasUX)
-        uncertaintyNote();
+    y_ += 4;
+    canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, noteHeight),
+                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, noteText, noteFont, kGrey);
+    y_ += noteHeight + 12;
 }
-
-// What the ± figures are, below the table that shows them.
-void Pages::uncertaintyNote() {
-    const QFont font = fontOf(7);
-    const QString text = w_(
-        "U：扩展不确定度（k = 2），由输入量给定的标准不确定度按一阶传播求得，输入量视为不相关，"
-        "不含方法本身的误差。",
-        "U: expanded uncertainty (k = 2), first-order from the inputs' stated standard "
-        "uncertainties, the inputs uncorrelated, without the method's own error.");
-    const qreal height =
-        Metrics(font)
-            .boundingRect(QRectF(0, 0, kContentWidth, 1000), Qt::TextWordWrap, text)
-            .height();
-    ensure(height);
-    canvas_.text(QRectF(kMarginLeft, y_ - 7, kContentWidth, height),
-                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, font, kGrey);
-    y_ += height;
-}
-
-// --- failed rows ------------------------------------------------------
 
 } // namespace report

@@ -14,10 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "chart.h"
 #include "report.h"
@@ -51,8 +54,12 @@ std::vector<std::string> split(const std::string& text, char separator) {
 std::vector<std::vector<std::pair<std::string, std::string>>> table(const fs::path& csv) {
     std::vector<std::vector<std::pair<std::string, std::string>>> rows;
     const std::vector<std::string> lines = split(contents(csv), '\n');
-    const std::vector<std::string> header = split(lines.at(0), ',');
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    // the header, below any lines the input had above its own
+    std::size_t first = 0;
+    while (first + 1 < lines.size() && !lines[first].starts_with("n,"))
+        ++first;
+    const std::vector<std::string> header = split(lines.at(first), ',');
+    for (std::size_t i = first + 1; i < lines.size(); ++i) {
         if (lines[i].empty())
             continue;
         const std::vector<std::string> fields = split(lines[i], ',');
@@ -70,6 +77,64 @@ std::set<std::string> words(const std::string& text) {
     for (std::string word; in >> word;)
         found.insert(word);
     return found;
+}
+
+// A decimal text rounded half up (or padded) to `decimals`, digit by digit:
+// the report's rounding worked out apart from calc.
+std::string rounded(const std::string& text, int decimals) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::string digits = negative ? text.substr(1) : text;
+    const std::size_t point = digits.find('.');
+    std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    const bool up = int(fraction.size()) > decimals && fraction[std::size_t(decimals)] >= '5';
+    fraction.resize(std::size_t(decimals), '0');
+    std::string all = whole + fraction;
+    if (up) {
+        std::size_t i = all.size();
+        while (i > 0 && all[i - 1] == '9')
+            all[--i] = '0';
+        if (i == 0)
+            all.insert(all.begin(), '1');
+        else
+            ++all[i - 1];
+    }
+    whole = all.substr(0, all.size() - std::size_t(decimals));
+    fraction = all.substr(all.size() - std::size_t(decimals));
+    return (negative ? "-" : "") + whole + (decimals > 0 ? "." + fraction : "");
+}
+
+int decimalsOf(const std::string& text) {
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : int(text.size() - point - 1);
+}
+
+// Two significant digits, as the report quotes an uncertainty (0 < U < 100).
+std::string twoDigits(const std::string& U) {
+    const double value = std::stod(U);
+    int decimals = 1 - int(std::floor(std::log10(value)));
+    std::string r = rounded(U, std::max(0, decimals));
+    // a carry into a new leading digit (0.0996 -> 0.100) leaves one decimal too many
+    if (std::abs(std::stod(r)) >= std::pow(10.0, 2 - decimals) && decimals > 0)
+        r = rounded(U, decimals - 1);
+    return r;
+}
+
+std::string squeezedText(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || (out.empty() || out.back() != ' '))
+            out += c;
+    return out;
+}
+
+TEST(Rounding, TheTestsOwnRoundingAgreesWithTheExamples) {
+    EXPECT_EQ(rounded("76.8745527982712", 3), "76.875");
+    EXPECT_EQ(rounded("99.96", 1), "100.0");
+    EXPECT_EQ(rounded("45", 1), "45.0");
+    EXPECT_EQ(twoDigits("0.00641"), "0.0064");
+    EXPECT_EQ(twoDigits("0.0996"), "0.10");
+    EXPECT_EQ(twoDigits("4.55"), "4.6");
 }
 
 class Report : public testing::Test {
@@ -96,21 +161,48 @@ protected:
     }
     int example(const std::string& report) {
         return batch("--engine diesel --Vh 6.5 '" + kExample.string() +
-                     "' -o corrected.csv --report " + report);
+                     "' -o corrected.csv --report-language zh --report " + report);
     }
 
     fs::path dir_;
 };
 
-// The figures of the table: each must be on the page as the CSV has it.
-const char* const kTableColumns[] = {"n", "Gf", "t", "P", "Pw", "r", "X", "Peo", "Meo", "fm"};
+// The figures of the table, each on the page as the report rounds the CSV's.
+std::set<std::string> expectedFigures(
+    const std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
+    std::map<std::string, int> decimals;
+    for (const auto& row : rows)
+        for (const auto& [column, value] : row)
+            decimals[column] = std::max(decimals[column], decimalsOf(value));
+    std::set<std::string> figures;
+    for (const auto& row : rows)
+        for (const auto& [column, value] : row) {
+            if (value.empty())
+                continue;
+            if (column == "X")
+                figures.insert(rounded(value, 8));
+            else if (column == "Peo")
+                figures.insert(rounded(value, decimals["Pe"] + 1));
+            else if (column == "Meo")
+                figures.insert(rounded(value, decimals["Me"] + 1));
+            else if (column == "U_X" || column == "U_Peo" || column == "U_Meo")
+                figures.insert(twoDigits(value));
+            else if (column == "n" || column == "Pe" || column == "Me" || column == "t" ||
+                     column == "P" || column == "r")
+                figures.insert(rounded(value, decimals[column]));
+        }
+    return figures;
+}
 
 TEST_F(Report, ExampleAsPdfCarriesTheCsvFiguresInAnEmbeddedChineseFont) {
     ASSERT_EQ(example("report.pdf"), 0);
     ASSERT_EQ(shell("pdfinfo report.pdf"), 0);
     const std::string info = out();
-    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    // archival: declared PDF/A-1b in its metadata
+    EXPECT_NE(contents(dir_ / "report.pdf").find("pdfaid:part=\"1\" pdfaid:conformance=\"B\""),
+              std::string::npos);
 
     ASSERT_EQ(shell("pdffonts report.pdf"), 0);
     const std::vector<std::string> fonts = split(out(), '\n');
@@ -135,12 +227,12 @@ TEST_F(Report, ExampleAsPdfCarriesTheCsvFiguresInAnEmbeddedChineseFont) {
     const std::set<std::string> onPage = words(text);
     const auto rows = table(dir_ / "corrected.csv");
     ASSERT_EQ(rows.size(), 12u);
-    for (const auto& row : rows)
-        for (const auto& [column, value] : row)
-            for (const char* wanted : kTableColumns)
-                if (column == wanted && !value.empty()) {
-                    EXPECT_TRUE(onPage.count(value)) << column << " = " << value;
-                }
+    for (const std::string& figure : expectedFigures(rows))
+        EXPECT_TRUE(onPage.count(figure)) << figure;
+    // the CSV keeps its full figures, which the page does not print
+    const std::string fullPeo = std::map<std::string, std::string>(rows[0].begin(), rows[0].end())["Peo"];
+    EXPECT_GT(fullPeo.size(), 8u);
+    EXPECT_FALSE(onPage.count(fullPeo)) << fullPeo;
     // the Pw of the helper rows, which the CSV leaves empty, as the run used it
     EXPECT_TRUE(onPage.count("1.91"));
     for (const char* fact : {"发动机功率校正报告", "full-load-curve.csv", "柴油机", "QC/T",
@@ -168,13 +260,19 @@ TEST_F(Report, ExampleAsSvgIsAnA4PageWithTheFigures) {
     EXPECT_EQ(viewBox, "0 0 595.276 841.89");
     EXPECT_TRUE(width.startsWith("210.0") && width.endsWith("mm")) << width.toStdString();
     EXPECT_TRUE(height.startsWith("297.0") && height.endsWith("mm")) << height.toStdString();
+    // the table is on the second page
+    QFile second(QString::fromStdString((dir_ / "report-2.svg").string()));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml2(&second);
+    while (!xml2.atEnd()) {
+        xml2.readNext();
+        if (xml2.isStartElement() && xml2.name() == QLatin1String("text"))
+            allText += xml2.readElementText(QXmlStreamReader::IncludeChildElements) + '\n';
+    }
     const std::set<std::string> onPage = words(allText.toStdString());
-    for (const auto& row : table(dir_ / "corrected.csv"))
-        for (const auto& [column, value] : row)
-            if ((column == "X" || column == "Peo" || column == "Meo") && !value.empty()) {
-                EXPECT_TRUE(onPage.count(value)) << column << " = " << value;
-            }
-    EXPECT_FALSE(fs::exists(dir_ / "report-2.svg"));
+    for (const std::string& figure : expectedFigures(table(dir_ / "corrected.csv")))
+        EXPECT_TRUE(onPage.count(figure)) << figure;
+    EXPECT_FALSE(fs::exists(dir_ / "report-3.svg"));
 }
 
 TEST_F(Report, ExampleAsPngIsAnA4PageAt150DotsPerInch) {
@@ -190,8 +288,8 @@ TEST_F(Report, ExampleAsPngIsAnA4PageAt150DotsPerInch) {
                 dark += qGray(image.pixel(x, y)) < 128;
         return double(dark) / (double(image.width()) * (bottom - top));
     };
-    EXPECT_GT(inkIn(480, 1000), 0.005);
-    EXPECT_GT(inkIn(1500, 1650), 0.01);
+    EXPECT_GT(inkIn(800, 1400), 0.005); // the chart
+    EXPECT_GT(inkIn(150, 300), 0.01);   // the header
     EXPECT_EQ(inkIn(0, 60), 0);
     EXPECT_EQ(inkIn(image.height() - 40, image.height()), 0);
 }
@@ -211,6 +309,15 @@ TEST_F(Report, AStaleDisplayNeitherStopsTheReportNorAddsToTheMessages) {
               0);
     expectOnlyTheRunsOwnMessages(contents(dir_ / "err"));
     EXPECT_TRUE(fs::exists(dir_ / "report.pdf"));
+}
+
+TEST_F(Report, ReportDpiSetsThePngResolution) {
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 '" + kExample.string() +
+                    "' -o corrected.csv --report-dpi 300 --report report.png"),
+              0);
+    const QImage image(QString::fromStdString((dir_ / "report.png").string()));
+    EXPECT_EQ(image.size(), QSize(2480, 3508));
+    EXPECT_EQ(image.dotsPerMeterX(), 11811);
 }
 
 TEST_F(Report, ARunWithoutAReportStartsNoQtPlatform) {
@@ -237,7 +344,7 @@ TEST_F(Report, RowsOutOfRangeAreNamedWithTheirIntakeConditions) {
     const std::string expected[] = {
         "line 3 n = 2200 r/min: t = 42.5 °C, P = 99.1 kPa, Pw = 1.2 kPa; X = " + rows[1][6].second +
             "; t outside 10 to 40 °C",
-        "line 4 n = 2400 r/min: t = 25 °C, P = 79.5 kPa, Pw = 1.1 kPa; X = " + rows[2][6].second +
+        "line 4 n = 2400 r/min: t = 25.0 °C, P = 79.5 kPa, Pw = 1.1 kPa; X = " + rows[2][6].second +
             "; ps outside 80 to 110 kPa"};
     // pdftotext's spacing differs from the page's: compare with single spaces
     std::string squeezed;
@@ -263,8 +370,10 @@ TEST_F(Report, ADecimalCommaFileHasItsConditionsAndItsChart) {
               0);
     ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
     const std::string text = out();
+    // the axis ticks too: X's band edges read 0,90 and 1,10
     for (const char* shown : {"25,5 – 27,5 °C", "99,1 – 99,5 kPa", "97,9 – 98,0 kPa",
-                              "speed n / (r/min)"})
+                              "speed n / (r/min)", "\n1,10\n", "\n0,90\n", "0,9 ≤ X ≤ 1,1",
+                              "fm = 0,036 · qc - 1,14"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
@@ -282,19 +391,28 @@ TEST_F(Report, WithUncertaintiesTheTableShowsXPlusMinusU) {
                 squeezed += c;
         const auto rows = table(dir_ / "corrected.csv");
         ASSERT_EQ(rows.size(), 12u);
+        int PeDecimals = 0;
+        for (const auto& row : rows)
+            for (const auto& [column, value] : row)
+                if (column == "Pe")
+                    PeDecimals = std::max(PeDecimals, decimalsOf(value));
         for (const auto& row : rows) {
-            std::string X, UX;
-            for (const auto& [column, value] : row) {
-                if (column == "X")
-                    X = value;
-                if (column == "U_X")
-                    UX = value;
-            }
-            ASSERT_NE(UX, "");
-            EXPECT_NE(squeezed.find(" " + X + " ± " + UX + " "), std::string::npos)
-                << X << " ± " << UX << "\n"
-                << squeezed;
+            std::map<std::string, std::string> f(row.begin(), row.end());
+            ASSERT_NE(f["U_X"], "");
+            // X, U_X, U_Peo side by side in the table, rounded for print
+            const std::string cells = " " + rounded(f["X"], 8) + " " + twoDigits(f["U_X"]) + " " +
+                                      twoDigits(f["U_Peo"]) + " ";
+            EXPECT_NE(squeezed.find(cells), std::string::npos) << cells << "\n" << squeezed;
         }
+        // the largest corrected power with its U in the summary
+        const auto best = std::max_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return std::stod(std::map<std::string, std::string>(a.begin(), a.end())["Peo"]) <
+                   std::stod(std::map<std::string, std::string>(b.begin(), b.end())["Peo"]);
+        });
+        std::map<std::string, std::string> top(best->begin(), best->end());
+        const std::string maximum = rounded(top["Peo"], PeDecimals + 1) + " ± " +
+                                    twoDigits(top["U_Peo"]) + " kW";
+        EXPECT_NE(squeezed.find(maximum), std::string::npos) << maximum << "\n" << squeezed;
         const bool english = language == std::string("en");
         // the band's legend entry, and what U is
         for (const char* words :
@@ -302,6 +420,149 @@ TEST_F(Report, WithUncertaintiesTheTableShowsXPlusMinusU) {
               english ? "U: expanded uncertainty (k = 2)" : "U：扩展不确定度（k = 2）"})
             EXPECT_NE(squeezed.find(words), std::string::npos) << words << "\n" << squeezed;
     }
+}
+
+// The example with an identification block above its header, and options.
+std::string identifiedExample() {
+    return "Full-load curve, bench 3\n"
+           "发动机型号: YC6J220-30\n"
+           "编号,J2A1234\n"
+           "试验员：张工\n"
+           "Test date: 2026-12-10\n" +
+           contents(kExample);
+}
+
+TEST_F(Report, IdentificationAndMaximaAreInTheHeaderInEitherLanguage) {
+    std::ofstream(dir_ / "curve.csv") << identifiedExample();
+    for (const std::string language : {"zh", "en"}) {
+        ASSERT_EQ(batch("--engine diesel --Vh 6.5 --maker 'Yuchai Co.' --fuel 'GB 19147 0#' "
+                        "curve.csv -o corrected.csv --report-language " +
+                        language + " --report report.pdf"),
+                  0);
+        ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
+        const std::string text = squeezedText(out());
+        const bool zh = language == "zh";
+        for (const char* fact :
+             {"Full-load curve, bench 3", "YC6J220-30", "J2A1234", "张工", "2026-12-10",
+              "Yuchai Co.", "GB 19147 0#", "6.5 L", zh ? "排量 Vh" : "Displacement Vh",
+              zh ? "T0 = 298 K，ps0 = 99 kPa" : "T0 = 298 K, ps0 = 99 kPa",
+              zh ? "增压（r > 1）：fa = (99 / ps)^0.7 · (T / 298)^1.5"
+                 : "charged (r > 1): fa = (99 / ps)^0.7 · (T / 298)^1.5"})
+            EXPECT_NE(text.find(fact), std::string::npos) << fact << "\n" << text;
+        // the run time in local time with its offset
+        EXPECT_TRUE(text.find("UTC+") != std::string::npos ||
+                    text.find("UTC-") != std::string::npos);
+        // the maxima, with the speeds where they occur, as the CSV has them
+        const auto rows = table(dir_ / "corrected.csv");
+        std::map<std::string, std::string> topPeo, topMeo, topPe;
+        int PeDecimals = 0, MeDecimals = 0;
+        for (const auto& row : rows) {
+            std::map<std::string, std::string> f(row.begin(), row.end());
+            PeDecimals = std::max(PeDecimals, decimalsOf(f["Pe"]));
+            MeDecimals = std::max(MeDecimals, decimalsOf(f["Me"]));
+            if (topPeo.empty() || std::stod(f["Peo"]) > std::stod(topPeo["Peo"]))
+                topPeo = f;
+            if (topMeo.empty() || std::stod(f["Meo"]) > std::stod(topMeo["Meo"]))
+                topMeo = f;
+            if (topPe.empty() || std::stod(f["Pe"]) > std::stod(topPe["Pe"]))
+                topPe = f;
+        }
+        const std::string at = zh ? "（n = " : "at n = ";
+        for (const std::string& figure :
+             {rounded(topPeo["Peo"], PeDecimals + 1) + " kW " + at + topPeo["n"] + " r/min",
+              rounded(topMeo["Meo"], MeDecimals + 1) + " N·m " + at + topMeo["n"] + " r/min",
+              rounded(topPe["Pe"], PeDecimals) + " kW " + at + topPe["n"] + " r/min"})
+            EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
+    }
+}
+
+// Every word of a page's text that is written in Latin letters.
+std::set<std::string> latinWords(const std::string& text) {
+    std::set<std::string> found;
+    std::string word;
+    for (char c : text + ' ') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+            (!word.empty() && c >= '0' && c <= '9')) {
+            word += c;
+        } else {
+            if (!word.empty())
+                found.insert(word);
+            word.clear();
+        }
+    }
+    return found;
+}
+
+TEST_F(Report, EveryTextOfAPageIsInItsLanguage) {
+    // advice of every kind, a failed row, uncertainties and the fm detail
+    std::ofstream(dir_ / "curve.csv") << "n,Gf,Pe,Me,t,P,Pw,r\n"
+                                         "1000,13.6,75.4,720,26.8,99.62,1.62,1.04\n"
+                                         "1200,17.9,101.2,805,42.5,99.6,1.64,1.22\n"
+                                         "1400,1..2,129.0,880,28.3,99.58,1.66,1.38\n"
+                                         "1600,22.1,146.6,875,29.1,79.5,1.69,1.52\n"
+                                         "1800,30.1,162.1,860,30.0,99.55,1.92,0.9\n";
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 --u-t 0.5 --u-Gf 0.1 --u-Pe 0.4 --report-detail "
+                    "curve.csv -o corrected.csv --report-language zh --report report.pdf"),
+              1);
+    ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
+    std::string chinese = out();
+    for (const std::string& name : {std::string("curve.csv"), std::string("fenquar-batch"),
+                                    std::string("Fenquar"), std::string("QC/T 524-1999")})
+        for (std::size_t at; (at = chinese.find(name)) != std::string::npos;)
+            chinese.erase(at, name.size());
+    // symbols, units and the time zone are the same in every language
+    const std::set<std::string> allowed = {
+        "n",  "Pe", "Peo", "Me", "Meo", "X",  "U",  "U_X", "U_Peo", "U_Meo", "u_X", "t",
+        "P",  "Pw", "ps",  "ps0", "T0", "T",  "r",  "fa",  "fm",    "qc",    "q",   "Gf",
+        "Vh", "k",  "kW",  "kPa", "N",  "m",  "min", "K",  "L",     "C",     "UTC",
+        "CSV"}; // the file's format, by its name
+    for (const std::string& word : latinWords(chinese))
+        EXPECT_TRUE(allowed.count(word)) << "'" << word << "' on the Chinese page";
+    EXPECT_NE(chinese.find("未计算的行"), std::string::npos);
+
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 --u-t 0.5 --u-Gf 0.1 --u-Pe 0.4 --report-detail "
+                    "curve.csv -o corrected.csv --report-language en --report report.pdf"),
+              1);
+    ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
+    const QString english = QString::fromStdString(out());
+    for (const QChar c : english) {
+        const bool cjk = (c.unicode() >= 0x3000 && c.unicode() <= 0x9fff) ||
+                         (c.unicode() >= 0xff00 && c.unicode() <= 0xffef);
+        EXPECT_FALSE(cjk) << "U+" << std::hex << int(c.unicode()) << " on the English page";
+    }
+    EXPECT_TRUE(english.contains(QStringLiteral("'1..2' is not a valid floating point value.")));
+}
+
+TEST_F(Report, ALongRunPrintsAnEvenSampleAndEveryRowWithAdvice) {
+    // 3,000 rows, every 50th hot enough for advice
+    std::string csv = "n,Gf,Pe,Me,t,P,Pw,r\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += std::to_string(800 + i) + ",30.5,120.5,800," + (i % 50 == 7 ? "42.5" : "25.5") +
+               ",99.5,1.6,1.8\n";
+    std::ofstream(dir_ / "curve.csv") << csv;
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 curve.csv -o corrected.csv --report-max-rows 100 "
+                    "--report-language en --report report.pdf"),
+              0);
+    ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
+    const std::string text = squeezedText(out());
+    // what the page says it did
+    const std::string said = "Of the 3000 rows every ";
+    const std::size_t at = text.find(said);
+    ASSERT_NE(at, std::string::npos) << text;
+    const int every = std::stoi(text.substr(at + said.size()));
+    EXPECT_GE(every, 30); // no more than 100 of the rows without advice
+    EXPECT_LT(every, 60); // yet evenly as many as that allows
+    int printed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        // a table row: its line, then n
+        const std::string cells = std::to_string(i + 2) + " " + std::to_string(800 + i) + " ";
+        const bool expected = i % every == 0 || i == 2999 || i % 50 == 7;
+        const bool found = text.find("\n" + cells) != std::string::npos ||
+                           text.find("\n " + cells) != std::string::npos;
+        EXPECT_EQ(found, expected) << "row " << i;
+        printed += expected;
+    }
+    EXPECT_NE(text.find("(" + std::to_string(printed) + " in all)"), std::string::npos);
 }
 
 TEST_F(Report, AReportThatCannotBeMadeStopsTheRunBeforeTheCsvIsWritten) {
@@ -406,6 +667,18 @@ TEST_P(Layout, NoTwoTextsOverlapAndAllStayOnThePage) {
     }
 }
 
+// The signatures stay with the last rows: no page of 1 to 40 rows holds only
+// them (with its running head and footer).
+TEST(ReportPages, TheSignaturesNeverStandAlone) {
+    for (const bool withUncertainty : {false, true})
+        for (std::size_t count = 1; count <= 40; ++count) {
+            const auto pages = report::textBoxes(curve(count, true, withUncertainty));
+            ASSERT_FALSE(pages.empty());
+            // running head, two footer texts, three signature names: six
+            EXPECT_GT(pages.back().size(), 6u) << count << " rows, " << pages.size() << " pages";
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Curves, Layout,
     testing::Values(LayoutCase{0, true, report::Language::Chinese, true},
@@ -418,7 +691,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{500, true, report::Language::Chinese, false, true}));
 
 TEST(ReportPages, SvgAndPngOfALongCurveAreOneFilePerPage) {
-    const fs::path dir = fs::temp_directory_path() / "fenquar-report-pages";
+    // its own folder: other runs of the suite may share the temporary folder
+    const fs::path dir =
+        fs::temp_directory_path() / ("fenquar-report-pages." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const report::Run run = curve(200, true);
@@ -466,6 +741,31 @@ TEST(Chart, DrawsAtAnySizeAndFindsTheRowUnderAPoint) {
         EXPECT_EQ(found.size(), computed) << size.width();
         EXPECT_FALSE(chart.rowAt(box, box.topLeft()));
     }
+}
+
+// Markers are left out where points crowd, never where they are sparse; every
+// row with advice has its ring.
+TEST(Chart, ThinsCrowdedMarkersAndRingsEveryRowWithAdvice) {
+    const QRectF box(0, 0, report::kPageWidth - 84, 300);
+    const report::Run sparse = curve(12, true);
+    const report::Chart few(sparse.rows, sparse.format);
+    std::size_t computed = 0;
+    for (const report::Row& row : sparse.rows)
+        computed += !row.failed();
+    EXPECT_EQ(few.markedRows(box).size(), computed);
+
+    report::Run dense = curve(400, true);
+    const report::Chart many(dense.rows, dense.format);
+    const auto marked = many.markedRows(box);
+    EXPECT_LT(marked.size(), 200u);
+    EXPECT_GT(marked.size(), 20u);
+    EXPECT_EQ(marked.front(), 0u);
+    EXPECT_TRUE(std::is_sorted(marked.begin(), marked.end()));
+    std::vector<std::size_t> advised;
+    for (std::size_t i = 0; i < dense.rows.size(); ++i)
+        if (!dense.rows[i].failed() && !dense.rows[i].advice.empty())
+            advised.push_back(i);
+    EXPECT_EQ(many.ringedRows(), advised);
 }
 
 } // namespace
