@@ -73,8 +73,12 @@ std::pair<double, double> timeRun(curveui::CurveWindow& window, const std::funct
     QElapsedTimer timer;
     timer.start();
     start();
-    while (!reset || window.rowModel()->rowCount() == 0)
+    while (!reset)
         QTest::qWait(1);
+    const double adopted = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    while (window.rowModel()->rowCount() == 0)
+        QTest::qWait(1);
+    std::printf("  the new run's table, still empty, after %.0f ms\n", adopted);
     QObject::disconnect(connection);
     window.table()->viewport()->repaint();
     const double first = static_cast<double>(timer.nsecsElapsed()) / 1e6;

@@ -27,6 +27,7 @@
 #include "row_model.h"
 #include "settings_panel.h"
 #include "words.h"
+#include "xlsx_reader.h"
 
 using namespace curveui;
 using batch::Quantity;
@@ -88,6 +89,20 @@ QByteArray batchOutput(const CurveSettings& settings, const QString& input, cons
     if (!batch.waitForFinished(60000) || batch.exitCode() > 1)
         qWarning() << "fenquar-batch" << arguments << batch.readAllStandardError();
     return readAll(output);
+}
+
+// A workbook's first sheet as the curve core reads it: a line of tab-joined cells per row.
+QStringList sheetOf(const QByteArray& bytes) {
+    QStringList rows;
+    xlsx::Reader reader(bytes.toStdString(), "");
+    xlsx::Row row;
+    while (reader.next(row)) {
+        QStringList cells;
+        for (const std::string& cell : row.cells)
+            cells << QString::fromStdString(cell);
+        rows << QString::number(row.number) + QLatin1Char(':') + cells.join(QLatin1Char('\t'));
+    }
+    return rows;
 }
 
 // Chooses the item with this text as a user does, with the arrow keys.
@@ -212,8 +227,8 @@ private slots:
         window->waitForRuns();
         const QByteArray batchWorkbook =
             batchOutput(settings, input, path(QStringLiteral("batch.xlsx")));
-        QVERIFY(readAll(workbook).startsWith("PK\x03\x04"));
-        QCOMPARE(readAll(workbook).size(), batchWorkbook.size());
+        QCOMPARE(sheetOf(readAll(workbook)), sheetOf(batchWorkbook));
+        QVERIFY(!sheetOf(batchWorkbook).isEmpty());
 
         // the table is the same rows (in UTF-8), whatever order the view shows
         RowModel* model = window->rowModel();
