@@ -121,6 +121,8 @@ TEST(Run, ColumnsThatAreNotOursAreKeptWhateverTheirNames) {
 
 // The advice and regime come in the run's language; its output is its own in either.
 TEST(Run, AnOutputInChineseIsOursInEnglishToo) {
+    if (!FENQUAR_WORDS_TRANSLATED)
+        GTEST_SKIP() << "this build's catalogue has the English texts only (no Qt)";
     const std::string input = "n,Gf,t,P,Pw\n2200,25,45,97,2.5\n";
     words::use(words::Language::Chinese);
     const Outcome chinese = run(input, dieselSite());
