@@ -379,36 +379,50 @@ int cli::runBatch(int argc, char** argv) {
     // what was tested, for the report's header; a key: value block above the
     // input's header gives the same, and these win over it
     report::Identification identification;
-    const std::pair<const char*, std::string*> identificationOptions[] = {
-        {"--title", &identification.title},
-        {"--engine-model", &identification.engineModel},
-        {"--engine-serial", &identification.engineSerial},
-        {"--maker", &identification.maker},
-        {"--fuel", &identification.fuel},
-        {"--bench", &identification.bench},
-        {"--test-date", &identification.testDate},
-        {"--operator", &identification.operatorName},
-        {"--remarks", &identification.remarks},
+    const struct {
+        const char* name;
+        std::string* field;
+        const char* help;
+    } identificationOptions[] = {
+        {"--title", &identification.title,
+         QT_TRANSLATE_NOOP("batch", "the report's title; else the input's title line")},
+        {"--engine-model", &identification.engineModel,
+         QT_TRANSLATE_NOOP("batch", "the engine model tested, for the report")},
+        {"--engine-serial", &identification.engineSerial,
+         QT_TRANSLATE_NOOP("batch", "the engine's serial number, for the report")},
+        {"--maker", &identification.maker,
+         QT_TRANSLATE_NOOP("batch", "the engine's maker, for the report")},
+        {"--fuel", &identification.fuel,
+         QT_TRANSLATE_NOOP("batch", "the fuel used, for the report")},
+        {"--bench", &identification.bench,
+         QT_TRANSLATE_NOOP("batch", "the test bench, for the report")},
+        {"--test-date", &identification.testDate,
+         QT_TRANSLATE_NOOP("batch", "the date of the test, for the report")},
+        {"--operator", &identification.operatorName,
+         QT_TRANSLATE_NOOP("batch", "who ran the test, for the report")},
+        {"--remarks", &identification.remarks,
+         QT_TRANSLATE_NOOP("batch", "remarks printed in the report's header")},
     };
-    for (const auto& [name, field] : identificationOptions)
-        app.add_option(name, *field, std::string("the report's ") + (name + 2) + " line")
+    for (const auto& option : identificationOptions)
+        app.add_option(option.name, *option.field, words::translate("batch", option.help))
             ->type_name("TEXT");
     report::Layout reportLayout;
     std::string reportSort = "file";
     app.add_option("--report-max-rows", reportLayout.maxRows,
-                   "above this many rows the report's table prints every k-th row (the chart "
-                   "draws them all); default 500")
+                   words::translate("batch", "above this many rows the report's table prints "
+                                             "every k-th row (the chart draws them all); "
+                                             "default 500"))
         ->type_name("N")
         ->check(CLI::PositiveNumber);
     app.add_flag("--report-detail", reportLayout.detail,
-                 "the report's table also shows fm and its regime");
+                 words::translate("batch", "the report's table also shows fm and its regime"));
     app.add_option("--report-sort", reportSort,
-                   "the report's chart: file (each sweep a line of its own, the default) or n "
-                   "(one line sorted by speed)")
+                   words::translate("batch", "the report's chart: file (each sweep a line of its "
+                                             "own, the default) or n (one line sorted by speed)"))
         ->type_name("ORDER")
         ->check(CLI::IsMember({"file", "n"}));
     app.add_option("--report-dpi", reportLayout.dotsPerInch,
-                   "the resolution of a PNG report; default 150")
+                   words::translate("batch", "the resolution of a PNG report; default 150"))
         ->type_name("DPI")
         ->check(CLI::Range(72, 600));
 

@@ -403,5 +403,57 @@ of the advice and regime texts in the output; the report has its own,
         <source>the report's language: zh (Simplified Chinese, the default) or en</source>
         <translation>报告的语言：zh（简体中文，默认）或 en</translation>
     </message>
+    <message>
+        <source>the report's title; else the input's title line</source>
+        <translation>报告的标题；未给出时用输入文件的标题行</translation>
+    </message>
+    <message>
+        <source>the engine model tested, for the report</source>
+        <translation>受试发动机型号，写入报告</translation>
+    </message>
+    <message>
+        <source>the engine's serial number, for the report</source>
+        <translation>发动机编号，写入报告</translation>
+    </message>
+    <message>
+        <source>the engine's maker, for the report</source>
+        <translation>发动机制造商，写入报告</translation>
+    </message>
+    <message>
+        <source>the fuel used, for the report</source>
+        <translation>所用燃料，写入报告</translation>
+    </message>
+    <message>
+        <source>the test bench, for the report</source>
+        <translation>试验台，写入报告</translation>
+    </message>
+    <message>
+        <source>the date of the test, for the report</source>
+        <translation>试验日期，写入报告</translation>
+    </message>
+    <message>
+        <source>who ran the test, for the report</source>
+        <translation>试验员，写入报告</translation>
+    </message>
+    <message>
+        <source>remarks printed in the report's header</source>
+        <translation>备注，印在报告的表头中</translation>
+    </message>
+    <message>
+        <source>above this many rows the report's table prints every k-th row (the chart draws them all); default 500</source>
+        <translation>行数超过此值时，报告的表格每隔 k 行打印一行（曲线图仍画出全部行）；默认 500</translation>
+    </message>
+    <message>
+        <source>the report's table also shows fm and its regime</source>
+        <translation>报告的表格中也列出 fm 及其规则</translation>
+    </message>
+    <message>
+        <source>the report's chart: file (each sweep a line of its own, the default) or n (one line sorted by speed)</source>
+        <translation>报告的曲线图：file（每次扫描各成一条线，默认）或 n（按转速排序成一条线）</translation>
+    </message>
+    <message>
+        <source>the resolution of a PNG report; default 150</source>
+        <translation>PNG 报告的分辨率；默认 150</translation>
+    </message>
 </context>
 </TS>
