@@ -49,26 +49,6 @@
         <translation>；</translation>
     </message>
     <message>
-        <source>r below 1</source>
-        <translation>r 小于 1</translation>
-    </message>
-    <message>
-        <source>t outside 10 to 40 °C</source>
-        <translation>t 在 10 至 40 °C 之外</translation>
-    </message>
-    <message>
-        <source>ps outside 80 to 110 kPa</source>
-        <translation>ps 在 80 至 110 kPa 之外</translation>
-    </message>
-    <message>
-        <source>X outside 0.9 to 1.1</source>
-        <translation>X 在 0.9 至 1.1 之外</translation>
-    </message>
-    <message>
-        <source>qc near 40 or 65: u_X first-order only</source>
-        <translation>qc 接近 40 或 65：u_X 仅为一阶估计</translation>
-    </message>
-    <message>
         <source>diesel without charging: r = 1; charged: r &gt; 1</source>
         <translation>非增压柴油机 r = 1；增压柴油机 r &gt; 1</translation>
     </message>
@@ -91,18 +71,6 @@
     <message>
         <source>unknown engine &apos;%1&apos;</source>
         <translation>未知的发动机类型“%1”</translation>
-    </message>
-    <message>
-        <source>fm fixed, qc below 40</source>
-        <translation>fm 定值（qc 小于 40）</translation>
-    </message>
-    <message>
-        <source>fm linear in qc</source>
-        <translation>fm 随 qc 线性变化</translation>
-    </message>
-    <message>
-        <source>fm fixed, qc above 65</source>
-        <translation>fm 定值（qc 大于 65）</translation>
     </message>
     <message>
         <source>gasoline engine</source>

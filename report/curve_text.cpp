@@ -16,22 +16,6 @@ namespace {
 
 QString separator() { return tr(words::translate("report", "; ", "between advice items")); }
 
-// One item of the advice, or the text itself when it is none the page knows.
-QString adviceItem(const QString& item) {
-    const std::string text = item.toStdString();
-    if (text == "r below 1")
-        return tr(words::translate("report", "r below 1"));
-    if (text == "t outside 10 to 40 °C")
-        return tr(words::translate("report", "t outside 10 to 40 °C"));
-    if (text == "ps outside 80 to 110 kPa")
-        return tr(words::translate("report", "ps outside 80 to 110 kPa"));
-    if (text == "X outside 0.9 to 1.1")
-        return tr(words::translate("report", "X outside 0.9 to 1.1"));
-    if (text == batch::kFirstOrderOnly)
-        return tr(words::translate("report", "qc near 40 or 65: u_X first-order only"));
-    return item;
-}
-
 // One failure, "symbol: message", with the calculation's messages in words.
 QString errorItem(const QString& item) {
     const qsizetype colon = item.indexOf(QStringLiteral(": "));
@@ -64,35 +48,13 @@ QString errorItem(const QString& item) {
 } // namespace
 
 bool Row::advisedOnConditions() const {
-    if (!notes.empty()) {
-        for (unsigned a = 0; a < 32; ++a)
-            if ((notes.bits() >> a & 1u) != 0 && batch::Advice(a) != batch::Advice::FirstOrderOnly)
-                return true;
-        return false;
-    }
-    return !advice.empty() && advice != batch::kFirstOrderOnly;
+    for (unsigned a = 0; a < batch::kAdviceKinds; ++a)
+        if (notes.has(batch::Advice(a)) && batch::Advice(a) != batch::Advice::FirstOrderOnly)
+            return true;
+    return false;
 }
 
 namespace {
-
-QString adviceFromText(const std::string& advice) {
-    if (advice.empty())
-        return {};
-    QStringList items;
-    for (const QString& item : qs(advice).split(QStringLiteral("; ")))
-        items << adviceItem(item);
-    return items.join(separator());
-}
-
-QString regimeFromText(const std::string& regime) {
-    if (regime == "fixed-low")
-        return tr(words::translate("report", "fm fixed, qc below 40"));
-    if (regime == "linear")
-        return tr(words::translate("report", "fm linear in qc"));
-    if (regime == "fixed-high")
-        return tr(words::translate("report", "fm fixed, qc above 65"));
-    return qs(regime);
-}
 
 QString errorFromText(const std::string& error) {
     QStringList items;
@@ -103,12 +65,10 @@ QString errorFromText(const std::string& error) {
 
 } // namespace
 
-QString adviceText(const Row& row) {
-    return row.notes.empty() ? adviceFromText(row.advice) : qs(words::adviceText(row.notes));
-}
+QString adviceText(const Row& row) { return qs(words::adviceText(row.notes)); }
 
 QString regimeText(const Row& row) {
-    return row.rule ? qs(words::regimeText(*row.rule)) : regimeFromText(row.regime);
+    return row.rule ? qs(words::regimeText(*row.rule)) : QString();
 }
 
 QString errorText(const Row& row) {

@@ -1,8 +1,6 @@
 #pragma once
-// The curve core's advice, regimes and row errors in the page's language:
-// from the run's values through the program's one renderer (curve_words.h);
-// a row made by hand with only the English texts the CSV once had is read
-// from those.
+// The curve core's advice, regimes and row errors in the page's language,
+// from the run's values through the program's one renderer (curve_words.h).
 
 #include <QString>
 

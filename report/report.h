@@ -47,7 +47,7 @@ struct Row {
     std::vector<batch::RowError> errors;
 
     bool failed() const { return !error.empty() || !errors.empty(); }
-    bool advised() const { return !advice.empty() || !notes.empty(); }
+    bool advised() const { return !notes.empty(); }
     // advice on the intake conditions or the factor, not only on how far the
     // uncertainty can be trusted
     bool advisedOnConditions() const;

@@ -603,11 +603,18 @@ report::Run curve(std::size_t count, bool withPowerAndTorque, bool withUncertain
         }
         row.fm = "0.962224543094635";
         row.regime = "linear";
-        if (i % 7 == 3)
+        row.rule = calc::EngineFactorRegime::Linear;
+        if (i % 7 == 3) {
             row.advice = "t outside 10 to 40 °C";
-        if (i % 11 == 5)
+            row.notes.add(batch::Advice::IntakeOutsideRange);
+        }
+        if (i % 11 == 5) {
             row.advice += row.advice.empty() ? "X outside 0.9 to 1.1"
                                              : "; ps outside 80 to 110 kPa; X outside 0.9 to 1.1";
+            if (!row.notes.empty())
+                row.notes.add(batch::Advice::DryPressureOutsideRange);
+            row.notes.add(batch::Advice::FactorOutsideRange);
+        }
         if (withUncertainty) {
             row.uX = "0.0012";
             row.UX = "0.0025";
@@ -615,9 +622,11 @@ report::Run curve(std::size_t count, bool withPowerAndTorque, bool withUncertain
                 row.UPeo = "0.95";
                 row.UMeo = "6.0";
             }
-            if (i % 5 == 1)
+            if (i % 5 == 1) {
                 row.advice += row.advice.empty() ? "qc near 40 or 65: u_X first-order only"
                                                  : "; qc near 40 or 65: u_X first-order only";
+                row.notes.add(batch::Advice::FirstOrderOnly);
+            }
         }
         if (i % 97 == 50) {
             row = report::Row{};
