@@ -477,25 +477,6 @@ std::size_t ownResultsFrom(std::span<const std::string_view> headers) {
 
 } // namespace
 
-UsageError::UsageError(std::string pattern, std::vector<std::string> arguments)
-    : std::runtime_error(filledIn(pattern, arguments)), pattern_(std::move(pattern)),
-      arguments_(std::move(arguments)) {}
-
-std::string filledIn(std::string_view pattern, const std::vector<std::string>& arguments) {
-    std::string s;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '9' &&
-            static_cast<std::size_t>(pattern[i + 1] - '1') < arguments.size()) {
-            s += arguments[static_cast<std::size_t>(pattern[i + 1] - '1')];
-            ++i;
-        } else {
-            s += pattern[i];
-        }
-    }
-    return s;
-}
-
 std::string phrase(const RowWords* words, const char* pattern,
                    const std::vector<std::string>& arguments) {
     return words ? words->phrase(pattern, arguments) : filledIn(pattern, arguments);
@@ -507,7 +488,7 @@ std::string adviceText(const AdviceSet& advice, const RowWords& words) {
         if (!advice.has(static_cast<Advice>(i)))
             continue;
         if (!s.empty())
-            s += "; ";
+            s += words.adviceSeparator();
         s += words.advice(static_cast<Advice>(i));
     }
     return s;
@@ -542,11 +523,11 @@ std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::stri
     for (const auto& [symbol, name] : options.columns) {
         const std::optional<Quantity> quantity = quantityNamed(symbol);
         if (!quantity) {
-            std::string known;
+            std::vector<std::string> known;
             for (const QuantityInfo& info : kQuantityInfo)
-                known += (known.empty() ? "" : ", ") + std::string(info.symbol);
+                known.emplace_back(info.symbol);
             throw UsageError(QT_TRANSLATE_NOOP("curve", "--column: %1 is not one of %2"),
-                             {quoted(symbol), known});
+                             {quoted(symbol), listed(known)});
         }
         mapped[find(name, "--column")] = *quantity;
     }
@@ -767,23 +748,21 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
         if (!present)
             missing.emplace_back(what);
     };
-    require(has(Quantity::engine) || options_.engine.has_value(), "engine (or --engine)");
-    require(has(Quantity::t) || options_.t.has_value(), "t (or --t)");
-    require(has(Quantity::P) || options_.P.has_value(), "P (or --P)");
+    require(has(Quantity::engine) || options_.engine.has_value(),
+            QT_TRANSLATE_NOOP("curve", "engine (or --engine)"));
+    require(has(Quantity::t) || options_.t.has_value(), QT_TRANSLATE_NOOP("curve", "t (or --t)"));
+    require(has(Quantity::P) || options_.P.has_value(), QT_TRANSLATE_NOOP("curve", "P (or --P)"));
     require(has(Quantity::Pw) || options_.Pw.has_value() || psychrometer_,
-            "Pw (or --Pw, or td, tw and phi)");
+            QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)"));
     if (!allGasoline) {
-        require(has(Quantity::r) || options_.r.has_value(), "r (or --r)");
-        require(has(Quantity::Vh) || options_.Vh.has_value(), "Vh (or --Vh)");
+        require(has(Quantity::r) || options_.r.has_value(), QT_TRANSLATE_NOOP("curve", "r (or --r)"));
+        require(has(Quantity::Vh) || options_.Vh.has_value(),
+                QT_TRANSLATE_NOOP("curve", "Vh (or --Vh)"));
         require(has(Quantity::n), "n");
         require(has(Quantity::Gf), "Gf");
     }
-    if (!missing.empty()) {
-        std::string list;
-        for (const std::string& m : missing)
-            list += (list.empty() ? "" : ", ") + m;
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {list});
-    }
+    if (!missing.empty())
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {listed(missing)});
 
     resultColumns_.push_back(ResultColumn::X);
     if (uncertain_) {
@@ -827,6 +806,7 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
             regimeWords_[i] = options_.words->regime(static_cast<calc::EngineFactorRegime>(i));
         for (std::size_t i = 0; i < kAdviceKinds; ++i)
             adviceWords_[i] = options_.words->advice(static_cast<Advice>(i));
+        adviceSeparator_ = options_.words->adviceSeparator();
     }
     padded_.resize(width_);
 }
@@ -884,10 +864,10 @@ bool CurveCorrector::blank(std::span<const std::string_view> fields) {
                        [](std::string_view f) { return trimmed(f).empty(); });
 }
 
-void CurveCorrector::fail(std::string_view message, RowResult& result) {
+void CurveCorrector::failRecord(std::string_view reason, RowResult& result) const {
     result = RowResult{};
-    result.error = message;
-    result.errors.push_back({.detail = std::string(message)});
+    result.errors.push_back({.cause = RowError::Cause::MalformedRecord, .detail = std::string(reason)});
+    writeTexts(result);
 }
 
 std::string_view CurveCorrector::textOf(std::span<const std::string_view> fields, Quantity quantity,
@@ -905,7 +885,7 @@ void CurveCorrector::writeTexts(RowResult& result) const {
         if (!result.notes.has(static_cast<Advice>(i)))
             continue;
         if (!result.advice.empty())
-            result.advice += "; ";
+            result.advice += adviceSeparator_;
         result.advice += adviceWords_[i];
     }
     result.error.clear();

@@ -176,7 +176,7 @@ std::optional<bool> DecodedInput::restIsUtf8() {
     for (;;) {
         raw_stream_.read(block.data() + carry, static_cast<std::streamsize>(kBlockBytes));
         if (raw_stream_.bad())
-            throw csv::ReadError("cannot read the input");
+            throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
         const std::size_t have = carry + static_cast<std::size_t>(raw_stream_.gcount());
         const bool more = raw_stream_.gcount() > 0;
         const std::string_view bytes(block.data(), have);
@@ -193,7 +193,8 @@ std::optional<bool> DecodedInput::restIsUtf8() {
     raw_stream_.clear();
     raw_stream_.seekg(at);
     if (!raw_stream_)
-        throw csv::ReadError("cannot read the input again from where it was");
+        throw csv::ReadError(
+            QT_TRANSLATE_NOOP("curve", "cannot read the input again from where it was"), {});
     return valid;
 }
 
@@ -203,7 +204,7 @@ std::string DecodedInput::rawRest() {
     while (!rawAtEnd_) {
         raw_stream_.read(block.data(), static_cast<std::streamsize>(block.size()));
         if (raw_stream_.bad())
-            throw csv::ReadError("cannot read the input");
+            throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
         if (raw_stream_.gcount() == 0)
             rawAtEnd_ = true;
         bytes.append(block.data(), static_cast<std::size_t>(raw_stream_.gcount()));
@@ -217,7 +218,7 @@ std::size_t DecodedInput::readRaw() {
         return 0;
     raw_stream_.read(raw_.data() + rawEnd_, static_cast<std::streamsize>(raw_.size() - rawEnd_));
     if (raw_stream_.bad())
-        throw csv::ReadError("cannot read the input");
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
     const auto count = static_cast<std::size_t>(raw_stream_.gcount());
     if (count == 0)
         rawAtEnd_ = true;
@@ -255,13 +256,15 @@ std::size_t DecodedInput::lineAt(const char* from, const char* at) const {
 }
 
 void DecodedInput::invalid(std::size_t line) const {
-    const std::string name(encodingName(encoding_));
-    std::string choice = forced_ ? " as --encoding asks; another --encoding may read it"
-                         : encoding_ == Encoding::Utf8
-                             ? ", though the text before it is: --encoding GB18030 reads it as "
-                               "GB18030, --encoding UTF-8 stops there"
-                             : " (--encoding chooses another)";
-    throw csv::ReadError("line " + std::to_string(line) + ": not valid " + name + choice);
+    const char* pattern =
+        forced_ ? QT_TRANSLATE_NOOP("curve", "line %1: not valid %2 as --encoding asks; another "
+                                             "--encoding may read it")
+        : encoding_ == Encoding::Utf8
+            ? QT_TRANSLATE_NOOP("curve", "line %1: not valid %2, though the text before it is: "
+                                         "--encoding GB18030 reads it as GB18030, --encoding "
+                                         "UTF-8 stops there")
+            : QT_TRANSLATE_NOOP("curve", "line %1: not valid %2 (--encoding chooses another)");
+    throw csv::ReadError(pattern, {std::to_string(line), std::string(encodingName(encoding_))});
 }
 
 bool DecodedInput::passUtf8() {
@@ -335,8 +338,9 @@ bool DecodedInput::decode() {
             rawEnd_ -= rawBegin_;
             rawBegin_ = 0;
             if (produced == 0 && readRaw() == 0)
-                throw csv::ReadError("the input ends inside a character (" +
-                                     std::string(encodingName(encoding_)) + ")");
+                throw csv::ReadError(
+                    QT_TRANSLATE_NOOP("curve", "the input ends inside a character (%1)"),
+                    {std::string(encodingName(encoding_))});
         }
         if (produced > 0) {
             setg(decoded_.data(), decoded_.data(), decoded_.data() + produced);
@@ -364,9 +368,13 @@ bool EncodedOutput::convert(const char* s, std::size_t count) {
             return true;
         }
         if (stop == Converter::Stop::Invalid) {
-            failure_ = "the output cannot be written in " + std::string(encodingName(encoding_)) +
-                       ": a text that is not valid UTF-8";
-            throw csv::WriteError(failure_);
+            const csv::WriteError failure(
+                QT_TRANSLATE_NOOP("curve",
+                                  "the output cannot be written in %1: a text that is not valid "
+                                  "UTF-8"),
+                {std::string(encodingName(encoding_))});
+            failure_ = failure.what();
+            throw failure;
         }
     }
     carry_.clear();

@@ -41,7 +41,8 @@ bool readLine(std::streambuf& in, std::string& line, std::optional<csv::LineEnd>
             break;
         }
         if (line.size() > csv::Reader::kMaxRecordBytes)
-            throw csv::ReadError("a line longer than 1 MiB before the header");
+            throw csv::ReadError(
+                QT_TRANSLATE_NOOP("curve", "a line longer than 1 MiB before the header"), {});
     }
     return !line.empty();
 }
@@ -288,7 +289,7 @@ public:
         if (malformed.empty())
             corrector_.correct(fields, result_);
         else
-            CurveCorrector::fail("not valid CSV: " + std::string(malformed), result_);
+            corrector_.failRecord(malformed, result_);
         // the input's columns as read, padded to the header's width
         if (Sink::kJoins && plainLine && fields.size() == width_ && echoed_.size() == width_) {
             sink_.joinedFields(*plainLine); // the same bytes, without taking them apart

@@ -130,7 +130,7 @@ void BackgroundRun::start(std::function<void()> work) {
             outcome = Outcome::Cancelled;
         } catch (const batch::UsageError& e) {
             outcome = Outcome::Failed;
-            failure = words::usageText(e);
+            failure = words::messageText(e);
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(mutex_);
             settingsProblem = state_.found.has_value() ||

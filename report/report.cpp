@@ -62,8 +62,7 @@ void commit(QFileDevice& file, const QString& path) {
         written = written && file.error() == QFileDevice::NoError;
     }
     if (!written)
-        throw Error("cannot write '" + path.toStdString() +
-                    "': " + file.errorString().toStdString());
+        throw Error(Error::Kind::CannotWrite, path.toStdString(), file.errorString().toStdString());
 }
 
 QFileDevice* openFile(std::vector<std::unique_ptr<QFileDevice>>& files, const QString& path,
@@ -74,12 +73,32 @@ QFileDevice* openFile(std::vector<std::unique_ptr<QFileDevice>>& files, const QS
         files.push_back(std::make_unique<QSaveFile>(path));
     QFileDevice* file = files.back().get();
     if (!file->open(QIODevice::WriteOnly))
-        throw Error("cannot write '" + path.toStdString() +
-                    "': " + file->errorString().toStdString());
+        throw Error(Error::Kind::CannotWrite, path.toStdString(),
+                    file->errorString().toStdString());
     return file;
 }
 
 } // namespace
+
+namespace {
+
+std::string englishOf(Error::Kind kind, const std::string& path, const std::string& reason) {
+    switch (kind) {
+    case Error::Kind::NotAReportFile:
+        return "the report must be a .pdf, .svg or .png file: '" + path + "'";
+    case Error::Kind::NoSvg:
+        return "this build writes the report as .pdf or .png, not .svg: '" + path + "'";
+    case Error::Kind::CannotWrite:
+        break;
+    }
+    return "cannot write '" + path + "'" + (reason.empty() ? "" : ": " + reason);
+}
+
+} // namespace
+
+Error::Error(Kind kind, std::string path, std::string reason)
+    : std::runtime_error(englishOf(kind, path, reason)), kind_(kind), path_(std::move(path)),
+      reason_(std::move(reason)) {}
 
 std::optional<Format> formatOf(const std::string& path) {
     const QString suffix = QFileInfo(qs(path)).suffix().toLower();
@@ -103,13 +122,13 @@ std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
 
 void checkWritable(Format format, const std::string& path) {
     if (format == Format::Svg && !FENQUAR_REPORT_SVG)
-        throw Error("this build writes the report as .pdf or .png, not .svg: '" + path + "'");
+        throw Error(Error::Kind::NoSvg, path);
 }
 
 int write(const Run& run, const std::string& path, const Placement& place) {
     const auto format = formatOf(path);
     if (!format)
-        throw Error("the report must be a .pdf, .svg or .png file: '" + path + "'");
+        throw Error(Error::Kind::NotAReportFile, path);
     checkWritable(*format, path);
     const PageLanguage language(run.language);
     const Model model(run);
@@ -139,7 +158,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             pages.onNewPage = [&pdf] { pdf.newPage(); };
             pages.run();
             if (!painter.end())
-                throw Error("cannot write '" + path + "'");
+                throw Error(Error::Kind::CannotWrite, path);
         }
         commit(*file, target);
         return pageCount;
@@ -198,7 +217,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
         Encoding oldest = std::move(encodings.front());
         encodings.pop_front();
         if (!oldest.saved.get())
-            throw Error("cannot write '" + oldest.path.toStdString() + "'");
+            throw Error(Error::Kind::CannotWrite, oldest.path.toStdString());
         commit(*oldest.file, oldest.path);
     };
     const auto end = [&] {

@@ -24,9 +24,23 @@
 namespace report {
 
 // The report cannot be made: an unknown file type, a file that cannot be written.
+// what() says it in English; a program says it in its own words from the kind,
+// the file and the system's reason.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        NotAReportFile, // not .pdf, .svg or .png
+        NoSvg,          // .svg, in a build without Qt SVG
+        CannotWrite     // `reason` says why, when the system said
+    };
+    Error(Kind kind, std::string path, std::string reason = {});
+    Kind kind() const { return kind_; }
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    Kind kind_;
+    std::string path_, reason_;
 };
 
 using Language = words::Language;

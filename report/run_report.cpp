@@ -45,12 +45,12 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
                      std::string version, Identification id, Layout layout)
     : path_(std::move(path)) {
     if (!formatOf(path_))
-        throw Error("the report must be a .pdf, .svg or .png file: '" + path_ + "'");
+        throw Error(Error::Kind::NotAReportFile, path_);
     checkWritable(*formatOf(path_), path_);
     // a report that cannot be written is known before the run writes its CSV
     QSaveFile probe(QString::fromStdString(path_));
     if (!probe.open(QIODevice::WriteOnly))
-        throw Error("cannot write '" + path_ + "': " + probe.errorString().toStdString());
+        throw Error(Error::Kind::CannotWrite, path_, probe.errorString().toStdString());
     probe.cancelWriting();
     run_.inputName = std::move(inputName);
     run_.version = std::move(version);
