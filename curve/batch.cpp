@@ -816,9 +816,7 @@ std::string CurveCorrector::sources() const {
     const RowWords* words = options_.words;
     std::string s;
     const auto add = [&](const std::string& item) {
-        if (!s.empty())
-            s += ", ";
-        s += item;
+        s = s.empty() ? item : phrase(words, QT_TRANSLATE_NOOP("curve", "%1, %2"), {s, item});
     };
     for (const QuantityInfo& info : kQuantityInfo) {
         const Quantity q = info.quantity;

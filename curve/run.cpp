@@ -371,7 +371,7 @@ std::string oneLine(const RunDescription& d, const CurveCorrector& corrector,
     if (d.unitsLine != 0)
         description += phrase(words, QT_TRANSLATE_NOOP("curve", ", units on line %1"),
                               {std::to_string(d.unitsLine)});
-    return description + "; " + corrector.sources();
+    return phrase(words, QT_TRANSLATE_NOOP("curve", "%1; %2"), {description, corrector.sources()});
 }
 
 // What follows the header in either container: the readings, the description,

@@ -541,6 +541,14 @@
         <source>cannot read the workbook back from its temporary</source>
         <translation>无法从临时文件读回工作簿</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1；%2</translation>
+    </message>
 </context>
 <context>
     <name>words</name>
