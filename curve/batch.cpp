@@ -809,6 +809,13 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
         adviceSeparator_ = options_.words->adviceSeparator();
     }
     padded_.resize(width_);
+    // the options that stand for a column throughout the run (Pw only where
+    // td, tw and phi do not stand in for it)
+    for (const Quantity q : {Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh}) {
+        const std::optional<std::string>* option = optionIn(options_, q);
+        if (!has(q) && option && *option && !(q == Quantity::Pw && psychrometer_))
+            optionValues_[static_cast<std::size_t>(q)] = valueOf(**option);
+    }
 }
 
 
@@ -1061,16 +1068,23 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
 
 // The plausibility of the values the row's figures came from: each text that
 // reads as a number is judged as typed.
+std::optional<calc::Extended> CurveCorrector::valueOf(std::string_view text) const {
+    if (trimmed(text).empty())
+        return std::nullopt;
+    try {
+        return calc::parseNumber(text, format_);
+    } catch (const calc::FloatingPointError&) {
+        return std::nullopt;
+    }
+}
+
 void CurveCorrector::judge(std::span<const std::string_view> fields, const calc::Correction& c,
-                           calc::Engine engine, AdviceSet& advice) const {
-    const auto value = [&](std::string_view text) -> std::optional<calc::Extended> {
-        if (trimmed(text).empty())
-            return std::nullopt;
-        try {
-            return calc::parseNumber(text, format_);
-        } catch (const calc::FloatingPointError&) {
-            return std::nullopt;
-        }
+                           calc::Engine engine, calc::Extended t, AdviceSet& advice) const {
+    // a site condition given as an option is read once for the run
+    const auto value = [&](std::string_view text) { return valueOf(text); };
+    const auto site = [&](Quantity q, std::string_view text) {
+        const auto& known = optionValues_[static_cast<std::size_t>(q)];
+        return known ? *known : valueOf(text);
     };
     const auto outside = [](std::optional<calc::Extended> v, calc::Extended least,
                             calc::Extended greatest) { return v && (*v < least || *v > greatest); };
@@ -1078,20 +1092,20 @@ void CurveCorrector::judge(std::span<const std::string_view> fields, const calc:
         advice.add(Advice::FuelNotPositive);
     if (const auto n = has(Quantity::n) ? value(texts_.n) : std::nullopt; n && *n <= 0)
         advice.add(Advice::SpeedNotPositive);
-    if (outside(has(Quantity::Vh) || options_.Vh ? value(texts_.Vh) : std::nullopt,
+    if (outside(has(Quantity::Vh) || options_.Vh ? site(Quantity::Vh, texts_.Vh) : std::nullopt,
                 kLeastDisplacement, kGreatestDisplacement))
         advice.add(Advice::DisplacementImplausible);
-    const auto P = value(texts_.P), Pw = value(texts_.Pw);
+    const auto P = site(Quantity::P, texts_.P), Pw = site(Quantity::Pw, texts_.Pw);
     if (Pw && *Pw < 0)
         advice.add(Advice::VapourNegative);
     if (P && Pw && *Pw >= *P)
         advice.add(Advice::VapourNotBelowPressure);
     if (outside(P, kLeastPressure, kGreatestPressure))
         advice.add(Advice::PressureImplausible);
-    if (outside(value(texts_.t), kLeastTemperature, kGreatestTemperature))
+    if (t < kLeastTemperature || t > kGreatestTemperature)
         advice.add(Advice::TemperatureImplausible);
     if (engine == calc::Engine::Diesel && c.diesel && !c.diesel->naturallyAspirated) {
-        const auto r = value(texts_.r);
+        const auto r = site(Quantity::r, texts_.r);
         if (r && *r > 0 &&
             outside(calc::ext(c.diesel->q) / *r, kLeastDelivery, kGreatestDelivery))
             advice.add(Advice::DeliveryImplausible);
@@ -1192,7 +1206,7 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         advice.add(Advice::DryPressureOutsideRange);
     if (calc::ext(c.X) < kLowestFactor || calc::ext(c.X) > kHighestFactor)
         advice.add(Advice::FactorOutsideRange);
-    judge(fields, c, engine, advice);
+    judge(fields, c, engine, t, advice);
     result.uX.clear();
     result.UX.clear();
     result.UPeo.clear();

@@ -302,7 +302,9 @@ private:
     void failWithFault(const calc::FloatingPointError& e, RowResult& result);
     void writeTexts(RowResult& result) const;
     void judge(std::span<const std::string_view> fields, const calc::Correction& c,
-               calc::Engine engine, AdviceSet& advice) const;
+               calc::Engine engine, calc::Extended t, AdviceSet& advice) const;
+    // A text's value; nothing for one that is blank or no number.
+    std::optional<calc::Extended> valueOf(std::string_view text) const;
     std::optional<calc::Extended> corrected(const calc::Correction& c, Quantity measured,
                                             std::string_view text, std::string& figure,
                                             std::vector<RowError>& errors) const;
@@ -333,6 +335,8 @@ private:
     std::array<std::string, 3> regimeWords_;                // by EngineFactorRegime
     std::array<std::string, kAdviceKinds> adviceWords_;     // by Advice
     std::string adviceSeparator_ = "; ";
+    // the values of the options that give a quantity for every row, read once
+    std::array<std::optional<calc::Extended>, kQuantities> optionValues_{};
     bool vapourRead_ = false; // the row's Pw came from td, tw, phi
     std::vector<std::string_view> padded_; // a short or blank-filled row, completed
     RowTexts rowTexts_;

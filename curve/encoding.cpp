@@ -231,15 +231,20 @@ namespace {
 // The line feeds and carriage returns in [from, to), eight bytes at a time.
 void countLineBreaks(const char* from, const char* to, std::size_t& feeds, std::size_t& returns) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    // the high bit of each byte of `w` that is zero, exactly
-    const auto zeroBytes = [](std::uint64_t w) { return ~(((w & kLow7) + kLow7) | w) & ~kLow7; };
+    // 1 in each byte of `w` that is zero, exactly
+    const auto zeroBytes = [](std::uint64_t w) {
+        return (~(((w & kLow7) + kLow7) | w) & ~kLow7) >> 7;
+    };
+    // their count, summed into the top byte by one multiplication (no popcount
+    // instruction is assumed: without one, popcount is a library call)
+    const auto count = [](std::uint64_t ones) {
+        return static_cast<std::size_t>((ones * 0x0101010101010101u) >> 56);
+    };
     for (; to - from >= 8; from += 8) {
         std::uint64_t word;
         std::memcpy(&word, from, 8);
-        feeds +=
-            static_cast<std::size_t>(__builtin_popcountll(zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Au)));
-        returns +=
-            static_cast<std::size_t>(__builtin_popcountll(zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Du)));
+        feeds += count(zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Au));
+        returns += count(zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Du));
     }
     for (; from != to; ++from) {
         feeds += *from == '\n';
