@@ -66,24 +66,45 @@ void ChartView::paintEvent(QPaintEvent*) {
     const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
     painter.scale(scale, scale);
     chart_->draw(painter, chartBox());
-    painter.resetTransform();
-    // the table's current row, when the chart has it: its figures in the corner
-    if (current_) {
-        const auto found = std::lower_bound(rows_.records.begin(), rows_.records.end(), *current_);
-        if (found != rows_.records.end() && *found == *current_) {
-            const QString text =
-                figuresOf(static_cast<std::size_t>(found - rows_.records.begin()))
-                    .replace(QLatin1Char('\n'), QLatin1String("   "));
-            QRectF box = painter.fontMetrics().boundingRect(text);
-            box.adjust(-6, -3, 6, 3);
-            box.moveBottomRight(QPointF(width() - 6, height() - 4));
-            painter.setPen(QColor(120, 120, 120));
-            painter.setBrush(QColor(255, 255, 225, 235));
-            painter.drawRect(box);
-            painter.setPen(Qt::black);
-            painter.drawText(box, Qt::AlignCenter, text);
-        }
+    // the table's current row, when the chart has it: a ring and a cross on each of its
+    // points, black on a white halo, so that it reads on any curve and in grey
+    if (const std::optional<std::size_t> row = currentChartRow()) {
+        for (const QPointF& at : chart_->pointsOf(chartBox(), *row))
+            drawSelectionMark(painter, at);
     }
+}
+
+void ChartView::drawSelectionMark(QPainter& painter, QPointF at) {
+    constexpr qreal kRing = 6.5, kTick = 4;
+    const auto mark = [&](const QPen& pen) {
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(at, kRing, kRing);
+        for (const QPointF direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+            painter.drawLine(at + direction * (kRing + 1), at + direction * (kRing + 1 + kTick));
+    };
+    mark(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap));
+    mark(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::FlatCap));
+}
+
+std::optional<std::size_t> ChartView::currentChartRow() const {
+    if (!current_)
+        return std::nullopt;
+    const auto found = std::lower_bound(rows_.records.begin(), rows_.records.end(), *current_);
+    if (found == rows_.records.end() || *found != *current_)
+        return std::nullopt;
+    return static_cast<std::size_t>(found - rows_.records.begin());
+}
+
+std::vector<QPointF> ChartView::markedPoints() const {
+    std::vector<QPointF> points;
+    const std::optional<std::size_t> row = currentChartRow();
+    if (!chart_ || !row)
+        return points;
+    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
+    for (const QPointF& at : chart_->pointsOf(chartBox(), *row))
+        points.push_back(at * scale);
+    return points;
 }
 
 std::optional<std::size_t> ChartView::chartRowAt(QPointF position) const {

@@ -14,6 +14,7 @@
 #include <QSvgGenerator>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <future>
@@ -99,6 +100,29 @@ std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
     Pages pages(model, measure, layOut(model));
     pages.run();
     return std::move(measure.boxes());
+}
+
+int drawPages(const Run& run, QPagedPaintDevice& device) {
+    const PageLanguage language(run.language);
+    const Model model(run);
+    const int pageCount = layOut(model);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Error("cannot draw the report's pages");
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal perPoint = qreal(device.logicalDpiX()) / 72;
+    const qreal scale =
+        std::min({perPoint, device.width() / kPageWidth, device.height() / kPageHeight});
+    // centred across where the paper is wider than the page
+    painter.translate(std::max<qreal>(0, (device.width() - kPageWidth * scale) / 2), 0);
+    painter.scale(scale, scale);
+    Canvas canvas(&painter);
+    Pages pages(model, canvas, pageCount);
+    pages.onNewPage = [&device] { device.newPage(); };
+    pages.run();
+    if (!painter.end())
+        throw Error("cannot draw the report's pages");
+    return pageCount;
 }
 
 void checkWritable(Format format, const std::string& path) {
