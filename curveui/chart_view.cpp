@@ -1,6 +1,7 @@
 #include "chart_view.h"
 
 #include <QHelpEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -16,6 +17,8 @@ namespace {
 // The chart's page width: at that width or wider it is drawn at the page's
 // proportions, larger as the window grows.
 constexpr qreal kPageChartWidth = 520;
+// the selected row's mark: a ring round the point and four ticks beyond it, in chart units
+constexpr qreal kRing = 6.5, kTick = 4;
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -69,13 +72,20 @@ void ChartView::paintEvent(QPaintEvent*) {
     // the table's current row, when the chart has it: a ring and a cross on each of its
     // points, black on a white halo, so that it reads on any curve and in grey
     if (const std::optional<std::size_t> row = currentChartRow()) {
-        for (const QPointF& at : chart_->pointsOf(chartBox(), *row))
+        // points closer than a ring (Pe under Peo) share one mark
+        std::vector<QPointF> drawn;
+        for (const QPointF& at : chart_->pointsOf(chartBox(), *row)) {
+            if (std::any_of(drawn.begin(), drawn.end(), [at](QPointF other) {
+                    return QLineF(at, other).length() < kRing;
+                }))
+                continue;
             drawSelectionMark(painter, at);
+            drawn.push_back(at);
+        }
     }
 }
 
 void ChartView::drawSelectionMark(QPainter& painter, QPointF at) {
-    constexpr qreal kRing = 6.5, kTick = 4;
     const auto mark = [&](const QPen& pen) {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

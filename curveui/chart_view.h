@@ -32,7 +32,8 @@ public:
     // The table's current row: marked on each of its points the chart has.
     void setCurrentRecord(std::optional<std::size_t> record);
     std::optional<std::size_t> currentRecord() const { return current_; }
-    // Where the current row's marks are drawn, in the widget's coordinates.
+    // The current row's points, in the widget's coordinates: each has a mark (two closer
+    // than a mark's ring share one).
     std::vector<QPointF> markedPoints() const;
     // The text a hover over the row's point shows.
     QString figuresOf(std::size_t chartRow) const;
