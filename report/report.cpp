@@ -80,6 +80,23 @@ QFileDevice* openFile(std::vector<std::unique_ptr<QFileDevice>>& files, const QS
     return file;
 }
 
+// Draws the pages onto a device with pages, `scale` device units to a point, `left` in from
+// its left edge; false when the device fails.
+bool drawOnto(QPagedPaintDevice& device, const Model& model, int pageCount, qreal scale,
+              qreal left) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(left, 0);
+    painter.scale(scale, scale);
+    Canvas canvas(&painter);
+    Pages pages(model, canvas, pageCount);
+    pages.onNewPage = [&device] { device.newPage(); };
+    pages.run();
+    return painter.end();
+}
+
 } // namespace
 
 std::optional<Format> formatOf(const std::string& path) {
@@ -106,21 +123,12 @@ int drawPages(const Run& run, QPagedPaintDevice& device) {
     const PageLanguage language(run.language);
     const Model model(run);
     const int pageCount = layOut(model);
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw Error("cannot draw the report's pages");
-    painter.setRenderHint(QPainter::Antialiasing);
     const qreal perPoint = qreal(device.logicalDpiX()) / 72;
     const qreal scale =
         std::min({perPoint, device.width() / kPageWidth, device.height() / kPageHeight});
     // centred across where the paper is wider than the page
-    painter.translate(std::max<qreal>(0, (device.width() - kPageWidth * scale) / 2), 0);
-    painter.scale(scale, scale);
-    Canvas canvas(&painter);
-    Pages pages(model, canvas, pageCount);
-    pages.onNewPage = [&device] { device.newPage(); };
-    pages.run();
-    if (!painter.end())
+    const qreal left = std::max<qreal>(0, (device.width() - kPageWidth * scale) / 2);
+    if (!drawOnto(device, model, pageCount, scale, left))
         throw Error("cannot draw the report's pages");
     return pageCount;
 }
@@ -154,15 +162,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             pdf.setTitle(title);
             pdf.setCreator(QStringLiteral("fenquar-batch ") + qs(run.version));
-            QPainter painter(&pdf);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const qreal scale = qreal(kPdfDotsPerInch) / 72;
-            painter.scale(scale, scale);
-            Canvas canvas(&painter);
-            Pages pages(model, canvas, pageCount);
-            pages.onNewPage = [&pdf] { pdf.newPage(); };
-            pages.run();
-            if (!painter.end())
+            if (!drawOnto(pdf, model, pageCount, qreal(kPdfDotsPerInch) / 72, 0))
                 throw Error("cannot write '" + path + "'");
         }
         commit(*file, target);
