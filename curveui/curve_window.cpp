@@ -458,39 +458,40 @@ bool CurveWindow::exportReport(const QString& path, const report::Identification
     return true;
 }
 
-report::Identification CurveWindow::prefilledIdentification() const {
+report::Identification CurveWindow::fileIdentification() const {
     report::Run fromFile;
     if (shown_)
         fromFile = shown_->reportRun();
+    // the title line above the header is the title the report takes when none is given
     if (fromFile.id.title.empty())
         fromFile.id.title = fromFile.inputTitle;
+    return fromFile.id;
+}
+
+report::Identification CurveWindow::prefilledIdentification() const {
+    const report::Identification own = fileIdentification();
     report::Identification id;
     for (std::size_t i = 0; i < kIdentificationFields; ++i) {
-        const std::string& own = fromFile.id.*kIdentificationMembers[i];
+        const std::string& field = own.*kIdentificationMembers[i];
         id.*kIdentificationMembers[i] =
-            !own.empty() ? own
-                         : settings_.value(QStringLiteral("report/") +
-                                           QLatin1String(kIdentificationKeys[i]))
-                               .toString()
-                               .toStdString();
+            !field.empty() ? field
+                           : settings_.value(QStringLiteral("report/") +
+                                             QLatin1String(kIdentificationKeys[i]))
+                                 .toString()
+                                 .toStdString();
     }
     return id;
 }
 
 std::optional<report::Identification> CurveWindow::askIdentification() {
-    const report::Identification prefilled = prefilledIdentification();
-    report::Identification id = prefilled;
+    report::Identification id = prefilledIdentification();
     if (!prompts_.askIdentification(this, id))
         return std::nullopt;
     // what was typed is kept for the next report; what the file said stays the file's
-    report::Run fromFile;
-    if (shown_)
-        fromFile = shown_->reportRun();
-    if (fromFile.id.title.empty())
-        fromFile.id.title = fromFile.inputTitle;
+    const report::Identification own = fileIdentification();
     for (std::size_t i = 0; i < kIdentificationFields; ++i) {
         const std::string& entered = id.*kIdentificationMembers[i];
-        if (!entered.empty() && entered == fromFile.id.*kIdentificationMembers[i])
+        if (!entered.empty() && entered == own.*kIdentificationMembers[i])
             continue;
         settings_.setValue(QStringLiteral("report/") + QLatin1String(kIdentificationKeys[i]),
                            qs(entered));

@@ -92,6 +92,8 @@ private:
     void updateTitle();
     void printReport(bool preview);
     std::optional<report::Identification> askIdentification();
+    // What the lines above the shown file's header say.
+    report::Identification fileIdentification() const;
     std::optional<report::Run> collectReportRows();
     void paintReport(QPrinter* printer, const report::Run& run);
     void tableRowSelected();
