@@ -427,6 +427,13 @@ int cli::runBatch(int argc, char** argv) {
                    words::translate("batch", "the sheet of a workbook to read; the first if not "
                                              "given"))
         ->type_name("NAME");
+    std::size_t headerLine = 0;
+    app.add_option("--header-line", headerLine,
+                   words::translate("batch", "the line (a workbook's row) that names the columns; "
+                                             "the lines above it are copied; else the first of "
+                                             "the first 50 that names them"))
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     const auto oneOf = [](std::vector<std::string> allowed, std::string what) {
         return CLI::Validator(
             [allowed, what](std::string& value) {
@@ -581,6 +588,8 @@ int cli::runBatch(int argc, char** argv) {
         file.outputEncoding = text::encodingNamed(outputEncoding);
     }
     file.sheet = sheet;
+    if (headerLine > 0)
+        file.headerLine = headerLine;
     {
         std::string extension = std::filesystem::path(output).extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(),

@@ -89,6 +89,12 @@ public:
         chart.records.push_back(record);
     }
 
+    // the identification block above the header, for the report and its form
+    void preamble(std::string_view line) override {
+        std::lock_guard lock(run_.mutex_);
+        report::readPreamble(std::string(line), run_.run_);
+    }
+
 private:
     BackgroundRun& run_;
     std::size_t records_ = 0;

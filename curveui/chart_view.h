@@ -7,8 +7,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "background_run.h"
+
+class QPainter;
 
 namespace report {
 class Chart;
@@ -26,8 +29,12 @@ public:
     const ChartRows& rows() const { return rows_; }
     // The table row (data record) of the point at `position`, if there is one.
     std::optional<std::size_t> recordAt(QPointF position) const;
-    // The table's current row: its figures are shown in the chart's corner when it has a point.
+    // The table's current row: marked on each of its points the chart has.
     void setCurrentRecord(std::optional<std::size_t> record);
+    std::optional<std::size_t> currentRecord() const { return current_; }
+    // The current row's points, in the widget's coordinates: each has a mark (two closer
+    // than a mark's ring share one).
+    std::vector<QPointF> markedPoints() const;
     // The text a hover over the row's point shows.
     QString figuresOf(std::size_t chartRow) const;
 
@@ -43,6 +50,8 @@ protected:
 private:
     QRectF chartBox() const;
     std::optional<std::size_t> chartRowAt(QPointF position) const;
+    std::optional<std::size_t> currentChartRow() const;
+    static void drawSelectionMark(QPainter& painter, QPointF at);
 
     ChartRows rows_;
     std::unique_ptr<report::Chart> chart_;

@@ -31,6 +31,7 @@ batch::FileOptions CurveSettings::fileOptions() const {
     file.outputByteOrderMark = outputByteOrderMark;
     file.separator = separator;
     file.decimalMark = decimalMark;
+    file.headerLine = headerLine;
     return file;
 }
 
@@ -58,6 +59,8 @@ std::vector<std::string> CurveSettings::batchArguments() const {
         add("--delimiter", *separator == '\t' ? std::string("tab") : std::string(1, *separator));
     if (decimalMark)
         add("--decimal", std::string(1, *decimalMark));
+    if (headerLine)
+        add("--header-line", std::to_string(*headerLine));
     for (const auto& [quantity, header] : columns)
         add("--column", quantity + "=" + header);
     for (const std::string& header : ignored)

@@ -29,6 +29,7 @@ struct CurveSettings {
     bool outputByteOrderMark = false;             // UTF-8 with its mark
     std::optional<char> separator;                // ',', ';' or '\t'
     std::optional<char> decimalMark;              // '.' or ','
+    std::optional<std::size_t> headerLine;        // from 1; found in the file when empty
     std::optional<calc::Engine> engine;
     std::array<std::optional<std::string>, kConditions> conditions;
     std::array<std::optional<std::string>, batch::kUncertainties> uncertainties;

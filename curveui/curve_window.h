@@ -47,7 +47,12 @@ public:
     void waitForRuns();
     // Writes the CSV (or the workbook) to `path`; false with a message box when it fails.
     bool saveResults(const QString& path);
-    bool exportReport(const QString& path);
+    // Writes the report with `id`, each field of it that is empty taken from
+    // the lines above the file's header, as fenquar-batch's options do.
+    bool exportReport(const QString& path, const report::Identification& id = {});
+    // The identification the report's form starts with: the file's own lines
+    // above its header, else what was entered last.
+    report::Identification prefilledIdentification() const;
 
     QString currentFile() const { return file_; }
     bool unsavedResults() const { return unsaved_; }
@@ -86,6 +91,9 @@ private:
     void updateActions();
     void updateTitle();
     void printReport(bool preview);
+    std::optional<report::Identification> askIdentification();
+    // What the lines above the shown file's header say.
+    report::Identification fileIdentification() const;
     std::optional<report::Run> collectReportRows();
     void paintReport(QPrinter* printer, const report::Run& run);
     void tableRowSelected();
@@ -119,6 +127,7 @@ private:
     bool pendingAdopted_ = false;
     std::unique_ptr<BackgroundRun> job_; // saving or collecting the report's rows
     QString jobWhat_;
+    report::Identification jobId_; // of the report being exported or printed
     bool unsaved_ = false;
     bool shownComplete_ = false;
     bool foundShown_ = false;

@@ -391,6 +391,10 @@ Interrupted, the run leaves the earlier output and report as they were.</source>
         <translation>要读取的工作簿工作表；未给出时为第一个</translation>
     </message>
     <message>
+        <source>the line (a workbook's row) that names the columns; the lines above it are copied; else the first of the first 50 that names them</source>
+        <translation>列名所在的行（工作簿中为行号）；其上各行原样复制；未给出时为前 50 行中第一个列出列名的行</translation>
+    </message>
+    <message>
         <source>Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
 LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
 of the advice and regime texts in the output; the report has its own,

@@ -276,6 +276,10 @@
         <translation>工作表 %1 是空的：没有表头行</translation>
     </message>
     <message>
+        <source>the header line %1 is not in the input, or empty</source>
+        <translation>输入中没有第 %1 行表头，或该行是空的</translation>
+    </message>
+    <message>
         <source>the input is empty: no header line</source>
         <translation>输入是空的：没有表头行</translation>
     </message>

@@ -14,6 +14,7 @@
 #include <QSvgGenerator>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <future>
@@ -78,6 +79,23 @@ QFileDevice* openFile(std::vector<std::unique_ptr<QFileDevice>>& files, const QS
     return file;
 }
 
+// Draws the pages onto a device with pages, `scale` device units to a point, `left` in from
+// its left edge; false when the device fails.
+bool drawOnto(QPagedPaintDevice& device, const Model& model, int pageCount, qreal scale,
+              qreal left) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(left, 0);
+    painter.scale(scale, scale);
+    Canvas canvas(&painter);
+    Pages pages(model, canvas, pageCount);
+    pages.onNewPage = [&device] { device.newPage(); };
+    pages.run();
+    return painter.end();
+}
+
 } // namespace
 
 namespace {
@@ -120,6 +138,20 @@ std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
     return std::move(measure.boxes());
 }
 
+int drawPages(const Run& run, QPagedPaintDevice& device) {
+    const PageLanguage language(run.language);
+    const Model model(run);
+    const int pageCount = layOut(model);
+    const qreal perPoint = qreal(device.logicalDpiX()) / 72;
+    const qreal scale =
+        std::min({perPoint, device.width() / kPageWidth, device.height() / kPageHeight});
+    // centred across where the paper is wider than the page
+    const qreal left = std::max<qreal>(0, (device.width() - kPageWidth * scale) / 2);
+    if (!drawOnto(device, model, pageCount, scale, left))
+        throw Error("cannot draw the report's pages");
+    return pageCount;
+}
+
 void checkWritable(Format format, const std::string& path) {
     if (format == Format::Svg && !FENQUAR_REPORT_SVG)
         throw Error(Error::Kind::NoSvg, path);
@@ -149,15 +181,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             pdf.setTitle(title);
             pdf.setCreator(QStringLiteral("fenquar-batch ") + qs(run.version));
-            QPainter painter(&pdf);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const qreal scale = qreal(kPdfDotsPerInch) / 72;
-            painter.scale(scale, scale);
-            Canvas canvas(&painter);
-            Pages pages(model, canvas, pageCount);
-            pages.onNewPage = [&pdf] { pdf.newPage(); };
-            pages.run();
-            if (!painter.end())
+            if (!drawOnto(pdf, model, pageCount, qreal(kPdfDotsPerInch) / 72, 0))
                 throw Error(Error::Kind::CannotWrite, path);
         }
         commit(*file, target);

@@ -21,6 +21,8 @@
 #include "report_settings.h"
 #include "words.h"
 
+class QPagedPaintDevice;
+
 namespace report {
 
 // The report cannot be made: an unknown file type, a file that cannot be written.
@@ -127,6 +129,13 @@ using Placement = std::function<std::string(const std::string& path)>;
 // QGuiApplication. Throws Error. With `place`, each file is written where it
 // says and left for its caller to name; without, it takes its name at once.
 int write(const Run& run, const std::string& path, const Placement& place = {});
+
+// Draws the pages onto a paged device (a printer, its preview), text as text:
+// from the device's top left corner (a printer set to its full page has the
+// page's own margins), at the device's resolution, scaled down only where its
+// paper is smaller than A4; a new page of the device for each. Returns the
+// number of pages. Needs a QGuiApplication. Throws Error.
+int drawPages(const Run& run, QPagedPaintDevice& device);
 
 // The pages as laid out: for each page, the box of every text drawn on it, in
 // points from the page's top left corner. For checking that nothing overlaps.
