@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "output.h"
 #if FENQUAR_REPORT_SVG
@@ -16,7 +18,6 @@
 
 #include <cmath>
 #include <deque>
-#include <future>
 #include <memory>
 
 #include "page.h"
@@ -187,9 +188,14 @@ int write(const Run& run, const std::string& path, const Placement& place) {
         painter.setRenderHint(QPainter::Antialiasing);
     };
     // The PNG encoder is most of a page's time, so each page is encoded on a
-    // thread of its own while the next one is drawn; two at most are in hand.
+    // thread of the report's own pool while the next one is drawn; two at most
+    // are in hand. Qt's own threads, not std::async: a thread Qt only adopts
+    // keeps Qt's per-thread data past its end, and on Windows that crashed
+    // when the thread ended. The pool's threads end before this returns.
+    QThreadPool encoders;
+    encoders.setMaxThreadCount(2);
     struct Encoding {
-        std::future<bool> saved;
+        QFuture<bool> saved;
         QFileDevice* file;
         QString path;
     };
@@ -197,7 +203,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     const auto finishOldest = [&] {
         Encoding oldest = std::move(encodings.front());
         encodings.pop_front();
-        if (!oldest.saved.get())
+        if (!oldest.saved.result())
             throw Error("cannot write '" + oldest.path.toStdString() + "'");
         commit(*oldest.file, oldest.path);
     };
@@ -212,15 +218,15 @@ int write(const Run& run, const std::string& path, const Placement& place) {
 #endif
         const bool grey = page > 1; // only the first page has colour (the chart)
         QFileDevice* file = files.back().get();
-        encodings.push_back({std::async(std::launch::async,
-                                        [drawn = std::move(image), grey, file] {
-                                            // grey pages make a third of the data
-                                            const QImage written =
-                                                grey ? drawn.convertToFormat(
-                                                           QImage::Format_Grayscale8)
-                                                     : drawn;
-                                            return written.save(file, "PNG", kPngQuality);
-                                        }),
+        encodings.push_back({QtConcurrent::run(&encoders,
+                                               [drawn = std::move(image), grey, file] {
+                                                   // grey pages make a third of the data
+                                                   const QImage written =
+                                                       grey ? drawn.convertToFormat(
+                                                                  QImage::Format_Grayscale8)
+                                                            : drawn;
+                                                   return written.save(file, "PNG", kPngQuality);
+                                               }),
                              file, pagePath});
         image = QImage();
         while (encodings.size() > 2)
@@ -240,8 +246,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             finishOldest();
     } catch (...) {
         // no thread may still write into a file that is going away
-        for (Encoding& e : encodings)
-            e.saved.wait();
+        encoders.waitForDone();
         throw;
     }
     return pageCount;
