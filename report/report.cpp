@@ -1,7 +1,9 @@
 #include "report.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -100,6 +102,19 @@ std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
     Pages pages(model, measure, layOut(model));
     pages.run();
     return std::move(measure.boxes());
+}
+
+void registerShippedFonts() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    const QStringList files =
+        fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
+                        QDir::Files);
+    for (const QString& file : files)
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
 }
 
 void checkWritable(Format format, const std::string& path) {

@@ -118,6 +118,13 @@ int write(const Run& run, const std::string& path, const Placement& place = {});
 // points from the page's top left corner. For checking that nothing overlaps.
 std::vector<std::vector<QRectF>> textBoxes(const Run& run);
 
+// Makes the fonts shipped in a `fonts` folder beside the program (the Windows
+// package's CJK face) known to Qt, so that the report and the chart draw with
+// the face they ask for where the system has none: Windows has no WenQuanYi,
+// and its offscreen platform no system fonts at all, which would draw boxes.
+// Needs a QGuiApplication; a second call does nothing.
+void registerShippedFonts();
+
 // The page size in points.
 inline constexpr double kPageWidth = 595.276;
 inline constexpr double kPageHeight = 841.89;
