@@ -38,15 +38,13 @@ bool equalsCaseless(std::string_view a, std::string_view b) {
 
 // The length of `bytes` without a UTF-8 sequence cut by its end.
 std::size_t withoutCutSequence(std::string_view bytes) {
+    const auto* end = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size());
     for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((c & 0xC0) == 0x80)
+        if ((*(end - back) & 0xC0) == 0x80)
             continue; // a continuation byte: look further back
-        const std::size_t length = (c & 0xE0) == 0xC0   ? 2
-                                   : (c & 0xF0) == 0xE0 ? 3
-                                   : (c & 0xF8) == 0xF0 ? 4
-                                                        : 1;
-        return length > back ? bytes.size() - back : bytes.size();
+        char32_t code;
+        return decodeUtf8(end - back, back, code) == kCutSequence ? bytes.size() - back
+                                                                  : bytes.size();
     }
     return bytes.size();
 }
@@ -71,7 +69,6 @@ std::size_t validUtf8Prefix(std::string_view bytes) {
     const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* p = begin;
     const auto* end = p + bytes.size();
-    const auto at = [&] { return static_cast<std::size_t>(p - begin); };
     while (p != end) {
         // eight ASCII bytes at a time, most of a curve file
         if (end - p >= 8) {
@@ -86,30 +83,13 @@ std::size_t validUtf8Prefix(std::string_view bytes) {
             ++p;
             continue;
         }
-        int length = 0;
-        unsigned lowest = 0; // the smallest code point of that length: shorter forms are invalid
-        unsigned code = 0;
-        if ((*p & 0xE0) == 0xC0) {
-            length = 2, lowest = 0x80, code = *p & 0x1Fu;
-        } else if ((*p & 0xF0) == 0xE0) {
-            length = 3, lowest = 0x800, code = *p & 0x0Fu;
-        } else if ((*p & 0xF8) == 0xF0) {
-            length = 4, lowest = 0x10000, code = *p & 0x07u;
-        } else {
-            return at();
-        }
-        if (end - p < length)
-            return at();
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return at();
-            code = code << 6 | (p[i] & 0x3Fu);
-        }
-        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return at();
+        char32_t code;
+        const int length = decodeUtf8(p, static_cast<std::size_t>(end - p), code);
+        if (length <= 0)
+            break;
         p += length;
     }
-    return at();
+    return static_cast<std::size_t>(p - begin);
 }
 
 bool validUtf8(std::string_view bytes, bool more) {
@@ -117,9 +97,9 @@ bool validUtf8(std::string_view bytes, bool more) {
     if (valid == bytes.size())
         return true;
     // the rest may be the start of a sequence that the text goes on with
-    return more && bytes.size() - valid < 4 && withoutCutSequence(bytes) == valid &&
-           std::all_of(bytes.begin() + static_cast<long>(valid) + 1, bytes.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+    char32_t code;
+    return more && decodeUtf8(reinterpret_cast<const unsigned char*>(bytes.data()) + valid,
+                              bytes.size() - valid, code) == kCutSequence;
 }
 
 DecodedInput::DecodedInput(std::istream& raw, std::optional<Encoding> forced)

@@ -566,11 +566,8 @@ void CurveWindow::printReport(bool preview) {
 
 void CurveWindow::paintReport(QPrinter* printer, const report::Run& run) {
     // the report's own pages, drawn straight onto the printer: text stays text
-    try {
-        report::drawPages(run, *printer);
-    } catch (const std::exception& e) {
-        prompts_.showError(this, tr("Cannot print the report: %1").arg(qs(e.what())));
-    }
+    if (report::drawPages(run, *printer) == 0)
+        prompts_.showError(this, tr("Cannot print the report: %1").arg(tr("the printer refused the pages")));
 }
 
 void CurveWindow::waitForRuns() {

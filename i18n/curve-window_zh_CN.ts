@@ -151,6 +151,10 @@
         <translation>无法打印报告：%1</translation>
     </message>
     <message>
+        <source>the printer refused the pages</source>
+        <translation>打印机未接受页面</translation>
+    </message>
+    <message>
         <source>The results of “%1” are not saved. Save them?</source>
         <translation>“%1”的结果尚未保存。是否保存？</translation>
     </message>

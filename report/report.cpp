@@ -1,13 +1,17 @@
 #include "report.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "output.h"
 #if FENQUAR_REPORT_SVG
@@ -17,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <future>
 #include <memory>
 
 #include "page.h"
@@ -147,9 +150,20 @@ int drawPages(const Run& run, QPagedPaintDevice& device) {
         std::min({perPoint, device.width() / kPageWidth, device.height() / kPageHeight});
     // centred across where the paper is wider than the page
     const qreal left = std::max<qreal>(0, (device.width() - kPageWidth * scale) / 2);
-    if (!drawOnto(device, model, pageCount, scale, left))
-        throw Error("cannot draw the report's pages");
-    return pageCount;
+    return drawOnto(device, model, pageCount, scale, left) ? pageCount : 0;
+}
+
+void registerShippedFonts() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    const QStringList files =
+        fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
+                        QDir::Files);
+    for (const QString& file : files)
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
 }
 
 void checkWritable(Format format, const std::string& path) {
@@ -230,9 +244,14 @@ int write(const Run& run, const std::string& path, const Placement& place) {
         painter.setRenderHint(QPainter::Antialiasing);
     };
     // The PNG encoder is most of a page's time, so each page is encoded on a
-    // thread of its own while the next one is drawn; two at most are in hand.
+    // thread of the report's own pool while the next one is drawn; two at most
+    // are in hand. Qt's own threads, not std::async: a thread Qt only adopts
+    // keeps Qt's per-thread data past its end, and on Windows that crashed
+    // when the thread ended. The pool's threads end before this returns.
+    QThreadPool encoders;
+    encoders.setMaxThreadCount(2);
     struct Encoding {
-        std::future<bool> saved;
+        QFuture<bool> saved;
         QFileDevice* file;
         QString path;
     };
@@ -240,7 +259,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     const auto finishOldest = [&] {
         Encoding oldest = std::move(encodings.front());
         encodings.pop_front();
-        if (!oldest.saved.get())
+        if (!oldest.saved.result())
             throw Error(Error::Kind::CannotWrite, oldest.path.toStdString());
         commit(*oldest.file, oldest.path);
     };
@@ -255,15 +274,15 @@ int write(const Run& run, const std::string& path, const Placement& place) {
 #endif
         const bool grey = page > 1; // only the first page has colour (the chart)
         QFileDevice* file = files.back().get();
-        encodings.push_back({std::async(std::launch::async,
-                                        [drawn = std::move(image), grey, file] {
-                                            // grey pages make a third of the data
-                                            const QImage written =
-                                                grey ? drawn.convertToFormat(
-                                                           QImage::Format_Grayscale8)
-                                                     : drawn;
-                                            return written.save(file, "PNG", kPngQuality);
-                                        }),
+        encodings.push_back({QtConcurrent::run(&encoders,
+                                               [drawn = std::move(image), grey, file] {
+                                                   // grey pages make a third of the data
+                                                   const QImage written =
+                                                       grey ? drawn.convertToFormat(
+                                                                  QImage::Format_Grayscale8)
+                                                            : drawn;
+                                                   return written.save(file, "PNG", kPngQuality);
+                                               }),
                              file, pagePath});
         image = QImage();
         while (encodings.size() > 2)
@@ -283,8 +302,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             finishOldest();
     } catch (...) {
         // no thread may still write into a file that is going away
-        for (Encoding& e : encodings)
-            e.saved.wait();
+        encoders.waitForDone();
         throw;
     }
     return pageCount;

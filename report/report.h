@@ -134,12 +134,20 @@ int write(const Run& run, const std::string& path, const Placement& place = {});
 // from the device's top left corner (a printer set to its full page has the
 // page's own margins), at the device's resolution, scaled down only where its
 // paper is smaller than A4; a new page of the device for each. Returns the
-// number of pages. Needs a QGuiApplication. Throws Error.
+// number of pages, 0 when the device would not take them (the caller knows
+// what the device is, and says so). Needs a QGuiApplication.
 int drawPages(const Run& run, QPagedPaintDevice& device);
 
 // The pages as laid out: for each page, the box of every text drawn on it, in
 // points from the page's top left corner. For checking that nothing overlaps.
 std::vector<std::vector<QRectF>> textBoxes(const Run& run);
+
+// Makes the fonts shipped in a `fonts` folder beside the program (the Windows
+// package's CJK face) known to Qt, so that the report and the chart draw with
+// the face they ask for where the system has none: Windows has no WenQuanYi,
+// and its offscreen platform no system fonts at all, which would draw boxes.
+// Needs a QGuiApplication; a second call does nothing.
+void registerShippedFonts();
 
 // The page size in points.
 inline constexpr double kPageWidth = 595.276;

@@ -1,7 +1,6 @@
 #include "run_report.h"
 
 #include <QDir>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -17,17 +16,6 @@ namespace {
 void chooseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// The fonts shipped beside the program (the Windows package's CJK font): the
-// offscreen platform finds no system fonts on Windows, and would draw boxes.
-void registerShippedFonts() {
-    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    const QStringList files =
-        fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
-                        QDir::Files);
-    for (const QString& file : files)
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
 }
 
 // Qt remarks on a missing XDG_RUNTIME_DIR, which is usual for batch jobs and

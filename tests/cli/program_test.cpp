@@ -715,6 +715,29 @@ TEST_F(Program, AShorterReportTakesAwayTheEarlierOnesLastPages) {
         EXPECT_FALSE(name.starts_with(".")) << name; // no temporary left
 }
 
+// Every shipped example (the UTF-8 curve, the GB18030 export with Chinese
+// headers and CR LF, the Excel workbook) gives its corrected file to the
+// byte: the Windows build is checked against these same files.
+TEST_F(Program, EveryShippedExampleGivesItsCorrectedFile) {
+    int examples = 0;
+    for (const auto& entry : fs::directory_iterator(kExamples)) {
+        const fs::path input = entry.path();
+        const std::string name = input.filename().string();
+        if (name.find(".corrected.") != std::string::npos ||
+            (input.extension() != ".csv" && input.extension() != ".xlsx"))
+            continue;
+        const fs::path expected = kExamples / (input.stem().string() + ".corrected.csv");
+        ASSERT_TRUE(fs::exists(expected)) << name;
+        std::vector<std::string> args = kExampleOptions;
+        args.insert(args.end(), {input.string(), "-o", "out.csv"});
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(contents(dir_ / "out.csv"), contents(expected)) << name;
+        ++examples;
+    }
+    EXPECT_GE(examples, 3); // the three encodings and kinds named above
+}
+
 // A workbook written, then read back under another name: the same corrected curve.
 TEST_F(Program, AWorkbookRoundTrip) {
     std::vector<std::string> args = kExampleOptions;
