@@ -214,7 +214,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     const auto begin = [&] {
         ++page;
         pagePath = numberedPath(target, page);
-        QFileDevice* file = openFile(files, pagePath, place);
+        [[maybe_unused]] QFileDevice* file = openFile(files, pagePath, place); // SVG writes into it
 #if FENQUAR_REPORT_SVG
         if (*format == Format::Svg) {
             svg = std::make_unique<QSvgGenerator>();
