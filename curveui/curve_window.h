@@ -45,6 +45,8 @@ public:
     bool open(const QString& path);
     // Waits until every run has ended (for tests and the benchmark).
     void waitForRuns();
+    // Whether a run (shown, saving or collecting the report's rows) is still going.
+    bool running() const { return pending_ != nullptr || job_ != nullptr; }
     // Writes the CSV (or the workbook) to `path`; false with a message box when it fails.
     bool saveResults(const QString& path);
     bool exportReport(const QString& path);
