@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
         Stalls stalls;
         bool sorted = false;
         const QMetaObject::Connection connection =
-            QObject::connect(window.sortedRows(), &QAbstractItemModel::layoutChanged,
+            QObject::connect(window.sortedRows(), &curveui::SortedRows::sorted,
                              [&sorted] { sorted = true; });
         QHeaderView* header = window.table()->horizontalHeader();
         QElapsedTimer timer;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <streambuf>
 
+#include "calc/extended_precision.h"
 #include "csv.h"
 #include "curve_words.h"
 #include "output.h"
@@ -118,7 +119,7 @@ void BackgroundRun::checkCancelled() const {
 }
 
 void BackgroundRun::start(std::function<void()> work) {
-    thread_ = std::thread([this, work = std::move(work)] {
+    thread_ = calc::computingThread([this, work = std::move(work)] {
         Outcome outcome = Outcome::Finished;
         std::string failure;
         bool settingsProblem = false;

@@ -87,6 +87,18 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &CurveWindow::tableRowSelected);
+    // a new order resets the view: the current row is found again in it
+    connect(sorted_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = sorted_->mapToSource(table_->currentIndex());
+        if (current.isValid())
+            keptRecord_ = static_cast<std::size_t>(current.row());
+        else
+            keptRecord_.reset();
+    });
+    connect(sorted_, &SortedRows::sorted, this, [this] {
+        if (keptRecord_)
+            selectRecord(*keptRecord_);
+    });
 
     chart_ = new ChartView;
     connect(chart_, &ChartView::recordClicked, this, &CurveWindow::selectRecord);
@@ -394,8 +406,8 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     model_->refresh();
     panel_->setFound(state.found);
     chart_->setRows(shown_->chartRows());
-    if (sorted_->sortColumn() >= 0)
-        sorted_->sort(sorted_->sortColumn());
+    if (sorted_->sortColumn() >= 0) // the rows come since take their places
+        sorted_->sort(sorted_->sortColumn(), sorted_->sortOrder());
     if (state.outcome == BackgroundRun::Outcome::Failed) {
         // the file is there; the settings must change before it has results
         panel_->setProblem(qs(state.failure));

@@ -121,6 +121,7 @@ private:
     bool pendingAdopted_ = false;
     std::unique_ptr<BackgroundRun> job_; // saving or collecting the report's rows
     QString jobWhat_;
+    std::optional<std::size_t> keptRecord_; // the current row through a sort
     bool unsaved_ = false;
     bool shownComplete_ = false;
     bool foundShown_ = false;

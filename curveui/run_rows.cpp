@@ -1,5 +1,6 @@
 #include "run_rows.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "csv.h"
@@ -74,16 +75,31 @@ std::vector<std::string> RunRows::fields(std::size_t row) const {
     return split(recordLocked(row + 1), separator_);
 }
 
-std::vector<std::string> RunRows::column(std::size_t column, std::size_t first) const {
+std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
+                                         std::size_t last) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> values;
-    const std::size_t rows = recordStarts_.size() < 2 ? 0 : recordStarts_.size() - 2;
+    const std::size_t rows =
+        std::min(last, recordStarts_.size() < 2 ? 0 : recordStarts_.size() - 2);
     values.reserve(rows > first ? rows - first : 0);
-    for (std::size_t row = first; row < rows; ++row) {
-        std::vector<std::string> fields = split(recordLocked(row + 1), separator_);
-        values.push_back(column < fields.size() ? std::move(fields[column]) : std::string());
-    }
+    for (std::size_t row = first; row < rows; ++row)
+        values.push_back(field(recordLocked(row + 1), column, separator_));
     return values;
+}
+
+std::string RunRows::field(std::string_view record, std::size_t column, char separator) {
+    if (record.find('"') != std::string_view::npos) {
+        std::vector<std::string> fields = split(record, separator);
+        return column < fields.size() ? std::move(fields[column]) : std::string();
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < column; ++i) {
+        start = record.find(separator, start);
+        if (start == std::string_view::npos)
+            return {};
+        ++start;
+    }
+    return std::string(record.substr(start, record.find(separator, start) - start));
 }
 
 std::vector<std::string> RunRows::split(std::string_view record, char separator) {

@@ -28,12 +28,16 @@ public:
     std::size_t rowCount() const;
     // The fields of a data record, from 0.
     std::vector<std::string> fields(std::size_t row) const;
-    // The field `column` of every data record from `first` on, for sorting and searching.
-    std::vector<std::string> column(std::size_t column, std::size_t first = 0) const;
+    // The field `column` of the data records from `first` up to `last` (at most
+    // those there are), for sorting and searching; the lock is held for these only.
+    std::vector<std::string> column(std::size_t column, std::size_t first = 0,
+                                    std::size_t last = SIZE_MAX) const;
     char separator() const { return separator_; }
 
     // One record's bytes (line end excluded) taken apart into fields.
     static std::vector<std::string> split(std::string_view record, char separator);
+    // Its field `column` alone (empty when it has fewer).
+    static std::string field(std::string_view record, std::size_t column, char separator);
 
 private:
     std::string_view recordLocked(std::size_t record) const; // 0 is the header
