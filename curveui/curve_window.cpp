@@ -77,9 +77,9 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // by the order asked for last: the header has flipped its indicator by itself already
         const Qt::SortOrder order =
-            sorted_->sortColumn() == column &&
-                    table_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+            sorted_->sortColumn() == column && sorted_->sortOrder() == Qt::AscendingOrder
                 ? Qt::DescendingOrder
                 : Qt::AscendingOrder;
         table_->horizontalHeader()->setSortIndicator(column, order);

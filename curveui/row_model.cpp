@@ -240,6 +240,8 @@ std::vector<int> sortedOrder(const RunRows& rows, std::size_t count, std::size_t
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const Key& ka = keys[static_cast<std::size_t>(a)];
         const Key& kb = keys[static_cast<std::size_t>(b)];
+        if ((ka.rank == Key::Empty) != (kb.rank == Key::Empty))
+            return kb.rank == Key::Empty; // last in either order, as spreadsheets keep them
         return descending ? before(kb, ka) : before(ka, kb);
     });
     if (dropped)
