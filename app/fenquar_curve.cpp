@@ -5,6 +5,7 @@
 
 #include "curve_window.h"
 #include "prompts.h"
+#include "report.h"
 #include "words.h"
 
 int main(int argc, char* argv[]) {
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=directwrite");
 #endif
     QApplication application(argc, argv);
+    // the chart's and the report's face, where the system lacks it (Windows)
+    report::registerShippedFonts();
     QApplication::setOrganizationName(QStringLiteral("Fenquar"));
     QApplication::setApplicationName(QStringLiteral("fenquar-curve"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.fenquar.FenquarCurve"));

@@ -42,6 +42,7 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
+    bool askIdentification(QWidget*, report::Identification&) override { return false; }
     bool choosePrinter(QWidget*, QPrinter&) override { return false; }
     void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -79,9 +80,9 @@ g/(kW·h)), exhaust, oil and coolant readings are passed through.)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Detected, and how to choose instead:
   encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
                   else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
-                  with a mark ("Unicode text"). Standard input from a pipe is judged
-                  by its start, and a later invalid sequence stops the run naming
-                  its line. --encoding, --output-encoding
+                  with a mark ("Unicode text"). Standard input from a pipe is read to
+                  its end first and judged whole, as a file is. --encoding,
+                  --output-encoding
   line ends       LF, CRLF or CR alone, as the file has them
   separator       comma, semicolon or tab, from the header line. --delimiter
   decimal mark    "." beside commas; beside a semicolon or tab a comma when the first
@@ -167,6 +168,96 @@ then no output file is written or replaced.)footer"),
 void complain(const std::string& message) {
     std::cerr << "fenquar-batch: " << message << '\n';
 }
+
+// CLI11's complaint about the command line in the catalogue's words. Its kinds
+// are few here (no option is required, none excludes another), and its texts
+// start with the option's name; our validators' texts are in words already.
+std::string commandLineError(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    const std::size_t colon = what.find(": ");
+    const std::string option = what.substr(0, colon);
+    const std::string rest = colon == std::string::npos ? "" : what.substr(colon + 2);
+    const auto say = [](const char* pattern, const std::vector<std::string>& arguments) {
+        return batch::filledIn(words::translate("batch", pattern), arguments);
+    };
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) && colon != std::string::npos)
+        return say(what.starts_with("The following arguments")
+                       ? QT_TRANSLATE_NOOP("batch", "The following arguments were not expected: %1")
+                       : QT_TRANSLATE_NOOP("batch", "The following argument was not expected: %1"),
+                   {rest});
+    if (dynamic_cast<const CLI::ValidationError*>(&e) && colon != std::string::npos)
+        return say(QT_TRANSLATE_NOOP("batch", "%1: %2"), {option, rest});
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) && colon != std::string::npos &&
+        what.ends_with(" missing"))
+        return say(QT_TRANSLATE_NOOP("batch", "%1 needs a value"), {option});
+    // a flag given a value, a value that cannot be the option's
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) ||
+        dynamic_cast<const CLI::ConversionError*>(&e)) {
+        constexpr std::string_view kConvert = "Could not convert: ";
+        const std::string name =
+            what.starts_with(kConvert)
+                ? what.substr(kConvert.size(), what.find(" = ") - kConvert.size())
+                : what.substr(0, what.find_first_of(" :="));
+        if (name.starts_with("-"))
+            return say(QT_TRANSLATE_NOOP("batch", "%1 does not take this value"), {name});
+    }
+    return say(QT_TRANSLATE_NOOP("batch", "the command line cannot be read: %1"), {what});
+}
+
+// For the tests of an interrupted run: FENQUAR_BATCH_TEST_STOP=STAGE stops the
+// program (SIGSTOP) when it gets there, for the test to send it a signal at
+// that very point. Stages: "report" (the CSV written, the report's first page
+// being written), "renaming" (the CSV has its name, the report not yet).
+void stopForTestAt(const char* stage) {
+#ifdef SIGSTOP
+    const char* asked = std::getenv("FENQUAR_BATCH_TEST_STOP");
+    if (asked && std::strcmp(asked, stage) == 0)
+        std::raise(SIGSTOP);
+#else
+    (void)stage;
+#endif
+}
+
+// Standard input that is not a file (a pipe, a terminal) read to its end into a
+// private temporary first, so that the run reads it as it reads a file: its
+// encoding judged over all of it before anything is written.
+class SpooledInput {
+public:
+    explicit SpooledInput(std::istream& from) {
+        try {
+            platform::EndingHeld held;
+            path_ = platform::newTemporaryFile();
+            platform::removeOnEnding(path_);
+        } catch (const platform::Failure& e) {
+            throw csv::ReadError(
+                QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"), {e.what()},
+                "batch");
+        }
+        std::ofstream out(platform::pathOf(path_), std::ios::binary | std::ios::trunc);
+        std::vector<char> block(1 << 20);
+        while (out && from) {
+            from.read(block.data(), static_cast<std::streamsize>(block.size()));
+            out.write(block.data(), from.gcount());
+        }
+        if (from.bad())
+            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
+        out.close();
+        if (!out)
+            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
+                                 {platform::reasonOf(errno)}, "batch");
+    }
+    ~SpooledInput() {
+        platform::EndingHeld held;
+        platform::remove(path_);
+        platform::forgetOnEnding(path_);
+    }
+    SpooledInput(const SpooledInput&) = delete;
+    SpooledInput& operator=(const SpooledInput&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // One line on a terminal, rewritten as the run goes on, once it has lasted a second.
 class Progress {
@@ -339,12 +430,38 @@ int cli::runBatch(int argc, char** argv) {
                    words::translate("batch", "the sheet of a workbook to read; the first if not "
                                              "given"))
         ->type_name("NAME");
+    std::size_t headerLine = 0;
+    app.add_option("--header-line", headerLine,
+                   words::translate("batch", "the line (a workbook's row) that names the columns; "
+                                             "the lines above it are copied; else the first of "
+                                             "the first 50 that names them"))
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     const auto oneOf = [](std::vector<std::string> allowed, std::string what) {
         return CLI::Validator(
             [allowed, what](std::string& value) {
                 return std::find(allowed.begin(), allowed.end(), value) != allowed.end()
                            ? std::string()
                            : batch::filledIn(words::translate("batch", "%1 is not %2"), {"'" + value + "'", what});
+            },
+            "");
+    };
+    // digits only, so that what CLI11 then converts is a number in range
+    const auto wholeNumber = [](int least, std::optional<int> most) {
+        return CLI::Validator(
+            [least, most](std::string& value) {
+                const bool digits = !value.empty() && value.size() <= 9 &&
+                                    value.find_first_not_of("0123456789") == std::string::npos;
+                const int number = digits ? std::stoi(value) : 0;
+                if (digits && number >= least && (!most || number <= *most))
+                    return std::string();
+                return most ? batch::filledIn(words::translate("batch", "%1 is not a whole number "
+                                                                        "from %2 to %3"),
+                                              {"'" + value + "'", std::to_string(least),
+                                               std::to_string(*most)})
+                            : batch::filledIn(words::translate("batch", "%1 is not a whole number "
+                                                                        "of %2 or more"),
+                                              {"'" + value + "'", std::to_string(least)});
             },
             "");
     };
@@ -371,14 +488,14 @@ int cli::runBatch(int argc, char** argv) {
     app.add_option("--report-language", reportLanguage,
                    words::translate("batch", "the report's language: zh (Simplified Chinese, the default) or en"))
         ->type_name("LANG")
-        ->check(CLI::IsMember({"zh", "en"}));
+        ->check(oneOf({"zh", "en"}, words::translate("batch", "zh or en")));
 
     std::string languageName;
     app.add_option("--language", languageName,
                    words::translate("batch", "the language of the help, the messages and the advice: zh (Simplified "
                       "Chinese) or en; by default that of the locale"))
         ->type_name("LANG")
-        ->check(CLI::IsMember({"zh", "en"}));
+        ->check(oneOf({"zh", "en"}, words::translate("batch", "zh or en")));
     // what was tested, for the report's header; a key: value block above the
     // input's header gives the same, and these win over it
     report::Identification identification;
@@ -416,24 +533,28 @@ int cli::runBatch(int argc, char** argv) {
                                              "every k-th row (the chart draws them all); "
                                              "default 500"))
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumber(1, std::nullopt));
     app.add_flag("--report-detail", reportLayout.detail,
                  words::translate("batch", "the report's table also shows fm and its regime"));
     app.add_option("--report-sort", reportSort,
                    words::translate("batch", "the report's chart: file (each sweep a line of its "
                                              "own, the default) or n (one line sorted by speed)"))
         ->type_name("ORDER")
-        ->check(CLI::IsMember({"file", "n"}));
+        ->check(oneOf({"file", "n"}, words::translate("batch", "file or n")));
     app.add_option("--report-dpi", reportLayout.dotsPerInch,
                    words::translate("batch", "the resolution of a PNG report; default 150"))
         ->type_name("DPI")
-        ->check(CLI::Range(72, 600));
+        ->check(wholeNumber(72, 600));
 
     try {
         app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
     } catch (const CLI::ParseError& e) {
         // --help and --version come through here too, with a zero code
-        return app.exit(e) == 0 ? kAllRowsCorrected : kCannotRun;
+        if (e.get_exit_code() == 0)
+            return app.exit(e) == 0 ? kAllRowsCorrected : kCannotRun;
+        complain(commandLineError(e));
+        std::cerr << words::translate("batch", "Run with --help for more information.") << '\n';
+        return kCannotRun;
     }
 
     reportLayout.sortByN = reportSort == "n";
@@ -466,6 +587,8 @@ int cli::runBatch(int argc, char** argv) {
         settings.outputEncoding = text::encodingNamed(outputEncoding);
     }
     settings.sheet = sheet;
+    if (headerLine > 0)
+        settings.headerLine = headerLine;
     if (!delimiter.empty())
         settings.separator = delimiter == "tab" ? '\t' : delimiter[0];
     if (!decimal.empty())
@@ -473,6 +596,7 @@ int cli::runBatch(int argc, char** argv) {
     const batch::RunOptions options = settings.runOptions(&words::curveWords());
     batch::FileOptions file = settings.fileOptions(output);
 
+    std::optional<SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream inputFile;
     std::istream* in = &std::cin;
     std::optional<platform::FileStatus> inputStatus;
@@ -484,8 +608,9 @@ int cli::runBatch(int argc, char** argv) {
         }
         inputFile.open(platform::pathOf(input), std::ios::binary);
         if (!inputFile) {
-            complain(batch::filledIn(words::translate("batch", "cannot read %1: %2"),
-                                     {"'" + input + "'", std::strerror(errno)}));
+            complain(batch::filledIn(
+                words::translate("batch", "cannot read %1: %2"),
+                {"'" + input + "'", words::translate("curve", platform::reasonOf(errno).c_str())}));
             return kCannotRun;
         }
         in = &inputFile;
@@ -497,15 +622,16 @@ int cli::runBatch(int argc, char** argv) {
     } else {
         inputStatus = platform::statusOfStandardInput();
     }
+    const bool regularInput =
+        inputStatus && inputStatus->kind == platform::FileStatus::Kind::Regular;
+    std::uint64_t inputSize = regularInput ? inputStatus->size : 0;
 
-    const bool sized = inputStatus && inputStatus->kind == platform::FileStatus::Kind::Regular &&
-                       inputStatus->size > 0;
     Progress progress([&]() -> double {
-        if (!sized)
+        if (inputSize == 0)
             return -1;
-        const long long at = input == "-" ? platform::standardInputPosition()
-                                          : static_cast<long long>(inputFile.tellg());
-        return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputStatus->size);
+        const long long at = in == &std::cin ? platform::standardInputPosition()
+                                             : static_cast<long long>(inputFile.tellg());
+        return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputSize);
     });
     file.started = [](const std::string& description) { complain(description); };
     file.progress = [&progress](std::size_t rows) {
@@ -527,11 +653,27 @@ int cli::runBatch(int argc, char** argv) {
                                    identification, reportLayout);
         }
         output::Target target(output, inputStatus);
+        // the outputs are known to be writable before a pipe is read to its end
+        if (input == "-" && !regularInput) {
+            spooled.emplace(std::cin);
+            inputFile.open(platform::pathOf(spooled->path()), std::ios::binary);
+            if (!inputFile)
+                throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {},
+                                     "batch");
+            in = &inputFile;
+            std::error_code ignoredError;
+            const auto size = std::filesystem::file_size(platform::pathOf(spooled->path()), ignoredError);
+            inputSize = ignoredError ? 0 : size;
+        }
         const batch::RunSummary summary =
             batch::correctCurve(*in, target.stream(), options, runReport.get(), file);
         if (runReport) {
-            const int pages = runReport->write(
-                [&outputs](const std::string& path) { return outputs.stage(path); });
+            const int pages = runReport->write([&outputs, &reportPath](const std::string& path) {
+                const std::string temporary = outputs.stage(path);
+                if (path == reportPath)
+                    stopForTestAt("report");
+                return temporary;
+            });
             // the pages of an earlier, longer report go with it
             if (reportHasPageFiles(reportPath)) {
                 std::error_code ignoredError;
@@ -543,7 +685,7 @@ int cli::runBatch(int argc, char** argv) {
             }
         }
         // the CSV and the report take their names together
-        outputs.commit(target);
+        outputs.commit(target, [] { stopForTestAt("renaming"); });
         std::cerr << progress.lineStart();
         if (!summary.summaryLines.empty()) {
             std::string lines;
@@ -561,20 +703,16 @@ int cli::runBatch(int argc, char** argv) {
                                      {std::to_string(summary.rows), std::to_string(summary.failed)})
                   << '\n';
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
-    } catch (const output::Refused& e) {
-        complain(e.what());
-    } catch (const batch::UsageError& e) {
-        std::cerr << progress.lineStart();
-        complain(words::usageText(e));
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
-        complain((input == "-" ? words::translate("batch", "standard input") : "'" + input + "'") + ": " +
-                 e.what());
-    } catch (const csv::WriteError& e) {
+        complain(batch::filledIn(
+            words::translate("batch", "%1: %2"),
+            {input == "-" ? words::translate("batch", "standard input") : "'" + input + "'",
+             words::messageText(e)}));
+    } catch (const batch::PhrasedError& e) {
+        // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();
-        complain(e.what());
-    } catch (const ReportError& e) {
-        complain(e.what());
+        complain(words::messageText(e));
     }
     return kCannotRun;
 }

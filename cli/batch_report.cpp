@@ -6,6 +6,24 @@ namespace cli {
 
 namespace {
 
+ReportError reportError(const report::Error& e) {
+    const std::string file = "'" + e.path() + "'";
+    switch (e.kind()) {
+    case report::Error::Kind::NotAReportFile:
+        return ReportError(
+            QT_TRANSLATE_NOOP("batch", "the report must be a .pdf, .svg or .png file: %1"), {file});
+    case report::Error::Kind::NoSvg:
+        return ReportError(
+            QT_TRANSLATE_NOOP("batch", "this build writes the report as .pdf or .png, not .svg: %1"),
+            {file});
+    case report::Error::Kind::CannotWrite:
+        break;
+    }
+    if (e.reason().empty())
+        return ReportError(QT_TRANSLATE_NOOP("batch", "cannot write %1"), {file});
+    return ReportError(QT_TRANSLATE_NOOP("batch", "cannot write %1: %2"), {file, e.reason()});
+}
+
 class Report : public BatchReport {
 public:
     Report(const std::string& path, bool english, const std::string& inputName,
@@ -20,7 +38,7 @@ public:
         try {
             return report_.write(place);
         } catch (const report::Error& e) {
-            throw ReportError(e.what());
+            throw reportError(e);
         }
     }
 
@@ -43,7 +61,7 @@ std::unique_ptr<BatchReport> makeReport(const std::string& path, bool english,
         return std::make_unique<Report>(path, english, inputName, version, identification,
                                         layout);
     } catch (const report::Error& e) {
-        throw ReportError(e.what());
+        throw reportError(e);
     }
 }
 

@@ -7,15 +7,20 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "report_settings.h"
+#include "phrased.h"
 #include "run.h"
 
 namespace cli {
 
-class ReportError : public std::runtime_error {
+// The report cannot be written: a message of context "batch", said as the
+// curve core's are (words::messageText).
+class ReportError : public batch::PhrasedError {
 public:
-    using std::runtime_error::runtime_error;
+    ReportError(const char* pattern, std::vector<std::string> arguments)
+        : PhrasedError(pattern, std::move(arguments), "batch") {}
 };
 
 class BatchReport : public batch::RunObserver {

@@ -10,7 +10,9 @@ bool reportHasPageFiles(const std::string&) { return false; }
 std::unique_ptr<BatchReport> makeReport(const std::string& path, bool, const std::string&,
                                         const std::string&, const report::Identification&,
                                         const report::Layout&) {
-    throw ReportError("cannot write '" + path + "': this fenquar-batch was built without the report");
+    throw ReportError(QT_TRANSLATE_NOOP("batch", "cannot write %1: this fenquar-batch was built "
+                                                 "without the report"),
+                      {"'" + path + "'"});
 }
 
 } // namespace cli

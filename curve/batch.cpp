@@ -477,25 +477,6 @@ std::size_t ownResultsFrom(std::span<const std::string_view> headers) {
 
 } // namespace
 
-UsageError::UsageError(std::string pattern, std::vector<std::string> arguments)
-    : std::runtime_error(filledIn(pattern, arguments)), pattern_(std::move(pattern)),
-      arguments_(std::move(arguments)) {}
-
-std::string filledIn(std::string_view pattern, const std::vector<std::string>& arguments) {
-    std::string s;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '9' &&
-            static_cast<std::size_t>(pattern[i + 1] - '1') < arguments.size()) {
-            s += arguments[static_cast<std::size_t>(pattern[i + 1] - '1')];
-            ++i;
-        } else {
-            s += pattern[i];
-        }
-    }
-    return s;
-}
-
 std::string phrase(const RowWords* words, const char* pattern,
                    const std::vector<std::string>& arguments) {
     return words ? words->phrase(pattern, arguments) : filledIn(pattern, arguments);
@@ -507,7 +488,7 @@ std::string adviceText(const AdviceSet& advice, const RowWords& words) {
         if (!advice.has(static_cast<Advice>(i)))
             continue;
         if (!s.empty())
-            s += "; ";
+            s += words.adviceSeparator();
         s += words.advice(static_cast<Advice>(i));
     }
     return s;
@@ -542,11 +523,11 @@ std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::stri
     for (const auto& [symbol, name] : options.columns) {
         const std::optional<Quantity> quantity = quantityNamed(symbol);
         if (!quantity) {
-            std::string known;
+            std::vector<std::string> known;
             for (const QuantityInfo& info : kQuantityInfo)
-                known += (known.empty() ? "" : ", ") + std::string(info.symbol);
+                known.emplace_back(info.symbol);
             throw UsageError(QT_TRANSLATE_NOOP("curve", "--column: %1 is not one of %2"),
-                             {quoted(symbol), known});
+                             {quoted(symbol), listed(known)});
         }
         mapped[find(name, "--column")] = *quantity;
     }
@@ -767,23 +748,21 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
         if (!present)
             missing.emplace_back(what);
     };
-    require(has(Quantity::engine) || options_.engine.has_value(), "engine (or --engine)");
-    require(has(Quantity::t) || options_.t.has_value(), "t (or --t)");
-    require(has(Quantity::P) || options_.P.has_value(), "P (or --P)");
+    require(has(Quantity::engine) || options_.engine.has_value(),
+            QT_TRANSLATE_NOOP("curve", "engine (or --engine)"));
+    require(has(Quantity::t) || options_.t.has_value(), QT_TRANSLATE_NOOP("curve", "t (or --t)"));
+    require(has(Quantity::P) || options_.P.has_value(), QT_TRANSLATE_NOOP("curve", "P (or --P)"));
     require(has(Quantity::Pw) || options_.Pw.has_value() || psychrometer_,
-            "Pw (or --Pw, or td, tw and phi)");
+            QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)"));
     if (!allGasoline) {
-        require(has(Quantity::r) || options_.r.has_value(), "r (or --r)");
-        require(has(Quantity::Vh) || options_.Vh.has_value(), "Vh (or --Vh)");
+        require(has(Quantity::r) || options_.r.has_value(), QT_TRANSLATE_NOOP("curve", "r (or --r)"));
+        require(has(Quantity::Vh) || options_.Vh.has_value(),
+                QT_TRANSLATE_NOOP("curve", "Vh (or --Vh)"));
         require(has(Quantity::n), "n");
         require(has(Quantity::Gf), "Gf");
     }
-    if (!missing.empty()) {
-        std::string list;
-        for (const std::string& m : missing)
-            list += (list.empty() ? "" : ", ") + m;
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {list});
-    }
+    if (!missing.empty())
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {listed(missing)});
 
     resultColumns_.push_back(ResultColumn::X);
     if (uncertain_) {
@@ -827,8 +806,16 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
             regimeWords_[i] = options_.words->regime(static_cast<calc::EngineFactorRegime>(i));
         for (std::size_t i = 0; i < kAdviceKinds; ++i)
             adviceWords_[i] = options_.words->advice(static_cast<Advice>(i));
+        adviceSeparator_ = options_.words->adviceSeparator();
     }
     padded_.resize(width_);
+    // the options that stand for a column throughout the run (Pw only where
+    // td, tw and phi do not stand in for it)
+    for (const Quantity q : {Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh}) {
+        const std::optional<std::string>* option = optionIn(options_, q);
+        if (!has(q) && option && *option && !(q == Quantity::Pw && psychrometer_))
+            optionValues_[static_cast<std::size_t>(q)] = valueOf(**option);
+    }
 }
 
 
@@ -836,9 +823,7 @@ std::string CurveCorrector::sources() const {
     const RowWords* words = options_.words;
     std::string s;
     const auto add = [&](const std::string& item) {
-        if (!s.empty())
-            s += ", ";
-        s += item;
+        s = s.empty() ? item : phrase(words, QT_TRANSLATE_NOOP("curve", "%1, %2"), {s, item});
     };
     for (const QuantityInfo& info : kQuantityInfo) {
         const Quantity q = info.quantity;
@@ -884,10 +869,10 @@ bool CurveCorrector::blank(std::span<const std::string_view> fields) {
                        [](std::string_view f) { return trimmed(f).empty(); });
 }
 
-void CurveCorrector::fail(std::string_view message, RowResult& result) {
+void CurveCorrector::failRecord(std::string_view reason, RowResult& result) const {
     result = RowResult{};
-    result.error = message;
-    result.errors.push_back({.detail = std::string(message)});
+    result.errors.push_back({.cause = RowError::Cause::MalformedRecord, .detail = std::string(reason)});
+    writeTexts(result);
 }
 
 std::string_view CurveCorrector::textOf(std::span<const std::string_view> fields, Quantity quantity,
@@ -905,7 +890,7 @@ void CurveCorrector::writeTexts(RowResult& result) const {
         if (!result.notes.has(static_cast<Advice>(i)))
             continue;
         if (!result.advice.empty())
-            result.advice += "; ";
+            result.advice += adviceSeparator_;
         result.advice += adviceWords_[i];
     }
     result.error.clear();
@@ -1083,16 +1068,23 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
 
 // The plausibility of the values the row's figures came from: each text that
 // reads as a number is judged as typed.
+std::optional<calc::Extended> CurveCorrector::valueOf(std::string_view text) const {
+    if (trimmed(text).empty())
+        return std::nullopt;
+    try {
+        return calc::parseNumber(text, format_);
+    } catch (const calc::FloatingPointError&) {
+        return std::nullopt;
+    }
+}
+
 void CurveCorrector::judge(std::span<const std::string_view> fields, const calc::Correction& c,
-                           calc::Engine engine, AdviceSet& advice) const {
-    const auto value = [&](std::string_view text) -> std::optional<calc::Extended> {
-        if (trimmed(text).empty())
-            return std::nullopt;
-        try {
-            return calc::parseNumber(text, format_);
-        } catch (const calc::FloatingPointError&) {
-            return std::nullopt;
-        }
+                           calc::Engine engine, calc::Extended t, AdviceSet& advice) const {
+    // a site condition given as an option is read once for the run
+    const auto value = [&](std::string_view text) { return valueOf(text); };
+    const auto site = [&](Quantity q, std::string_view text) {
+        const auto& known = optionValues_[static_cast<std::size_t>(q)];
+        return known ? *known : valueOf(text);
     };
     const auto outside = [](std::optional<calc::Extended> v, calc::Extended least,
                             calc::Extended greatest) { return v && (*v < least || *v > greatest); };
@@ -1100,20 +1092,20 @@ void CurveCorrector::judge(std::span<const std::string_view> fields, const calc:
         advice.add(Advice::FuelNotPositive);
     if (const auto n = has(Quantity::n) ? value(texts_.n) : std::nullopt; n && *n <= 0)
         advice.add(Advice::SpeedNotPositive);
-    if (outside(has(Quantity::Vh) || options_.Vh ? value(texts_.Vh) : std::nullopt,
+    if (outside(has(Quantity::Vh) || options_.Vh ? site(Quantity::Vh, texts_.Vh) : std::nullopt,
                 kLeastDisplacement, kGreatestDisplacement))
         advice.add(Advice::DisplacementImplausible);
-    const auto P = value(texts_.P), Pw = value(texts_.Pw);
+    const auto P = site(Quantity::P, texts_.P), Pw = site(Quantity::Pw, texts_.Pw);
     if (Pw && *Pw < 0)
         advice.add(Advice::VapourNegative);
     if (P && Pw && *Pw >= *P)
         advice.add(Advice::VapourNotBelowPressure);
     if (outside(P, kLeastPressure, kGreatestPressure))
         advice.add(Advice::PressureImplausible);
-    if (outside(value(texts_.t), kLeastTemperature, kGreatestTemperature))
+    if (t < kLeastTemperature || t > kGreatestTemperature)
         advice.add(Advice::TemperatureImplausible);
     if (engine == calc::Engine::Diesel && c.diesel && !c.diesel->naturallyAspirated) {
-        const auto r = value(texts_.r);
+        const auto r = site(Quantity::r, texts_.r);
         if (r && *r > 0 &&
             outside(calc::ext(c.diesel->q) / *r, kLeastDelivery, kGreatestDelivery))
             advice.add(Advice::DeliveryImplausible);
@@ -1214,7 +1206,7 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         advice.add(Advice::DryPressureOutsideRange);
     if (calc::ext(c.X) < kLowestFactor || calc::ext(c.X) > kHighestFactor)
         advice.add(Advice::FactorOutsideRange);
-    judge(fields, c, engine, advice);
+    judge(fields, c, engine, t, advice);
     result.uX.clear();
     result.UX.clear();
     result.UPeo.clear();

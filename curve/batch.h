@@ -16,33 +16,17 @@
 #include "calc/faults.h"
 #include "calc/number_format.h"
 #include "calc/vapour.h"
+#include "phrased.h"
 
 namespace batch {
 
-// Marks a text for the catalogue without translating it: the programs look the
-// English up (words::translate) and lupdate finds it by this name. No Qt here.
-#ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(context, text) text
-#endif
-
 // A run that cannot start: a missing or doubled column, a bad option value.
 // `pattern` is an English text with %1, %2 ... for `arguments` (names, values
-// as written); what() is it filled in. A program shows it in its language by
-// looking the pattern up in context "curve" and filling that in.
-class UsageError : public std::runtime_error {
+// as written); what() is it filled in.
+class UsageError : public PhrasedError {
 public:
-    explicit UsageError(const std::string& message) : std::runtime_error(message), pattern_(message) {}
-    UsageError(std::string pattern, std::vector<std::string> arguments);
-    const std::string& pattern() const { return pattern_; }
-    const std::vector<std::string>& arguments() const { return arguments_; }
-
-private:
-    std::string pattern_;
-    std::vector<std::string> arguments_;
+    using PhrasedError::PhrasedError;
 };
-
-// `pattern` with each %1 ... %9 replaced by its argument.
-std::string filledIn(std::string_view pattern, const std::vector<std::string>& arguments);
 
 class RowWords;
 
@@ -202,6 +186,8 @@ struct RowError {
         AbsoluteTemperatureNotPositive, // t <= -273 °C
         ZeroSpeed,              // n = 0: the delivery divides by zero
         ZeroDisplacement,       // Vh = 0: the same
+        MalformedRecord,        // the row is not valid CSV; `detail` says why (a text of the
+                                // catalogue)
     };
     std::optional<Quantity> quantity{}; // the field named before the text; none for the row
     Cause cause = Cause::Message;
@@ -240,13 +226,16 @@ public:
     // %1 ... for `arguments`.
     virtual std::string phrase(const char* pattern,
                                const std::vector<std::string>& arguments) const = 0;
+    // Between the items of a row's advice: "; " in English.
+    virtual std::string adviceSeparator() const { return "; "; }
 };
 
 // The phrase in `words`, or in English without them.
 std::string phrase(const RowWords* words, const char* pattern,
                    const std::vector<std::string>& arguments = {});
 
-// Joined with "; " in the order of Advice or of the errors, as the CSV has them.
+// In the order of Advice or of the errors, as the CSV has them: the advice
+// joined by the words' separator, the errors by "; ".
 std::string adviceText(const AdviceSet& advice, const RowWords& words);
 std::string errorText(const std::vector<RowError>& errors, const RowWords& words);
 
@@ -302,8 +291,9 @@ public:
     // of blanks.
     void correct(std::span<const std::string_view> fields, RowResult& result);
 
-    // A row that could not be read as CSV fields gets just this message.
-    static void fail(std::string_view message, RowResult& result);
+    // A row that could not be read as CSV fields gets just this error; `reason`
+    // is csv::Record::malformed.
+    void failRecord(std::string_view reason, RowResult& result) const;
 
 private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
@@ -312,7 +302,9 @@ private:
     void failWithFault(const calc::FloatingPointError& e, RowResult& result);
     void writeTexts(RowResult& result) const;
     void judge(std::span<const std::string_view> fields, const calc::Correction& c,
-               calc::Engine engine, AdviceSet& advice) const;
+               calc::Engine engine, calc::Extended t, AdviceSet& advice) const;
+    // A text's value; nothing for one that is blank or no number.
+    std::optional<calc::Extended> valueOf(std::string_view text) const;
     std::optional<calc::Extended> corrected(const calc::Correction& c, Quantity measured,
                                             std::string_view text, std::string& figure,
                                             std::vector<RowError>& errors) const;
@@ -342,6 +334,9 @@ private:
     std::vector<std::pair<std::string, std::string>> renamed_;
     std::array<std::string, 3> regimeWords_;                // by EngineFactorRegime
     std::array<std::string, kAdviceKinds> adviceWords_;     // by Advice
+    std::string adviceSeparator_ = "; ";
+    // the values of the options that give a quantity for every row, read once
+    std::array<std::optional<calc::Extended>, kQuantities> optionValues_{};
     bool vapourRead_ = false; // the row's Pw came from td, tw, phi
     std::vector<std::string_view> padded_; // a short or blank-filled row, completed
     RowTexts rowTexts_;

@@ -13,40 +13,13 @@ namespace {
 
 #include "gb18030_table.inc"
 
-constexpr int kCut = 0;      // a length: the character goes on past the end
-constexpr int kInvalid = -1; // a length: no character of the encoding
+constexpr int kCut = kCutSequence;         // a length: the character goes on past the end
+constexpr int kInvalid = kInvalidSequence; // a length: no character of the encoding
 constexpr char32_t kLastCode = 0x10FFFF;
 
 bool surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // --- UTF-8 ---
-
-int decodeUtf8(const unsigned char* p, std::size_t left, char32_t& code) {
-    if (*p < 0x80) {
-        code = *p;
-        return 1;
-    }
-    int length = 0;
-    char32_t lowest = 0; // the smallest code point of that length: shorter forms are invalid
-    if ((*p & 0xE0) == 0xC0)
-        length = 2, lowest = 0x80, code = *p & 0x1Fu;
-    else if ((*p & 0xF0) == 0xE0)
-        length = 3, lowest = 0x800, code = *p & 0x0Fu;
-    else if ((*p & 0xF8) == 0xF0)
-        length = 4, lowest = 0x10000, code = *p & 0x07u;
-    else
-        return kInvalid;
-    for (int i = 1; i < length; ++i) {
-        if (static_cast<std::size_t>(i) == left)
-            return kCut;
-        if ((p[i] & 0xC0) != 0x80)
-            return kInvalid;
-        code = code << 6 | (p[i] & 0x3Fu);
-    }
-    if (code < lowest || code > kLastCode || surrogate(code))
-        return kInvalid;
-    return length;
-}
 
 int encodeUtf8(char32_t c, unsigned char* out) {
     if (c < 0x80) {
@@ -260,6 +233,33 @@ int encodeOne(Encoding e, char32_t c, unsigned char* out) {
 }
 
 } // namespace
+
+int decodeUtf8(const unsigned char* p, std::size_t left, char32_t& code) {
+    if (*p < 0x80) {
+        code = *p;
+        return 1;
+    }
+    int length = 0;
+    char32_t lowest = 0; // the smallest code point of that length: shorter forms are invalid
+    if ((*p & 0xE0) == 0xC0)
+        length = 2, lowest = 0x80, code = *p & 0x1Fu;
+    else if ((*p & 0xF0) == 0xE0)
+        length = 3, lowest = 0x800, code = *p & 0x0Fu;
+    else if ((*p & 0xF8) == 0xF0)
+        length = 4, lowest = 0x10000, code = *p & 0x07u;
+    else
+        return kInvalidSequence;
+    for (int i = 1; i < length; ++i) {
+        if (static_cast<std::size_t>(i) == left)
+            return kCutSequence;
+        if ((p[i] & 0xC0) != 0x80)
+            return kInvalidSequence;
+        code = code << 6 | (p[i] & 0x3Fu);
+    }
+    if (code < lowest || code > kLastCode || surrogate(code))
+        return kInvalidSequence;
+    return length;
+}
 
 Converter::Stop Converter::convert(const char*& in, std::size_t& inLeft, char*& out,
                                    std::size_t& outLeft) const {

@@ -12,6 +12,15 @@ namespace text {
 
 enum class Encoding { Utf8, Gb18030, Utf16le, Utf16be };
 
+// UTF-8's rule, stated once for the conversions and for telling a file's
+// encoding: the sequence at `p` (`left` > 0 bytes there) is `code`, and the
+// result its length; kCutSequence when the bytes end inside it; kInvalidSequence
+// for a byte no sequence starts with, an overlong form, a surrogate, or a code
+// point past U+10FFFF.
+constexpr int kCutSequence = 0;
+constexpr int kInvalidSequence = -1;
+int decodeUtf8(const unsigned char* p, std::size_t left, char32_t& code);
+
 // One direction, a block at a time, the way iconv(3) works: whole characters
 // are taken from `in` and written to `out`, both advanced past what was done.
 class Converter {

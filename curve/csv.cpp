@@ -39,7 +39,7 @@ bool Reader::fill() {
         return false;
     in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     if (in_.bad())
-        throw ReadError("cannot read the input");
+        throw ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
     pos_ = 0;
     end_ = static_cast<std::size_t>(in_.gcount());
     if (end_ == 0)
@@ -114,8 +114,9 @@ bool Reader::readRecord(Record& r) {
             r.text_.append(begin, static_cast<std::size_t>(stop - begin));
             pos_ += static_cast<std::size_t>(stop - begin);
             if (r.text_.size() > kMaxRecordBytes)
-                throw ReadError("line " + std::to_string(r.line) +
-                                ": a record longer than 1 MiB (is a quote left open?)");
+                throw ReadError(QT_TRANSLATE_NOOP("curve", "line %1: a record longer than 1 MiB "
+                                                           "(is a quote left open?)"),
+                                {std::to_string(r.line)});
             if (stop != bufferEnd)
                 return;
         }
@@ -132,7 +133,7 @@ bool Reader::readRecord(Record& r) {
         const int c = get();
         if (c < 0) {
             if (state == State::Quoted)
-                broken("a quoted field is not closed");
+                broken(QT_TRANSLATE_NOOP("curve", "a quoted field is not closed"));
             break;
         }
         if (state == State::Quoted) {
@@ -167,13 +168,13 @@ bool Reader::readRecord(Record& r) {
                 r.text_ += '"';
                 state = State::Quoted;
             } else {
-                broken("a quote inside an unquoted field");
+                broken(QT_TRANSLATE_NOOP("curve", "a quote inside an unquoted field"));
                 r.text_ += '"';
             }
             continue;
         }
         // only after a closing quote can a plain byte reach here
-        broken("text after a closing quote");
+        broken(QT_TRANSLATE_NOOP("curve", "text after a closing quote"));
         r.text_ += static_cast<char>(c);
         state = State::Unquoted;
     }
@@ -196,7 +197,7 @@ bool Reader::readPlainLine(Record& r) {
         pos_ = 0;
         in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
         if (in_.bad())
-            throw ReadError("cannot read the input");
+            throw ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
         end_ += static_cast<std::size_t>(in_.gcount());
         found = std::memchr(buffer_.data(), lineBreak_, end_);
         if (found == nullptr)
@@ -295,7 +296,7 @@ void Writer::flush() {
     out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
     out_.flush();
     if (!out_)
-        throw WriteError("cannot write the output");
+        throw WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the output"), {});
     used_ = 0;
 }
 

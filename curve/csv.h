@@ -15,21 +15,23 @@
 #include <utility>
 #include <vector>
 
+#include "phrased.h"
+
 namespace csv {
 
 enum class LineEnd { Lf, CrLf, Cr };
 
 // The input cannot be read on, or a record is too long to be anything but a
 // broken file (an unclosed quote swallowing the rest).
-class ReadError : public std::runtime_error {
+class ReadError : public batch::PhrasedError {
 public:
-    using std::runtime_error::runtime_error;
+    using PhrasedError::PhrasedError;
 };
 
 // The output cannot be written.
-class WriteError : public std::runtime_error {
+class WriteError : public batch::PhrasedError {
 public:
-    using std::runtime_error::runtime_error;
+    using PhrasedError::PhrasedError;
 };
 
 // Not copyable: the fields point into the record's own storage.
@@ -43,7 +45,8 @@ struct Record {
     // left out, and the fields are views into it.
     bool plain = false;
     std::string_view plainLine;
-    std::string malformed; // why the quoting is broken; empty when it is not
+    // why the quoting is broken, a text of the catalogue; empty when it is not
+    std::string malformed;
     std::size_t line = 0;  // where the record starts, from 1
 
 private:

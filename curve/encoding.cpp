@@ -38,15 +38,13 @@ bool equalsCaseless(std::string_view a, std::string_view b) {
 
 // The length of `bytes` without a UTF-8 sequence cut by its end.
 std::size_t withoutCutSequence(std::string_view bytes) {
+    const auto* end = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size());
     for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((c & 0xC0) == 0x80)
+        if ((*(end - back) & 0xC0) == 0x80)
             continue; // a continuation byte: look further back
-        const std::size_t length = (c & 0xE0) == 0xC0   ? 2
-                                   : (c & 0xF0) == 0xE0 ? 3
-                                   : (c & 0xF8) == 0xF0 ? 4
-                                                        : 1;
-        return length > back ? bytes.size() - back : bytes.size();
+        char32_t code;
+        return decodeUtf8(end - back, back, code) == kCutSequence ? bytes.size() - back
+                                                                  : bytes.size();
     }
     return bytes.size();
 }
@@ -71,7 +69,6 @@ std::size_t validUtf8Prefix(std::string_view bytes) {
     const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* p = begin;
     const auto* end = p + bytes.size();
-    const auto at = [&] { return static_cast<std::size_t>(p - begin); };
     while (p != end) {
         // eight ASCII bytes at a time, most of a curve file
         if (end - p >= 8) {
@@ -86,30 +83,13 @@ std::size_t validUtf8Prefix(std::string_view bytes) {
             ++p;
             continue;
         }
-        int length = 0;
-        unsigned lowest = 0; // the smallest code point of that length: shorter forms are invalid
-        unsigned code = 0;
-        if ((*p & 0xE0) == 0xC0) {
-            length = 2, lowest = 0x80, code = *p & 0x1Fu;
-        } else if ((*p & 0xF0) == 0xE0) {
-            length = 3, lowest = 0x800, code = *p & 0x0Fu;
-        } else if ((*p & 0xF8) == 0xF0) {
-            length = 4, lowest = 0x10000, code = *p & 0x07u;
-        } else {
-            return at();
-        }
-        if (end - p < length)
-            return at();
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return at();
-            code = code << 6 | (p[i] & 0x3Fu);
-        }
-        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return at();
+        char32_t code;
+        const int length = decodeUtf8(p, static_cast<std::size_t>(end - p), code);
+        if (length <= 0)
+            break;
         p += length;
     }
-    return at();
+    return static_cast<std::size_t>(p - begin);
 }
 
 bool validUtf8(std::string_view bytes, bool more) {
@@ -117,9 +97,9 @@ bool validUtf8(std::string_view bytes, bool more) {
     if (valid == bytes.size())
         return true;
     // the rest may be the start of a sequence that the text goes on with
-    return more && bytes.size() - valid < 4 && withoutCutSequence(bytes) == valid &&
-           std::all_of(bytes.begin() + static_cast<long>(valid) + 1, bytes.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+    char32_t code;
+    return more && decodeUtf8(reinterpret_cast<const unsigned char*>(bytes.data()) + valid,
+                              bytes.size() - valid, code) == kCutSequence;
 }
 
 DecodedInput::DecodedInput(std::istream& raw, std::optional<Encoding> forced)
@@ -176,7 +156,7 @@ std::optional<bool> DecodedInput::restIsUtf8() {
     for (;;) {
         raw_stream_.read(block.data() + carry, static_cast<std::streamsize>(kBlockBytes));
         if (raw_stream_.bad())
-            throw csv::ReadError("cannot read the input");
+            throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
         const std::size_t have = carry + static_cast<std::size_t>(raw_stream_.gcount());
         const bool more = raw_stream_.gcount() > 0;
         const std::string_view bytes(block.data(), have);
@@ -193,7 +173,8 @@ std::optional<bool> DecodedInput::restIsUtf8() {
     raw_stream_.clear();
     raw_stream_.seekg(at);
     if (!raw_stream_)
-        throw csv::ReadError("cannot read the input again from where it was");
+        throw csv::ReadError(
+            QT_TRANSLATE_NOOP("curve", "cannot read the input again from where it was"), {});
     return valid;
 }
 
@@ -203,7 +184,7 @@ std::string DecodedInput::rawRest() {
     while (!rawAtEnd_) {
         raw_stream_.read(block.data(), static_cast<std::streamsize>(block.size()));
         if (raw_stream_.bad())
-            throw csv::ReadError("cannot read the input");
+            throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
         if (raw_stream_.gcount() == 0)
             rawAtEnd_ = true;
         bytes.append(block.data(), static_cast<std::size_t>(raw_stream_.gcount()));
@@ -217,7 +198,7 @@ std::size_t DecodedInput::readRaw() {
         return 0;
     raw_stream_.read(raw_.data() + rawEnd_, static_cast<std::streamsize>(raw_.size() - rawEnd_));
     if (raw_stream_.bad())
-        throw csv::ReadError("cannot read the input");
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
     const auto count = static_cast<std::size_t>(raw_stream_.gcount());
     if (count == 0)
         rawAtEnd_ = true;
@@ -230,15 +211,20 @@ namespace {
 // The line feeds and carriage returns in [from, to), eight bytes at a time.
 void countLineBreaks(const char* from, const char* to, std::size_t& feeds, std::size_t& returns) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    // the high bit of each byte of `w` that is zero, exactly
-    const auto zeroBytes = [](std::uint64_t w) { return ~(((w & kLow7) + kLow7) | w) & ~kLow7; };
+    // 1 in each byte of `w` that is zero, exactly
+    const auto zeroBytes = [](std::uint64_t w) {
+        return (~(((w & kLow7) + kLow7) | w) & ~kLow7) >> 7;
+    };
+    // their count, summed into the top byte by one multiplication (no popcount
+    // instruction is assumed: without one, popcount is a library call)
+    const auto count = [](std::uint64_t ones) {
+        return static_cast<std::size_t>((ones * 0x0101010101010101u) >> 56);
+    };
     for (; to - from >= 8; from += 8) {
         std::uint64_t word;
         std::memcpy(&word, from, 8);
-        feeds +=
-            static_cast<std::size_t>(__builtin_popcountll(zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Au)));
-        returns +=
-            static_cast<std::size_t>(__builtin_popcountll(zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Du)));
+        feeds += count(zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Au));
+        returns += count(zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Du));
     }
     for (; from != to; ++from) {
         feeds += *from == '\n';
@@ -255,13 +241,15 @@ std::size_t DecodedInput::lineAt(const char* from, const char* at) const {
 }
 
 void DecodedInput::invalid(std::size_t line) const {
-    const std::string name(encodingName(encoding_));
-    std::string choice = forced_ ? " as --encoding asks; another --encoding may read it"
-                         : encoding_ == Encoding::Utf8
-                             ? ", though the text before it is: --encoding GB18030 reads it as "
-                               "GB18030, --encoding UTF-8 stops there"
-                             : " (--encoding chooses another)";
-    throw csv::ReadError("line " + std::to_string(line) + ": not valid " + name + choice);
+    const char* pattern =
+        forced_ ? QT_TRANSLATE_NOOP("curve", "line %1: not valid %2 as --encoding asks; another "
+                                             "--encoding may read it")
+        : encoding_ == Encoding::Utf8
+            ? QT_TRANSLATE_NOOP("curve", "line %1: not valid %2, though the text before it is: "
+                                         "--encoding GB18030 reads it as GB18030, --encoding "
+                                         "UTF-8 stops there")
+            : QT_TRANSLATE_NOOP("curve", "line %1: not valid %2 (--encoding chooses another)");
+    throw csv::ReadError(pattern, {std::to_string(line), std::string(encodingName(encoding_))});
 }
 
 bool DecodedInput::passUtf8() {
@@ -335,8 +323,9 @@ bool DecodedInput::decode() {
             rawEnd_ -= rawBegin_;
             rawBegin_ = 0;
             if (produced == 0 && readRaw() == 0)
-                throw csv::ReadError("the input ends inside a character (" +
-                                     std::string(encodingName(encoding_)) + ")");
+                throw csv::ReadError(
+                    QT_TRANSLATE_NOOP("curve", "the input ends inside a character (%1)"),
+                    {std::string(encodingName(encoding_))});
         }
         if (produced > 0) {
             setg(decoded_.data(), decoded_.data(), decoded_.data() + produced);
@@ -364,9 +353,13 @@ bool EncodedOutput::convert(const char* s, std::size_t count) {
             return true;
         }
         if (stop == Converter::Stop::Invalid) {
-            failure_ = "the output cannot be written in " + std::string(encodingName(encoding_)) +
-                       ": a text that is not valid UTF-8";
-            throw csv::WriteError(failure_);
+            const csv::WriteError failure(
+                QT_TRANSLATE_NOOP("curve",
+                                  "the output cannot be written in %1: a text that is not valid "
+                                  "UTF-8"),
+                {std::string(encodingName(encoding_))});
+            failure_ = failure.what();
+            throw failure;
         }
     }
     carry_.clear();

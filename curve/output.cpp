@@ -10,8 +10,21 @@ namespace output {
 
 namespace {
 
-std::string reason(const std::string& name, const platform::Failure& failure) {
-    return "cannot write '" + name + "': " + failure.what();
+std::string inQuotes(const std::string& name) { return "'" + name + "'"; }
+
+csv::WriteError cannotWrite(const std::string& name, const platform::Failure& failure) {
+    return csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write %1: %2"),
+                           {inQuotes(name), failure.what()});
+}
+
+Refused aFolder(const std::string& name) {
+    return Refused(QT_TRANSLATE_NOOP("curve", "cannot write %1: it is a folder"), {inQuotes(name)});
+}
+
+Refused theInput(const std::string& name) {
+    return Refused(
+        QT_TRANSLATE_NOOP("curve", "cannot write %1: it is the input itself; write to another file"),
+        {inQuotes(name)});
 }
 
 } // namespace
@@ -27,7 +40,7 @@ protected:
         try {
             file_.write(s, static_cast<std::size_t>(count));
         } catch (const platform::Failure& e) {
-            throw csv::WriteError(reason(name_, e));
+            throw cannotWrite(name_, e);
         }
         return count;
     }
@@ -55,10 +68,9 @@ Target::Target(const std::string& name, const std::optional<platform::FileStatus
             path_ = resolved.path;
             const std::optional<platform::FileStatus> status = platform::statusOf(path_);
             if (status && status->kind == Kind::Folder)
-                throw Refused("cannot write '" + name + "': it is a folder");
+                throw aFolder(name);
             if (status && input && input->sameFileAs(*status) && status->kind == Kind::Regular)
-                throw Refused("cannot write '" + name +
-                              "': it is the input itself; write to another file");
+                throw theInput(name);
             if ((status && status->kind != Kind::Regular) || resolved.openFile) {
                 // a device, FIFO, terminal or open file: written as it is, never replaced
                 file_ = platform::OutputFile::openExisting(
@@ -73,7 +85,7 @@ Target::Target(const std::string& name, const std::optional<platform::FileStatus
             }
         }
     } catch (const platform::Failure& e) {
-        throw csv::WriteError(reason(name, e));
+        throw cannotWrite(name, e);
     }
     buffer_ = std::make_unique<FileBuffer>(file_, name);
     stream_ = std::make_unique<std::ostream>(buffer_.get());
@@ -102,7 +114,7 @@ void Target::prepare() {
         file_.flushToDisk();
         file_.close();
     } catch (const platform::Failure& e) {
-        throw csv::WriteError(reason(name_, e));
+        throw cannotWrite(name_, e);
     }
 }
 
@@ -127,7 +139,7 @@ void Target::rename() {
         platform::forgetOnEnding(temporary_);
         temporary_.clear();
     } catch (const platform::Failure& e) {
-        throw csv::WriteError(reason(name_, e));
+        throw cannotWrite(name_, e);
     }
     platform::syncFolderOf(path_);
 }
@@ -163,17 +175,17 @@ void Outputs::claim(const std::string& name) {
     }
     if (status) {
         if (status->kind == platform::FileStatus::Kind::Folder)
-            throw Refused("cannot write '" + name + "': it is a folder");
+            throw aFolder(name);
         c.file = std::make_pair(status->volume, status->file);
         if (input_ && status->kind == platform::FileStatus::Kind::Regular &&
             input_->sameFileAs(*status))
-            throw Refused("cannot write '" + name +
-                          "': it is the input itself; write to another file");
+            throw theInput(name);
     }
     for (const Claimed& other : claimed_)
         if ((c.file && other.file == c.file) || other.path == c.path)
-            throw Refused("cannot write both '" + other.name + "' and '" + name +
-                          "': they are the same file; name another");
+            throw Refused(QT_TRANSLATE_NOOP("curve", "cannot write both %1 and %2: they are "
+                                                     "the same file; name another"),
+                          {inQuotes(other.name), inQuotes(name)});
     claimed_.push_back(std::move(c));
 }
 
@@ -191,12 +203,14 @@ void Outputs::claimPagesOf(const std::string& first) {
                number != "1";
     };
     if (inputName_ != "-" && isPage(absoluteOf(inputName_)))
-        throw Refused("cannot write the report '" + first +
-                      "': its pages would replace the input '" + inputName_ + "'");
+        throw Refused(QT_TRANSLATE_NOOP("curve", "cannot write the report %1: its pages would "
+                                                 "replace the input %2"),
+                      {inQuotes(first), inQuotes(inputName_)});
     for (const Claimed& c : claimed_)
         if (isPage(c.path))
-            throw Refused("cannot write the report '" + first + "': one of its pages would be '" +
-                          c.name + "'; name another");
+            throw Refused(QT_TRANSLATE_NOOP("curve", "cannot write the report %1: one of its "
+                                                     "pages would be %2; name another"),
+                          {inQuotes(first), inQuotes(c.name)});
 }
 
 std::string Outputs::stage(const std::string& name) {
@@ -216,7 +230,7 @@ std::string Outputs::stage(const std::string& name) {
         file.close();
         return temporary;
     } catch (const platform::Failure& e) {
-        throw csv::WriteError(reason(name, e));
+        throw cannotWrite(name, e);
     }
 }
 
@@ -224,23 +238,25 @@ void Outputs::removeAtCommit(const std::string& name) {
     stale_.push_back(name);
 }
 
-void Outputs::commit(Target& output) {
+void Outputs::commit(Target& output, const std::function<void()>& renamed) {
     output.prepare();
     for (const auto& [temporary, path] : staged_) {
         try {
             platform::flushToDisk(temporary);
         } catch (const platform::Failure& e) {
-            throw csv::WriteError(reason(path, e));
+            throw cannotWrite(path, e);
         }
     }
     {
         platform::EndingHeld held;
         output.rename();
+        if (renamed)
+            renamed();
         for (const auto& [temporary, path] : staged_) {
             try {
                 platform::replace(temporary, path);
             } catch (const platform::Failure& e) {
-                throw csv::WriteError(reason(path, e));
+                throw cannotWrite(path, e);
             }
             platform::forgetOnEnding(temporary);
         }

@@ -4,6 +4,7 @@
 // temporary beside it that is flushed to disk; a device, FIFO or terminal is
 // written directly and never replaced.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -11,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "phrased.h"
 #include "platform/platform.h"
 
 namespace output {
 
 // An output that must not be written at all: the input itself, a folder.
-class Refused : public std::runtime_error {
+class Refused : public batch::PhrasedError {
 public:
-    using std::runtime_error::runtime_error;
+    using PhrasedError::PhrasedError;
 };
 
 class Target {
@@ -76,8 +78,9 @@ public:
     void removeAtCommit(const std::string& name);
     // The output, then every staged file, take their names one after the
     // other with the ending signals held; then the stale files go. Throws
-    // csv::WriteError.
-    void commit(Target& output);
+    // csv::WriteError. `renamed` is called once the output has its name,
+    // before the others take theirs.
+    void commit(Target& output, const std::function<void()>& renamed = {});
 
 private:
     struct Claimed {

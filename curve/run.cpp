@@ -41,7 +41,8 @@ bool readLine(std::streambuf& in, std::string& line, std::optional<csv::LineEnd>
             break;
         }
         if (line.size() > csv::Reader::kMaxRecordBytes)
-            throw csv::ReadError("a line longer than 1 MiB before the header");
+            throw csv::ReadError(
+                QT_TRANSLATE_NOOP("curve", "a line longer than 1 MiB before the header"), {});
     }
     return !line.empty();
 }
@@ -288,7 +289,7 @@ public:
         if (malformed.empty())
             corrector_.correct(fields, result_);
         else
-            CurveCorrector::fail("not valid CSV: " + std::string(malformed), result_);
+            corrector_.failRecord(malformed, result_);
         // the input's columns as read, padded to the header's width
         if (Sink::kJoins && plainLine && fields.size() == width_ && echoed_.size() == width_) {
             sink_.joinedFields(*plainLine); // the same bytes, without taking them apart
@@ -370,7 +371,7 @@ std::string oneLine(const RunDescription& d, const CurveCorrector& corrector,
     if (d.unitsLine != 0)
         description += phrase(words, QT_TRANSLATE_NOOP("curve", ", units on line %1"),
                               {std::to_string(d.unitsLine)});
-    return description + "; " + corrector.sources();
+    return phrase(words, QT_TRANSLATE_NOOP("curve", "%1; %2"), {description, corrector.sources()});
 }
 
 // What follows the header in either container: the readings, the description,
@@ -421,14 +422,20 @@ RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOption
     std::vector<PendingRow> preamble;
     std::optional<PendingRow> header;
     xlsx::Row row;
-    while (preamble.size() < kHeaderSearchLines && reader.next(row)) {
+    while ((file.headerLine || preamble.size() < kHeaderSearchLines) && reader.next(row)) {
         std::vector<std::string_view> views(row.cells.begin(), row.cells.end());
-        if (CurveCorrector::quantityNames(views, options) >= 2) {
+        if (file.headerLine ? row.number >= *file.headerLine
+                            : CurveCorrector::quantityNames(views, options) >= 2) {
+            if (file.headerLine && row.number > *file.headerLine)
+                break; // the row asked for is empty: a sheet leaves empty rows out
             header = PendingRow{std::move(row.cells), {}, row.number};
             break;
         }
         preamble.push_back({std::move(row.cells), {}, row.number});
     }
+    if (!header && file.headerLine)
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "the header line %1 is not in the input, or empty"),
+                         {std::to_string(*file.headerLine)});
     if (!header) {
         const auto first = std::find_if(preamble.begin(), preamble.end(), [](const PendingRow& p) {
             std::vector<std::string_view> views(p.fields.begin(), p.fields.end());
@@ -502,8 +509,13 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     std::size_t headerLine = 0, firstLineNumber = 0, lineNumber = 0;
     std::optional<csv::LineEnd> lineEnd;
     std::string line;
-    while (lineNumber < kHeaderSearchLines && readLine(*input.rdbuf(), line, lineEnd)) {
+    while ((file.headerLine || lineNumber < kHeaderSearchLines) &&
+           readLine(*input.rdbuf(), line, lineEnd)) {
         ++lineNumber;
+        if (file.headerLine && lineNumber < *file.headerLine) {
+            preamble.push_back(line);
+            continue;
+        }
         const std::string_view content = withoutLineEnd(line);
         std::optional<HeaderLine> best;
         for (const char separator : kSeparators) {
@@ -513,7 +525,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
             if (!best || h.names > best->names)
                 best = std::move(h);
         }
-        if (best->names >= 2) {
+        if (file.headerLine || best->names >= 2) {
             header = std::move(best);
             headerLine = lineNumber;
             break;
@@ -524,6 +536,9 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         }
         preamble.push_back(line);
     }
+    if (!header && file.headerLine)
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "the header line %1 is not in the input, or empty"),
+                         {std::to_string(*file.headerLine)});
     if (!header) {
         if (!firstLine)
             throw UsageError(QT_TRANSLATE_NOOP("curve", "the input is empty: no header line"), {});

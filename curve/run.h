@@ -105,6 +105,9 @@ struct FileOptions {
     std::function<void(const RunDescription& description)> found;
     // Called every few thousand rows; returning false stops the run (Stopped).
     std::function<bool(std::size_t rows)> progress;
+    // The header's line (a workbook's row), from 1; the lines above it are the
+    // preamble. Empty: the first of the first 50 that names the run's columns.
+    std::optional<std::size_t> headerLine;
     // A workbook's sheet by name; empty: the first.
     std::string sheet;
     // Write an .xlsx workbook (figures as numbers) instead of text.

@@ -31,6 +31,7 @@ FileOptions RunSettings::fileOptions(std::string_view output) const {
     file.outputByteOrderMark = outputByteOrderMark;
     file.separator = separator;
     file.decimalMark = decimalMark;
+    file.headerLine = headerLine;
     file.sheet = sheet;
     file.outputWorkbook = workbookNamed(output);
     return file;

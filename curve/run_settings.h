@@ -26,6 +26,7 @@ struct RunSettings {
     bool outputByteOrderMark = false;             // UTF-8 with its mark
     std::optional<char> separator;                // ',', ';' or '\t'
     std::optional<char> decimalMark;              // '.' or ','
+    std::optional<std::size_t> headerLine;        // from 1; found in the file when empty
     std::optional<calc::Engine> engine;
     std::array<std::optional<std::string>, kConditions> conditions;
     // u_t ... u_Me, in Quantity's order

@@ -63,7 +63,7 @@ void characters(void* data, const XML_Char* s, int length) {
 XML_Parser newParser(Handlers& handlers) {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
-        throw csv::ReadError("out of memory for the workbook's XML");
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "out of memory for the workbook's XML"), {});
     XML_SetUserData(parser, &handlers);
     XML_SetElementHandler(parser, startElement, endElement);
     XML_SetCharacterDataHandler(parser, characters);
@@ -71,7 +71,10 @@ XML_Parser newParser(Handlers& handlers) {
 }
 
 [[noreturn]] void broken(const std::string& part, const std::string& why) {
-    throw csv::ReadError("not a readable workbook: " + part + ": " + why);
+    throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"), {part, why});
+}
+[[noreturn]] void broken(const char* pattern, std::vector<std::string> arguments) {
+    throw csv::ReadError(pattern, std::move(arguments));
 }
 
 // 0 for A, 25 for Z, 26 for AA; nothing for a reference without letters.
@@ -244,7 +247,7 @@ struct Reader::Archive {
     zip_file_t* open(const std::string& name, bool required) {
         zip_file_t* file = zip_fopen(zip, name.c_str(), ZIP_FL_NOCASE);
         if (!file && required)
-            broken(name, "missing");
+            broken(name, QT_TRANSLATE_NOOP("curve", "missing"));
         return file;
     }
 
@@ -260,7 +263,7 @@ struct Reader::Archive {
             if (got < 0) {
                 XML_ParserFree(parser);
                 zip_fclose(file);
-                broken(name, "cannot inflate it");
+                broken(name, QT_TRANSLATE_NOOP("curve", "cannot inflate it"));
             }
             if (XML_Parse(parser, chunk.data(), static_cast<int>(got), got == 0) ==
                 XML_STATUS_ERROR) {
@@ -300,7 +303,7 @@ struct Reader::Parse {
     std::string type, value, inlineText;
     int style = 0;
     bool inValue = false, inInline = false, inPhonetic = false;
-    std::string failure;
+    std::string failure; // a cell reference that is not one
 
     ~Parse() {
         if (parser)
@@ -314,7 +317,7 @@ struct Reader::Parse {
         std::optional<std::size_t> at =
             reference ? columnOf(reference) : std::optional<std::size_t>(column);
         if (!at) {
-            failure = std::string("a cell reference that is not one: ") + reference;
+            failure = std::string("'") + reference + "'";
             at = column;
         }
         column = *at;
@@ -424,12 +427,14 @@ Reader::Reader(std::string bytes, const std::string& sheet)
         if (source)
             zip_source_free(source);
         zip_error_fini(&error);
-        throw csv::ReadError("a zip archive that cannot be opened: " + why);
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive that cannot be opened: %1"),
+                             {why});
     }
     zip_error_fini(&error);
     if (zip_name_locate(archive_->zip, "xl/workbook.xml", ZIP_FL_NOCASE) < 0)
-        throw csv::ReadError("a zip archive, but not an .xlsx workbook (it has no "
-                             "xl/workbook.xml)");
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive, but not an .xlsx workbook "
+                                                        "(it has no xl/workbook.xml)"),
+                             {});
 
     // the sheets in their order, and where each one's part is
     std::vector<std::pair<std::string, std::string>> sheets; // name, relation id
@@ -459,23 +464,25 @@ Reader::Reader(std::string bytes, const std::string& sheet)
     };
     archive_->parse("xl/_rels/workbook.xml.rels", true, relations);
     if (sheets.empty())
-        broken("xl/workbook.xml", "no sheet");
+        broken("xl/workbook.xml", QT_TRANSLATE_NOOP("curve", "no sheet"));
     auto chosen = sheets.begin();
     if (!sheet.empty()) {
         chosen = std::find_if(sheets.begin(), sheets.end(),
                               [&](const auto& s) { return s.first == sheet; });
         if (chosen == sheets.end()) {
-            std::string names;
+            std::vector<std::string> names;
             for (const auto& s : sheets)
-                names += (names.empty() ? "'" : ", '") + s.first + "'";
-            throw batch::UsageError("--sheet: the workbook has no sheet '" + sheet + "'; it has " +
-                                    names);
+                names.push_back("'" + s.first + "'");
+            throw batch::UsageError(
+                QT_TRANSLATE_NOOP("curve", "--sheet: the workbook has no sheet %1; it has %2"),
+                {"'" + sheet + "'", batch::listed(names)});
         }
     }
     sheetName_ = chosen->first;
     std::string target = targets[chosen->second];
     if (target.empty())
-        broken("xl/_rels/workbook.xml.rels", "no part for the sheet '" + sheetName_ + "'");
+        broken(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: no part for the sheet %2"),
+               {"xl/_rels/workbook.xml.rels", "'" + sheetName_ + "'"});
     p.part = target.starts_with('/') ? target.substr(1) : "xl/" + target;
 
     // shared strings: the text of each <si>, rich runs joined, phonetic runs left out
@@ -546,14 +553,16 @@ bool Reader::next(Row& row) {
     while (p.ready.empty() && !p.done) {
         const zip_int64_t got = zip_fread(p.file, p.chunk.data(), p.chunk.size());
         if (got < 0)
-            broken(p.part, "cannot inflate it");
+            broken(p.part, QT_TRANSLATE_NOOP("curve", "cannot inflate it"));
         p.done = got == 0;
         if (XML_Parse(p.parser, p.chunk.data(), static_cast<int>(got), p.done) == XML_STATUS_ERROR)
-            broken(p.part, std::string(XML_ErrorString(XML_GetErrorCode(p.parser))) +
-                               " on its line " +
-                               std::to_string(XML_GetCurrentLineNumber(p.parser)));
+            broken(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2 on its line %3"),
+                   {p.part, XML_ErrorString(XML_GetErrorCode(p.parser)),
+                    std::to_string(XML_GetCurrentLineNumber(p.parser))});
         if (!p.failure.empty())
-            broken(p.part, p.failure);
+            broken(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: a cell reference "
+                                              "that is not one: %2"),
+                   {p.part, p.failure});
     }
     if (p.ready.empty())
         return false;

@@ -34,8 +34,14 @@ bool plainNumber(std::string_view s) {
 
 void check(lxw_error error, const char* what) {
     if (error != LXW_NO_ERROR)
-        throw csv::WriteError(std::string("cannot write the workbook (") + what +
-                              "): " + lxw_strerror(error));
+        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
+                              {what, lxw_strerror(error)});
+}
+
+csv::WriteError tooBig() {
+    return csv::WriteError(QT_TRANSLATE_NOOP("curve", "the workbook cannot hold more than 1048576 "
+                                                      "rows and 16384 columns"),
+                           {});
 }
 
 } // namespace
@@ -44,17 +50,18 @@ Writer::Writer(std::ostream& out, char decimalMark) : out_(out), decimalMark_(de
     try {
         path_ = platform::newTemporaryFile();
     } catch (const platform::Failure& e) {
-        throw csv::WriteError(std::string("cannot make a temporary file for the workbook: ") +
-                              e.what());
+        throw csv::WriteError(
+            QT_TRANSLATE_NOOP("curve", "cannot make a temporary file for the workbook: %1"),
+            {e.what()});
     }
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     workbook_ = workbook_new_opt(path_.c_str(), &options);
     if (!workbook_)
-        throw csv::WriteError("cannot start the workbook");
+        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot start the workbook"), {});
     sheet_ = workbook_add_worksheet(workbook_, nullptr);
     if (!sheet_)
-        throw csv::WriteError("cannot add a sheet to the workbook");
+        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot add a sheet to the workbook"), {});
 }
 
 Writer::~Writer() {
@@ -80,8 +87,7 @@ void Writer::cell(std::string_view text) {
         if (error == std::errc() && end == number_.data() + number_.size() &&
             std::isfinite(value)) {
             if (row_ >= kRows || column_ >= kColumns)
-                throw csv::WriteError("the workbook cannot hold more than 1048576 rows and "
-                                      "16384 columns");
+                throw tooBig();
             // the decimals the text shows, where the value alone would lose them
             lxw_format* shown = nullptr;
             const std::size_t point = number_.find('.');
@@ -97,7 +103,8 @@ void Writer::cell(std::string_view text) {
                     shown = fixed_[decimals];
                 }
             }
-            check(worksheet_write_number(sheet_, row_, column_, value, shown), "a number");
+            check(worksheet_write_number(sheet_, row_, column_, value, shown),
+                  QT_TRANSLATE_NOOP("curve", "a number"));
             ++column_;
             return;
         }
@@ -107,10 +114,10 @@ void Writer::cell(std::string_view text) {
 
 void Writer::text(std::string_view text) {
     if (row_ >= kRows || column_ >= kColumns)
-        throw csv::WriteError("the workbook cannot hold more than 1048576 rows and 16384 columns");
+        throw tooBig();
     if (!text.empty()) {
         const std::string s(text);
-        check(worksheet_write_string(sheet_, row_, column_, s.c_str(), nullptr), "a text");
+        check(worksheet_write_string(sheet_, row_, column_, s.c_str(), nullptr), QT_TRANSLATE_NOOP("curve", "a text"));
     }
     ++column_;
 }
@@ -123,7 +130,7 @@ void Writer::endRow() {
 void Writer::finish() {
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;
-    check(workbook_close(workbook), "closing it");
+    check(workbook_close(workbook), QT_TRANSLATE_NOOP("curve", "closing it"));
     std::ifstream in(platform::pathOf(path_), std::ios::binary);
     std::vector<char> block(64 * 1024);
     while (in) {
@@ -131,10 +138,11 @@ void Writer::finish() {
         out_.write(block.data(), in.gcount());
     }
     if (in.bad())
-        throw csv::WriteError("cannot read the workbook back from its temporary");
+        throw csv::WriteError(
+            QT_TRANSLATE_NOOP("curve", "cannot read the workbook back from its temporary"), {});
     out_.flush();
     if (!out_)
-        throw csv::WriteError("cannot write the output");
+        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the output"), {});
 }
 
 } // namespace xlsx

@@ -89,6 +89,12 @@ public:
         chart.records.push_back(record);
     }
 
+    // the identification block above the header, for the report and its form
+    void preamble(std::string_view line) override {
+        std::lock_guard lock(run_.mutex_);
+        report::readPreamble(std::string(line), run_.run_);
+    }
+
 private:
     BackgroundRun& run_;
     std::size_t records_ = 0;
@@ -130,7 +136,7 @@ void BackgroundRun::start(std::function<void()> work) {
             outcome = Outcome::Cancelled;
         } catch (const batch::UsageError& e) {
             outcome = Outcome::Failed;
-            failure = words::usageText(e);
+            failure = words::messageText(e);
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(mutex_);
             settingsProblem = state_.found.has_value() ||

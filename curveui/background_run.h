@@ -65,7 +65,9 @@ public:
     void wait();
     State state() const;
     ChartRows chartRows() const;     // of the shown run, so far
-    report::Run reportRun() const;   // of a collecting run, when Finished
+    // Of a collecting run, when Finished; of any run, the identification and
+    // title the lines above the header gave, once its rows have begun.
+    report::Run reportRun() const;
 
     // Thrown inside the run when it is cancelled.
     struct Cancelled {};

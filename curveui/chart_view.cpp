@@ -1,6 +1,7 @@
 #include "chart_view.h"
 
 #include <QHelpEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -17,6 +18,8 @@ namespace {
 // The chart's page width: at that width or wider it is drawn at the page's
 // proportions, larger as the window grows.
 constexpr qreal kPageChartWidth = 520;
+// the selected row's mark: a ring round the point and four ticks beyond it, in chart units
+constexpr qreal kRing = 6.5, kTick = 4;
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -123,23 +126,54 @@ void ChartView::paintEvent(QPaintEvent*) {
         painter.drawImage(QRectF(rect()), image_);
     if (!drawn())
         draw();
-    // the table's current row, when the chart has it: its figures in the corner
-    if (current_) {
-        const auto found = std::lower_bound(rows_.records.begin(), rows_.records.end(), *current_);
-        if (found != rows_.records.end() && *found == *current_) {
-            const QString text =
-                figuresOf(static_cast<std::size_t>(found - rows_.records.begin()))
-                    .replace(QLatin1Char('\n'), QLatin1String("   "));
-            QRectF box = painter.fontMetrics().boundingRect(text);
-            box.adjust(-6, -3, 6, 3);
-            box.moveBottomRight(QPointF(width() - 6, height() - 4));
-            painter.setPen(QColor(120, 120, 120));
-            painter.setBrush(QColor(255, 255, 225, 235));
-            painter.drawRect(box);
-            painter.setPen(Qt::black);
-            painter.drawText(box, Qt::AlignCenter, text);
+    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
+    painter.scale(scale, scale);
+    // the table's current row, when the chart has it: a ring and a cross on each of its
+    // points, black on a white halo, so that it reads on any curve and in grey
+    if (const std::optional<std::size_t> row = currentChartRow()) {
+        // points closer than a ring (Pe under Peo) share one mark
+        std::vector<QPointF> drawn;
+        for (const QPointF& at : chart_->pointsOf(chartBox(), *row)) {
+            if (std::any_of(drawn.begin(), drawn.end(), [at](QPointF other) {
+                    return QLineF(at, other).length() < kRing;
+                }))
+                continue;
+            drawSelectionMark(painter, at);
+            drawn.push_back(at);
         }
     }
+}
+
+void ChartView::drawSelectionMark(QPainter& painter, QPointF at) {
+    const auto mark = [&](const QPen& pen) {
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(at, kRing, kRing);
+        for (const QPointF direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+            painter.drawLine(at + direction * (kRing + 1), at + direction * (kRing + 1 + kTick));
+    };
+    mark(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap));
+    mark(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::FlatCap));
+}
+
+std::optional<std::size_t> ChartView::currentChartRow() const {
+    if (!current_)
+        return std::nullopt;
+    const auto found = std::lower_bound(rows_.records.begin(), rows_.records.end(), *current_);
+    if (found == rows_.records.end() || *found != *current_)
+        return std::nullopt;
+    return static_cast<std::size_t>(found - rows_.records.begin());
+}
+
+std::vector<QPointF> ChartView::markedPoints() const {
+    std::vector<QPointF> points;
+    const std::optional<std::size_t> row = currentChartRow();
+    if (!chart_ || !row)
+        return points;
+    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
+    for (const QPointF& at : chart_->pointsOf(chartBox(), *row))
+        points.push_back(at * scale);
+    return points;
 }
 
 std::optional<std::size_t> ChartView::chartRowAt(QPointF position) const {

@@ -12,8 +12,11 @@
 #include <memory>
 #include <thread>
 #include <optional>
+#include <vector>
 
 #include "background_run.h"
+
+class QPainter;
 
 namespace report {
 class Chart;
@@ -31,8 +34,12 @@ public:
     const ChartRows& rows() const { return rows_; }
     // The table row (data record) of the point at `position`, if there is one.
     std::optional<std::size_t> recordAt(QPointF position) const;
-    // The table's current row: its figures are shown in the chart's corner when it has a point.
+    // The table's current row: marked on each of its points the chart has.
     void setCurrentRecord(std::optional<std::size_t> record);
+    std::optional<std::size_t> currentRecord() const { return current_; }
+    // The current row's points, in the widget's coordinates: each has a mark (two closer
+    // than a mark's ring share one).
+    std::vector<QPointF> markedPoints() const;
     // The text a hover over the row's point shows.
     QString figuresOf(std::size_t chartRow) const;
     // Whether the image on screen is the chart of the rows and the size it has now.
@@ -55,6 +62,8 @@ private:
     // Starts drawing the chart at the present size, unless it is drawn or being drawn.
     void draw();
     void drawingDone(std::uint64_t generation, QImage image);
+    std::optional<std::size_t> currentChartRow() const;
+    static void drawSelectionMark(QPainter& painter, QPointF at);
 
     ChartRows rows_;
     std::shared_ptr<const report::Chart> chart_; // read by the drawing thread too

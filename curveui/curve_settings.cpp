@@ -34,6 +34,8 @@ std::vector<std::string> CurveSettings::batchArguments() const {
         add("--delimiter", *separator == '\t' ? std::string("tab") : std::string(1, *separator));
     if (decimalMark)
         add("--decimal", std::string(1, *decimalMark));
+    if (headerLine)
+        add("--header-line", std::to_string(*headerLine));
     for (const auto& [quantity, header] : columns)
         add("--column", quantity + "=" + header);
     for (const std::string& header : ignored)

@@ -10,12 +10,10 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,10 +22,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "chart_view.h"
+#include "identification_dialog.h"
 #include "prompts.h"
 #include "row_model.h"
 #include "settings_panel.h"
@@ -182,6 +180,9 @@ void CurveWindow::buildMenus() {
             saveResults(path);
     });
     make(file, QStringLiteral("exportReport"), tr("&Export report…"), QKeySequence(), [this] {
+        const std::optional<report::Identification> id = askIdentification();
+        if (!id)
+            return;
         const QFileInfo input(file_);
         const QString suggested =
             input.dir().filePath(input.completeBaseName() + QStringLiteral(".report.pdf"));
@@ -189,7 +190,7 @@ void CurveWindow::buildMenus() {
             this, tr("Export the report"), suggested,
             tr("PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)"));
         if (!path.isEmpty())
-            exportReport(path);
+            exportReport(path, *id);
     });
     make(file, QStringLiteral("print"), tr("&Print…"), QKeySequence::Print,
          [this] { printReport(false); });
@@ -310,8 +311,11 @@ bool CurveWindow::open(const QString& path) {
     settings.outputEncoding.reset();
     settings.separator.reset();
     settings.decimalMark.reset();
+    settings.headerLine.reset();
     settings.columns.clear();
     settings.ignored.clear();
+    // the panel shows what the new run uses, not the last file's choices
+    panel_->resetFileChoices();
     startShowing(path, settings, true);
     return true;
 }
@@ -389,8 +393,10 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
             model_->setRows(shown_ ? shown_->state().rows : nullptr);
             chart_->setRows(shown_ ? shown_->chartRows() : ChartRows{});
         }
-        if (pendingNewFile_)
+        if (pendingNewFile_) {
+            panel_->setFound(shown_ ? shown_->state().found : std::nullopt);
             panel_->setSettings(shownSettings_);
+        }
         updateActions();
         return;
     }
@@ -450,15 +456,59 @@ bool CurveWindow::saveResults(const QString& path) {
                   QStringLiteral("csv:") + path);
 }
 
-bool CurveWindow::exportReport(const QString& path) {
+bool CurveWindow::exportReport(const QString& path, const report::Identification& id) {
     if (file_.isEmpty())
         return false;
     if (!report::formatOf(local(path))) {
         prompts_.showError(this, tr("The report must be a .pdf, .svg or .png file."));
         return false;
     }
-    return runJob(BackgroundRun::collect(local(file_), shownSettings_),
-                  QStringLiteral("report:") + path);
+    if (!runJob(BackgroundRun::collect(local(file_), shownSettings_),
+                QStringLiteral("report:") + path))
+        return false;
+    jobId_ = id;
+    return true;
+}
+
+report::Identification CurveWindow::fileIdentification() const {
+    report::Run fromFile;
+    if (shown_)
+        fromFile = shown_->reportRun();
+    // the title line above the header is the title the report takes when none is given
+    if (fromFile.id.title.empty())
+        fromFile.id.title = fromFile.inputTitle;
+    return fromFile.id;
+}
+
+report::Identification CurveWindow::prefilledIdentification() const {
+    const report::Identification own = fileIdentification();
+    report::Identification id;
+    for (std::size_t i = 0; i < kIdentificationFields; ++i) {
+        const std::string& field = own.*kIdentificationMembers[i];
+        id.*kIdentificationMembers[i] =
+            !field.empty() ? field
+                           : settings_.value(QStringLiteral("report/") +
+                                             QLatin1String(kIdentificationKeys[i]))
+                                 .toString()
+                                 .toStdString();
+    }
+    return id;
+}
+
+std::optional<report::Identification> CurveWindow::askIdentification() {
+    report::Identification id = prefilledIdentification();
+    if (!prompts_.askIdentification(this, id))
+        return std::nullopt;
+    // what was typed is kept for the next report; what the file said stays the file's
+    const report::Identification own = fileIdentification();
+    for (std::size_t i = 0; i < kIdentificationFields; ++i) {
+        const std::string& entered = id.*kIdentificationMembers[i];
+        if (!entered.empty() && entered == own.*kIdentificationMembers[i])
+            continue;
+        settings_.setValue(QStringLiteral("report/") + QLatin1String(kIdentificationKeys[i]),
+                           qs(entered));
+    }
+    return id;
 }
 
 report::Language CurveWindow::reportLanguage() const {
@@ -486,6 +536,10 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
         return;
     }
     report::Run run = job->reportRun();
+    // an entered field wins over the file's own line, as an option does
+    for (std::string report::Identification::* field : kIdentificationMembers)
+        if (!(jobId_.*field).empty())
+            run.id.*field = jobId_.*field;
     run.inputName = local(file_);
     run.time = QDateTime::currentDateTime();
     run.version = FENQUAR_VERSION;
@@ -502,6 +556,8 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    // the page has its own margins: the whole sheet is the report's
+    printer.setFullPage(true);
     const auto paint = [this, &run](QPrinter* target) { paintReport(target, run); };
     if (what == QLatin1String("preview"))
         prompts_.preview(this, printer, paint);
@@ -512,33 +568,18 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
 void CurveWindow::printReport(bool preview) {
     if (file_.isEmpty())
         return;
-    runJob(BackgroundRun::collect(local(file_), shownSettings_),
-           preview ? QStringLiteral("preview") : QStringLiteral("print"));
+    const std::optional<report::Identification> id = askIdentification();
+    if (!id)
+        return;
+    if (runJob(BackgroundRun::collect(local(file_), shownSettings_),
+               preview ? QStringLiteral("preview") : QStringLiteral("print")))
+        jobId_ = *id;
 }
 
 void CurveWindow::paintReport(QPrinter* printer, const report::Run& run) {
-    // the report's own pages, as its PNG export draws them, one to a sheet
-    QTemporaryDir folder;
-    try {
-        const int pages = report::write(run, local(folder.filePath(QStringLiteral("page.png"))));
-        QPainter painter(printer);
-        for (int page = 1; page <= pages; ++page) {
-            if (page > 1)
-                printer->newPage();
-            const QImage image(folder.filePath(
-                page == 1 ? QStringLiteral("page.png") : QStringLiteral("page-%1.png").arg(page)));
-            const QRect sheet = painter.viewport();
-            QSize size = image.size();
-            size.scale(sheet.size(), Qt::KeepAspectRatio);
-            painter.setViewport(sheet.x(), sheet.y(), size.width(), size.height());
-            painter.setWindow(image.rect());
-            painter.drawImage(0, 0, image);
-            painter.setViewport(sheet);
-            painter.setWindow(sheet);
-        }
-    } catch (const std::exception& e) {
-        prompts_.showError(this, tr("Cannot print the report: %1").arg(qs(e.what())));
-    }
+    // the report's own pages, drawn straight onto the printer: text stays text
+    if (report::drawPages(run, *printer) == 0)
+        prompts_.showError(this, tr("Cannot print the report: %1").arg(tr("the printer refused the pages")));
 }
 
 void CurveWindow::waitForRuns() {

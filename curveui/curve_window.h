@@ -49,7 +49,12 @@ public:
     bool running() const { return pending_ != nullptr || job_ != nullptr; }
     // Writes the CSV (or the workbook) to `path`; false with a message box when it fails.
     bool saveResults(const QString& path);
-    bool exportReport(const QString& path);
+    // Writes the report with `id`, each field of it that is empty taken from
+    // the lines above the file's header, as fenquar-batch's options do.
+    bool exportReport(const QString& path, const report::Identification& id = {});
+    // The identification the report's form starts with: the file's own lines
+    // above its header, else what was entered last.
+    report::Identification prefilledIdentification() const;
 
     QString currentFile() const { return file_; }
     bool unsavedResults() const { return unsaved_; }
@@ -88,6 +93,9 @@ private:
     void updateActions();
     void updateTitle();
     void printReport(bool preview);
+    std::optional<report::Identification> askIdentification();
+    // What the lines above the shown file's header say.
+    report::Identification fileIdentification() const;
     std::optional<report::Run> collectReportRows();
     void paintReport(QPrinter* printer, const report::Run& run);
     void tableRowSelected();
@@ -122,6 +130,7 @@ private:
     std::unique_ptr<BackgroundRun> job_; // saving or collecting the report's rows
     QString jobWhat_;
     std::optional<std::size_t> keptRecord_; // the current row through a sort
+    report::Identification jobId_; // of the report being exported or printed
     bool unsaved_ = false;
     bool shownComplete_ = false;
     bool foundShown_ = false;

@@ -7,6 +7,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "identification_dialog.h"
+
 namespace curveui {
 
 namespace {
@@ -33,6 +35,14 @@ public:
     QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
                          const QString& filters) override {
         return QFileDialog::getSaveFileName(owner, caption, suggested, filters);
+    }
+    bool askIdentification(QWidget* owner, report::Identification& id) override {
+        IdentificationDialog dialog(owner);
+        dialog.setIdentification(id);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        id = dialog.identification();
+        return true;
     }
     bool choosePrinter(QWidget* owner, QPrinter& printer) override {
         QPrintDialog dialog(&printer, owner);

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "report_settings.h"
+
 class QPrinter;
 class QWidget;
 
@@ -26,6 +28,9 @@ public:
     virtual QString openFileName(QWidget* owner, const QString& folder) = 0;
     virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
                                  const QString& filters) = 0;
+    // The report's identification in its form, prefilled with `id`; false
+    // when the user cancels, else `id` is what was entered.
+    virtual bool askIdentification(QWidget* owner, report::Identification& id) = 0;
     // Qt's print dialog for `printer`; false when the user cancels.
     virtual bool choosePrinter(QWidget* owner, QPrinter& printer) = 0;
     // Qt's print preview, drawing the pages with `paint`.

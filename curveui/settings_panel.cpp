@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -154,13 +155,25 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     addItem(decimal_, tr("Found in the file"), QVariant());
     addItem(decimal_, tr("Point"), int('.'));
     addItem(decimal_, tr("Comma"), int(','));
-    headerLine_ = new QLabel(this);
+    headerLine_ = new QSpinBox(this);
     headerLine_->setAccessibleName(tr("Header line"));
+    headerLine_->setRange(0, 9999999);
+    // 0 asks the run to find the line again
+    headerLine_->setSpecialValueText(tr("Found in the file"));
+    headerLine_->setToolTip(tr("The line that names the columns; the lines above it are copied. "
+                               "Set to the lowest value to find it again."));
+    connect(headerLine_, &QSpinBox::valueChanged, this, [this](int line) {
+        if (quiet_)
+            return;
+        showHeaderLine(static_cast<std::size_t>(line), line > 0);
+        showCommand();
+        typing_->start();
+    });
     fileForm->addRow(labelFor(tr("En&coding:"), encoding_), encoding_);
     fileForm->addRow(labelFor(tr("Sa&ved as:"), outputEncoding_), outputEncoding_);
     fileForm->addRow(labelFor(tr("Sep&arator:"), separator_), separator_);
     fileForm->addRow(labelFor(tr("&Decimal mark:"), decimal_), decimal_);
-    fileForm->addRow(tr("Header line:"), headerLine_);
+    fileForm->addRow(labelFor(tr("Header l&ine:"), headerLine_), headerLine_);
     layout->addWidget(file);
 
     const auto valueBox = [this](Quantity q) {
@@ -287,6 +300,8 @@ CurveSettings SettingsPanel::settings() const {
     }
     s.separator = chosen<char>(separator_);
     s.decimalMark = chosen<char>(decimal_);
+    if (headerChosen_)
+        s.headerLine = static_cast<std::size_t>(headerLine_->value());
     s.engine = chosen<calc::Engine>(engine_);
     const auto valueOf = [this](Quantity q) -> std::optional<std::string> {
         const QString text = values_[at(q)]->text().trimmed();
@@ -325,6 +340,7 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
                                                   : optionalInt(s.outputEncoding));
     choose(separator_, optionalInt(s.separator));
     choose(decimal_, optionalInt(s.decimalMark));
+    showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0), s.headerLine.has_value());
     choose(engine_, optionalInt(s.engine));
     for (std::size_t i = 0; i < kConditions; ++i)
         values_[at(kConditionQuantities[i])]->setText(
@@ -356,6 +372,7 @@ void SettingsPanel::resetFileChoices() {
         column->setCurrentIndex(0);
         column->setProperty("taken", QString());
     }
+    showHeaderLine(0, false);
     quiet_ = false;
     header_.clear();
     found_.reset();
@@ -369,7 +386,11 @@ void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) 
     if (!found) {
         fillColumnBoxes();
         foundText_->clear();
-        headerLine_->clear();
+        if (!headerChosen_) {
+            quiet_ = true;
+            showHeaderLine(0, false);
+            quiet_ = false;
+        }
         refused_->hide();
         return;
     }
@@ -411,7 +432,11 @@ void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) 
     if (d.unitsLine != 0)
         text += QLatin1Char(' ') + tr("Units on line %1.").arg(d.unitsLine);
     foundText_->setText(text);
-    headerLine_->setText(QString::number(d.headerLine));
+    if (!headerChosen_) {
+        quiet_ = true;
+        showHeaderLine(d.headerLine, false);
+        quiet_ = false;
+    }
     for (std::size_t q = 0; q < batch::kQuantities; ++q) {
         const batch::QuantitySource& source = d.sources[q];
         QString where;
@@ -438,6 +463,13 @@ void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) 
         if (!taken.isEmpty())
             columns_[q]->setProperty("taken", taken);
     }
+}
+
+void SettingsPanel::showHeaderLine(std::size_t line, bool chosen) {
+    headerChosen_ = chosen;
+    headerLine_->setValue(static_cast<int>(std::min<std::size_t>(line, 9999999)));
+    // the line the run found says so, a chosen one does not
+    headerLine_->setSuffix(chosen || line == 0 ? QString() : tr(" (found)"));
 }
 
 void SettingsPanel::setProblem(const QString& problem) {

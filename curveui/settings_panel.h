@@ -19,6 +19,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QTimer;
 class QToolButton;
 
@@ -47,6 +48,7 @@ public:
     QComboBox* outputEncodingBox() const { return outputEncoding_; }
     QComboBox* separatorBox() const { return separator_; }
     QComboBox* decimalBox() const { return decimal_; }
+    QSpinBox* headerLineBox() const { return headerLine_; }
     QComboBox* engineBox() const { return engine_; }
     QToolButton* uncertaintyToggle() const { return uncertaintyToggle_; }
     QWidget* uncertaintyGroup() const { return uncertaintyGroup_; }
@@ -61,6 +63,7 @@ private:
     void choiceChanged();
     void fillColumnBoxes();
     void showCommand();
+    void showHeaderLine(std::size_t line, bool chosen);
 
     std::vector<std::string> header_;
     std::optional<batch::RunDescription> found_;
@@ -68,7 +71,8 @@ private:
     QComboBox* outputEncoding_ = nullptr;
     QComboBox* separator_ = nullptr;
     QComboBox* decimal_ = nullptr;
-    QLabel* headerLine_ = nullptr;
+    QSpinBox* headerLine_ = nullptr;
+    bool headerChosen_ = false; // else the line shown is the one the run found
     QComboBox* engine_ = nullptr;
     std::array<QComboBox*, batch::kQuantities> columns_{};
     std::array<QLineEdit*, batch::kQuantities> values_{};

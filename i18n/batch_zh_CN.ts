@@ -293,9 +293,9 @@ then no output file is written or replaced.</source>
         <source>Detected, and how to choose instead:
   encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
                   else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
-                  with a mark ("Unicode text"). Standard input from a pipe is judged
-                  by its start, and a later invalid sequence stops the run naming
-                  its line. --encoding, --output-encoding
+                  with a mark ("Unicode text"). Standard input from a pipe is read to
+                  its end first and judged whole, as a file is. --encoding,
+                  --output-encoding
   line ends       LF, CRLF or CR alone, as the file has them
   separator       comma, semicolon or tab, from the header line. --delimiter
   decimal mark    "." beside commas; beside a semicolon or tab a comma when the first
@@ -325,8 +325,8 @@ below its header is refused.</source>
         <translation>自动识别的内容，以及如何另行指定：
   编码            有字节顺序标记时按标记；否则整个文件是有效 UTF-8 时为 UTF-8，否则为
                   GB18030（中文 Windows 上电子表格导出的 CSV）；带标记的
-                  UTF-16 LE/BE（“Unicode 文本”）。来自管道的标准输入按其开头判断，
-                  之后出现无效字节序列时程序停止并指出所在行。--encoding、--output-encoding
+                  UTF-16 LE/BE（“Unicode 文本”）。来自管道的标准输入先读到末尾，
+                  与文件一样整体判断。--encoding、--output-encoding
   换行符          LF、CRLF 或单独的 CR，与文件相同
   分隔符          逗号、分号或制表符，由表头行判断。--delimiter
   小数点          逗号分隔时为 "."；分号或制表符分隔时，若第一行数据的数字用逗号，
@@ -389,6 +389,10 @@ Interrupted, the run leaves the earlier output and report as they were.</source>
     <message>
         <source>the sheet of a workbook to read; the first if not given</source>
         <translation>要读取的工作簿工作表；未给出时为第一个</translation>
+    </message>
+    <message>
+        <source>the line (a workbook's row) that names the columns; the lines above it are copied; else the first of the first 50 that names them</source>
+        <translation>列名所在的行（工作簿中为行号）；其上各行原样复制；未给出时为前 50 行中第一个列出列名的行</translation>
     </message>
     <message>
         <source>Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
@@ -454,6 +458,78 @@ of the advice and regime texts in the output; the report has its own,
     <message>
         <source>the resolution of a PNG report; default 150</source>
         <translation>PNG 报告的分辨率；默认 150</translation>
+    </message>
+    <message>
+        <source>The following arguments were not expected: %1</source>
+        <translation>多余的参数：%1</translation>
+    </message>
+    <message>
+        <source>The following argument was not expected: %1</source>
+        <translation>多余的参数：%1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 需要一个值</translation>
+    </message>
+    <message>
+        <source>%1 does not take this value</source>
+        <translation>%1 不接受这个值</translation>
+    </message>
+    <message>
+        <source>the command line cannot be read: %1</source>
+        <translation>无法读取命令行：%1</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number from %2 to %3</source>
+        <translation>%1 不是 %2 至 %3 之间的整数</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number of %2 or more</source>
+        <translation>%1 不是不小于 %2 的整数</translation>
+    </message>
+    <message>
+        <source>zh or en</source>
+        <translation>zh 或 en</translation>
+    </message>
+    <message>
+        <source>file or n</source>
+        <translation>file 或 n</translation>
+    </message>
+    <message>
+        <source>Run with --help for more information.</source>
+        <translation>用 --help 运行可查看更多说明。</translation>
+    </message>
+    <message>
+        <source>the report must be a .pdf, .svg or .png file: %1</source>
+        <translation>报告必须是 .pdf、.svg 或 .png 文件：%1</translation>
+    </message>
+    <message>
+        <source>this build writes the report as .pdf or .png, not .svg: %1</source>
+        <translation>此版本只能将报告写成 .pdf 或 .png，不能写成 .svg：%1</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: this fenquar-batch was built without the report</source>
+        <translation>无法写入 %1：此 fenquar-batch 构建时未包含报告功能</translation>
+    </message>
+    <message>
+        <source>cannot keep it in a temporary file: %1</source>
+        <translation>无法将其暂存到临时文件：%1</translation>
+    </message>
+    <message>
+        <source>cannot read the input</source>
+        <translation>无法读取输入</translation>
     </message>
 </context>
 </TS>

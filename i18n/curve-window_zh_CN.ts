@@ -151,6 +151,10 @@
         <translation>无法打印报告：%1</translation>
     </message>
     <message>
+        <source>the printer refused the pages</source>
+        <translation>打印机未接受页面</translation>
+    </message>
+    <message>
         <source>The results of “%1” are not saved. Save them?</source>
         <translation>“%1”的结果尚未保存。是否保存？</translation>
     </message>
@@ -169,6 +173,101 @@
     <message>
         <source>Stopped after %1 rows; the results are incomplete.</source>
         <translation>已在 %1 行后停止，结果不完整。</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::IdentificationDialog</name>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>标题(&amp;T)：</translation>
+    </message>
+    <message>
+        <source>Engine &amp;model:</source>
+        <translation>发动机型号(&amp;M)：</translation>
+    </message>
+    <message>
+        <source>&amp;Serial number:</source>
+        <translation>编号(&amp;S)：</translation>
+    </message>
+    <message>
+        <source>Ma&amp;ker:</source>
+        <translation>制造商(&amp;K)：</translation>
+    </message>
+    <message>
+        <source>&amp;Fuel:</source>
+        <translation>燃料(&amp;F)：</translation>
+    </message>
+    <message>
+        <source>Test &amp;bench:</source>
+        <translation>试验台(&amp;B)：</translation>
+    </message>
+    <message>
+        <source>Test &amp;date:</source>
+        <translation>试验日期(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>O&amp;perator:</source>
+        <translation>试验员(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>&amp;Remarks:</source>
+        <translation>备注(&amp;R)：</translation>
+    </message>
+    <message>
+        <source>Title of the report</source>
+        <translation>报告标题</translation>
+    </message>
+    <message>
+        <source>Engine model</source>
+        <translation>发动机型号</translation>
+    </message>
+    <message>
+        <source>Engine serial number</source>
+        <translation>发动机编号</translation>
+    </message>
+    <message>
+        <source>Maker</source>
+        <translation>制造商</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>燃料</translation>
+    </message>
+    <message>
+        <source>Test bench</source>
+        <translation>试验台</translation>
+    </message>
+    <message>
+        <source>Test date</source>
+        <translation>试验日期</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>试验员</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>The report&apos;s identification</source>
+        <translation>报告的标识信息</translation>
+    </message>
+    <message>
+        <source>Printed in the report&apos;s header. A field left empty takes the file&apos;s own line above its header, when it has one.</source>
+        <translation>印在报告的页眉部分。留空的字段取文件表头之上的对应行（如果有）。</translation>
+    </message>
+    <message>
+        <source>e.g. 2024-05-06</source>
+        <translation>例如 2024-05-06</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>确定(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
     </message>
 </context>
 <context>
@@ -309,8 +408,16 @@
         <translation>小数点(&amp;D)：</translation>
     </message>
     <message>
-        <source>Header line:</source>
-        <translation>表头行：</translation>
+        <source>Header l&amp;ine:</source>
+        <translation>表头行(&amp;I)：</translation>
+    </message>
+    <message>
+        <source>The line that names the columns; the lines above it are copied. Set to the lowest value to find it again.</source>
+        <translation>列出列名的那一行；其上各行原样复制。调到最小值即重新检测。</translation>
+    </message>
+    <message>
+        <source> (found)</source>
+        <translation>（检测到）</translation>
     </message>
     <message>
         <source>Value of %1 for the whole run</source>

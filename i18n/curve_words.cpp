@@ -17,6 +17,7 @@ public:
     }
     std::string advice(batch::Advice advice) const override { return adviceText(advice); }
     std::string error(const batch::RowError& error) const override { return errorText(error); }
+    std::string adviceSeparator() const override { return words::adviceSeparator(); }
     std::string phrase(const char* pattern,
                        const std::vector<std::string>& arguments) const override {
         return batch::filledIn(translate("curve", pattern), arguments);
@@ -80,6 +81,10 @@ std::string adviceText(batch::Advice advice) {
     return {};
 }
 
+std::string adviceSeparator() {
+    return words::translate("curve", "; ", "between advice items");
+}
+
 std::string adviceText(const batch::AdviceSet& advice) {
     return batch::adviceText(advice, curveWords());
 }
@@ -119,6 +124,10 @@ std::string errorText(const batch::RowError& error) {
         text = curve(QT_TRANSLATE_NOOP("curve", "n = 0, so Gf / (Vh · n) divides by zero")) + " (" +
                error.detail + ")";
         break;
+    case Cause::MalformedRecord:
+        text = batch::filledIn(curve(QT_TRANSLATE_NOOP("curve", "not valid CSV: %1")),
+                               {curve(error.detail.c_str())});
+        break;
     case Cause::ZeroDisplacement:
         text = curve(QT_TRANSLATE_NOOP("curve", "Vh = 0, so Gf / (Vh · n) divides by zero")) +
                " (" + error.detail + ")";
@@ -129,13 +138,25 @@ std::string errorText(const batch::RowError& error) {
     return text;
 }
 
-std::string usageText(const batch::UsageError& error) {
-    // an argument is a name or a value as written, or a quantity's description,
-    // which the catalogue has
+std::string messageText(const batch::PhrasedError& error) {
+    // an argument is a name or a value as written (quoted, so never taken for
+    // one of the catalogue's), a text of the catalogue (a quantity's
+    // description, a reason), or a list of them
     std::vector<std::string> arguments = error.arguments();
-    for (std::string& argument : arguments)
-        argument = translate("curve", argument.c_str());
-    return batch::filledIn(translate("curve", error.pattern().c_str()), arguments);
+    for (std::string& argument : arguments) {
+        std::string said;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t end = argument.find(batch::kListItemSeparator, from);
+            said += translate("curve", argument.substr(from, end - from).c_str());
+            if (end == std::string::npos)
+                break;
+            said += words::translate("curve", ", ", "between the items of a list");
+            from = end + 1;
+        }
+        argument = std::move(said);
+    }
+    return batch::filledIn(translate(error.context(), error.pattern().c_str()), arguments);
 }
 
 } // namespace words

@@ -16,10 +16,13 @@ const batch::RowWords& curveWords();
 
 std::string regimeText(calc::EngineFactorRegime regime);
 std::string adviceText(batch::Advice advice);
-std::string adviceText(const batch::AdviceSet& advice); // joined with "; "
+std::string adviceText(const batch::AdviceSet& advice); // joined with adviceSeparator()
+std::string adviceSeparator();                          // "; ", in Chinese "；"
 std::string errorText(const batch::RowError& error);
 
-// A run that cannot start, its pattern looked up and filled in.
-std::string usageText(const batch::UsageError& error);
+// A message of the curve core (a run that cannot start, a file that cannot be
+// read or written, an output refused ...): its pattern looked up in its
+// context and filled in with its arguments, each looked up too.
+std::string messageText(const batch::PhrasedError& error);
 
 } // namespace words

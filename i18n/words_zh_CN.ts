@@ -276,6 +276,10 @@
         <translation>工作表 %1 是空的：没有表头行</translation>
     </message>
     <message>
+        <source>the header line %1 is not in the input, or empty</source>
+        <translation>输入中没有第 %1 行表头，或该行是空的</translation>
+    </message>
+    <message>
         <source>the input is empty: no header line</source>
         <translation>输入是空的：没有表头行</translation>
     </message>
@@ -286,6 +290,268 @@
     <message>
         <source>the columns %1 and %2 both give %3; pass one of them through with --ignore %1 or --ignore %2</source>
         <translation>列 %1 和列 %2 都给出 %3；请用 --ignore %1 或 --ignore %2 原样保留其中一列</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <comment>between advice items</comment>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the items of a list</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>not valid CSV: %1</source>
+        <translation>不是有效的 CSV：%1</translation>
+    </message>
+    <message>
+        <source>engine (or --engine)</source>
+        <translation>engine（或 --engine）</translation>
+    </message>
+    <message>
+        <source>t (or --t)</source>
+        <translation>t（或 --t）</translation>
+    </message>
+    <message>
+        <source>P (or --P)</source>
+        <translation>P（或 --P）</translation>
+    </message>
+    <message>
+        <source>Pw (or --Pw, or td, tw and phi)</source>
+        <translation>Pw（或 --Pw，或 td、tw 和 phi）</translation>
+    </message>
+    <message>
+        <source>r (or --r)</source>
+        <translation>r（或 --r）</translation>
+    </message>
+    <message>
+        <source>Vh (or --Vh)</source>
+        <translation>Vh（或 --Vh）</translation>
+    </message>
+    <message>
+        <source>cannot read the input</source>
+        <translation>无法读取输入</translation>
+    </message>
+    <message>
+        <source>line %1: a record longer than 1 MiB (is a quote left open?)</source>
+        <translation>第 %1 行：一条记录超过 1 MiB（是否有引号未闭合？）</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>带引号的字段没有闭合</translation>
+    </message>
+    <message>
+        <source>a quote inside an unquoted field</source>
+        <translation>未加引号的字段中有引号</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>闭合引号之后还有文字</translation>
+    </message>
+    <message>
+        <source>cannot write the output</source>
+        <translation>无法写入输出</translation>
+    </message>
+    <message>
+        <source>cannot read the input again from where it was</source>
+        <translation>无法从原来的位置重新读取输入</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2 as --encoding asks; another --encoding may read it</source>
+        <translation>第 %1 行：不是 --encoding 所指定的有效 %2；换一个 --encoding 也许能读取</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2, though the text before it is: --encoding GB18030 reads it as GB18030, --encoding UTF-8 stops there</source>
+        <translation>第 %1 行：不是有效的 %2，而此前的文本是：--encoding GB18030 按 GB18030 读取，--encoding UTF-8 在此停止</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2 (--encoding chooses another)</source>
+        <translation>第 %1 行：不是有效的 %2（可用 --encoding 另选编码）</translation>
+    </message>
+    <message>
+        <source>the input ends inside a character (%1)</source>
+        <translation>输入在一个字符的中间结束（%1）</translation>
+    </message>
+    <message>
+        <source>the output cannot be written in %1: a text that is not valid UTF-8</source>
+        <translation>输出无法以 %1 写出：有一段文本不是有效的 UTF-8</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it is a folder</source>
+        <translation>无法写入 %1：它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it is the input itself; write to another file</source>
+        <translation>无法写入 %1：它就是输入文件本身；请写到另一个文件</translation>
+    </message>
+    <message>
+        <source>cannot write both %1 and %2: they are the same file; name another</source>
+        <translation>无法同时写入 %1 和 %2：它们是同一个文件；请另起一个名字</translation>
+    </message>
+    <message>
+        <source>cannot write the report %1: its pages would replace the input %2</source>
+        <translation>无法写入报告 %1：它的某一页会替换输入文件 %2</translation>
+    </message>
+    <message>
+        <source>cannot write the report %1: one of its pages would be %2; name another</source>
+        <translation>无法写入报告 %1：它的某一页会是 %2；请另起一个名字</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>没有那个文件或目录</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限不够</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>不允许的操作</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>设备上没有空间</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>只读文件系统</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>是一个目录</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>不是目录</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>文件已存在</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>输入/输出错误</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>设备或资源忙</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>打开的文件过多</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>文件过大</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>超出磁盘配额</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>符号链接的层数过多</translation>
+    </message>
+    <message>
+        <source>a line longer than 1 MiB before the header</source>
+        <translation>表头之前有一行超过 1 MiB</translation>
+    </message>
+    <message>
+        <source>out of memory for the workbook's XML</source>
+        <translation>内存不足，无法读取工作簿的 XML</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: %2</source>
+        <translation>不是可读取的工作簿：%1：%2</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>缺失</translation>
+    </message>
+    <message>
+        <source>cannot inflate it</source>
+        <translation>无法解压</translation>
+    </message>
+    <message>
+        <source>a zip archive that cannot be opened: %1</source>
+        <translation>无法打开的 zip 压缩文件：%1</translation>
+    </message>
+    <message>
+        <source>a zip archive, but not an .xlsx workbook (it has no xl/workbook.xml)</source>
+        <translation>是 zip 压缩文件，但不是 .xlsx 工作簿（其中没有 xl/workbook.xml）</translation>
+    </message>
+    <message>
+        <source>no sheet</source>
+        <translation>没有工作表</translation>
+    </message>
+    <message>
+        <source>--sheet: the workbook has no sheet %1; it has %2</source>
+        <translation>--sheet：工作簿中没有工作表 %1；它有 %2</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: no part for the sheet %2</source>
+        <translation>不是可读取的工作簿：%1：工作表 %2 没有对应的部件</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: %2 on its line %3</source>
+        <translation>不是可读取的工作簿：%1：第 %3 行：%2</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: a cell reference that is not one: %2</source>
+        <translation>不是可读取的工作簿：%1：单元格引用无效：%2</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook (%1): %2</source>
+        <translation>无法写出工作簿（%1）：%2</translation>
+    </message>
+    <message>
+        <source>the workbook cannot hold more than 1048576 rows and 16384 columns</source>
+        <translation>工作簿最多只能容纳 1048576 行、16384 列</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary file for the workbook: %1</source>
+        <translation>无法为工作簿创建临时文件：%1</translation>
+    </message>
+    <message>
+        <source>cannot start the workbook</source>
+        <translation>无法创建工作簿</translation>
+    </message>
+    <message>
+        <source>cannot add a sheet to the workbook</source>
+        <translation>无法向工作簿添加工作表</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>写入数字</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>写入文本</translation>
+    </message>
+    <message>
+        <source>closing it</source>
+        <translation>关闭工作簿</translation>
+    </message>
+    <message>
+        <source>cannot read the workbook back from its temporary</source>
+        <translation>无法从临时文件读回工作簿</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1；%2</translation>
     </message>
 </context>
 <context>

@@ -337,6 +337,31 @@ std::optional<std::size_t> Chart::rowAt(const QRectF& box, QPointF position) con
     return found;
 }
 
+std::vector<QPointF> Chart::pointsOf(const QRectF& box, std::size_t row) const {
+    std::vector<QPointF> at;
+    if (empty())
+        return at;
+    const auto p = std::find_if(d_->points.begin(), d_->points.end(),
+                                [row](const Point& point) { return point.row == row; });
+    if (p == d_->points.end() || std::isnan(p->n))
+        return at;
+    const Data::Layout l = d_->layoutIn(box);
+    const auto add = [&](const Mapping& map, double value) {
+        if (!std::isnan(value))
+            at.push_back(map(p->n, value));
+    };
+    add(Mapping{l.xPlot, l.nAxis, l.xAxis}, p->X);
+    if (d_->hasPe) {
+        add(Mapping{l.mainPlot, l.nAxis, l.powerAxis}, p->Pe);
+        add(Mapping{l.mainPlot, l.nAxis, l.powerAxis}, p->Peo);
+    }
+    if (d_->hasMe) {
+        add(Mapping{l.mainPlot, l.nAxis, l.torqueAxis}, p->Me);
+        add(Mapping{l.mainPlot, l.nAxis, l.torqueAxis}, p->Meo);
+    }
+    return at;
+}
+
 std::vector<std::size_t> Chart::markedRows(const QRectF& box) const {
     std::vector<std::size_t> rows;
     if (empty())

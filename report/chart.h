@@ -66,6 +66,11 @@ public:
     // drawn into `box`; none when no point is that close.
     std::optional<std::size_t> rowAt(const QRectF& box, QPointF position) const;
 
+    // Where the row's points (index as above) lie on a chart drawn into `box`:
+    // on X, and on Pe, Peo, Me and Meo where the chart draws them; only those
+    // the row has a figure for.
+    std::vector<QPointF> pointsOf(const QRectF& box, std::size_t row) const;
+
     // The rows (indices as above) whose X marker is drawn in `box`, and those
     // with a ring for their advice.
     std::vector<std::size_t> markedRows(const QRectF& box) const;

@@ -1,22 +1,26 @@
 #include "report.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "output.h"
 #if FENQUAR_REPORT_SVG
 #include <QSvgGenerator>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
-#include <future>
 #include <memory>
 
 #include "page.h"
@@ -62,8 +66,7 @@ void commit(QFileDevice& file, const QString& path) {
         written = written && file.error() == QFileDevice::NoError;
     }
     if (!written)
-        throw Error("cannot write '" + path.toStdString() +
-                    "': " + file.errorString().toStdString());
+        throw Error(Error::Kind::CannotWrite, path.toStdString(), file.errorString().toStdString());
 }
 
 QFileDevice* openFile(std::vector<std::unique_ptr<QFileDevice>>& files, const QString& path,
@@ -74,12 +77,49 @@ QFileDevice* openFile(std::vector<std::unique_ptr<QFileDevice>>& files, const QS
         files.push_back(std::make_unique<QSaveFile>(path));
     QFileDevice* file = files.back().get();
     if (!file->open(QIODevice::WriteOnly))
-        throw Error("cannot write '" + path.toStdString() +
-                    "': " + file->errorString().toStdString());
+        throw Error(Error::Kind::CannotWrite, path.toStdString(),
+                    file->errorString().toStdString());
     return file;
 }
 
+// Draws the pages onto a device with pages, `scale` device units to a point, `left` in from
+// its left edge; false when the device fails.
+bool drawOnto(QPagedPaintDevice& device, const Model& model, int pageCount, qreal scale,
+              qreal left) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(left, 0);
+    painter.scale(scale, scale);
+    Canvas canvas(&painter);
+    Pages pages(model, canvas, pageCount);
+    pages.onNewPage = [&device] { device.newPage(); };
+    pages.run();
+    return painter.end();
+}
+
 } // namespace
+
+namespace {
+
+std::string englishOf(Error::Kind kind, const std::string& path, const std::string& reason) {
+    switch (kind) {
+    case Error::Kind::NotAReportFile:
+        return "the report must be a .pdf, .svg or .png file: '" + path + "'";
+    case Error::Kind::NoSvg:
+        return "this build writes the report as .pdf or .png, not .svg: '" + path + "'";
+    case Error::Kind::CannotWrite:
+        break;
+    }
+    return "cannot write '" + path + "'" + (reason.empty() ? "" : ": " + reason);
+}
+
+} // namespace
+
+Error::Error(Kind kind, std::string path, std::string reason)
+    : std::runtime_error(englishOf(kind, path, reason)), kind_(kind), path_(std::move(path)),
+      reason_(std::move(reason)) {}
 
 std::optional<Format> formatOf(const std::string& path) {
     const QString suffix = QFileInfo(qs(path)).suffix().toLower();
@@ -101,15 +141,40 @@ std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
     return std::move(measure.boxes());
 }
 
+int drawPages(const Run& run, QPagedPaintDevice& device) {
+    const PageLanguage language(run.language);
+    const Model model(run);
+    const int pageCount = layOut(model);
+    const qreal perPoint = qreal(device.logicalDpiX()) / 72;
+    const qreal scale =
+        std::min({perPoint, device.width() / kPageWidth, device.height() / kPageHeight});
+    // centred across where the paper is wider than the page
+    const qreal left = std::max<qreal>(0, (device.width() - kPageWidth * scale) / 2);
+    return drawOnto(device, model, pageCount, scale, left) ? pageCount : 0;
+}
+
+void registerShippedFonts() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    const QStringList files =
+        fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
+                        QDir::Files);
+    for (const QString& file : files)
+        QFontDatabase::addApplicationFont(fonts.filePath(file));
+}
+
 void checkWritable(Format format, const std::string& path) {
     if (format == Format::Svg && !FENQUAR_REPORT_SVG)
-        throw Error("this build writes the report as .pdf or .png, not .svg: '" + path + "'");
+        throw Error(Error::Kind::NoSvg, path);
 }
 
 int write(const Run& run, const std::string& path, const Placement& place) {
     const auto format = formatOf(path);
     if (!format)
-        throw Error("the report must be a .pdf, .svg or .png file: '" + path + "'");
+        throw Error(Error::Kind::NotAReportFile, path);
     checkWritable(*format, path);
     const PageLanguage language(run.language);
     const Model model(run);
@@ -130,16 +195,8 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             pdf.setTitle(title);
             pdf.setCreator(QStringLiteral("fenquar-batch ") + qs(run.version));
-            QPainter painter(&pdf);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const qreal scale = qreal(kPdfDotsPerInch) / 72;
-            painter.scale(scale, scale);
-            Canvas canvas(&painter);
-            Pages pages(model, canvas, pageCount);
-            pages.onNewPage = [&pdf] { pdf.newPage(); };
-            pages.run();
-            if (!painter.end())
-                throw Error("cannot write '" + path + "'");
+            if (!drawOnto(pdf, model, pageCount, qreal(kPdfDotsPerInch) / 72, 0))
+                throw Error(Error::Kind::CannotWrite, path);
         }
         commit(*file, target);
         return pageCount;
@@ -187,9 +244,14 @@ int write(const Run& run, const std::string& path, const Placement& place) {
         painter.setRenderHint(QPainter::Antialiasing);
     };
     // The PNG encoder is most of a page's time, so each page is encoded on a
-    // thread of its own while the next one is drawn; two at most are in hand.
+    // thread of the report's own pool while the next one is drawn; two at most
+    // are in hand. Qt's own threads, not std::async: a thread Qt only adopts
+    // keeps Qt's per-thread data past its end, and on Windows that crashed
+    // when the thread ended. The pool's threads end before this returns.
+    QThreadPool encoders;
+    encoders.setMaxThreadCount(2);
     struct Encoding {
-        std::future<bool> saved;
+        QFuture<bool> saved;
         QFileDevice* file;
         QString path;
     };
@@ -197,8 +259,8 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     const auto finishOldest = [&] {
         Encoding oldest = std::move(encodings.front());
         encodings.pop_front();
-        if (!oldest.saved.get())
-            throw Error("cannot write '" + oldest.path.toStdString() + "'");
+        if (!oldest.saved.result())
+            throw Error(Error::Kind::CannotWrite, oldest.path.toStdString());
         commit(*oldest.file, oldest.path);
     };
     const auto end = [&] {
@@ -212,15 +274,15 @@ int write(const Run& run, const std::string& path, const Placement& place) {
 #endif
         const bool grey = page > 1; // only the first page has colour (the chart)
         QFileDevice* file = files.back().get();
-        encodings.push_back({std::async(std::launch::async,
-                                        [drawn = std::move(image), grey, file] {
-                                            // grey pages make a third of the data
-                                            const QImage written =
-                                                grey ? drawn.convertToFormat(
-                                                           QImage::Format_Grayscale8)
-                                                     : drawn;
-                                            return written.save(file, "PNG", kPngQuality);
-                                        }),
+        encodings.push_back({QtConcurrent::run(&encoders,
+                                               [drawn = std::move(image), grey, file] {
+                                                   // grey pages make a third of the data
+                                                   const QImage written =
+                                                       grey ? drawn.convertToFormat(
+                                                                  QImage::Format_Grayscale8)
+                                                            : drawn;
+                                                   return written.save(file, "PNG", kPngQuality);
+                                               }),
                              file, pagePath});
         image = QImage();
         while (encodings.size() > 2)
@@ -240,8 +302,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             finishOldest();
     } catch (...) {
         // no thread may still write into a file that is going away
-        for (Encoding& e : encodings)
-            e.saved.wait();
+        encoders.waitForDone();
         throw;
     }
     return pageCount;

@@ -21,12 +21,28 @@
 #include "report_settings.h"
 #include "words.h"
 
+class QPagedPaintDevice;
+
 namespace report {
 
 // The report cannot be made: an unknown file type, a file that cannot be written.
+// what() says it in English; a program says it in its own words from the kind,
+// the file and the system's reason.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        NotAReportFile, // not .pdf, .svg or .png
+        NoSvg,          // .svg, in a build without Qt SVG
+        CannotWrite     // `reason` says why, when the system said
+    };
+    Error(Kind kind, std::string path, std::string reason = {});
+    Kind kind() const { return kind_; }
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    Kind kind_;
+    std::string path_, reason_;
 };
 
 using Language = words::Language;
@@ -114,9 +130,24 @@ using Placement = std::function<std::string(const std::string& path)>;
 // says and left for its caller to name; without, it takes its name at once.
 int write(const Run& run, const std::string& path, const Placement& place = {});
 
+// Draws the pages onto a paged device (a printer, its preview), text as text:
+// from the device's top left corner (a printer set to its full page has the
+// page's own margins), at the device's resolution, scaled down only where its
+// paper is smaller than A4; a new page of the device for each. Returns the
+// number of pages, 0 when the device would not take them (the caller knows
+// what the device is, and says so). Needs a QGuiApplication.
+int drawPages(const Run& run, QPagedPaintDevice& device);
+
 // The pages as laid out: for each page, the box of every text drawn on it, in
 // points from the page's top left corner. For checking that nothing overlaps.
 std::vector<std::vector<QRectF>> textBoxes(const Run& run);
+
+// Makes the fonts shipped in a `fonts` folder beside the program (the Windows
+// package's CJK face) known to Qt, so that the report and the chart draw with
+// the face they ask for where the system has none: Windows has no WenQuanYi,
+// and its offscreen platform no system fonts at all, which would draw boxes.
+// Needs a QGuiApplication; a second call does nothing.
+void registerShippedFonts();
 
 // The page size in points.
 inline constexpr double kPageWidth = 595.276;

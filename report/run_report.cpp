@@ -1,7 +1,6 @@
 #include "run_report.h"
 
 #include <QDir>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -19,17 +18,6 @@ void chooseOffscreenPlatform() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// The fonts shipped beside the program (the Windows package's CJK font): the
-// offscreen platform finds no system fonts on Windows, and would draw boxes.
-void registerShippedFonts() {
-    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    const QStringList files =
-        fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
-                        QDir::Files);
-    for (const QString& file : files)
-        QFontDatabase::addApplicationFont(fonts.filePath(file));
-}
-
 // Qt remarks on a missing XDG_RUNTIME_DIR, which is usual for batch jobs and
 // services and does not touch the report; the rest of its messages pass.
 QtMessageHandler qtMessages = nullptr;
@@ -45,12 +33,12 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
                      std::string version, Identification id, Layout layout)
     : path_(std::move(path)) {
     if (!formatOf(path_))
-        throw Error("the report must be a .pdf, .svg or .png file: '" + path_ + "'");
+        throw Error(Error::Kind::NotAReportFile, path_);
     checkWritable(*formatOf(path_), path_);
     // a report that cannot be written is known before the run writes its CSV
     QSaveFile probe(QString::fromStdString(path_));
     if (!probe.open(QIODevice::WriteOnly))
-        throw Error("cannot write '" + path_ + "': " + probe.errorString().toStdString());
+        throw Error(Error::Kind::CannotWrite, path_, probe.errorString().toStdString());
     probe.cancelWriting();
     run_.inputName = std::move(inputName);
     run_.version = std::move(version);

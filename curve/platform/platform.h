@@ -21,6 +21,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The reason for the C library's error number `error` (errno): in English, as
+// a text of the catalogue for the ones a file commonly meets, else as the
+// system says it.
+std::string reasonOf(int error);
+
 // A UTF-8 name as a path of this system (UTF-16 on Windows), and back.
 inline std::filesystem::path pathOf(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-Failure failure(int error) { return Failure(std::strerror(error)); }
+Failure failure(int error) { return Failure(reasonOf(error)); }
 
 FileStatus statusFrom(const struct stat& s) {
     FileStatus f;

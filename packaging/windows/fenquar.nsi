@@ -1,7 +1,11 @@
 ; The Windows installer: the programs, the Qt and MinGW DLLs and plugins beside
 ; them, the CJK font the report draws with, Start-menu entries, "Open with" for
 ; .csv and .xlsx, and an uninstaller. makensis -DSTAGE=<folder> -DOUT=<setup.exe>
-; -DVERSION=<x.y.z>; the folder holds what is installed, as the portable zip does.
+; -DVERSION=<x.y.z> -DFILES=<list.nsh>; the folder holds what is installed, as
+; the portable zip does, and FILES removes exactly that (its Delete and RMDir
+; lines, made from the folder): the uninstaller never empties a folder wholesale,
+; which would take the user's own files with it had Fenquar been installed into
+; a folder that held them.
 ; 64-bit, like the programs (and Wine without its 32-bit half can run it)
 Target amd64-unicode
 !include "MUI2.nsh"
@@ -62,5 +66,7 @@ Section "Uninstall"
     DeleteRegKey HKLM "Software\Classes\.xlsx\OpenWithList\fenquar-curve.exe"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     DeleteRegKey HKLM "Software\Fenquar"
-    RMDir /r "$INSTDIR"
+    !include "${FILES}"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
 SectionEnd

@@ -164,8 +164,8 @@ TEST_F(Program, RunsThatCannotStartLeaveNoFile) {
         std::string input;
         std::string err; // the start of the message
     } cases[] = {
-        {{"--bogus"}, good, "The following argument was not expected: --bogus"},
-        {{"--engine", "petrol"}, good, "--engine: 'petrol' is not gasoline or diesel"},
+        {{"--bogus"}, good, "fenquar-batch: The following argument was not expected: --bogus"},
+        {{"--engine", "petrol"}, good, "fenquar-batch: --engine: 'petrol' is not gasoline or diesel"},
         {{"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--P", "abc"},
          good,
          "fenquar-batch: --P: 'abc' is not a valid floating point value."},
@@ -188,7 +188,9 @@ TEST_F(Program, RunsThatCannotStartLeaveNoFile) {
          "",
          "fenquar-batch: cannot read 'missing.csv': No such file or directory\n"},
         {{"folder"}, "", "fenquar-batch: cannot read 'folder': it is a folder\n"},
-        {{"good.csv", "more.csv"}, "", "The following argument was not expected: more.csv"},
+        {{"good.csv", "more.csv"},
+         "",
+         "fenquar-batch: The following argument was not expected: more.csv"},
     };
     for (const auto& c : cases) {
         writeFile(dir_ / "out.csv", "kept\n");
@@ -297,6 +299,145 @@ TEST_F(Program, SpeaksTheLanguageOfTheLocaleOrOfTheOption) {
     EXPECT_EQ(run({"--language", "de"}).status, 2);
 }
 
+// Two English words in a row, outside quotes and option names: an English
+// sentence left in a Chinese message.
+bool hasEnglishSentence(const std::string& text) {
+    std::istringstream words;
+    std::string unquoted;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '\'')
+            quoted = !quoted;
+        else if (!quoted)
+            unquoted += c;
+    }
+    words.str(unquoted);
+    bool previous = false;
+    for (std::string word; words >> word;) {
+        while (!word.empty() && std::string(",.;:()").find(word.back()) != std::string::npos)
+            word.pop_back();
+        const bool english = word.size() >= 2 && std::all_of(word.begin(), word.end(), [](char c) {
+                                 return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                             });
+        if (english && previous)
+            return true;
+        previous = english;
+    }
+    return false;
+}
+
+// Every message on standard error comes from the catalogue: in Chinese with
+// --language zh, the English source text with --language en.
+TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
+    writeFile(dir_ / "in.csv", kGoodInput);
+    ASSERT_EQ(run(withArgs(kGoodOptions, {"in.csv", "-o", "book.xlsx"})).status, 0);
+    std::string late = kGoodInput;
+    for (int i = 0; i < 5000; ++i)
+        late += "2200,25,35,97,2.5\n";
+    late += "2200,25,35,97,2.\xff\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string english; // the whole of standard error, after the program's name
+    } cases[] = {
+        {{"--bogus"}, "", "The following argument was not expected: --bogus\n"
+                          "Run with --help for more information."},
+        {{"in.csv", "more.csv"}, "", "The following argument was not expected: more.csv\n"
+                                     "Run with --help for more information."},
+        {{"--engine"}, "", "--engine needs a value\nRun with --help for more information."},
+        {{"--report-dpi", "abc"}, "", "--report-dpi: 'abc' is not a whole number from 72 to 600\n"
+                                      "Run with --help for more information."},
+        {{"--report-max-rows", "0"}, "", "--report-max-rows: '0' is not a whole number of 1 or "
+                                         "more\nRun with --help for more information."},
+        {{"--report-sort", "x"}, "", "--report-sort: 'x' is not file or n\n"
+                                     "Run with --help for more information."},
+        {{"--report-detail=abc"}, "", "--report-detail does not take this value\n"
+                                      "Run with --help for more information."},
+        {{"--engine", "diesel", "in.csv"}, "", "missing columns: r (or --r), Vh (or --Vh)"},
+        {withArgs(kGoodOptions, {"in.csv", "-o", "in.csv"}), "",
+         "cannot write 'in.csv': it is the input itself; write to another file"},
+        {withArgs(kGoodOptions, {"in.csv", "-o", "nowhere/out.csv"}), "",
+         "cannot write 'nowhere/out.csv': No such file or directory"},
+        {withArgs(kGoodOptions, {"missing.csv"}), "",
+         "cannot read 'missing.csv': No such file or directory"},
+        {withArgs(kGoodOptions, {"in.csv", "-o", "r-2.svg", "--report", "r.svg"}), "",
+         "cannot write the report 'r.svg': one of its pages would be 'r-2.svg'; name another"},
+        {withArgs(kGoodOptions, {"in.csv", "-o", "out.csv", "--report", "out.csv"}), "",
+         "cannot write both 'out.csv' and 'out.csv': they are the same file; name another"},
+        {withArgs(kGoodOptions, {"in.csv", "--report", "r.doc"}), "",
+         "the report must be a .pdf, .svg or .png file: 'r.doc'"},
+        {withArgs(kGoodOptions, {"book.xlsx", "--sheet", "nope"}), "",
+         "--sheet: the workbook has no sheet 'nope'; it has 'Sheet1'"},
+        {withArgs(kGoodOptions, {"--encoding", "UTF-8"}), late,
+         "standard input: line 5003: not valid UTF-8 as --encoding asks; another --encoding may "
+         "read it"},
+        {kGoodOptions, "n,Gf,t,P,Pw\n", "no data rows below the header on line 1"},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"en", "zh"}) {
+            std::vector<std::string> args = {"--language", language};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const Result r = run(args, c.input);
+            EXPECT_EQ(r.status, 2) << r.err;
+            EXPECT_EQ(r.out, "") << r.err;
+            ASSERT_TRUE(r.err.starts_with("fenquar-batch: ")) << r.err;
+            // the line that says what was found comes first when the header was
+            std::string message = r.err.substr(r.err.rfind("fenquar-batch: ") + 15);
+            message.pop_back();
+            if (language == std::string("en")) {
+                EXPECT_EQ(message, c.english);
+            } else {
+                EXPECT_NE(message, c.english);
+                EXPECT_TRUE(std::any_of(message.begin(), message.end(), [](char byte) {
+                    return static_cast<unsigned char>(byte) >= 0xE4 &&
+                           static_cast<unsigned char>(byte) <= 0xE9; // a CJK ideograph starts so
+                })) << message;
+                EXPECT_FALSE(hasEnglishSentence(message)) << message;
+            }
+        }
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{"book.xlsx", "in.csv"}));
+
+    // a row that is not CSV, and a row's advice, in the run's words; English as it always was
+    const std::string rows = "n,Gf,t,P,Pw\n2200,25,45,130,2.5\n2200,\"2\"5,35,97,2.5\n";
+    const Result english = run(withArgs(kGoodOptions, {"--language", "en"}), rows);
+    EXPECT_EQ(english.status, 1);
+    EXPECT_NE(english.out.find(",t outside 10 to 40 °C; ps outside 80 to 110 kPa; X outside 0.9 "
+                               "to 1.1; P outside 50 to 120 kPa: is it in kPa?,\n"),
+              std::string::npos)
+        << english.out;
+    EXPECT_NE(english.out.find(",not valid CSV: text after a closing quote\n"), std::string::npos)
+        << english.out;
+    const Result chinese = run(withArgs(kGoodOptions, {"--language", "zh"}), rows);
+    EXPECT_EQ(chinese.status, 1);
+    EXPECT_NE(chinese.out.find(",t 不在 10 至 40 °C 之间；ps 不在 80 至 110 kPa 之间；"),
+              std::string::npos)
+        << chinese.out;
+    EXPECT_NE(chinese.out.find(",不是有效的 CSV：闭合引号之后还有文字\n"), std::string::npos)
+        << chinese.out;
+}
+
+// A pipe is judged to its end before anything is written, as a file is.
+TEST_F(Program, AnInvalidByteLateInAPipeStopsTheRunBeforeAnyOutput) {
+    std::string late = kGoodInput;
+    for (int i = 0; i < 5000; ++i)
+        late += "2200,25,35,97,2.5\n";
+    writeFile(dir_ / "late.csv", late + "2200,25,35,97,2.\xff\n");
+    writeFile(dir_ / "fine.csv", late);
+    const std::vector<std::string> piped = {"sh", "-c", "cat \"$1\" | \"$0\" --engine diesel "
+                                                        "--Vh 6.5 --r 1"};
+    const Result r = run({"late.csv"}, {}, piped);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.ends_with("standard input: line 5003: not valid GB18030 (--encoding "
+                                "chooses another)\n"))
+        << r.err;
+    const Result fine = run({"fine.csv"}, {}, piped);
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_TRUE(fine.out.starts_with(kGoodOutput));
+    EXPECT_EQ(files(), (std::vector<std::string>{"fine.csv", "late.csv"}));
+}
+
 TEST_F(Program, ASymbolicLinkIsFollowedAndTheFilesModeKept) {
     writeFile(dir_ / "real.csv", "an older result\n");
     fs::permissions(dir_ / "real.csv", fs::perms(0640));
@@ -373,6 +514,7 @@ TEST_F(Program, ASignalLeavesTheEarlierOutputAsItWas) {
             close(feed[1]);
             if (chdir(dir_.c_str()) != 0)
                 _exit(126);
+            setenv("TMPDIR", dir_.c_str(), 1); // where the piped input is kept till its end
             std::vector<std::string> args = withArgs(kGoodOptions, {"-o", "out.csv"});
             std::vector<char*> argv = {const_cast<char*>(kProgram.c_str())};
             for (std::string& a : args)
@@ -402,6 +544,57 @@ TEST_F(Program, ASignalLeavesTheEarlierOutputAsItWas) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
         EXPECT_EQ(contents(dir_ / "out.csv"), "kept\n");
         EXPECT_EQ(files(), std::vector<std::string>{"out.csv"}) << signal;
+    }
+}
+
+// Interrupted while the report is written, or between the CSV and the report
+// taking their names: both stay as they were, or both are new, and no
+// temporary is left. The program stops itself at the point (a test hook), so
+// that the signal comes exactly there.
+TEST_F(Program, ASignalDuringTheReportLeavesBothOldOrBothNew) {
+    writeFile(dir_ / "in.csv", kGoodInput);
+    const struct {
+        const char* stage;
+        bool replaced;
+    } stages[] = {{"report", false}, {"renaming", true}};
+    for (const auto& stage : stages) {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            writeFile(dir_ / "out.csv", "old csv\n");
+            writeFile(dir_ / "r.pdf", "old report\n");
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const int null = open("/dev/null", O_RDWR);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                if (chdir(dir_.c_str()) != 0)
+                    _exit(126);
+                setenv("FENQUAR_BATCH_TEST_STOP", stage.stage, 1);
+                std::vector<std::string> args =
+                    withArgs(kGoodOptions, {"in.csv", "-o", "out.csv", "--report", "r.pdf"});
+                std::vector<char*> argv = {const_cast<char*>(kProgram.c_str())};
+                for (std::string& a : args)
+                    argv.push_back(a.data());
+                argv.push_back(nullptr);
+                execv(argv[0], argv.data());
+                _exit(127);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+            ASSERT_TRUE(WIFSTOPPED(status)) << stage.stage << " " << status;
+            kill(pid, signal);
+            kill(pid, SIGCONT);
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << stage.stage;
+            if (stage.replaced) {
+                EXPECT_EQ(contents(dir_ / "out.csv"), kGoodOutput) << stage.stage;
+                EXPECT_TRUE(contents(dir_ / "r.pdf").starts_with("%PDF")) << stage.stage;
+            } else {
+                EXPECT_EQ(contents(dir_ / "out.csv"), "old csv\n") << stage.stage;
+                EXPECT_EQ(contents(dir_ / "r.pdf"), "old report\n") << stage.stage;
+            }
+            EXPECT_EQ(files(), (std::vector<std::string>{"in.csv", "out.csv", "r.pdf"}))
+                << stage.stage << " " << signal;
+        }
     }
 }
 
@@ -520,6 +713,29 @@ TEST_F(Program, AShorterReportTakesAwayTheEarlierOnesLastPages) {
     EXPECT_FALSE(fs::exists(dir_ / "r-4.svg"));
     for (const std::string& name : names)
         EXPECT_FALSE(name.starts_with(".")) << name; // no temporary left
+}
+
+// Every shipped example (the UTF-8 curve, the GB18030 export with Chinese
+// headers and CR LF, the Excel workbook) gives its corrected file to the
+// byte: the Windows build is checked against these same files.
+TEST_F(Program, EveryShippedExampleGivesItsCorrectedFile) {
+    int examples = 0;
+    for (const auto& entry : fs::directory_iterator(kExamples)) {
+        const fs::path input = entry.path();
+        const std::string name = input.filename().string();
+        if (name.find(".corrected.") != std::string::npos ||
+            (input.extension() != ".csv" && input.extension() != ".xlsx"))
+            continue;
+        const fs::path expected = kExamples / (input.stem().string() + ".corrected.csv");
+        ASSERT_TRUE(fs::exists(expected)) << name;
+        std::vector<std::string> args = kExampleOptions;
+        args.insert(args.end(), {input.string(), "-o", "out.csv"});
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(contents(dir_ / "out.csv"), contents(expected)) << name;
+        ++examples;
+    }
+    EXPECT_GE(examples, 3); // the three encodings and kinds named above
 }
 
 // A workbook written, then read back under another name: the same corrected curve.

@@ -41,13 +41,14 @@ batch "${opts[@]}" self.csv -o self.csv 2>self.err
 [ $? -eq 2 ] && grep -q "it is the input itself" self.err && cmp -s self.csv in.csv
 check "a run on its own input is refused and leaves it as it was"
 
-for ex in "$examples"/*.csv; do
+# every shipped example: the GB18030 export and the Excel workbook too
+for ex in "$examples"/*.csv "$examples"/*.xlsx; do
     case "$ex" in *.corrected.csv) continue ;; esac
-    base="$(basename "$ex" .csv)"
+    name="$(basename "$ex")" base="${name%.*}"
     [ -f "$examples/$base.corrected.csv" ] || continue
     [ -f "$examples/$base.options" ] && read -ra exopts <"$examples/$base.options" || exopts=("${opts[@]}")
-    cp "$ex" "ex-$base.csv"
-    batch "${exopts[@]}" "ex-$base.csv" -o "ex-$base.out" 2>/dev/null
+    cp "$ex" "ex-$name"
+    batch "${exopts[@]}" "ex-$name" -o "ex-$base.out" 2>/dev/null
     cmp -s "ex-$base.out" "$examples/$base.corrected.csv"
     check "example $base"
 done

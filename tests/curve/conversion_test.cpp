@@ -10,6 +10,7 @@
 #include <string>
 
 #include "conversion.h"
+#include "encoding.h"
 
 namespace {
 
@@ -141,6 +142,52 @@ TEST(Conversion, Utf16PairsAndLoneSurrogatesAreReadAsIconvReadsThem) {
                 for (unsigned low : {0x0041u, 0xD800u, 0xDC00u, 0xDE01u, 0xDFFFu, 0xE000u})
                     check(unit(high) + unit(low));
         });
+}
+
+// The check that tells a UTF-8 file from a GB18030 one accepts exactly what
+// iconv reads as UTF-8 (overlong forms, surrogates and code points past
+// U+10FFFF refused), after a run of ASCII the check skips eight bytes at a
+// time; and every start of a valid sequence counts as cut when more follows.
+TEST(Conversion, TheUtf8CheckAcceptsWhatIconvReads) {
+    Iconv reference("UTF-32LE", "UTF-8");
+    const std::string ascii = "12345678";
+    int differences = 0;
+    std::string theirs;
+    const auto check = [&](const std::string& bytes) {
+        const std::string text = ascii + bytes;
+        const bool ours = text::validUtf8Prefix(text) == text.size();
+        const bool theirOk = reference(text, theirs);
+        if (ours != theirOk && ++differences <= 5)
+            ADD_FAILURE() << hex(bytes) << ": ours " << ours << ", iconv's " << theirOk;
+        if (theirOk)
+            for (std::size_t cut = ascii.size() + 1; cut < text.size(); ++cut) {
+                EXPECT_TRUE(text::validUtf8(text.substr(0, cut), true)) << hex(bytes) << cut;
+                EXPECT_FALSE(text::validUtf8(text.substr(0, cut), false)) << hex(bytes) << cut;
+            }
+    };
+    std::string s(1, '\0');
+    for (int a = 0; a < 256; ++a)
+        s[0] = static_cast<char>(a), check(s);
+    s.resize(2);
+    for (int a = 0x80; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            s[0] = static_cast<char>(a), s[1] = static_cast<char>(b), check(s);
+    s.resize(3);
+    for (int a = 0xE0; a < 0xF0; ++a)
+        for (int b = 0; b < 256; ++b)
+            for (int c = 0; c < 256; ++c) {
+                s[0] = static_cast<char>(a), s[1] = static_cast<char>(b);
+                s[2] = static_cast<char>(c), check(s);
+            }
+    s.resize(4);
+    for (int a = 0xF0; a < 0xF8; ++a)
+        for (int b = 0; b < 256; ++b)
+            for (int c : {0x41, 0x80, 0xBF, 0xC0})
+                for (int d : {0x41, 0x80, 0xBF, 0xC0}) {
+                    s[0] = static_cast<char>(a), s[1] = static_cast<char>(b);
+                    s[2] = static_cast<char>(c), s[3] = static_cast<char>(d);
+                    check(s);
+                }
 }
 
 // A block boundary may fall inside a character: the converter stops before it

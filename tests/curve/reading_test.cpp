@@ -301,6 +301,42 @@ TEST(Reading, AWorkbookGivesTheTwinsFigures) {
               "--sheet: the workbook has no sheet 'Sheet9'; it has '说明', 'curve'");
 }
 
+TEST(Reading, TheHeaderLineChosenIsTakenWhereverItIs) {
+    // conditions above the curve name two quantities: found, they would be the header
+    const std::string conditions = std::string("t,P\n26.8,99.62\n") + kTwin;
+    EXPECT_NE(run(conditions, dieselSite()).usageError, "");
+    std::string notes;
+    for (int i = 0; i < 60; ++i)
+        notes += "# note\n";
+    const struct {
+        std::string input;
+        std::size_t line;
+        std::size_t copied; // lines above the header
+    } cases[] = {{conditions, 3, 2}, {notes + kTwin, 61, 60}, {kTwin, 1, 0}};
+    for (const auto& c : cases) {
+        batch::FileOptions file;
+        file.headerLine = c.line;
+        const Outcome o = run(c.input, dieselSite(), file);
+        ASSERT_EQ(o.usageError, "") << c.line;
+        EXPECT_EQ(resultsOf(o.output, c.copied + 1, ','), resultsOf(twinOutput(), 1, ','));
+        EXPECT_EQ(o.output.substr(0, c.input.find("n,Gf")), c.input.substr(0, c.input.find("n,Gf")));
+    }
+    batch::FileOptions beyond;
+    beyond.headerLine = 9;
+    EXPECT_EQ(run(kTwin, dieselSite(), beyond).usageError,
+              "the header line 9 is not in the input, or empty");
+
+    batch::FileOptions sheet;
+    sheet.sheet = "curve";
+    sheet.headerLine = 2;
+    const Outcome book = run(workbookBytes(), dieselSite(), sheet);
+    ASSERT_EQ(book.usageError, "");
+    EXPECT_EQ(resultsOf(book.output, 2, ',', 9), resultsOf(twinOutput(), 1, ','));
+    sheet.headerLine = 7; // a row the sheet does not have
+    EXPECT_EQ(run(workbookBytes(), dieselSite(), sheet).usageError,
+              "the header line 7 is not in the input, or empty");
+}
+
 TEST(Reading, AWorkbookIsWrittenWithTheFiguresAsNumbers) {
     batch::FileOptions file;
     file.outputWorkbook = true;

@@ -3,27 +3,35 @@
 // rows' figures, a file it cannot read leaves it as it was, a long run stops
 // on request, and a file dropped on it opens.
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <iconv.h>
 
+#include <map>
+
 #include "chart_view.h"
 #include "curve_window.h"
+#include "identification_dialog.h"
 #include "prompts.h"
 #include "row_model.h"
 #include "run_rows.h"
@@ -42,6 +50,10 @@ public:
     QStringList questions;
     Unsaved answer = Unsaved::Cancel;
     QString saveName;
+    // the report's form: what it was prefilled with, and what is typed into its fields
+    std::vector<report::Identification> prefilled;
+    std::map<std::size_t, QString> typed;
+    QString printedTo; // a PDF file instead of a printer
 
     void showError(QWidget*, const QString& text) override { errors << text; }
     Unsaved askUnsaved(QWidget*, const QString& text) override {
@@ -52,7 +64,34 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return saveName;
     }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    bool askIdentification(QWidget* owner, report::Identification& id) override {
+        prefilled.push_back(id);
+        // the real form, filled in through its fields as a user does
+        IdentificationDialog dialog(owner);
+        dialog.setIdentification(id);
+        dialog.show();
+        for (const auto& [field, text] : typed) {
+            QLineEdit* edit = dialog.field(field);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            // Chinese comes as an input method commits it
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(edit, &commit);
+        }
+        QTest::mouseClick(dialog.buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (dialog.result() != QDialog::Accepted)
+            return false;
+        id = dialog.identification();
+        return true;
+    }
+    bool choosePrinter(QWidget*, QPrinter& printer) override {
+        if (printedTo.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printedTo);
+        return true;
+    }
     void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
 };
 
@@ -81,11 +120,12 @@ QByteArray toGb18030(const QByteArray& utf8) {
 }
 
 // fenquar-batch's output for the same settings as the window's.
-QByteArray batchOutput(const CurveSettings& settings, const QString& input, const QString& output) {
+QByteArray batchOutput(const CurveSettings& settings, const QString& input, const QString& output,
+                       const QStringList& more = {}) {
     QStringList arguments;
     for (const std::string& argument : settings.batchArguments())
         arguments << QString::fromStdString(argument);
-    arguments << input << QStringLiteral("-o") << output;
+    arguments << more << input << QStringLiteral("-o") << output;
     QProcess batch;
     batch.start(QStringLiteral(FENQUAR_BATCH), arguments);
     if (!batch.waitForFinished(60000) || batch.exitCode() > 1)
@@ -178,6 +218,11 @@ private slots:
                      "1000,13.6,75.40,720,1.04,26.8,99.62,1.62\r\n"
                      "1400,22.0,129.02,880,1.38,28.3,99.58,1.66\r\n");
         QTest::newRow("a units line below the header") << units << QString();
+        // the conditions above the curve name two quantities: taken for the header at first
+        const QString conditions = path(QStringLiteral("conditions-above.csv"));
+        write(conditions, "t,P\r\n26.8,99.62\r\nn,Gf,Pe,Me,r,Pw\r\n"
+                          "1000,13.6,75.40,720,1.04,1.62\r\n1400,22.0,129.02,880,1.38,1.66\r\n");
+        QTest::newRow("header line chosen") << conditions << "header line 3";
     }
     void savesWhatTheCommandLineWrites() {
         QFETCH(QString, input);
@@ -206,6 +251,14 @@ private slots:
             window->sortedRows()->sort(0, Qt::DescendingOrder);
         } else if (change == QLatin1String("Pw from 功率")) {
             choose(panel->columnBox(Quantity::Pw), QStringLiteral("功率"));
+        } else if (change == QLatin1String("header line 3")) {
+            QCOMPARE(window->shownState()->found->headerLine, std::size_t(1));
+            QCOMPARE(panel->headerLineBox()->text(), QStringLiteral("1") + SettingsPanel::tr(" (found)"));
+            panel->headerLineBox()->setFocus();
+            QTest::keyClick(panel->headerLineBox(), Qt::Key_Up);
+            QTest::keyClick(panel->headerLineBox(), Qt::Key_Up);
+            type(panel->valueBox(Quantity::t), QStringLiteral("26.8"));
+            type(panel->valueBox(Quantity::P), QStringLiteral("99.62"));
         }
         settle(*window);
         QVERIFY2(window->shownState() &&
@@ -213,6 +266,10 @@ private slots:
                  qPrintable(window->shownState() ? QString::fromStdString(window->shownState()->failure)
                                                  : QString()));
         QVERIFY(window->rowModel()->rowCount() > 0);
+        if (change == QLatin1String("header line 3")) {
+            QCOMPARE(window->shownState()->found->headerLine, std::size_t(3));
+            QCOMPARE(panel->headerLineBox()->text(), QStringLiteral("3"));
+        }
 
         const CurveSettings settings = panel->settings();
         const QString saved = path(QStringLiteral("window.csv"));
@@ -453,13 +510,139 @@ private slots:
                  batchOutput({}, input, path(QStringLiteral("on-close-batch.csv"))));
     }
 
+    void theReportIsTheCommandLinesWithTheFormsIdentification() {
+        const QString input = path(QStringLiteral("identified.csv"));
+        write(input, "发动机型号: YC6L-280\r\n试验员: 王工\r\n"
+                     "n,Gf,t,P,Pw,r,Vh,engine,Pe,Me\r\n"
+                     "1000,13.6,26.8,99.62,1.62,1.04,6.5,diesel,75.40,720\r\n"
+                     "1400,22.0,28.3,99.58,1.66,1.38,6.5,diesel,129.02,880\r\n"
+                     "2000,31.2,31.2,99.54,1.70,1.76,6.5,diesel,176.98,845\r\n");
+        auto window = makeWindow();
+        settings_->setValue(QStringLiteral("report/bench"), QStringLiteral("3号台"));
+        window->open(input);
+        settle(*window);
+        // the operator typed over the file's; the bench kept from the last report
+        prompts_.typed = {{7, QStringLiteral("李工")}, {1, QStringLiteral("YC6L-280")},
+                          {6, QStringLiteral("2024-05-06")}};
+        const auto identificationOptions = [] {
+            return QStringList{QStringLiteral("--engine-model"), QStringLiteral("YC6L-280"),
+                               QStringLiteral("--bench"), QStringLiteral("3号台"),
+                               QStringLiteral("--test-date"), QStringLiteral("2024-05-06"),
+                               QStringLiteral("--operator"), QStringLiteral("李工"),
+                               QStringLiteral("--report-language"), QStringLiteral("en")};
+        };
+        // the run's time is printed to the second: the same moment in both
+        const auto sameTime = [](QByteArray text) {
+            static const QRegularExpression time(
+                QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d UTC[+-]\\d\\d:\\d\\d"));
+            return QString::fromUtf8(text).replace(time, QStringLiteral("TIME"));
+        };
+        const auto pdfText = [](const QString& pdf) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            text.waitForFinished(60000);
+            return text.readAllStandardOutput();
+        };
+        QString pdfOfWindow;
+        for (const QString& suffix : {QStringLiteral("svg"), QStringLiteral("pdf")}) {
+            prompts_.saveName = path(QStringLiteral("window.") + suffix);
+            window->action(QStringLiteral("exportReport"))->trigger();
+            window->waitForRuns();
+            QVERIFY2(prompts_.errors.isEmpty(), qPrintable(prompts_.errors.join('\n')));
+            const QString batchReport = path(QStringLiteral("batch-report.") + suffix);
+            batchOutput(window->settingsPanel()->settings(), input, path(QStringLiteral("batch.csv")),
+                        QStringList{QStringLiteral("--report"), batchReport} + identificationOptions());
+            const QByteArray windows = suffix == QLatin1String("svg") ? readAll(prompts_.saveName)
+                                                                       : pdfText(prompts_.saveName);
+            QVERIFY(windows.contains("李工") && windows.contains("3号台") &&
+                    windows.contains("YC6L-280") && !windows.contains("王工"));
+            QCOMPARE(sameTime(windows), sameTime(suffix == QLatin1String("svg")
+                                                     ? readAll(batchReport)
+                                                     : pdfText(batchReport)));
+            if (suffix == QLatin1String("pdf"))
+                pdfOfWindow = sameTime(windows);
+        }
+        QCOMPARE(prompts_.prefilled.size(), std::size_t(2));
+        // first the file's lines and the kept bench; then what was typed, but the file's own
+        // operator again
+        QCOMPARE(prompts_.prefilled[0].engineModel, std::string("YC6L-280"));
+        QCOMPARE(prompts_.prefilled[0].operatorName, std::string("王工"));
+        QCOMPARE(prompts_.prefilled[0].bench, std::string("3号台"));
+        QCOMPARE(prompts_.prefilled[0].testDate, std::string());
+        QCOMPARE(prompts_.prefilled[1].testDate, std::string("2024-05-06"));
+        QCOMPARE(prompts_.prefilled[1].operatorName, std::string("王工"));
+
+        // printed: the same pages as vectors and text, through the printer
+        prompts_.typed.clear();
+        prompts_.typed = {{7, QStringLiteral("李工")}};
+        prompts_.printedTo = path(QStringLiteral("printed.pdf"));
+        window->action(QStringLiteral("print"))->trigger();
+        window->waitForRuns();
+        QVERIFY(prompts_.errors.isEmpty());
+        QCOMPARE(sameTime(pdfText(prompts_.printedTo)), pdfOfWindow);
+    }
+
+    void theTablesRowIsMarkedOnItsPointsAndAClickedPointSelectsItsRow() {
+        auto window = makeWindow();
+        window->open(QStringLiteral(FENQUAR_EXAMPLES "/full-load-curve.csv"));
+        settle(*window);
+        choose(window->settingsPanel()->engineBox(), SettingsPanel::tr("Diesel"));
+        type(window->settingsPanel()->valueBox(Quantity::Vh), QStringLiteral("6.5"));
+        settle(*window);
+        ChartView* chart = window->chart();
+        QTableView* table = window->table();
+        QVERIFY(chart->markedPoints().empty());
+        const auto markOf = [&](int row) {
+            const QModelIndex index = table->model()->index(row, 0);
+            table->scrollTo(index);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(index).center());
+            return chart->markedPoints();
+        };
+        const std::vector<QPointF> second = markOf(1);
+        QCOMPARE(chart->currentRecord(), std::optional<std::size_t>(1));
+        // a mark on X, Pe, Peo, Me and Meo, each on the row's own point
+        QCOMPARE(second.size(), std::size_t(5));
+        for (const QPointF& at : second)
+            QCOMPARE(chart->recordAt(at), std::optional<std::size_t>(1));
+        const std::vector<QPointF> fourth = markOf(3);
+        QVERIFY(fourth.front() != second.front());
+        // and back: a click on the second row's point selects it in the table
+        QTest::mouseClick(chart, Qt::LeftButton, {}, second.front().toPoint());
+        QCOMPARE(table->currentIndex().row(), 1);
+        QVERIFY(chart->markedPoints() == second);
+    }
+
+    void theReportsFormGoesByKeyboard() {
+        IdentificationDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (std::size_t i = 0; i < kIdentificationFields; ++i) {
+            QVERIFY(!dialog.field(i)->accessibleName().isEmpty());
+            // Tab goes down the form in order
+            QCOMPARE(QApplication::focusWidget(), dialog.field(i));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // each label's mnemonic reaches its field
+        QTest::keyClick(&dialog, Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), dialog.field(1));
+        QTest::keyClicks(dialog.field(1), QStringLiteral(" 6L "));
+        QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), dialog.field(7));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.identification().engineModel, std::string("6L"));
+    }
+
     void everyBoxHasAnAccessibleName() {
         auto window = makeWindow();
         for (QWidget* box : window->findChildren<QWidget*>()) {
             if (qobject_cast<QComboBox*>(box) || qobject_cast<QLineEdit*>(box) ||
-                qobject_cast<QPushButton*>(box) || qobject_cast<QTableView*>(box)) {
-                if (box->parent() && qobject_cast<QComboBox*>(box->parent()))
-                    continue; // a combo box's own line edit
+                qobject_cast<QPushButton*>(box) || qobject_cast<QTableView*>(box) ||
+                qobject_cast<QAbstractSpinBox*>(box)) {
+                if (box->parent() && (qobject_cast<QComboBox*>(box->parent()) ||
+                                      qobject_cast<QAbstractSpinBox*>(box->parent())))
+                    continue; // a combo box's or a spin box's own line edit
                 QVERIFY2(!box->accessibleName().isEmpty() ||
                              (qobject_cast<QPushButton*>(box) &&
                               !static_cast<QPushButton*>(box)->text().isEmpty()),
