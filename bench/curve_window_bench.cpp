@@ -4,6 +4,12 @@
 // same for a recalculation after a setting changes and for a sort by a
 // column's header; and the peak resident memory. Wall time, offscreen platform:
 //   curve_window_bench [ROWS]
+// On the shared 2-core machine, a million rows, before the chart was drawn and
+// the sort found off the window's thread and the rows kept in blocks (load
+// about 9): opening 73 ms to the first rows but the window still for 5.6 s,
+// recalculating still for 12 s, a sort 11 s on the window's thread, peak 498 MiB.
+// After (load about 5): opening 124 ms, still for 0.22 s at the most;
+// recalculating 107 ms, 0.10 s; sorting shown after 0.27 s, 0.05 s; peak 385 MiB.
 
 #include <QApplication>
 #include <QComboBox>
