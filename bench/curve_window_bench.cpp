@@ -1,21 +1,31 @@
-// The curve window on a file of a million rows: how long until the first rows
-// are in the table, until the whole run is through, and the same again for a
-// recalculation after a setting changes; and the peak resident memory. Wall
-// time, offscreen platform:
+// The curve window on a file of a million rows, as the user meets it: how long
+// until the table shows the first rows (painted by the event loop), until the
+// whole run is through, and the longest the window stood still meanwhile; the
+// same for a recalculation after a setting changes and for a sort by a
+// column's header; and the peak resident memory. Wall time, offscreen platform:
 //   curve_window_bench [ROWS]
+// On the shared 2-core machine, a million rows, before the chart was drawn and
+// the sort found off the window's thread and the rows kept in blocks (load
+// about 9): opening 73 ms to the first rows but the window still for 5.6 s,
+// recalculating still for 12 s, a sort 11 s on the window's thread, peak 498 MiB.
+// After (load about 5): opening 124 ms, still for 0.22 s at the most;
+// recalculating 107 ms, 0.10 s; sorting shown after 0.27 s, 0.05 s; peak 385 MiB.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -59,32 +69,86 @@ void writeCurve(const QString& path, long rows) {
     }
 }
 
-long peakKilobytes() {
+long peakMebibytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return usage.ru_maxrss / 1024;
 }
 
-// Milliseconds until the table has rows (painted), then until the run has ended.
-std::pair<double, double> timeRun(curveui::CurveWindow& window, const std::function<void()>& start) {
-    // the table starts again when the new run's rows come in
+double msSince(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The longest the event loop went without turning, from construction on: what
+// the user feels as the window freezing.
+class Stalls : public QObject {
+public:
+    Stalls() {
+        since_.start();
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            longest_ = std::max(longest_, msSince(since_));
+            since_.restart();
+        });
+        timer_.start();
+    }
+    double longest() const { return std::max(longest_, msSince(since_)); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    double longest_ = 0;
+};
+
+// Whether the table's viewport has been painted with rows since the last reset.
+class PaintedRows : public QObject {
+public:
+    explicit PaintedRows(curveui::CurveWindow& window) : window_(window) {
+        window.table()->viewport()->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && window_.table()->model()->rowCount() > 0)
+            painted = true;
+        return false;
+    }
+
+private:
+    curveui::CurveWindow& window_;
+};
+
+struct Timing {
+    double firstRows = 0, whole = 0, longestStall = 0;
+};
+
+// A run started by `start`: until the table has been painted with the new
+// run's rows (by the event loop, as the user sees them), until the run has
+// ended; and the longest stall of the event loop meanwhile.
+Timing timeRun(curveui::CurveWindow& window, const std::function<void()>& start) {
+    PaintedRows painted(window);
     bool reset = false;
     const QMetaObject::Connection connection = QObject::connect(
-        window.rowModel(), &QAbstractItemModel::modelReset, [&reset] { reset = true; });
+        window.rowModel(), &QAbstractItemModel::modelReset, [&] {
+            reset = true;
+            painted.painted = false;
+        });
+    Stalls stalls;
     QElapsedTimer timer;
     timer.start();
     start();
-    while (!reset)
+    Timing timing;
+    while (!reset || !painted.painted)
         QTest::qWait(1);
-    const double adopted = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    while (window.rowModel()->rowCount() == 0)
-        QTest::qWait(1);
-    std::printf("  the new run's table, still empty, after %.0f ms\n", adopted);
+    timing.firstRows = msSince(timer);
     QObject::disconnect(connection);
-    window.table()->viewport()->repaint();
-    const double first = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    window.waitForRuns();
-    return {first, static_cast<double>(timer.nsecsElapsed()) / 1e6};
+    while (window.running())
+        QTest::qWait(1);
+    timing.whole = msSince(timer);
+    QTest::qWait(20); // what the end of the run paints
+    timing.longestStall = stalls.longest();
+    return timing;
 }
 
 } // namespace
@@ -103,20 +167,42 @@ int main(int argc, char** argv) {
     window.show();
     QTest::qWait(50);
 
-    const auto [openFirst, openAll] = timeRun(window, [&] { window.open(input); });
-    std::printf("open %ld rows: first rows shown after %.0f ms, whole run %.0f ms, %d rows\n", rows,
-                openFirst, openAll, window.rowModel()->rowCount());
+    const Timing opened = timeRun(window, [&] { window.open(input); });
+    std::printf("open %ld rows: first rows shown after %.0f ms, whole run %.0f ms (%d rows); "
+                "longest stall of the window %.0f ms; peak memory so far %ld MiB\n",
+                rows, opened.firstRows, opened.whole, window.rowModel()->rowCount(),
+                opened.longestStall, peakMebibytes());
     QLineEdit* t = window.settingsPanel()->valueBox(batch::Quantity::u_t);
-    const auto [againFirst, againAll] = timeRun(window, [&] {
+    const Timing again = timeRun(window, [&] {
         t->setText(QStringLiteral("0.5"));
         emit window.settingsPanel()->changed();
     });
-    std::printf("recalculate (u(t) = 0.5): first rows shown after %.0f ms, whole run %.0f ms\n",
-                againFirst, againAll);
-    QElapsedTimer timer;
-    timer.start();
-    window.sortedRows()->sort(0, Qt::DescendingOrder);
-    std::printf("sort by n: %.0f ms\n", static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    std::printf("peak resident memory: %ld MiB\n", peakKilobytes() / 1024);
+    std::printf("recalculate (u(t) = 0.5): first rows shown after %.0f ms, whole run %.0f ms; "
+                "longest stall %.0f ms; peak memory so far %ld MiB\n",
+                again.firstRows, again.whole, again.longestStall, peakMebibytes());
+
+    // sorting by n, from the click on its header until the table shows the new order
+    {
+        Stalls stalls;
+        bool sorted = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(window.sortedRows(), &curveui::SortedRows::sorted,
+                             [&sorted] { sorted = true; });
+        QHeaderView* header = window.table()->horizontalHeader();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+        const double clicked = msSince(timer);
+        while (!sorted)
+            QTest::qWait(1);
+        const double shown = msSince(timer);
+        QObject::disconnect(connection);
+        QTest::qWait(20);
+        std::printf("sort by n: the click returns after %.0f ms, the order shown after %.0f ms; "
+                    "longest stall %.0f ms\n",
+                    clicked, shown, stalls.longest());
+    }
+    std::printf("peak resident memory: %ld MiB\n", peakMebibytes());
     return 0;
 }

@@ -12,6 +12,8 @@
 // stalls the x87.
 
 #include <cstdint>
+#include <thread>
+#include <utility>
 
 namespace calc {
 
@@ -45,6 +47,16 @@ private:
     bool changed_ = false;
 #endif
 };
+
+// A thread for anything that computes figures: the precision set before `work`
+// runs, whoever creates the thread. Every std::thread of the program starts
+// here, so that no thread can forget it.
+template <class Work> std::thread computingThread(Work work) {
+    return std::thread([work = std::move(work)]() mutable {
+        const ExtendedPrecision precision;
+        work();
+    });
+}
 
 // The precision bits of this thread's x87 control word (0x300 is 64-bit), for
 // tests and for a thread that wants to know what it was started with.

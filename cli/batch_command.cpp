@@ -30,6 +30,7 @@
 #include "output.h"
 #include "platform/platform.h"
 #include "run.h"
+#include "run_settings.h"
 
 namespace {
 
@@ -366,16 +367,18 @@ int cli::runBatch(int argc, char** argv) {
         app.add_option("--r", r, words::translate("batch", "boost ratio, 1 without charging"))->type_name("NUMBER"),
         app.add_option("--Vh", Vh, words::translate("batch", "total displacement, L"))->type_name("NUMBER"),
     };
-    batch::RunOptions options;
-    batch::RunOptions::Uncertainties& u = options.u;
+    // what the options ask, as the run's settings; they become the corrector's
+    // options by the rule the curve window follows too
+    batch::RunSettings settings;
+    // in Quantity's order, as the settings keep them
     const struct {
         const char* name;
         const char* unit;
-        std::optional<std::string>* target;
     } uncertaintyOptions[] = {
-        {"--u-t", ", °C", &u.t},     {"--u-P", ", kPa", &u.P},  {"--u-Pw", ", kPa", &u.Pw},
-        {"--u-r", "", &u.r},         {"--u-Vh", ", L", &u.Vh},  {"--u-n", ", r/min", &u.n},
-        {"--u-Gf", ", kg/h", &u.Gf}, {"--u-Pe", ", kW", &u.Pe}, {"--u-Me", ", N·m", &u.Me}};
+        {"--u-t", ", °C"},     {"--u-P", ", kPa"}, {"--u-Pw", ", kPa"},
+        {"--u-r", ""},         {"--u-Vh", ", L"},  {"--u-n", ", r/min"},
+        {"--u-Gf", ", kg/h"}, {"--u-Pe", ", kW"}, {"--u-Me", ", N·m"}};
+    static_assert(std::size(uncertaintyOptions) == batch::kUncertainties);
     std::string uncertaintyTexts[std::size(uncertaintyOptions)];
     CLI::Option* uncertaintyGiven[std::size(uncertaintyOptions)];
     for (std::size_t i = 0; i < std::size(uncertaintyOptions); ++i) {
@@ -556,16 +559,15 @@ int cli::runBatch(int argc, char** argv) {
 
     reportLayout.sortByN = reportSort == "n";
     if (!engine.empty())
-        options.engine = batch::engineNamed(engine);
+        settings.engine = batch::engineNamed(engine);
     std::string* siteValues[] = {&t, &P, &Pw, &r, &Vh};
-    std::optional<std::string>* siteTargets[] = {&options.t, &options.P, &options.Pw, &options.r,
-                                                 &options.Vh};
+    static_assert(std::size(siteOptions) == batch::kConditions);
     for (std::size_t i = 0; i < std::size(siteOptions); ++i)
         if (siteOptions[i]->count() > 0)
-            *siteTargets[i] = *siteValues[i];
+            settings.conditions[i] = *siteValues[i];
     for (std::size_t i = 0; i < std::size(uncertaintyOptions); ++i)
         if (uncertaintyGiven[i]->count() > 0)
-            *uncertaintyOptions[i].target = uncertaintyTexts[i];
+            settings.uncertainties[i] = uncertaintyTexts[i];
     for (const std::string& mapping : columns) {
         const std::size_t equals = mapping.find('=');
         if (equals == std::string::npos) {
@@ -573,33 +575,26 @@ int cli::runBatch(int argc, char** argv) {
                                      {mapping}));
             return kCannotRun;
         }
-        options.columns.emplace_back(mapping.substr(0, equals), mapping.substr(equals + 1));
+        settings.columns.emplace_back(mapping.substr(0, equals), mapping.substr(equals + 1));
     }
-    options.ignored = ignored;
-    options.words = &words::curveWords();
-
-    batch::FileOptions file;
+    settings.ignored = ignored;
     if (!encoding.empty())
-        file.encoding = text::encodingNamed(encoding);
+        settings.encoding = text::encodingNamed(encoding);
     if (markedUtf8(outputEncoding)) {
-        file.outputEncoding = text::Encoding::Utf8;
-        file.outputByteOrderMark = true;
+        settings.outputEncoding = text::Encoding::Utf8;
+        settings.outputByteOrderMark = true;
     } else if (!outputEncoding.empty()) {
-        file.outputEncoding = text::encodingNamed(outputEncoding);
+        settings.outputEncoding = text::encodingNamed(outputEncoding);
     }
-    file.sheet = sheet;
+    settings.sheet = sheet;
     if (headerLine > 0)
-        file.headerLine = headerLine;
-    {
-        std::string extension = std::filesystem::path(output).extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        file.outputWorkbook = output != "-" && extension == ".xlsx";
-    }
+        settings.headerLine = headerLine;
     if (!delimiter.empty())
-        file.separator = delimiter == "tab" ? '\t' : delimiter[0];
+        settings.separator = delimiter == "tab" ? '\t' : delimiter[0];
     if (!decimal.empty())
-        file.decimalMark = decimal[0];
+        settings.decimalMark = decimal[0];
+    const batch::RunOptions options = settings.runOptions(&words::curveWords());
+    batch::FileOptions file = settings.fileOptions(output);
 
     std::optional<SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream inputFile;

@@ -1,12 +1,12 @@
 #include "background_run.h"
 
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <streambuf>
 
+#include "calc/extended_precision.h"
 #include "csv.h"
 #include "curve_words.h"
 #include "output.h"
@@ -124,7 +124,7 @@ void BackgroundRun::checkCancelled() const {
 }
 
 void BackgroundRun::start(std::function<void()> work) {
-    thread_ = std::thread([this, work = std::move(work)] {
+    thread_ = calc::computingThread([this, work = std::move(work)] {
         Outcome outcome = Outcome::Finished;
         std::string failure;
         bool settingsProblem = false;
@@ -158,11 +158,12 @@ void BackgroundRun::start(std::function<void()> work) {
 namespace {
 
 // The settings' file options with the window's callbacks: what was found, how far it is.
-batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::ifstream& in,
+batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::string_view output,
+                                  std::ifstream& in,
                                   const std::optional<platform::FileStatus>& status,
                                   const std::function<void(const batch::RunDescription&)>& found,
                                   const std::function<bool(double)>& progress) {
-    batch::FileOptions file = settings.fileOptions();
+    batch::FileOptions file = settings.fileOptions(output);
     file.found = found;
     const double size = status && status->kind == platform::FileStatus::Kind::Regular &&
                                 status->size > 0
@@ -195,11 +196,10 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
             self->state_.fractionRead = fraction;
             return !self->cancelled_;
         };
-        batch::FileOptions file = fileOptionsFor(settings, in, status, found, progress);
+        batch::FileOptions file = fileOptionsFor(settings, {}, in, status, found, progress);
         // the table shows UTF-8; the file saved has the settings' encoding
         file.outputEncoding = text::Encoding::Utf8;
         file.outputByteOrderMark = false;
-        file.outputWorkbook = false;
         Sink sink(*self);
         std::ostream out(&sink);
         out.exceptions(std::ios::badbit);
@@ -225,11 +225,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSe
             self->state_.fractionRead = fraction;
             return !self->cancelled_;
         };
-        batch::FileOptions file = fileOptionsFor(settings, in, status, {}, progress);
-        std::string extension = output.size() >= 5 ? output.substr(output.size() - 5) : "";
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        file.outputWorkbook = extension == ".xlsx";
+        batch::FileOptions file = fileOptionsFor(settings, output, in, status, {}, progress);
         output::Target target(output, status);
         const batch::RunSummary summary =
             batch::correctCurve(in, target.stream(), settings.runOptions(), nullptr, file);
@@ -254,7 +250,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSe
             self->state_.fractionRead = fraction;
             return !self->cancelled_;
         };
-        batch::FileOptions file = fileOptionsFor(settings, in, status, {}, progress);
+        batch::FileOptions file = fileOptionsFor(settings, {}, in, status, {}, progress);
         Sink discarded(*self); // the report needs the rows, not the CSV
         std::ostream out(&discarded);
         Observer observer(*self);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "calc/extended_precision.h"
 #include "chart.h"
 
 namespace curveui {
@@ -37,12 +38,66 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     setPalette(palette);
 }
 
-ChartView::~ChartView() = default;
+ChartView::~ChartView() {
+    // what it posts after this is dropped with the widget
+    if (drawing_.joinable())
+        drawing_.join();
+}
 
 void ChartView::setRows(ChartRows rows) {
     rows_ = std::move(rows);
-    chart_ = std::make_unique<report::Chart>(rows_.rows, rows_.format);
+    chart_ = std::make_shared<const report::Chart>(rows_.rows, rows_.format);
+    ++generation_;
+    draw();
     update();
+}
+
+bool ChartView::drawn() const {
+    return !chart_ || chart_->empty() ||
+           (imageGeneration_ == generation_ && image_.deviceIndependentSize() == QSizeF(size()));
+}
+
+void ChartView::draw() {
+    if (drawingBusy_ || drawn() || !isVisible() || width() <= 0 || height() <= 0)
+        return; // one at a time; its end starts the next if the chart has changed since
+    if (drawing_.joinable())
+        drawing_.join();
+    drawingBusy_ = true;
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
+    drawing_ = calc::computingThread([this, chart = chart_, generation = generation_,
+                                      image = std::move(image), scale,
+                                      box = chartBox()]() mutable {
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            chart->draw(painter, box);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, image = std::move(image)]() mutable {
+                drawingDone(generation, std::move(image));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ChartView::drawingDone(std::uint64_t generation, QImage image) {
+    drawingBusy_ = false;
+    image_ = std::move(image);
+    imageGeneration_ = generation;
+    update();
+    emit chartDrawn();
+    draw(); // the rows or the size may have changed meanwhile
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    draw();
 }
 
 void ChartView::setCurrentRecord(std::optional<std::size_t> record) {
@@ -66,9 +121,13 @@ void ChartView::paintEvent(QPaintEvent*) {
                                             : tr("No row has a correction factor."));
         return;
     }
+    // the last image drawn, stretched while the one for this size is on its way
+    if (!image_.isNull())
+        painter.drawImage(QRectF(rect()), image_);
+    if (!drawn())
+        draw();
     const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
     painter.scale(scale, scale);
-    chart_->draw(painter, chartBox());
     // the table's current row, when the chart has it: a ring and a cross on each of its
     // points, black on a white halo, so that it reads on any curve and in grey
     if (const std::optional<std::size_t> row = currentChartRow()) {

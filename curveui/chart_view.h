@@ -1,11 +1,16 @@
 #pragma once
 // The report's chart on screen: the same drawing code as the report's page,
 // at the window's size; hovering a point shows its row's figures, clicking it
-// tells which row it is.
+// tells which row it is. The curves are drawn into an image on a thread of
+// their own (a long run's chart takes seconds to stroke); the window shows the
+// last image meanwhile, and draws the marks of the current row over it.
 
+#include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -37,12 +42,16 @@ public:
     std::vector<QPointF> markedPoints() const;
     // The text a hover over the row's point shows.
     QString figuresOf(std::size_t chartRow) const;
+    // Whether the image on screen is the chart of the rows and the size it has now.
+    bool drawn() const;
 
 signals:
+    void chartDrawn(); // an image of the chart has come from the thread drawing it
     void recordClicked(std::size_t record);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
@@ -50,11 +59,19 @@ protected:
 private:
     QRectF chartBox() const;
     std::optional<std::size_t> chartRowAt(QPointF position) const;
+    // Starts drawing the chart at the present size, unless it is drawn or being drawn.
+    void draw();
+    void drawingDone(std::uint64_t generation, QImage image);
     std::optional<std::size_t> currentChartRow() const;
     static void drawSelectionMark(QPainter& painter, QPointF at);
 
     ChartRows rows_;
-    std::unique_ptr<report::Chart> chart_;
+    std::shared_ptr<const report::Chart> chart_; // read by the drawing thread too
+    std::uint64_t generation_ = 0;               // of the rows: one more at each setRows
+    QImage image_;                               // the last drawn
+    std::uint64_t imageGeneration_ = 0;
+    std::thread drawing_;
+    bool drawingBusy_ = false;
     std::optional<std::size_t> current_;
 };
 

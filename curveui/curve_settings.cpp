@@ -6,33 +6,8 @@
 namespace curveui {
 
 batch::RunOptions CurveSettings::runOptions() const {
-    batch::RunOptions options;
-    options.engine = engine;
-    std::optional<std::string>* targets[kConditions] = {&options.t, &options.P, &options.Pw,
-                                                        &options.r, &options.Vh};
-    for (std::size_t i = 0; i < kConditions; ++i)
-        *targets[i] = conditions[i];
-    batch::RunOptions::Uncertainties& u = options.u;
-    std::optional<std::string>* uTargets[batch::kUncertainties] = {
-        &u.t, &u.P, &u.Pw, &u.r, &u.Vh, &u.n, &u.Gf, &u.Pe, &u.Me};
-    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
-        *uTargets[i] = uncertainties[i];
-    options.columns = columns;
-    options.ignored = ignored;
     // the regime, advice and error columns in the window's language, as fenquar-batch says them
-    options.words = &words::curveWords();
-    return options;
-}
-
-batch::FileOptions CurveSettings::fileOptions() const {
-    batch::FileOptions file;
-    file.encoding = encoding;
-    file.outputEncoding = outputEncoding;
-    file.outputByteOrderMark = outputByteOrderMark;
-    file.separator = separator;
-    file.decimalMark = decimalMark;
-    file.headerLine = headerLine;
-    return file;
+    return RunSettings::runOptions(&words::curveWords());
 }
 
 std::vector<std::string> CurveSettings::batchArguments() const {

@@ -75,9 +75,9 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // by the order asked for last: the header has flipped its indicator by itself already
         const Qt::SortOrder order =
-            sorted_->sortColumn() == column &&
-                    table_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+            sorted_->sortColumn() == column && sorted_->sortOrder() == Qt::AscendingOrder
                 ? Qt::DescendingOrder
                 : Qt::AscendingOrder;
         table_->horizontalHeader()->setSortIndicator(column, order);
@@ -85,6 +85,18 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &CurveWindow::tableRowSelected);
+    // a new order resets the view: the current row is found again in it
+    connect(sorted_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = sorted_->mapToSource(table_->currentIndex());
+        if (current.isValid())
+            keptRecord_ = static_cast<std::size_t>(current.row());
+        else
+            keptRecord_.reset();
+    });
+    connect(sorted_, &SortedRows::sorted, this, [this] {
+        if (keptRecord_)
+            selectRecord(*keptRecord_);
+    });
 
     chart_ = new ChartView;
     connect(chart_, &ChartView::recordClicked, this, &CurveWindow::selectRecord);
@@ -400,8 +412,8 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     model_->refresh();
     panel_->setFound(state.found);
     chart_->setRows(shown_->chartRows());
-    if (sorted_->sortColumn() >= 0)
-        sorted_->sort(sorted_->sortColumn());
+    if (sorted_->sortColumn() >= 0) // the rows come since take their places
+        sorted_->sort(sorted_->sortColumn(), sorted_->sortOrder());
     if (state.outcome == BackgroundRun::Outcome::Failed) {
         // the file is there; the settings must change before it has results
         panel_->setProblem(qs(state.failure));

@@ -45,6 +45,8 @@ public:
     bool open(const QString& path);
     // Waits until every run has ended (for tests and the benchmark).
     void waitForRuns();
+    // Whether a run (shown, saving or collecting the report's rows) is still going.
+    bool running() const { return pending_ != nullptr || job_ != nullptr; }
     // Writes the CSV (or the workbook) to `path`; false with a message box when it fails.
     bool saveResults(const QString& path);
     // Writes the report with `id`, each field of it that is empty taken from
@@ -127,6 +129,7 @@ private:
     bool pendingAdopted_ = false;
     std::unique_ptr<BackgroundRun> job_; // saving or collecting the report's rows
     QString jobWhat_;
+    std::optional<std::size_t> keptRecord_; // the current row through a sort
     report::Identification jobId_; // of the report being exported or printed
     bool unsaved_ = false;
     bool shownComplete_ = false;

@@ -5,12 +5,15 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <charconv>
 #include <map>
 #include <numeric>
 #include <optional>
 
 #include "batch.h"
+#include "calc/extended_precision.h"
 
 namespace curveui {
 
@@ -139,7 +142,33 @@ SortedRows::SortedRows(RowModel* source, QObject* parent)
     fromSource_ = toSource_;
 }
 
+struct SortedRows::Job {
+    std::atomic<bool> dropped = false;
+    std::atomic<bool> done = false;
+    std::thread thread;
+    ~Job() {
+        dropped = true;
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+SortedRows::~SortedRows() = default; // the jobs end before the model goes
+
+void SortedRows::dropJobs() {
+    for (const std::unique_ptr<Job>& job : jobs_)
+        job->dropped = true;
+    // those that have ended are joined at once; the others end soon, and are joined later
+    std::erase_if(jobs_, [](const std::unique_ptr<Job>& job) { return job->done.load(); });
+}
+
+bool SortedRows::sorting() const {
+    return shownGeneration_ != generation_;
+}
+
 void SortedRows::sourceReset() {
+    shownGeneration_ = ++generation_;
+    dropJobs();
     toSource_.resize(static_cast<std::size_t>(rows_->rowCount()));
     std::iota(toSource_.begin(), toSource_.end(), 0);
     fromSource_ = toSource_;
@@ -159,73 +188,116 @@ void SortedRows::sourceRowsInserted(const QModelIndex&, int first, int last) {
 
 namespace {
 
-// A field as a sort key: its number when it is one (either decimal mark), else its text.
+// A field as a sort key: numbers first, by value; then texts; empty fields last.
 struct Key {
-    std::optional<double> number;
-    std::string text;
+    enum Rank : std::uint8_t { Number, Text, Empty };
+    Rank rank = Empty;
+    double number = 0;
+    std::uint32_t text = 0; // in the texts beside the keys
 };
 
-Key keyOf(std::string text) {
-    Key key;
-    std::string number = text;
-    std::replace(number.begin(), number.end(), ',', '.');
-    double value = 0;
-    const char* end = number.data() + number.size();
-    const auto [at, error] = std::from_chars(number.data(), end, value);
-    if (!number.empty() && error == std::errc() && at == end)
-        key.number = value;
-    key.text = std::move(text);
-    return key;
+Key keyOf(const std::string& field, std::vector<std::string>& texts) {
+    if (field.empty())
+        return {};
+    // either decimal mark; a finite value only ("nan" has no place among numbers)
+    char number[64];
+    if (field.size() < sizeof number) {
+        std::replace_copy(field.begin(), field.end(), number, ',', '.');
+        const char* end = number + field.size();
+        double value = 0;
+        const auto [at, error] = std::from_chars(number, end, value);
+        if (error == std::errc() && at == end && std::isfinite(value))
+            return {Key::Number, value, 0};
+    }
+    texts.push_back(field);
+    return {Key::Text, 0, static_cast<std::uint32_t>(texts.size() - 1)};
 }
 
-bool before(const Key& a, const Key& b) {
-    // numbers first, by value; then texts; empty fields last
-    if (a.number && b.number)
-        return *a.number < *b.number;
-    if (a.number != b.number.has_value())
-        return a.number.has_value();
-    if (a.text.empty() != b.text.empty())
-        return b.text.empty();
-    return a.text < b.text;
+// The records in the order of their fields `column`, stably; empty when dropped.
+std::vector<int> sortedOrder(const RunRows& rows, std::size_t count, std::size_t column,
+                             bool descending, const std::atomic<bool>& dropped) {
+    // a share of the rows at a time, so that the table can read its rows between them
+    constexpr std::size_t kShare = 16384;
+    std::vector<Key> keys;
+    keys.reserve(count);
+    std::vector<std::string> texts;
+    for (std::size_t first = 0; first < count; first += kShare) {
+        if (dropped)
+            return {};
+        for (const std::string& field : rows.column(column, first, std::min(count, first + kShare)))
+            keys.push_back(keyOf(field, texts));
+    }
+    keys.resize(count);
+    const auto before = [&](const Key& a, const Key& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.rank == Key::Number)
+            return a.number < b.number;
+        return a.rank == Key::Text && texts[a.text] < texts[b.text];
+    };
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Key& ka = keys[static_cast<std::size_t>(a)];
+        const Key& kb = keys[static_cast<std::size_t>(b)];
+        if ((ka.rank == Key::Empty) != (kb.rank == Key::Empty))
+            return kb.rank == Key::Empty; // last in either order, as spreadsheets keep them
+        return descending ? before(kb, ka) : before(ka, kb);
+    });
+    if (dropped)
+        return {};
+    return order;
 }
 
 } // namespace
 
 void SortedRows::sort(int column, Qt::SortOrder order) {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before_ = persistentIndexList();
-    std::vector<int> sourceRows;
-    sourceRows.reserve(static_cast<std::size_t>(before_.size()));
-    for (const QModelIndex& index : before_)
-        sourceRows.push_back(index.isValid() ? toSource_[static_cast<std::size_t>(index.row())] : -1);
-
-    std::iota(toSource_.begin(), toSource_.end(), 0);
+    ++generation_;
+    dropJobs();
     column_ = column;
     order_ = order;
-    if (column >= 0 && rows_->rows()) {
-        std::vector<Key> keys;
-        keys.reserve(toSource_.size());
-        for (std::string& text : rows_->rows()->column(static_cast<std::size_t>(column)))
-            keys.push_back(keyOf(std::move(text)));
-        keys.resize(toSource_.size());
-        std::stable_sort(toSource_.begin(), toSource_.end(), [&](int a, int b) {
-            const Key& ka = keys[static_cast<std::size_t>(a)];
-            const Key& kb = keys[static_cast<std::size_t>(b)];
-            return order == Qt::AscendingOrder ? before(ka, kb) : before(kb, ka);
-        });
+    const std::shared_ptr<const RunRows> rows = rows_->sharedRows();
+    if (column < 0 || !rows) {
+        std::vector<int> identity(toSource_.size());
+        std::iota(identity.begin(), identity.end(), 0);
+        show(generation_, std::move(identity));
+        return;
     }
+    auto job = std::make_unique<Job>();
+    Job* self = job.get();
+    job->thread = calc::computingThread([this, self, rows, generation = generation_,
+                                         count = toSource_.size(),
+                                         column = static_cast<std::size_t>(column),
+                                         descending = order == Qt::DescendingOrder] {
+        std::vector<int> found = sortedOrder(*rows, count, column, descending, self->dropped);
+        if (!self->dropped)
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, found = std::move(found)]() mutable {
+                    show(generation, std::move(found));
+                },
+                Qt::QueuedConnection);
+        self->done = true;
+    });
+    jobs_.push_back(std::move(job));
+}
+
+void SortedRows::show(std::uint64_t generation, std::vector<int> order) {
+    if (generation != generation_)
+        return; // a newer sort, or other rows, came since
+    shownGeneration_ = generation;
+    // a reset, not a layout change: a view keeps a persistent index per row
+    // through a layout change, seconds for a million rows
+    beginResetModel();
+    const std::size_t count = toSource_.size();
+    toSource_ = std::move(order);
+    for (std::size_t row = toSource_.size(); row < count; ++row)
+        toSource_.push_back(static_cast<int>(row));
+    fromSource_.resize(count);
     for (std::size_t i = 0; i < toSource_.size(); ++i)
         fromSource_[static_cast<std::size_t>(toSource_[i])] = static_cast<int>(i);
-
-    QModelIndexList after;
-    for (qsizetype i = 0; i < before_.size(); ++i) {
-        const int source = sourceRows[static_cast<std::size_t>(i)];
-        after << (source < 0 ? QModelIndex()
-                             : index(fromSource_[static_cast<std::size_t>(source)],
-                                     before_[i].column()));
-    }
-    changePersistentIndexList(before_, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    endResetModel();
+    emit sorted();
 }
 
 QModelIndex SortedRows::mapToSource(const QModelIndex& proxy) const {

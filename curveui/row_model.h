@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ public:
     // Takes the rows the run has added since; returns whether there were any.
     bool refresh();
     const RunRows* rows() const { return rows_.get(); }
+    std::shared_ptr<const RunRows> sharedRows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -54,15 +56,22 @@ private:
     mutable std::array<Cached, 128> cache_;
 };
 
-// The rows in the order of one column, numbers by value before texts; or in
-// the saved order.
+// The rows in the order of one column, numbers by value before texts, empty
+// fields last; or in the saved order. A million rows take a while to sort, so
+// the order is found on a thread of its own and the view keeps the one it has
+// until the new one is there (sorted()); a newer sort, or other rows replacing
+// these, drops an older one unfinished.
 class SortedRows : public QAbstractProxyModel {
     Q_OBJECT
 public:
     explicit SortedRows(RowModel* source, QObject* parent = nullptr);
+    ~SortedRows() override;
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The order asked for last, shown or on its way.
     int sortColumn() const { return column_; }
+    Qt::SortOrder sortOrder() const { return order_; }
+    bool sorting() const;
 
     QModelIndex mapToSource(const QModelIndex& proxy) const override;
     QModelIndex mapFromSource(const QModelIndex& source) const override;
@@ -73,14 +82,24 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+signals:
+    void sorted(); // the order asked for last is the one shown
+
 private:
+    struct Job;
     void sourceReset();
     void sourceRowsInserted(const QModelIndex& parent, int first, int last);
+    // The first rows in the order found (the rest, come since, after them in theirs).
+    void show(std::uint64_t generation, std::vector<int> order);
+    void dropJobs();
 
     RowModel* rows_;
     int column_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
     std::vector<int> toSource_, fromSource_;
+    std::uint64_t generation_ = 0; // of the order asked for: one more at each sort and reset
+    std::uint64_t shownGeneration_ = 0;
+    std::vector<std::unique_ptr<Job>> jobs_; // the newest last; the others dropped, ending
 };
 
 // The selected cells as tab-separated text, a line per row, as spreadsheets paste it.

@@ -121,4 +121,17 @@ TEST(Precision, TheGuardSetsAndRestores) {
     }).join();
 }
 
+TEST(Precision, AComputingThreadStartsAt64BitsWhateverItsCreatorHas) {
+    unsigned plain = 0, computing = 0;
+    std::thread([&] {
+        set53Bit();
+        // a thread started from here inherits 53 bits, as one Windows creates has them
+        std::thread([&] { plain = calc::x87Precision(); }).join();
+        calc::computingThread([&] { computing = calc::x87Precision(); }).join();
+    }).join();
+    if (plain != kPrecision53)
+        GTEST_SKIP() << "threads here do not inherit their creator's precision";
+    EXPECT_EQ(computing, kPrecision64);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "run.h"
+#include "run_settings.h"
 #include "run_outcome.h"
 
 namespace {
@@ -131,6 +132,24 @@ TEST(Run, AnOutputInChineseIsOursInEnglishToo) {
         << chinese.output;
     EXPECT_NE(chinese.started.find("分隔符 ','"), std::string::npos) << chinese.started;
     EXPECT_EQ(run(chinese.output, dieselSite()).output, run(input, dieselSite()).output);
+}
+
+} // namespace
+
+namespace {
+
+// Both programs write a workbook for the same names: by the extension, in any case.
+TEST(RunSettings, AWorkbookIsWrittenForAnXlsxNameOnly) {
+    const struct {
+        const char* output;
+        bool workbook;
+    } cases[] = {{"out.xlsx", true}, {"OUT.XLSX", true},   {"dir.xlsx/out.csv", false},
+                 {"out.csv", false}, {"-", false},         {"", false},
+                 {".xlsx", false},   {"out.xlsx.csv", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(batch::workbookNamed(c.output), c.workbook) << c.output;
+        EXPECT_EQ(batch::RunSettings{}.fileOptions(c.output).outputWorkbook, c.workbook) << c.output;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -33,6 +34,7 @@
 #include "identification_dialog.h"
 #include "prompts.h"
 #include "row_model.h"
+#include "run_rows.h"
 #include "settings_panel.h"
 #include "words.h"
 #include "xlsx_reader.h"
@@ -341,6 +343,89 @@ private slots:
             QItemSelectionModel::ClearAndSelect);
         QTest::keySequence(window.get(), QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1000\t13.6\n1200\t\n"));
+    }
+
+    void sortingByAHeaderOrdersTheViewAndKeepsTheCurrentRow() {
+        const QString input = path(QStringLiteral("notes.csv"));
+        // file rows 1 to 7 by their note: numbers by value (either mark), texts ("nan"
+        // too), empty last
+        write(input, "n,Gf,t,P,Pw,r,Vh,engine,note\n"
+                     "1000,13.6,26.8,99.62,1.62,1.04,6.5,diesel,10\n"
+                     "1100,13.6,26.8,99.62,1.62,1.04,6.5,diesel,b\n"
+                     "1200,13.6,26.8,99.62,1.62,1.04,6.5,diesel,\n"
+                     "1300,13.6,26.8,99.62,1.62,1.04,6.5,diesel,\"9,5\"\n"
+                     "1400,13.6,26.8,99.62,1.62,1.04,6.5,diesel,nan\n"
+                     "1500,13.6,26.8,99.62,1.62,1.04,6.5,diesel,-2\n"
+                     "1600,13.6,26.8,99.62,1.62,1.04,6.5,diesel,a\n");
+        auto window = makeWindow();
+        window->open(input);
+        settle(*window);
+        QTableView* table = window->table();
+        SortedRows* sorted = window->sortedRows();
+        const int note = window->rowModel()->columnNamed("note");
+        const auto fileRows = [&] {
+            QList<int> rows;
+            for (int row = 0; row < sorted->rowCount(); ++row)
+                rows << sorted->headerData(row, Qt::Vertical).toInt();
+            return rows;
+        };
+        const auto clickHeader = [&] {
+            QHeaderView* header = table->horizontalHeader();
+            table->scrollTo(sorted->index(0, note));
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(note) + 4, header->height() / 2));
+        };
+        QCOMPARE(fileRows(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+
+        clickHeader();
+        QTRY_VERIFY(!sorted->sorting());
+        QCOMPARE(fileRows(), (QList<int>{6, 4, 1, 7, 2, 5, 3}));
+        QCOMPARE(sorted->index(1, note).data().toString(), QStringLiteral("9,5"));
+
+        clickHeader(); // again: the other way round
+        QTRY_VERIFY(!sorted->sorting());
+        QCOMPARE(fileRows(), (QList<int>{5, 2, 7, 1, 4, 6, 3}));
+
+        // the current row stays current; a newer order wins over one still on its way
+        table->setCurrentIndex(sorted->index(3, 0)); // file row 1
+        sorted->sort(note, Qt::DescendingOrder);
+        sorted->sort(note, Qt::AscendingOrder);
+        QTRY_VERIFY(!sorted->sorting());
+        QTest::qWait(50);
+        QCOMPARE(fileRows(), (QList<int>{6, 4, 1, 7, 2, 5, 3}));
+        QCOMPARE(sorted->mapToSource(table->currentIndex()).row(), 0);
+
+        // a recalculation shows the new rows in the file's order
+        sorted->sort(note, Qt::AscendingOrder);
+        type(window->settingsPanel()->valueBox(Quantity::u_t), QStringLiteral("0.5"));
+        settle(*window);
+        QTest::qWait(50);
+        QCOMPARE(fileRows(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+        QVERIFY(window->rowModel()->columnNamed("u_X") >= 0);
+    }
+
+    // The table's rows are kept in blocks; a record never straddles two, whatever
+    // pieces the run writes it in.
+    void rowsStayWholeAcrossTheirBlocks() {
+        RunRows rows(1, ',');
+        std::string text = "\xEF\xBB\xBFtitle, not a record\nn,note\n";
+        std::vector<std::string> notes;
+        while (text.size() < 2 * RunRows::kBlockBytes + 1000) {
+            const std::size_t i = notes.size();
+            std::string note = i % 5 == 0 ? "\"a \"\"quote\"\", and\na line\"" : std::to_string(i * 7919);
+            notes.push_back(i % 5 == 0 ? "a \"quote\", and\na line" : note);
+            text += std::to_string(i) + "," + note + (i % 3 == 0 ? "\r\n" : "\n");
+        }
+        const std::size_t pieces[] = {1, 7, 4093, 65536, 3};
+        for (std::size_t at = 0, k = 0; at < text.size(); at += pieces[k++ % std::size(pieces)])
+            rows.append(std::string_view(text).substr(at, pieces[k % std::size(pieces)]));
+        QCOMPARE(rows.header(), (std::vector<std::string>{"n", "note"}));
+        QCOMPARE(rows.rowCount(), notes.size());
+        const std::vector<std::string> column = rows.column(1);
+        QCOMPARE(column, notes);
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            QCOMPARE(rows.fields(i), (std::vector<std::string>{std::to_string(i), notes[i]}));
+        QCOMPARE(rows.column(0, notes.size() - 2, notes.size() + 5).size(), std::size_t(2));
     }
 
     void aFileThatCannotBeReadLeavesTheWindowAsItWas_data() {
