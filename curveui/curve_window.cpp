@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
@@ -233,8 +234,13 @@ QAction* CurveWindow::action(const QString& name) const {
 }
 
 void CurveWindow::restoreSettings() {
-    if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray()))
-        resize(1280, 820);
+    if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray())) {
+        // a bench laptop's screen is often smaller than the size the window would like
+        QSize size(1280, 820);
+        if (const QScreen* shown = screen())
+            size = size.boundedTo(shown->availableGeometry().size() * 0.95);
+        resize(size);
+    }
     splitter_->restoreState(settings_.value(QStringLiteral("window/splitter")).toByteArray());
     CurveSettings s;
     const QString engine = settings_.value(QStringLiteral("run/engine")).toString();
