@@ -2,7 +2,6 @@
 
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <streambuf>
 
@@ -109,10 +108,10 @@ std::ifstream openInput(const std::string& input, std::optional<platform::FileSt
         // opening it tells why
     }
     if (status && status->kind == platform::FileStatus::Kind::Folder)
-        throw csv::ReadError("it is a folder");
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "it is a folder"));
     std::ifstream in(platform::pathOf(input), std::ios::binary);
     if (!in)
-        throw csv::ReadError(std::strerror(errno));
+        throw csv::ReadError(platform::reasonOf(errno));
     return in;
 }
 
@@ -142,6 +141,9 @@ void BackgroundRun::start(std::function<void()> work) {
             settingsProblem = state_.found.has_value() ||
                               std::string_view(e.what()).find("the input is empty") ==
                                   std::string_view::npos;
+        } catch (const batch::PhrasedError& e) { // unreadable input, refused output, ...
+            outcome = Outcome::Failed;
+            failure = words::messageText(e);
         } catch (const std::exception& e) {
             outcome = Outcome::Failed;
             failure = e.what();
@@ -155,28 +157,29 @@ void BackgroundRun::start(std::function<void()> work) {
     });
 }
 
-namespace {
-
-// The settings' file options with the window's callbacks: what was found, how far it is.
-batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::string_view output,
-                                  std::ifstream& in,
-                                  const std::optional<platform::FileStatus>& status,
-                                  const std::function<void(const batch::RunDescription&)>& found,
-                                  const std::function<bool(double)>& progress) {
+// The settings' file options, with the run's progress through the input's bytes
+// (which also carries the cancel).
+batch::FileOptions BackgroundRun::fileOptionsFor(const CurveSettings& settings,
+                                                 std::string_view output, std::ifstream& in,
+                                                 const std::optional<platform::FileStatus>& status) {
     batch::FileOptions file = settings.fileOptions(output);
-    file.found = found;
     const double size = status && status->kind == platform::FileStatus::Kind::Regular &&
                                 status->size > 0
                             ? static_cast<double>(status->size)
                             : 0;
-    file.progress = [&in, size, progress](std::size_t) {
+    file.progress = [this, &in, size](std::size_t) {
         const auto at = in.tellg();
-        return progress(size > 0 && at >= 0 ? static_cast<double>(at) / size : 0);
+        std::lock_guard lock(mutex_);
+        state_.fractionRead = size > 0 && at >= 0 ? static_cast<double>(at) / size : 0;
+        return !cancelled_;
     };
     return file;
 }
 
-} // namespace
+void BackgroundRun::finish(const batch::RunSummary& summary) {
+    std::lock_guard lock(mutex_);
+    state_.summary = summary;
+}
 
 std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings) {
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
@@ -184,19 +187,14 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
     run->start([self, input = std::move(input), settings = std::move(settings)] {
         std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
-        const auto found = [self](const batch::RunDescription& description) {
+        batch::FileOptions file = self->fileOptionsFor(settings, {}, in, status);
+        file.found = [self](const batch::RunDescription& description) {
             std::lock_guard lock(self->mutex_);
             self->state_.found = description;
             self->state_.rows = std::make_shared<RunRows>(
                 description.headerLine > 0 ? description.headerLine - 1 : 0,
                 description.separator, description.lineEnd == batch::LineEnd::Cr);
         };
-        const auto progress = [self](double fraction) {
-            std::lock_guard lock(self->mutex_);
-            self->state_.fractionRead = fraction;
-            return !self->cancelled_;
-        };
-        batch::FileOptions file = fileOptionsFor(settings, {}, in, status, found, progress);
         // the table shows UTF-8; the file saved has the settings' encoding
         file.outputEncoding = text::Encoding::Utf8;
         file.outputByteOrderMark = false;
@@ -206,8 +204,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
         Observer observer(*self);
         const batch::RunSummary summary =
             batch::correctCurve(in, out, settings.runOptions(), &observer, file);
-        std::lock_guard lock(self->mutex_);
-        self->state_.summary = summary;
+        self->finish(summary);
     });
     return run;
 }
@@ -220,19 +217,13 @@ std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSe
                 output = std::move(output)] {
         std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
-        const auto progress = [self](double fraction) {
-            std::lock_guard lock(self->mutex_);
-            self->state_.fractionRead = fraction;
-            return !self->cancelled_;
-        };
-        batch::FileOptions file = fileOptionsFor(settings, output, in, status, {}, progress);
+        batch::FileOptions file = self->fileOptionsFor(settings, output, in, status);
         output::Target target(output, status);
         const batch::RunSummary summary =
             batch::correctCurve(in, target.stream(), settings.runOptions(), nullptr, file);
         self->checkCancelled();
         target.commit();
-        std::lock_guard lock(self->mutex_);
-        self->state_.summary = summary;
+        self->finish(summary);
     });
     return run;
 }
@@ -245,19 +236,13 @@ std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSe
     run->start([self, input = std::move(input), settings = std::move(settings)] {
         std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
-        const auto progress = [self](double fraction) {
-            std::lock_guard lock(self->mutex_);
-            self->state_.fractionRead = fraction;
-            return !self->cancelled_;
-        };
-        batch::FileOptions file = fileOptionsFor(settings, {}, in, status, {}, progress);
+        batch::FileOptions file = self->fileOptionsFor(settings, {}, in, status);
         Sink discarded(*self); // the report needs the rows, not the CSV
         std::ostream out(&discarded);
         Observer observer(*self);
         const batch::RunSummary summary =
             batch::correctCurve(in, out, settings.runOptions(), &observer, file);
-        std::lock_guard lock(self->mutex_);
-        self->state_.summary = summary;
+        self->finish(summary);
     });
     return run;
 }

@@ -8,14 +8,17 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "curve_settings.h"
+#include "platform/platform.h"
 #include "report.h"
 #include "run.h"
 #include "run_rows.h"
@@ -78,6 +81,10 @@ private:
     BackgroundRun() = default;
     void start(std::function<void()> work);
     void checkCancelled() const;
+    batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::string_view output,
+                                      std::ifstream& in,
+                                      const std::optional<platform::FileStatus>& status);
+    void finish(const batch::RunSummary& summary);
 
     std::atomic<bool> cancelled_ = false;
     mutable std::mutex mutex_;

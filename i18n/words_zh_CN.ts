@@ -422,6 +422,10 @@
         <translation>只读文件系统</translation>
     </message>
     <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
         <source>Is a directory</source>
         <translation>是一个目录</translation>
     </message>

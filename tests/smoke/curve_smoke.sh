@@ -12,19 +12,8 @@ if [ -z "${FENQUAR_SMOKE_ON_X:-}" ]; then
     exec env FENQUAR_SMOKE_ON_X=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
-fail() {
-    echo "curve smoke: $*" >&2
-    exit 1
-}
-within() {
-    local tenths=$1
-    shift
-    for _ in $(seq 1 "$tenths"); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+smoke_name="curve smoke"
+source "$(dirname "$0")/smoke_common.sh"
 
 mkdir -p "$out"
 # the settings of an earlier run: Chinese, a diesel engine of 6.5 L, the window's size

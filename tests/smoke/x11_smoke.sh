@@ -13,21 +13,8 @@ if [ -z "${FENQUAR_SMOKE_ON_X:-}" ]; then
     exec env FENQUAR_SMOKE_ON_X=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
-fail() {
-    echo "x11 smoke: $*" >&2
-    exit 1
-}
-
-# Polls a command up to $1 tenths of a second.
-within() {
-    local tenths=$1
-    shift
-    for _ in $(seq 1 "$tenths"); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+smoke_name="x11 smoke"
+source "$(dirname "$0")/smoke_common.sh"
 
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$out"
