@@ -122,8 +122,8 @@ protected:
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-batch::RunOptions dieselSite() {
-    batch::RunOptions options;
+curve::RunOptions dieselSite() {
+    curve::RunOptions options;
     options.engine = calc::Engine::Diesel;
     options.Vh = "6.5";
     return options;
@@ -143,7 +143,7 @@ void correctCurves(benchmark::State& state, bool measured, const std::string& he
         std::istream in(&file);
         Discard sink;
         std::ostream out(&sink);
-        const batch::RunSummary summary = batch::correctCurve(in, out, dieselSite());
+        const curve::RunSummary summary = curve::correctCurve(in, out, dieselSite());
         if (summary.failed != 0 || summary.rows != rows)
             state.SkipWithError("rows failed");
     }
@@ -190,9 +190,9 @@ const std::string& workbookOfPoints() {
         CurveFile file(100'000, true);
         std::istream in(&file);
         std::ostringstream out;
-        batch::FileOptions options;
+        curve::FileOptions options;
         options.outputWorkbook = true;
-        batch::correctCurve(in, out, dieselSite(), nullptr, options);
+        curve::correctCurve(in, out, dieselSite(), nullptr, options);
         return out.str();
     }();
     return bytes;
@@ -204,10 +204,10 @@ void CorrectWorkbook(benchmark::State& state) {
         std::istringstream in(bytes);
         Discard sink;
         std::ostream out(&sink);
-        batch::FileOptions options;
+        curve::FileOptions options;
         options.outputWorkbook = state.range(0) != 0;
-        const batch::RunSummary summary =
-            batch::correctCurve(in, out, dieselSite(), nullptr, options);
+        const curve::RunSummary summary =
+            curve::correctCurve(in, out, dieselSite(), nullptr, options);
         if (summary.rows != 100'000)
             state.SkipWithError("rows lost");
     }
@@ -242,11 +242,11 @@ void CorrectRow(benchmark::State& state) {
             rows.emplace_back(record.fields.begin(), record.fields.end());
     }
     const std::vector<std::string_view> header(rows.front().begin(), rows.front().end());
-    batch::CurveCorrector corrector(header, dieselSite());
+    curve::CurveCorrector corrector(header, dieselSite());
     std::vector<std::vector<std::string_view>> fields;
     for (std::size_t i = 1; i < rows.size(); ++i)
         fields.emplace_back(rows[i].begin(), rows[i].end());
-    batch::RowResult result;
+    curve::RowResult result;
     std::size_t i = 0;
     for (auto _ : state) {
         corrector.correct(fields[i], result);

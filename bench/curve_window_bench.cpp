@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
                 "longest stall of the window %.0f ms; peak memory so far %ld MiB\n",
                 rows, opened.firstRows, opened.whole, window.rowModel()->rowCount(),
                 opened.longestStall, peakMebibytes());
-    QLineEdit* t = window.settingsPanel()->valueBox(batch::Quantity::u_t);
+    QLineEdit* t = window.settingsPanel()->valueBox(curve::Quantity::u_t);
     const Timing again = timeRun(window, [&] {
         t->setText(QStringLiteral("0.5"));
         emit window.settingsPanel()->changed();

@@ -49,8 +49,8 @@ std::string longCurve(int rows) {
     return csv;
 }
 
-batch::RunOptions dieselSite() {
-    batch::RunOptions options;
+curve::RunOptions dieselSite() {
+    curve::RunOptions options;
     options.engine = calc::Engine::Diesel;
     options.Vh = "6.5";
     return options;
@@ -67,7 +67,7 @@ void Report(benchmark::State& state, const char* extension) {
         std::istringstream in(input);
         std::ostringstream out;
         report::RunReport runReport(path, report::Language::Chinese, "curve.csv", "0.1.0");
-        batch::correctCurve(in, out, dieselSite(), &runReport);
+        curve::correctCurve(in, out, dieselSite(), &runReport);
         runReport.write();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -84,7 +84,7 @@ void CorrectOnly(benchmark::State& state) {
     for (auto _ : state) {
         std::istringstream in(input);
         std::ostringstream out;
-        batch::correctCurve(in, out, dieselSite());
+        curve::correctCurve(in, out, dieselSite());
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

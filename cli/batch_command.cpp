@@ -178,7 +178,7 @@ std::string commandLineError(const CLI::ParseError& e) {
     const std::string option = what.substr(0, colon);
     const std::string rest = colon == std::string::npos ? "" : what.substr(colon + 2);
     const auto say = [](const char* pattern, const std::vector<std::string>& arguments) {
-        return batch::filledIn(words::translate("batch", pattern), arguments);
+        return curve::filledIn(words::translate("batch", pattern), arguments);
     };
     if (dynamic_cast<const CLI::ExtrasError*>(&e) && colon != std::string::npos)
         return say(what.starts_with("The following arguments")
@@ -272,7 +272,7 @@ public:
             now - shownAt_ < std::chrono::milliseconds(200))
             return;
         shownAt_ = now;
-        std::string line = "\r" + batch::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
+        std::string line = "\r" + curve::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
         const double fraction = fractionRead_();
         if (fraction >= 0)
             line += ", " + std::to_string(static_cast<int>(100 * fraction)) + "%";
@@ -351,9 +351,9 @@ int cli::runBatch(int argc, char** argv) {
     std::string engine;
     const CLI::Validator engineName(
         [](std::string& name) {
-            return batch::engineNamed(name)
+            return curve::engineNamed(name)
                        ? std::string()
-                       : batch::filledIn(words::translate("batch", "%1 is not gasoline or diesel"), {"'" + name + "'"});
+                       : curve::filledIn(words::translate("batch", "%1 is not gasoline or diesel"), {"'" + name + "'"});
         },
         "gasoline|diesel");
     app.add_option("--engine", engine, words::translate("batch", "engine type for rows without an engine column"))
@@ -369,7 +369,7 @@ int cli::runBatch(int argc, char** argv) {
     };
     // what the options ask, as the run's settings; they become the corrector's
     // options by the rule the curve window follows too
-    batch::RunSettings settings;
+    curve::RunSettings settings;
     // in Quantity's order, as the settings keep them
     const struct {
         const char* name;
@@ -378,14 +378,14 @@ int cli::runBatch(int argc, char** argv) {
         {"--u-t", ", °C"},     {"--u-P", ", kPa"}, {"--u-Pw", ", kPa"},
         {"--u-r", ""},         {"--u-Vh", ", L"},  {"--u-n", ", r/min"},
         {"--u-Gf", ", kg/h"}, {"--u-Pe", ", kW"}, {"--u-Me", ", N·m"}};
-    static_assert(std::size(uncertaintyOptions) == batch::kUncertainties);
+    static_assert(std::size(uncertaintyOptions) == curve::kUncertainties);
     std::string uncertaintyTexts[std::size(uncertaintyOptions)];
     CLI::Option* uncertaintyGiven[std::size(uncertaintyOptions)];
     for (std::size_t i = 0; i < std::size(uncertaintyOptions); ++i) {
         const std::string name = uncertaintyOptions[i].name;
         uncertaintyGiven[i] =
             app.add_option(name, uncertaintyTexts[i],
-                           batch::filledIn(words::translate("batch", "standard uncertainty of %1"), {name.substr(4)}) +
+                           curve::filledIn(words::translate("batch", "standard uncertainty of %1"), {name.substr(4)}) +
                                uncertaintyOptions[i].unit)
                 ->type_name("U")
                 ->group(words::translate("batch", "Uncertainty options (see Uncertainty below)"));
@@ -395,7 +395,7 @@ int cli::runBatch(int argc, char** argv) {
         [](std::string& name) {
             return text::encodingNamed(name)
                        ? std::string()
-                       : batch::filledIn(words::translate("batch", "%1 is not UTF-8, GB18030, UTF-16LE or UTF-16BE"),
+                       : curve::filledIn(words::translate("batch", "%1 is not UTF-8, GB18030, UTF-16LE or UTF-16BE"),
                                          {"'" + name + "'"});
         },
         "");
@@ -409,7 +409,7 @@ int cli::runBatch(int argc, char** argv) {
         [&markedUtf8](std::string& name) {
             return text::encodingNamed(name) || markedUtf8(name)
                        ? std::string()
-                       : batch::filledIn(words::translate("batch", "%1 is not UTF-8, UTF-8-BOM, "
+                       : curve::filledIn(words::translate("batch", "%1 is not UTF-8, UTF-8-BOM, "
                                                                    "GB18030, UTF-16LE or UTF-16BE"),
                                          {"'" + name + "'"});
         },
@@ -442,7 +442,7 @@ int cli::runBatch(int argc, char** argv) {
             [allowed, what](std::string& value) {
                 return std::find(allowed.begin(), allowed.end(), value) != allowed.end()
                            ? std::string()
-                           : batch::filledIn(words::translate("batch", "%1 is not %2"), {"'" + value + "'", what});
+                           : curve::filledIn(words::translate("batch", "%1 is not %2"), {"'" + value + "'", what});
             },
             "");
     };
@@ -455,11 +455,11 @@ int cli::runBatch(int argc, char** argv) {
                 const int number = digits ? std::stoi(value) : 0;
                 if (digits && number >= least && (!most || number <= *most))
                     return std::string();
-                return most ? batch::filledIn(words::translate("batch", "%1 is not a whole number "
+                return most ? curve::filledIn(words::translate("batch", "%1 is not a whole number "
                                                                         "from %2 to %3"),
                                               {"'" + value + "'", std::to_string(least),
                                                std::to_string(*most)})
-                            : batch::filledIn(words::translate("batch", "%1 is not a whole number "
+                            : curve::filledIn(words::translate("batch", "%1 is not a whole number "
                                                                         "of %2 or more"),
                                               {"'" + value + "'", std::to_string(least)});
             },
@@ -559,9 +559,9 @@ int cli::runBatch(int argc, char** argv) {
 
     reportLayout.sortByN = reportSort == "n";
     if (!engine.empty())
-        settings.engine = batch::engineNamed(engine);
+        settings.engine = curve::engineNamed(engine);
     std::string* siteValues[] = {&t, &P, &Pw, &r, &Vh};
-    static_assert(std::size(siteOptions) == batch::kConditions);
+    static_assert(std::size(siteOptions) == curve::kConditions);
     for (std::size_t i = 0; i < std::size(siteOptions); ++i)
         if (siteOptions[i]->count() > 0)
             settings.conditions[i] = *siteValues[i];
@@ -571,7 +571,7 @@ int cli::runBatch(int argc, char** argv) {
     for (const std::string& mapping : columns) {
         const std::size_t equals = mapping.find('=');
         if (equals == std::string::npos) {
-            complain(batch::filledIn(words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
+            complain(curve::filledIn(words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
                                      {mapping}));
             return kCannotRun;
         }
@@ -593,8 +593,8 @@ int cli::runBatch(int argc, char** argv) {
         settings.separator = delimiter == "tab" ? '\t' : delimiter[0];
     if (!decimal.empty())
         settings.decimalMark = decimal[0];
-    const batch::RunOptions options = settings.runOptions(&words::curveWords());
-    batch::FileOptions file = settings.fileOptions(output);
+    const curve::RunOptions options = settings.runOptions(&words::curveWords());
+    curve::FileOptions file = settings.fileOptions(output);
 
     std::optional<SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream inputFile;
@@ -603,12 +603,12 @@ int cli::runBatch(int argc, char** argv) {
     if (input != "-") {
         std::error_code ignoredError;
         if (std::filesystem::is_directory(platform::pathOf(input), ignoredError)) {
-            complain(batch::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input + "'"}));
+            complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input + "'"}));
             return kCannotRun;
         }
         inputFile.open(platform::pathOf(input), std::ios::binary);
         if (!inputFile) {
-            complain(batch::filledIn(
+            complain(curve::filledIn(
                 words::translate("batch", "cannot read %1: %2"),
                 {"'" + input + "'", words::translate("curve", platform::reasonOf(errno).c_str())}));
             return kCannotRun;
@@ -665,8 +665,8 @@ int cli::runBatch(int argc, char** argv) {
             const auto size = std::filesystem::file_size(platform::pathOf(spooled->path()), ignoredError);
             inputSize = ignoredError ? 0 : size;
         }
-        const batch::RunSummary summary =
-            batch::correctCurve(*in, target.stream(), options, runReport.get(), file);
+        const curve::RunSummary summary =
+            curve::correctCurve(*in, target.stream(), options, runReport.get(), file);
         if (runReport) {
             const int pages = runReport->write([&outputs, &reportPath](const std::string& path) {
                 const std::string temporary = outputs.stage(path);
@@ -691,7 +691,7 @@ int cli::runBatch(int argc, char** argv) {
             std::string lines;
             for (std::size_t line : summary.summaryLines)
                 lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-            complain(batch::filledIn(
+            complain(curve::filledIn(
                 summary.summaryLines.size() == 1
                     ? words::translate("batch", "line %1: summary rows (平均, Total ...), copied "
                                                 "without figures and not counted")
@@ -699,17 +699,17 @@ int cli::runBatch(int argc, char** argv) {
                                                 "without figures and not counted"),
                 {lines}));
         }
-        std::cerr << batch::filledIn(words::translate("batch", "%1 rows, %2 failed"),
+        std::cerr << curve::filledIn(words::translate("batch", "%1 rows, %2 failed"),
                                      {std::to_string(summary.rows), std::to_string(summary.failed)})
                   << '\n';
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
-        complain(batch::filledIn(
+        complain(curve::filledIn(
             words::translate("batch", "%1: %2"),
             {input == "-" ? words::translate("batch", "standard input") : "'" + input + "'",
              words::messageText(e)}));
-    } catch (const batch::PhrasedError& e) {
+    } catch (const curve::PhrasedError& e) {
         // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();
         complain(words::messageText(e));

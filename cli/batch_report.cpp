@@ -32,7 +32,7 @@ public:
         : report_(path, english ? report::Language::English : report::Language::Chinese,
                   inputName, version, identification, layout) {}
 
-    void row(const batch::RowView& row) override { report_.row(row); }
+    void row(const curve::RowView& row) override { report_.row(row); }
     void preamble(std::string_view line) override { report_.preamble(line); }
     int write(const Placement& place) override {
         try {

@@ -17,13 +17,13 @@ namespace cli {
 
 // The report cannot be written: a message of context "batch", said as the
 // curve core's are (words::messageText).
-class ReportError : public batch::PhrasedError {
+class ReportError : public curve::PhrasedError {
 public:
     ReportError(const char* pattern, std::vector<std::string> arguments)
         : PhrasedError(pattern, std::move(arguments), "batch") {}
 };
 
-class BatchReport : public batch::RunObserver {
+class BatchReport : public curve::RunObserver {
 public:
     // Where each file is written before it takes its name: given a file's
     // final path, the path to write it at (output::Outputs::stage).

@@ -10,7 +10,7 @@
 #include "calc/number_text.h"
 #include "uncertainty.h"
 
-namespace batch {
+namespace curve {
 
 namespace {
 
@@ -1031,7 +1031,7 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
             return;
 
     // the texts parsed as calc parsed them, in extended
-    batch::RowQuantities values;
+    curve::RowQuantities values;
     values.t = t;
     values.P = calc::parseNumber(texts_.P, format_);
     values.Pw = calc::parseNumber(texts_.Pw, format_);
@@ -1043,7 +1043,7 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
         values.Pe = Pe;
     if (!bad[at(Quantity::Me)])
         values.Me = Me;
-    const batch::StandardUncertainties standard{.t = u[at(Quantity::t)],
+    const curve::StandardUncertainties standard{.t = u[at(Quantity::t)],
                                                 .P = u[at(Quantity::P)],
                                                 .Pw = u[at(Quantity::Pw)],
                                                 .r = u[at(Quantity::r)],
@@ -1243,4 +1243,4 @@ void CurveCorrector::writeEngineFactor(const calc::DieselDetails& diesel, std::s
     text = *fixed;
 }
 
-} // namespace batch
+} // namespace curve

@@ -18,7 +18,7 @@
 #include "calc/vapour.h"
 #include "phrased.h"
 
-namespace batch {
+namespace curve {
 
 // A run that cannot start: a missing or doubled column, a bad option value.
 // `pattern` is an English text with %1, %2 ... for `arguments` (names, values
@@ -348,4 +348,4 @@ private:
     std::string Peo_, Meo_; // the next row's, in the storage of the row before
 };
 
-} // namespace batch
+} // namespace curve

@@ -23,13 +23,13 @@ enum class LineEnd { Lf, CrLf, Cr };
 
 // The input cannot be read on, or a record is too long to be anything but a
 // broken file (an unclosed quote swallowing the rest).
-class ReadError : public batch::PhrasedError {
+class ReadError : public curve::PhrasedError {
 public:
     using PhrasedError::PhrasedError;
 };
 
 // The output cannot be written.
-class WriteError : public batch::PhrasedError {
+class WriteError : public curve::PhrasedError {
 public:
     using PhrasedError::PhrasedError;
 };

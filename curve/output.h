@@ -18,7 +18,7 @@
 namespace output {
 
 // An output that must not be written at all: the input itself, a folder.
-class Refused : public batch::PhrasedError {
+class Refused : public curve::PhrasedError {
 public:
     using PhrasedError::PhrasedError;
 };

@@ -1,6 +1,6 @@
 #include "phrased.h"
 
-namespace batch {
+namespace curve {
 
 PhrasedError::PhrasedError(std::string pattern, std::vector<std::string> arguments,
                            const char* context)
@@ -37,4 +37,4 @@ std::string listed(const std::vector<std::string>& items) {
     return s;
 }
 
-} // namespace batch
+} // namespace curve

@@ -15,7 +15,7 @@
 #define QT_TRANSLATE_NOOP(context, text) text
 #endif
 
-namespace batch {
+namespace curve {
 
 // Between the items of a list argument (listed()): ", " in what(), a
 // program's own list separator in its language.
@@ -46,4 +46,4 @@ private:
     const char* context_ = "curve";
 };
 
-} // namespace batch
+} // namespace curve

@@ -12,7 +12,7 @@
 #include "xlsx_reader.h"
 #include "xlsx_writer.h"
 
-namespace batch {
+namespace curve {
 
 namespace {
 
@@ -642,4 +642,4 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     });
 }
 
-} // namespace batch
+} // namespace curve

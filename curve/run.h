@@ -15,7 +15,7 @@
 #include "csv.h"
 #include "encoding.h"
 
-namespace batch {
+namespace curve {
 
 struct RunSummary {
     std::size_t rows = 0;
@@ -126,4 +126,4 @@ struct FileOptions {
 RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& options,
                         RunObserver* observer = nullptr, const FileOptions& file = {});
 
-} // namespace batch
+} // namespace curve

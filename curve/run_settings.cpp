@@ -4,7 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
-namespace batch {
+namespace curve {
 
 RunOptions RunSettings::runOptions(const RowWords* words) const {
     RunOptions options;
@@ -46,4 +46,4 @@ bool workbookNamed(std::string_view output) {
     return extension == ".xlsx";
 }
 
-} // namespace batch
+} // namespace curve

@@ -15,7 +15,7 @@
 #include "encoding.h"
 #include "run.h"
 
-namespace batch {
+namespace curve {
 
 // The site conditions, in this order everywhere: t, P, Pw, r, Vh.
 inline constexpr std::size_t kConditions = 5;
@@ -49,4 +49,4 @@ struct RunSettings {
 // .xlsx in any case ("-", standard output, never is).
 bool workbookNamed(std::string_view output);
 
-} // namespace batch
+} // namespace curve

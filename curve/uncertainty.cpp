@@ -4,7 +4,7 @@
 
 #include "calc/number_text.h"
 
-namespace batch {
+namespace curve {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
     return text;
 }
 
-} // namespace batch
+} // namespace curve

@@ -17,7 +17,7 @@
 #include "calc/extended.h"
 #include "calc/number_format.h"
 
-namespace batch {
+namespace curve {
 
 // A row's inputs as parsed (not stored as singles); Pe and Me when it has them.
 struct RowQuantities {
@@ -69,4 +69,4 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
 // otherwise "9.9E-5", "1.2E15". Zero is "0".
 std::string uncertaintyText(calc::Extended value, const calc::NumberFormat& format);
 
-} // namespace batch
+} // namespace curve

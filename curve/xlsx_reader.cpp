@@ -473,9 +473,9 @@ Reader::Reader(std::string bytes, const std::string& sheet)
             std::vector<std::string> names;
             for (const auto& s : sheets)
                 names.push_back("'" + s.first + "'");
-            throw batch::UsageError(
+            throw curve::UsageError(
                 QT_TRANSLATE_NOOP("curve", "--sheet: the workbook has no sheet %1; it has %2"),
-                {"'" + sheet + "'", batch::listed(names)});
+                {"'" + sheet + "'", curve::listed(names)});
         }
     }
     sheetName_ = chosen->first;

@@ -25,7 +25,7 @@ struct Row {
 class Reader {
 public:
     // The sheet named `sheet`, or the first when it is empty. Throws
-    // csv::ReadError for bytes that are not a workbook, batch::UsageError for a
+    // csv::ReadError for bytes that are not a workbook, curve::UsageError for a
     // sheet it does not have.
     Reader(std::string bytes, const std::string& sheet);
     ~Reader();

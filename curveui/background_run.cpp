@@ -47,11 +47,11 @@ private:
 };
 
 // Every row for the report, or the chart's share of them; and the cancel, at every row.
-class BackgroundRun::Observer : public batch::RunObserver {
+class BackgroundRun::Observer : public curve::RunObserver {
 public:
     explicit Observer(BackgroundRun& run) : run_(run) {}
 
-    void row(const batch::RowView& view) override {
+    void row(const curve::RowView& view) override {
         run_.checkCancelled();
         std::lock_guard lock(run_.mutex_);
         if (records_ == 0 && run_.state_.found && run_.state_.found->unitsLine != 0)
@@ -131,9 +131,9 @@ void BackgroundRun::start(std::function<void()> work) {
             work();
         } catch (const Cancelled&) {
             outcome = Outcome::Cancelled;
-        } catch (const batch::Stopped&) {
+        } catch (const curve::Stopped&) {
             outcome = Outcome::Cancelled;
-        } catch (const batch::UsageError& e) {
+        } catch (const curve::UsageError& e) {
             outcome = Outcome::Failed;
             failure = words::messageText(e);
             // a file without any header line is not one to correct, whatever the settings
@@ -141,7 +141,7 @@ void BackgroundRun::start(std::function<void()> work) {
             settingsProblem = state_.found.has_value() ||
                               std::string_view(e.what()).find("the input is empty") ==
                                   std::string_view::npos;
-        } catch (const batch::PhrasedError& e) { // unreadable input, refused output, ...
+        } catch (const curve::PhrasedError& e) { // unreadable input, refused output, ...
             outcome = Outcome::Failed;
             failure = words::messageText(e);
         } catch (const std::exception& e) {
@@ -159,10 +159,10 @@ void BackgroundRun::start(std::function<void()> work) {
 
 // The settings' file options, with the run's progress through the input's bytes
 // (which also carries the cancel).
-batch::FileOptions BackgroundRun::fileOptionsFor(const CurveSettings& settings,
+curve::FileOptions BackgroundRun::fileOptionsFor(const CurveSettings& settings,
                                                  std::string_view output, std::ifstream& in,
                                                  const std::optional<platform::FileStatus>& status) {
-    batch::FileOptions file = settings.fileOptions(output);
+    curve::FileOptions file = settings.fileOptions(output);
     const double size = status && status->kind == platform::FileStatus::Kind::Regular &&
                                 status->size > 0
                             ? static_cast<double>(status->size)
@@ -176,7 +176,7 @@ batch::FileOptions BackgroundRun::fileOptionsFor(const CurveSettings& settings,
     return file;
 }
 
-void BackgroundRun::finish(const batch::RunSummary& summary) {
+void BackgroundRun::finish(const curve::RunSummary& summary) {
     std::lock_guard lock(mutex_);
     state_.summary = summary;
 }
@@ -187,13 +187,13 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
     run->start([self, input = std::move(input), settings = std::move(settings)] {
         std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
-        batch::FileOptions file = self->fileOptionsFor(settings, {}, in, status);
-        file.found = [self](const batch::RunDescription& description) {
+        curve::FileOptions file = self->fileOptionsFor(settings, {}, in, status);
+        file.found = [self](const curve::RunDescription& description) {
             std::lock_guard lock(self->mutex_);
             self->state_.found = description;
             self->state_.rows = std::make_shared<RunRows>(
                 description.headerLine > 0 ? description.headerLine - 1 : 0,
-                description.separator, description.lineEnd == batch::LineEnd::Cr);
+                description.separator, description.lineEnd == curve::LineEnd::Cr);
         };
         // the table shows UTF-8; the file saved has the settings' encoding
         file.outputEncoding = text::Encoding::Utf8;
@@ -202,8 +202,8 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
         std::ostream out(&sink);
         out.exceptions(std::ios::badbit);
         Observer observer(*self);
-        const batch::RunSummary summary =
-            batch::correctCurve(in, out, settings.runOptions(), &observer, file);
+        const curve::RunSummary summary =
+            curve::correctCurve(in, out, settings.runOptions(), &observer, file);
         self->finish(summary);
     });
     return run;
@@ -217,10 +217,10 @@ std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSe
                 output = std::move(output)] {
         std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
-        batch::FileOptions file = self->fileOptionsFor(settings, output, in, status);
+        curve::FileOptions file = self->fileOptionsFor(settings, output, in, status);
         output::Target target(output, status);
-        const batch::RunSummary summary =
-            batch::correctCurve(in, target.stream(), settings.runOptions(), nullptr, file);
+        const curve::RunSummary summary =
+            curve::correctCurve(in, target.stream(), settings.runOptions(), nullptr, file);
         self->checkCancelled();
         target.commit();
         self->finish(summary);
@@ -236,12 +236,12 @@ std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSe
     run->start([self, input = std::move(input), settings = std::move(settings)] {
         std::optional<platform::FileStatus> status;
         std::ifstream in = openInput(input, status);
-        batch::FileOptions file = self->fileOptionsFor(settings, {}, in, status);
+        curve::FileOptions file = self->fileOptionsFor(settings, {}, in, status);
         Sink discarded(*self); // the report needs the rows, not the CSV
         std::ostream out(&discarded);
         Observer observer(*self);
-        const batch::RunSummary summary =
-            batch::correctCurve(in, out, settings.runOptions(), &observer, file);
+        const curve::RunSummary summary =
+            curve::correctCurve(in, out, settings.runOptions(), &observer, file);
         self->finish(summary);
     });
     return run;

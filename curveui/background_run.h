@@ -45,9 +45,9 @@ public:
         // Failed because the settings do not fit the file (a missing or refused
         // column, a bad value), not because it cannot be read
         bool settingsProblem = false;
-        std::optional<batch::RunDescription> found; // once the header is read
+        std::optional<curve::RunDescription> found; // once the header is read
         std::shared_ptr<RunRows> rows; // once the header is read (only for the shown run)
-        batch::RunSummary summary;     // when Finished
+        curve::RunSummary summary;     // when Finished
         double fractionRead = 0;       // of the input's bytes
     };
 
@@ -81,10 +81,10 @@ private:
     BackgroundRun() = default;
     void start(std::function<void()> work);
     void checkCancelled() const;
-    batch::FileOptions fileOptionsFor(const CurveSettings& settings, std::string_view output,
+    curve::FileOptions fileOptionsFor(const CurveSettings& settings, std::string_view output,
                                       std::ifstream& in,
                                       const std::optional<platform::FileStatus>& status);
-    void finish(const batch::RunSummary& summary);
+    void finish(const curve::RunSummary& summary);
 
     std::atomic<bool> cancelled_ = false;
     mutable std::mutex mutex_;

@@ -5,7 +5,7 @@
 
 namespace curveui {
 
-batch::RunOptions CurveSettings::runOptions() const {
+curve::RunOptions CurveSettings::runOptions() const {
     // the regime, advice and error columns in the window's language, as fenquar-batch says them
     return RunSettings::runOptions(&words::curveWords());
 }
@@ -21,7 +21,7 @@ std::vector<std::string> CurveSettings::batchArguments() const {
     for (std::size_t i = 0; i < kConditions; ++i)
         if (conditions[i])
             add(std::string("--") + kConditionSymbols[i], *conditions[i]);
-    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
         if (uncertainties[i])
             add(std::string("--u-") + kUncertaintySymbols[i], *uncertainties[i]);
     if (encoding)

@@ -12,15 +12,15 @@
 
 namespace curveui {
 
-using batch::kConditions;
+using curve::kConditions;
 inline constexpr const char* kConditionSymbols[kConditions] = {"t", "P", "Pw", "r", "Vh"};
 // The standard uncertainties: u_t ... u_Me.
-inline constexpr const char* kUncertaintySymbols[batch::kUncertainties] = {
+inline constexpr const char* kUncertaintySymbols[curve::kUncertainties] = {
     "t", "P", "Pw", "r", "Vh", "n", "Gf", "Pe", "Me"};
 
-struct CurveSettings : batch::RunSettings {
+struct CurveSettings : curve::RunSettings {
     // With the words of the language words::use chose.
-    batch::RunOptions runOptions() const;
+    curve::RunOptions runOptions() const;
     // fenquar-batch's options for the same run (the language too), input and output left out.
     std::vector<std::string> batchArguments() const;
 

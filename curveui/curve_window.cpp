@@ -245,13 +245,13 @@ void CurveWindow::restoreSettings() {
     CurveSettings s;
     const QString engine = settings_.value(QStringLiteral("run/engine")).toString();
     if (!engine.isEmpty())
-        s.engine = batch::engineNamed(engine.toStdString());
+        s.engine = curve::engineNamed(engine.toStdString());
     for (std::size_t i = 0; i < kConditions; ++i) {
         const QString value = settings_.value(QLatin1String(kConditionKeys[i])).toString();
         if (!value.isEmpty())
             s.conditions[i] = value.toStdString();
     }
-    for (std::size_t i = 0; i < batch::kUncertainties; ++i) {
+    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
         const QString value =
             settings_.value(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]))
                 .toString();
@@ -272,7 +272,7 @@ void CurveWindow::saveSettings() {
     for (std::size_t i = 0; i < kConditions; ++i)
         settings_.setValue(QLatin1String(kConditionKeys[i]),
                            qs(s.conditions[i].value_or(std::string())));
-    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
         settings_.setValue(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]),
                            qs(s.uncertainties[i].value_or(std::string())));
     settings_.sync();

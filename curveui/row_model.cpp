@@ -33,8 +33,8 @@ void RowModel::setRows(std::shared_ptr<const RunRows> rows) {
     rows_ = std::move(rows);
     header_ = rows_ ? rows_->header() : std::vector<std::string>();
     count_ = rows_ ? static_cast<int>(rows_->rowCount()) : 0;
-    errorColumn_ = columnNamed(std::string(batch::columnName(batch::ResultColumn::error)));
-    adviceColumn_ = columnNamed(std::string(batch::columnName(batch::ResultColumn::advice)));
+    errorColumn_ = columnNamed(std::string(curve::columnName(curve::ResultColumn::error)));
+    adviceColumn_ = columnNamed(std::string(curve::columnName(curve::ResultColumn::advice)));
     for (Cached& cached : cache_)
         cached.row = -1;
     endResetModel();

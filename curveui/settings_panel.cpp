@@ -18,7 +18,7 @@ namespace curveui {
 
 namespace {
 
-using batch::Quantity;
+using curve::Quantity;
 
 QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -52,17 +52,17 @@ QString captionOf(Quantity q) {
     case Quantity::phi: return SettingsPanel::tr("phi, relative humidity (%)");
     default: {
         // u_t ... u_Me
-        const std::string_view symbol = batch::symbolOf(q).substr(2);
+        const std::string_view symbol = curve::symbolOf(q).substr(2);
         return SettingsPanel::tr("u(%1), standard uncertainty").arg(qs(symbol));
     }
     }
 }
 
 // Why the run refuses a column, or what it does with it.
-QString readingOf(const batch::ColumnReading& reading, const std::vector<std::string>& header) {
-    using Kind = batch::ColumnReading::Kind;
-    using Refusal = batch::ColumnReading::Refusal;
-    const QString symbol = qs(batch::symbolOf(reading.quantity));
+QString readingOf(const curve::ColumnReading& reading, const std::vector<std::string>& header) {
+    using Kind = curve::ColumnReading::Kind;
+    using Refusal = curve::ColumnReading::Refusal;
+    const QString symbol = qs(curve::symbolOf(reading.quantity));
     switch (reading.kind) {
     case Kind::Replaced:
         return SettingsPanel::tr("a result of an earlier run: replaced");
@@ -178,7 +178,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
 
     const auto valueBox = [this](Quantity q) {
         auto* edit = new QLineEdit(this);
-        edit->setAccessibleName(tr("Value of %1 for the whole run").arg(qs(batch::symbolOf(q))));
+        edit->setAccessibleName(tr("Value of %1 for the whole run").arg(qs(curve::symbolOf(q))));
         edit->setPlaceholderText(tr("none"));
         connect(edit, &QLineEdit::textEdited, this, [this] {
             showCommand();
@@ -189,14 +189,14 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     };
     // a row per quantity: caption, column, value for the whole run, where it comes from
     const auto quantityRow = [&](QGridLayout* grid, int row, Quantity q, bool value) {
-        QComboBox* column = box(tr("Column of %1").arg(qs(batch::symbolOf(q))));
+        QComboBox* column = box(tr("Column of %1").arg(qs(curve::symbolOf(q))));
         columns_[at(q)] = column;
         grid->addWidget(labelFor(captionOf(q), column), row, 0);
         grid->addWidget(column, row, 1);
         if (value)
             grid->addWidget(valueBox(q), row, 2);
         auto* source = new QLabel(this);
-        source->setAccessibleName(tr("Source of %1").arg(qs(batch::symbolOf(q))));
+        source->setAccessibleName(tr("Source of %1").arg(qs(curve::symbolOf(q))));
         source->setWordWrap(true);
         sources_[at(q)] = source;
         grid->addWidget(source, row + 1, 1, 1, 2);
@@ -240,7 +240,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     auto* uGrid = new QGridLayout(uncertaintyGroup_);
     uGrid->setContentsMargins(0, 0, 0, 0);
     row = 0;
-    for (std::size_t i = 0; i < batch::kUncertainties; ++i) {
+    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
         quantityRow(uGrid, row, static_cast<Quantity>(at(Quantity::u_t) + i), true);
         row += 2;
     }
@@ -311,12 +311,12 @@ CurveSettings SettingsPanel::settings() const {
     };
     for (std::size_t i = 0; i < kConditions; ++i)
         s.conditions[i] = valueOf(kConditionQuantities[i]);
-    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
         s.uncertainties[i] = valueOf(static_cast<Quantity>(at(Quantity::u_t) + i));
-    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
+    for (std::size_t q = 0; q < curve::kQuantities; ++q) {
         const QComboBox* column = columns_[q];
         const QString choice = column->currentData().toString();
-        const std::string symbol(batch::symbolOf(static_cast<Quantity>(q)));
+        const std::string symbol(curve::symbolOf(static_cast<Quantity>(q)));
         if (choice == kNoColumn) {
             // the column the run would take is passed through instead
             if (const QString taken = column->property("taken").toString(); !taken.isEmpty())
@@ -345,12 +345,12 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
     for (std::size_t i = 0; i < kConditions; ++i)
         values_[at(kConditionQuantities[i])]->setText(
             qs(s.conditions[i].value_or(std::string())));
-    for (std::size_t i = 0; i < batch::kUncertainties; ++i)
+    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
         values_[at(Quantity::u_t) + i]->setText(qs(s.uncertainties[i].value_or(std::string())));
     for (QComboBox* column : columns_)
         column->setCurrentIndex(0);
     for (const auto& [symbol, header] : s.columns) {
-        if (const std::optional<Quantity> q = batch::quantityNamed(symbol)) {
+        if (const std::optional<Quantity> q = curve::quantityNamed(symbol)) {
             QComboBox* column = columns_[at(*q)];
             int index = column->findData(qs(header));
             if (index < 0) {
@@ -380,7 +380,7 @@ void SettingsPanel::resetFileChoices() {
     showCommand();
 }
 
-void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) {
+void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) {
     found_ = found;
     header_.clear();
     if (!found) {
@@ -394,23 +394,23 @@ void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) 
         refused_->hide();
         return;
     }
-    const batch::RunDescription& d = *found;
+    const curve::RunDescription& d = *found;
     // the input's columns; the results of an earlier run, which the new ones replace, are no choice
     QStringList marked;
     for (std::size_t i = 0; i < d.header.size(); ++i) {
-        const batch::ColumnReading reading =
-            i < d.columns.size() ? d.columns[i] : batch::ColumnReading();
-        if (reading.kind != batch::ColumnReading::Kind::Replaced)
+        const curve::ColumnReading reading =
+            i < d.columns.size() ? d.columns[i] : curve::ColumnReading();
+        if (reading.kind != curve::ColumnReading::Kind::Replaced)
             header_.push_back(d.header[i]);
         const QString text = readingOf(reading, d.header);
-        if (!text.isEmpty() && reading.kind != batch::ColumnReading::Kind::Replaced)
+        if (!text.isEmpty() && reading.kind != curve::ColumnReading::Kind::Replaced)
             marked << tr("“%1”: %2").arg(qs(d.header[i]), text);
     }
     refused_->setText(marked.join(QLatin1Char('\n')));
     refused_->setVisible(!marked.isEmpty());
     fillColumnBoxes();
     for (std::size_t i = 0; i < d.header.size() && i < d.columns.size(); ++i) {
-        if (d.columns[i].kind != batch::ColumnReading::Kind::Refused)
+        if (d.columns[i].kind != curve::ColumnReading::Kind::Refused)
             continue;
         // a refused column is marked where it is offered
         for (QComboBox* column : columns_) {
@@ -421,7 +421,7 @@ void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) 
     }
 
     const QString separator = d.separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(d.separator));
-    QString text = d.container == batch::RunDescription::Container::Workbook
+    QString text = d.container == curve::RunDescription::Container::Workbook
                        ? tr("Found: a workbook, sheet “%1”, header on line %2.")
                              .arg(qs(d.sheet))
                              .arg(d.headerLine)
@@ -437,24 +437,24 @@ void SettingsPanel::setFound(const std::optional<batch::RunDescription>& found) 
         showHeaderLine(d.headerLine, false);
         quiet_ = false;
     }
-    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
-        const batch::QuantitySource& source = d.sources[q];
+    for (std::size_t q = 0; q < curve::kQuantities; ++q) {
+        const curve::QuantitySource& source = d.sources[q];
         QString where;
         QString taken;
         switch (source.kind) {
-        case batch::QuantitySource::Kind::Column:
+        case curve::QuantitySource::Kind::Column:
             if (source.column < d.header.size()) {
                 taken = qs(d.header[source.column]);
                 where = tr("column “%1”").arg(taken);
             }
             break;
-        case batch::QuantitySource::Kind::Option:
+        case curve::QuantitySource::Kind::Option:
             where = tr("the value for the whole run, %1").arg(qs(source.option));
             break;
-        case batch::QuantitySource::Kind::Psychrometer:
+        case curve::QuantitySource::Kind::Psychrometer:
             where = tr("from td, tw and phi");
             break;
-        case batch::QuantitySource::Kind::Absent:
+        case curve::QuantitySource::Kind::Absent:
             where = tr("absent");
             break;
         }
@@ -479,7 +479,7 @@ void SettingsPanel::setProblem(const QString& problem) {
 
 void SettingsPanel::fillColumnBoxes() {
     quiet_ = true;
-    for (std::size_t q = 0; q < batch::kQuantities; ++q) {
+    for (std::size_t q = 0; q < curve::kQuantities; ++q) {
         QComboBox* column = columns_[q];
         if (!column)
             continue;

@@ -37,13 +37,13 @@ public:
     void resetFileChoices();
 
     // What the run found, or nothing (no file, or none readable).
-    void setFound(const std::optional<batch::RunDescription>& found);
+    void setFound(const std::optional<curve::RunDescription>& found);
     // A run that could not start, or nothing.
     void setProblem(const QString& problem);
 
     // The boxes by quantity, for tests and the accessibility tree.
-    QComboBox* columnBox(batch::Quantity quantity) const;
-    QLineEdit* valueBox(batch::Quantity quantity) const; // the conditions' and u's, else null
+    QComboBox* columnBox(curve::Quantity quantity) const;
+    QLineEdit* valueBox(curve::Quantity quantity) const; // the conditions' and u's, else null
     QComboBox* encodingBox() const { return encoding_; }
     QComboBox* outputEncodingBox() const { return outputEncoding_; }
     QComboBox* separatorBox() const { return separator_; }
@@ -66,7 +66,7 @@ private:
     void showHeaderLine(std::size_t line, bool chosen);
 
     std::vector<std::string> header_;
-    std::optional<batch::RunDescription> found_;
+    std::optional<curve::RunDescription> found_;
     QComboBox* encoding_ = nullptr;
     QComboBox* outputEncoding_ = nullptr;
     QComboBox* separator_ = nullptr;
@@ -74,9 +74,9 @@ private:
     QSpinBox* headerLine_ = nullptr;
     bool headerChosen_ = false; // else the line shown is the one the run found
     QComboBox* engine_ = nullptr;
-    std::array<QComboBox*, batch::kQuantities> columns_{};
-    std::array<QLineEdit*, batch::kQuantities> values_{};
-    std::array<QLabel*, batch::kQuantities> sources_{};
+    std::array<QComboBox*, curve::kQuantities> columns_{};
+    std::array<QLineEdit*, curve::kQuantities> values_{};
+    std::array<QLabel*, curve::kQuantities> sources_{};
     QLabel* refused_ = nullptr;
     QToolButton* uncertaintyToggle_ = nullptr;
     QWidget* uncertaintyGroup_ = nullptr;

@@ -10,23 +10,23 @@ std::string curve(const char* source) {
     return translate("curve", source);
 }
 
-class CurveWords final : public batch::RowWords {
+class CurveWords final : public curve::RowWords {
 public:
     std::string regime(calc::EngineFactorRegime regime) const override {
         return regimeText(regime);
     }
-    std::string advice(batch::Advice advice) const override { return adviceText(advice); }
-    std::string error(const batch::RowError& error) const override { return errorText(error); }
+    std::string advice(curve::Advice advice) const override { return adviceText(advice); }
+    std::string error(const curve::RowError& error) const override { return errorText(error); }
     std::string adviceSeparator() const override { return words::adviceSeparator(); }
     std::string phrase(const char* pattern,
                        const std::vector<std::string>& arguments) const override {
-        return batch::filledIn(translate("curve", pattern), arguments);
+        return curve::filledIn(translate("curve", pattern), arguments);
     }
 };
 
 } // namespace
 
-const batch::RowWords& curveWords() {
+const curve::RowWords& curveWords() {
     static const CurveWords instance;
     return instance;
 }
@@ -43,8 +43,8 @@ std::string regimeText(calc::EngineFactorRegime regime) {
     return {};
 }
 
-std::string adviceText(batch::Advice advice) {
-    using batch::Advice;
+std::string adviceText(curve::Advice advice) {
+    using curve::Advice;
     switch (advice) {
     case Advice::BoostBelowOne:
         return curve(QT_TRANSLATE_NOOP("curve", "r below 1"));
@@ -85,12 +85,12 @@ std::string adviceSeparator() {
     return words::translate("curve", "; ", "between advice items");
 }
 
-std::string adviceText(const batch::AdviceSet& advice) {
-    return batch::adviceText(advice, curveWords());
+std::string adviceText(const curve::AdviceSet& advice) {
+    return curve::adviceText(advice, curveWords());
 }
 
-std::string errorText(const batch::RowError& error) {
-    using Cause = batch::RowError::Cause;
+std::string errorText(const curve::RowError& error) {
+    using Cause = curve::RowError::Cause;
     std::string text;
     switch (error.cause) {
     case Cause::Message:
@@ -98,17 +98,17 @@ std::string errorText(const batch::RowError& error) {
         break;
     case Cause::UnknownEngine:
         text =
-            batch::filledIn(curve(QT_TRANSLATE_NOOP(
+            curve::filledIn(curve(QT_TRANSLATE_NOOP(
                                 "curve", "unknown engine %1 (gasoline, diesel, 汽油机 or 柴油机)")),
                             {"'" + error.detail + "'"});
         break;
     case Cause::LongRow:
-        text = batch::filledIn(
+        text = curve::filledIn(
             curve(QT_TRANSLATE_NOOP("curve", "the row has %1 fields, the header %2")),
             {error.detail, error.expected});
         break;
     case Cause::NegativeUncertainty:
-        text = batch::filledIn(
+        text = curve::filledIn(
             curve(QT_TRANSLATE_NOOP("curve", "%1 is negative: an uncertainty is zero or more.")),
             {"'" + error.detail + "'"});
         break;
@@ -125,7 +125,7 @@ std::string errorText(const batch::RowError& error) {
                error.detail + ")";
         break;
     case Cause::MalformedRecord:
-        text = batch::filledIn(curve(QT_TRANSLATE_NOOP("curve", "not valid CSV: %1")),
+        text = curve::filledIn(curve(QT_TRANSLATE_NOOP("curve", "not valid CSV: %1")),
                                {curve(error.detail.c_str())});
         break;
     case Cause::ZeroDisplacement:
@@ -134,11 +134,11 @@ std::string errorText(const batch::RowError& error) {
         break;
     }
     if (error.quantity)
-        return std::string(batch::symbolOf(*error.quantity)) + ": " + text;
+        return std::string(curve::symbolOf(*error.quantity)) + ": " + text;
     return text;
 }
 
-std::string messageText(const batch::PhrasedError& error) {
+std::string messageText(const curve::PhrasedError& error) {
     // an argument is a name or a value as written (quoted, so never taken for
     // one of the catalogue's), a text of the catalogue (a quantity's
     // description, a reason), or a list of them
@@ -147,7 +147,7 @@ std::string messageText(const batch::PhrasedError& error) {
         std::string said;
         std::size_t from = 0;
         for (;;) {
-            const std::size_t end = argument.find(batch::kListItemSeparator, from);
+            const std::size_t end = argument.find(curve::kListItemSeparator, from);
             said += translate("curve", argument.substr(from, end - from).c_str());
             if (end == std::string::npos)
                 break;
@@ -156,7 +156,7 @@ std::string messageText(const batch::PhrasedError& error) {
         }
         argument = std::move(said);
     }
-    return batch::filledIn(translate(error.context(), error.pattern().c_str()), arguments);
+    return curve::filledIn(translate(error.context(), error.pattern().c_str()), arguments);
 }
 
 } // namespace words

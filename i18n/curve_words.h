@@ -11,18 +11,18 @@
 namespace words {
 
 // The words of a row's results, in the current language at the time of each
-// call; hand it to a run as batch::RunOptions::words.
-const batch::RowWords& curveWords();
+// call; hand it to a run as curve::RunOptions::words.
+const curve::RowWords& curveWords();
 
 std::string regimeText(calc::EngineFactorRegime regime);
-std::string adviceText(batch::Advice advice);
-std::string adviceText(const batch::AdviceSet& advice); // joined with adviceSeparator()
+std::string adviceText(curve::Advice advice);
+std::string adviceText(const curve::AdviceSet& advice); // joined with adviceSeparator()
 std::string adviceSeparator();                          // "; ", in Chinese "；"
-std::string errorText(const batch::RowError& error);
+std::string errorText(const curve::RowError& error);
 
 // A message of the curve core (a run that cannot start, a file that cannot be
 // read or written, an output refused ...): its pattern looked up in its
 // context and filled in with its arguments, each looked up too.
-std::string messageText(const batch::PhrasedError& error);
+std::string messageText(const curve::PhrasedError& error);
 
 } // namespace words

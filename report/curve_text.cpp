@@ -22,7 +22,7 @@ QString errorItem(const QString& item) {
     const QString symbol = colon < 0 ? QString() : item.left(colon);
     QString message = colon < 0 ? item : item.mid(colon + 2);
     const std::string text = message.toStdString();
-    if (text == batch::kDieselBoostBelowOne)
+    if (text == curve::kDieselBoostBelowOne)
         message = tr(words::translate("report", "diesel without charging: r = 1; charged: r > 1"));
     else if (text == "Invalid floating point operation.")
         message = tr(words::translate("report", "Invalid floating point operation."));
@@ -48,8 +48,8 @@ QString errorItem(const QString& item) {
 } // namespace
 
 bool Row::advisedOnConditions() const {
-    for (unsigned a = 0; a < batch::kAdviceKinds; ++a)
-        if (notes.has(batch::Advice(a)) && batch::Advice(a) != batch::Advice::FirstOrderOnly)
+    for (unsigned a = 0; a < curve::kAdviceKinds; ++a)
+        if (notes.has(curve::Advice(a)) && curve::Advice(a) != curve::Advice::FirstOrderOnly)
             return true;
     return false;
 }
@@ -77,7 +77,7 @@ QString errorText(const Row& row) {
     QStringList items;
     // the window's own messages stay in the CSV as the window says them, so
     // that a run reads its output again; the page has them in its language
-    for (const batch::RowError& error : row.errors)
+    for (const curve::RowError& error : row.errors)
         items << errorFromText(words::errorText(error));
     return items.join(separator());
 }

@@ -59,8 +59,8 @@ struct Row {
     // the regime, advice and errors as the run's values, which the page says
     // in its own language; a row made without them has only the texts above
     std::optional<calc::EngineFactorRegime> rule;
-    batch::AdviceSet notes;
-    std::vector<batch::RowError> errors;
+    curve::AdviceSet notes;
+    std::vector<curve::RowError> errors;
 
     bool failed() const { return !error.empty() || !errors.empty(); }
     bool advised() const { return !notes.empty(); }

@@ -57,7 +57,7 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
 
 RunReport::~RunReport() = default;
 
-Row rowOf(const batch::RowView& view) {
+Row rowOf(const curve::RowView& view) {
     Row row;
     row.line = view.line;
     row.engine = view.engine;
@@ -71,7 +71,7 @@ Row rowOf(const batch::RowView& view) {
     row.Pe = view.Pe;
     row.Me = view.Me;
     if (view.result) {
-        const batch::RowResult& result = *view.result;
+        const curve::RowResult& result = *view.result;
         row.X = result.X;
         row.Peo = result.Peo;
         row.Meo = result.Meo;
@@ -90,7 +90,7 @@ Row rowOf(const batch::RowView& view) {
     return row;
 }
 
-void RunReport::row(const batch::RowView& view) {
+void RunReport::row(const curve::RowView& view) {
     if (view.format)
         run_.format = *view.format;
     if (view.blank || view.summary || !view.result) // a summary row is no point of the curve

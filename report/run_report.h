@@ -15,9 +15,9 @@ namespace report {
 
 // The report's row of a row the run corrected (not a blank line, which has no
 // result); what a chart or a page is drawn from.
-Row rowOf(const batch::RowView& row);
+Row rowOf(const curve::RowView& row);
 
-class RunReport : public batch::RunObserver {
+class RunReport : public curve::RunObserver {
 public:
     // Throws Error for a file type other than PDF, SVG or PNG, or a file that
     // cannot be written, before any row is read.
@@ -25,7 +25,7 @@ public:
               Identification id = {}, Layout layout = {});
     ~RunReport() override;
 
-    void row(const batch::RowView& row) override;
+    void row(const curve::RowView& row) override;
     void preamble(std::string_view line) override;
 
     // Writes the report, each file where `place` says when given (see

@@ -12,10 +12,10 @@
 
 namespace {
 
-using batch::CurveCorrector;
-using batch::ResultColumn;
-using batch::RowResult;
-using batch::RunOptions;
+using curve::CurveCorrector;
+using curve::ResultColumn;
+using curve::RowResult;
+using curve::RunOptions;
 using Fields = std::vector<std::string>;
 
 std::vector<std::string_view> views(const Fields& fields) {
@@ -32,7 +32,7 @@ RowResult correct(const Fields& header, const Fields& row, const RunOptions& opt
 std::string usageError(const Fields& header, const RunOptions& options = {}) {
     try {
         CurveCorrector corrector(views(header), worded(options));
-    } catch (const batch::UsageError& e) {
+    } catch (const curve::UsageError& e) {
         return e.what();
     }
     return "(accepted)";
@@ -449,8 +449,8 @@ TEST(Batch, ImplausibleValuesAreAdvisedAndTheFiguresStillWritten) {
     }
     // the values behind the words
     const RowResult r = correct(kAllColumns, cases[0].row);
-    EXPECT_TRUE(r.notes.has(batch::Advice::FuelNotPositive));
-    EXPECT_FALSE(r.notes.has(batch::Advice::SpeedNotPositive));
+    EXPECT_TRUE(r.notes.has(curve::Advice::FuelNotPositive));
+    EXPECT_FALSE(r.notes.has(curve::Advice::SpeedNotPositive));
     EXPECT_EQ(r.rule, calc::EngineFactorRegime::FixedLow);
 }
 
@@ -480,11 +480,11 @@ TEST(Batch, AGasolineRunNeedsOnlyWhatItsFactorUses) {
 
 TEST(Batch, EngineNames) {
     for (const char* name : {"gasoline", "GASOLINE", " Gasoline ", "汽油机"})
-        EXPECT_EQ(batch::engineNamed(name), calc::Engine::Gasoline) << name;
+        EXPECT_EQ(curve::engineNamed(name), calc::Engine::Gasoline) << name;
     for (const char* name : {"diesel", "Diesel", "柴油机 "})
-        EXPECT_EQ(batch::engineNamed(name), calc::Engine::Diesel) << name;
+        EXPECT_EQ(curve::engineNamed(name), calc::Engine::Diesel) << name;
     for (const char* name : {"", "petrol", "dies", "diesel engine", "柴油"})
-        EXPECT_FALSE(batch::engineNamed(name)) << name;
+        EXPECT_FALSE(curve::engineNamed(name)) << name;
 }
 
 TEST(Batch, AFailedRowLeavesNothingOfTheRowBefore) {
@@ -500,7 +500,7 @@ TEST(Batch, AFailedRowLeavesNothingOfTheRowBefore) {
     EXPECT_EQ(result.error, "t: 'x' is not a valid floating point value.");
     for (ResultColumn column : corrector.resultColumns()) {
         if (column != ResultColumn::error) {
-            EXPECT_EQ(result[column], "") << batch::columnName(column);
+            EXPECT_EQ(result[column], "") << curve::columnName(column);
         }
     }
     corrector.correct(views(good), result);
@@ -509,8 +509,8 @@ TEST(Batch, AFailedRowLeavesNothingOfTheRowBefore) {
 }
 
 TEST(Batch, ColumnNamesAsPeopleWriteThem) {
-    using Kind = batch::HeaderName::Kind;
-    using Q = batch::Quantity;
+    using Kind = curve::HeaderName::Kind;
+    using Q = curve::Quantity;
     const struct {
         const char* name;
         Kind kind;
@@ -597,7 +597,7 @@ TEST(Batch, ColumnNamesAsPeopleWriteThem) {
         {"u_x", Kind::Other, Q::engine},
     };
     for (const auto& c : cases) {
-        const batch::HeaderName h = batch::readHeaderName(c.name);
+        const curve::HeaderName h = curve::readHeaderName(c.name);
         EXPECT_EQ(h.kind, c.kind) << c.name;
         if (c.kind != Kind::Other && c.kind != Kind::Result) {
             EXPECT_EQ(h.quantity, c.quantity) << c.name;
@@ -644,8 +644,8 @@ TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
         const auto value = [&](std::size_t i) { return calc::parseNumber(row[i], dot); };
         const calc::CorrectionTexts texts{row[1], row[2], row[3], row[4], "6.5", row[5], row[6]};
         const calc::Correction c =
-            calc::correctionFactor(*batch::engineNamed(row[0]), texts, dot, {});
-        const batch::RowQuantities values{.t = value(1),
+            calc::correctionFactor(*curve::engineNamed(row[0]), texts, dot, {});
+        const curve::RowQuantities values{.t = value(1),
                                           .P = value(2),
                                           .Pw = value(3),
                                           .r = value(4),
@@ -654,7 +654,7 @@ TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
                                           .Gf = value(6),
                                           .Pe = value(7),
                                           .Me = value(8)};
-        const batch::StandardUncertainties u{.t = 0.5L,
+        const curve::StandardUncertainties u{.t = 0.5L,
                                              .P = 0.1L,
                                              .Pw = 0.05L,
                                              .r = 0.01L,
@@ -663,14 +663,14 @@ TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
                                              .Gf = value(10),
                                              .Pe = 0.4L,
                                              .Me = 2};
-        const auto figures = batch::propagateUncertainty(c, values, u);
+        const auto figures = curve::propagateUncertainty(c, values, u);
         ASSERT_TRUE(figures);
         EXPECT_EQ(result.X, c.text);
-        EXPECT_EQ(result.uX, batch::uncertaintyText(figures->uX, dot)) << row[0];
-        EXPECT_EQ(result.UX, batch::uncertaintyText(figures->UX, dot)) << row[0];
-        EXPECT_EQ(result.UPeo, batch::uncertaintyText(*figures->UPeo, dot)) << row[0];
-        EXPECT_EQ(result.UMeo, batch::uncertaintyText(*figures->UMeo, dot)) << row[0];
-        EXPECT_EQ(result.advice.find(batch::kFirstOrderOnly) != std::string::npos,
+        EXPECT_EQ(result.uX, curve::uncertaintyText(figures->uX, dot)) << row[0];
+        EXPECT_EQ(result.UX, curve::uncertaintyText(figures->UX, dot)) << row[0];
+        EXPECT_EQ(result.UPeo, curve::uncertaintyText(*figures->UPeo, dot)) << row[0];
+        EXPECT_EQ(result.UMeo, curve::uncertaintyText(*figures->UMeo, dot)) << row[0];
+        EXPECT_EQ(result.advice.find(curve::kFirstOrderOnly) != std::string::npos,
                   figures->nearRegimeBoundary);
     }
     // the figures as they come out, to see that they are figures at all
@@ -679,7 +679,7 @@ TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
     EXPECT_EQ(result.uX + " " + result.UX + " " + result.UPeo + " " + result.UMeo,
               "0.0021 0.0042 0.95 6.0"); // as worked out by hand
     corrector.correct(views(rows[2]), result);
-    EXPECT_EQ(result.advice, batch::kFirstOrderOnly);
+    EXPECT_EQ(result.advice, curve::kFirstOrderOnly);
 }
 
 TEST(BatchUncertainty, AColumnWinsOverItsOptionAndAnEmptyCellIsExact) {

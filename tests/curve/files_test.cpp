@@ -37,8 +37,8 @@ Table read(const std::string& utf8, char separator) {
     return table;
 }
 
-batch::RunOptions dieselSite() {
-    batch::RunOptions o;
+curve::RunOptions dieselSite() {
+    curve::RunOptions o;
     o.engine = calc::Engine::Diesel;
     o.Vh = "6.5";
     return o;
@@ -168,12 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Files, SettingsThatAreNotDetectedCanBeGiven) {
     // a GB18030 file that happens to be valid UTF-8 cannot be told apart; forced, it reads
     const std::string utf8 = "n;Gf;t;P;Pw;备注\n2200;25;35;97;2,5;x\n";
-    batch::FileOptions forced;
+    curve::FileOptions forced;
     forced.encoding = text::Encoding::Gb18030;
     forced.outputEncoding = text::Encoding::Utf8;
     forced.separator = ';';
     forced.decimalMark = ',';
-    batch::RunOptions site = dieselSite();
+    curve::RunOptions site = dieselSite();
     site.r = "1";
     const Outcome o = run(convert(utf8, "GB18030", "UTF-8"), site, forced);
     EXPECT_EQ(o.output, "n;Gf;t;P;Pw;备注;X;fm;regime;advice;error\n"
@@ -183,7 +183,7 @@ TEST(Files, SettingsThatAreNotDetectedCanBeGiven) {
 }
 
 TEST(Files, ALetterInTheOtherCaseStopsTheRunBeforeAnythingIsWritten) {
-    batch::RunOptions site = dieselSite();
+    curve::RunOptions site = dieselSite();
     site.t = "25";
     const Outcome o = run("n,Gf,r,T,P,Pw\n2200,25,1,298.15,97,2.5\n", site);
     EXPECT_EQ(o.usageError, "the column 'T' looks like t (intake temperature) but is not taken, "
@@ -204,7 +204,7 @@ TEST(Files, ARunOnItsOwnOutputReplacesTheResults) {
 }
 
 TEST(Files, RowsAsSpreadsheetsLeaveThem) {
-    batch::RunOptions site = dieselSite();
+    curve::RunOptions site = dieselSite();
     site.r = "1";
     const Outcome o = run("n;Gf;t;P;Pw;note\n"
                           ";;;;;\n"                 // blank: copied
@@ -228,15 +228,15 @@ TEST(Files, AnObserverSeesEveryRowAsWritten) {
         bool blank;
         std::string engine, t, Pw, Gf, Pe, X, error;
     };
-    struct Recorder : batch::RunObserver {
+    struct Recorder : curve::RunObserver {
         std::vector<Seen> rows;
-        void row(const batch::RowView& v) override {
+        void row(const curve::RowView& v) override {
             rows.push_back({v.line, v.blank, std::string(v.engine), std::string(v.t),
                             std::string(v.Pw), std::string(v.Gf), std::string(v.Pe),
                             v.result ? v.result->X : "-", v.result ? v.result->error : "-"});
         }
     } recorder;
-    batch::RunOptions site;
+    curve::RunOptions site;
     site.Vh = "6,5";
     site.r = "1";
     std::istringstream in("title\n"
@@ -246,7 +246,7 @@ TEST(Files, AnObserverSeesEveryRowAsWritten) {
                           "汽油机;2200;25;;25;100;;25;20;50\n"
                           "diesel;2200;x;;35;97;2,5;;;\n");
     std::ostringstream out;
-    batch::correctCurve(in, out, worded(site), &recorder);
+    curve::correctCurve(in, out, worded(site), &recorder);
     ASSERT_EQ(recorder.rows.size(), 4u);
     const auto expect = [](const Seen& s, std::size_t line, bool blank, const char* engine,
                            const char* t, const char* Pw, const char* Gf, const char* Pe,

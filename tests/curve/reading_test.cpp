@@ -23,12 +23,12 @@
 
 namespace {
 
-using batch::ColumnReading;
-using batch::Quantity;
-using batch::QuantitySource;
+using curve::ColumnReading;
+using curve::Quantity;
+using curve::QuantitySource;
 
-batch::RunOptions dieselSite() {
-    batch::RunOptions o;
+curve::RunOptions dieselSite() {
+    curve::RunOptions o;
     o.engine = calc::Engine::Diesel;
     o.Vh = "6.5";
     return o;
@@ -63,20 +63,20 @@ std::vector<std::string> resultsOf(const std::string& output, std::size_t skip, 
 }
 
 struct Told {
-    std::vector<batch::RunDescription> found;
+    std::vector<curve::RunDescription> found;
     Outcome outcome;
 };
 
-Told runTelling(const std::string& input, const batch::RunOptions& options) {
+Told runTelling(const std::string& input, const curve::RunOptions& options) {
     Told told;
-    batch::FileOptions file;
-    file.found = [&](const batch::RunDescription& d) { told.found.push_back(d); };
+    curve::FileOptions file;
+    file.found = [&](const curve::RunDescription& d) { told.found.push_back(d); };
     told.outcome = run(input, options, file);
     return told;
 }
 
 TEST(Reading, TheRunTellsWhatItFoundAsValues) {
-    batch::RunOptions options = dieselSite();
+    curve::RunOptions options = dieselSite();
     options.ignored = {"note"};
     const Told told = runTelling("title\r\n"
                                  "n;耗油量;t;P;Pw;r;note;X;T\r\n"
@@ -85,11 +85,11 @@ TEST(Reading, TheRunTellsWhatItFoundAsValues) {
                                  options);
     ASSERT_EQ(told.found.size(), 1u); // told even though the run stops at T
     EXPECT_NE(told.outcome.usageError, "");
-    const batch::RunDescription& d = told.found[0];
+    const curve::RunDescription& d = told.found[0];
     EXPECT_EQ(d.encoding, text::Encoding::Utf8);
     EXPECT_EQ(d.separator, ';');
     EXPECT_EQ(d.decimalMark, ',');
-    EXPECT_EQ(d.lineEnd, batch::LineEnd::CrLf);
+    EXPECT_EQ(d.lineEnd, curve::LineEnd::CrLf);
     EXPECT_EQ(d.headerLine, 2u);
     EXPECT_EQ(d.unitsLine, 3u);
     EXPECT_EQ(d.header[1], "耗油量");
@@ -116,7 +116,7 @@ TEST(Reading, ARunCanBeStoppedFromItsProgress) {
     std::string input = "n,Gf,r,t,P,Pw\n";
     for (int i = 0; i < 10000; ++i)
         input += "2200,25,1,35,97,2.5\n";
-    batch::FileOptions file;
+    curve::FileOptions file;
     std::size_t told = 0;
     file.progress = [&](std::size_t rows) {
         told = rows;
@@ -124,7 +124,7 @@ TEST(Reading, ARunCanBeStoppedFromItsProgress) {
     };
     std::istringstream in(input);
     std::ostringstream out;
-    EXPECT_THROW(batch::correctCurve(in, out, dieselSite(), nullptr, file), batch::Stopped);
+    EXPECT_THROW(curve::correctCurve(in, out, dieselSite(), nullptr, file), curve::Stopped);
     EXPECT_EQ(told, 4096u);
 }
 
@@ -213,7 +213,7 @@ TEST(Reading, TheEncodingIsThatOfTheWholeFile) {
     std::istream in(&pipe);
     std::ostringstream out;
     try {
-        batch::correctCurve(in, out, dieselSite());
+        curve::correctCurve(in, out, dieselSite());
         ADD_FAILURE() << "read as UTF-8 to the end";
     } catch (const csv::ReadError& e) {
         const std::size_t line = 2 + rows.size() / 25;
@@ -227,7 +227,7 @@ TEST(Reading, TheEncodingIsThatOfTheWholeFile) {
 TEST(Reading, AMarkIsOnlyEverTheOutputEncodingsOwn) {
     const std::string marked = std::string("\xEF\xBB\xBF") + kTwin;
     const auto outputOf = [&](const std::string& input, text::Encoding encoding, bool mark) {
-        batch::FileOptions file;
+        curve::FileOptions file;
         file.outputEncoding = encoding;
         file.outputByteOrderMark = mark;
         return run(input, dieselSite(), file).output;
@@ -279,7 +279,7 @@ std::string workbookBytes() {
 }
 
 TEST(Reading, AWorkbookGivesTheTwinsFigures) {
-    batch::FileOptions file;
+    curve::FileOptions file;
     file.sheet = "curve";
     const Outcome o = run(workbookBytes(), dieselSite(), file);
     ASSERT_EQ(o.usageError, "");
@@ -314,19 +314,19 @@ TEST(Reading, TheHeaderLineChosenIsTakenWhereverItIs) {
         std::size_t copied; // lines above the header
     } cases[] = {{conditions, 3, 2}, {notes + kTwin, 61, 60}, {kTwin, 1, 0}};
     for (const auto& c : cases) {
-        batch::FileOptions file;
+        curve::FileOptions file;
         file.headerLine = c.line;
         const Outcome o = run(c.input, dieselSite(), file);
         ASSERT_EQ(o.usageError, "") << c.line;
         EXPECT_EQ(resultsOf(o.output, c.copied + 1, ','), resultsOf(twinOutput(), 1, ','));
         EXPECT_EQ(o.output.substr(0, c.input.find("n,Gf")), c.input.substr(0, c.input.find("n,Gf")));
     }
-    batch::FileOptions beyond;
+    curve::FileOptions beyond;
     beyond.headerLine = 9;
     EXPECT_EQ(run(kTwin, dieselSite(), beyond).usageError,
               "the header line 9 is not in the input, or empty");
 
-    batch::FileOptions sheet;
+    curve::FileOptions sheet;
     sheet.sheet = "curve";
     sheet.headerLine = 2;
     const Outcome book = run(workbookBytes(), dieselSite(), sheet);
@@ -338,7 +338,7 @@ TEST(Reading, TheHeaderLineChosenIsTakenWhereverItIs) {
 }
 
 TEST(Reading, AWorkbookIsWrittenWithTheFiguresAsNumbers) {
-    batch::FileOptions file;
+    curve::FileOptions file;
     file.outputWorkbook = true;
     const Outcome o = run(std::string("title\n") + kTwin, dieselSite(), file);
     ASSERT_EQ(o.usageError, "");

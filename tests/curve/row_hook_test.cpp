@@ -17,9 +17,9 @@ struct Seen {
     std::string engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, X, error;
 };
 
-class Recorder : public batch::RunObserver {
+class Recorder : public curve::RunObserver {
 public:
-    void row(const batch::RowView& v) override {
+    void row(const curve::RowView& v) override {
         if (v.blank) {
             blankLines.push_back(v.line);
             return;
@@ -40,14 +40,14 @@ TEST(RowHook, TextsAsUsedAndFiguresAsWritten) {
                               "diesel,2000,31.2,,31.2,,31.2,24.0,76\n"
                               "petrol,1800,20,,30,2,,,\n"
                               "diesel,1600\n";
-    batch::RunOptions options;
+    curve::RunOptions options;
     options.P = "97";
     options.r = "1";
     options.Vh = "6.5";
     std::istringstream in(input);
     std::ostringstream out;
     Recorder recorder;
-    batch::correctCurve(in, out, worded(options), &recorder);
+    curve::correctCurve(in, out, worded(options), &recorder);
 
     ASSERT_EQ(recorder.rows.size(), 4u);
     EXPECT_EQ(recorder.blankLines, std::vector<std::size_t>{3});

@@ -10,7 +10,7 @@
 #include "run.h"
 
 // The run's options with the words of the catalogue's current language.
-inline batch::RunOptions worded(batch::RunOptions options) {
+inline curve::RunOptions worded(curve::RunOptions options) {
     if (!options.words)
         options.words = &words::curveWords();
     return options;
@@ -18,20 +18,20 @@ inline batch::RunOptions worded(batch::RunOptions options) {
 
 struct Outcome {
     std::string output;
-    batch::RunSummary summary;
+    curve::RunSummary summary;
     std::string started;
     std::string usageError;
 };
 
-inline Outcome run(const std::string& input, const batch::RunOptions& options = {},
-                   batch::FileOptions file = {}) {
+inline Outcome run(const std::string& input, const curve::RunOptions& options = {},
+                   curve::FileOptions file = {}) {
     std::istringstream in(input);
     std::ostringstream out;
     Outcome o;
     file.started = [&o](const std::string& line) { o.started = line; };
     try {
-        o.summary = batch::correctCurve(in, out, worded(options), nullptr, file);
-    } catch (const batch::UsageError& e) {
+        o.summary = curve::correctCurve(in, out, worded(options), nullptr, file);
+    } catch (const curve::UsageError& e) {
         o.usageError = e.what();
     }
     o.output = out.str();

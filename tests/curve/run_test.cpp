@@ -9,8 +9,8 @@
 
 namespace {
 
-batch::RunOptions dieselSite() {
-    batch::RunOptions o;
+curve::RunOptions dieselSite() {
+    curve::RunOptions o;
     o.engine = calc::Engine::Diesel;
     o.Vh = "6.5";
     o.r = "1";
@@ -85,10 +85,10 @@ namespace {
 
 TEST(Run, ARunOnItsOwnOutputReplacesTheUncertaintyColumns) {
     const std::string input = "n,Gf,t,P,Pw,Pe\n2200,25,35,97,2.5,100\n2000,31,25,100,1,120\n";
-    batch::RunOptions wide = dieselSite();
+    curve::RunOptions wide = dieselSite();
     wide.u.t = "0.5";
     wide.u.Pe = "0.4";
-    batch::RunOptions narrow = dieselSite();
+    curve::RunOptions narrow = dieselSite();
     narrow.u.t = "0.1";
     const Outcome first = run(input, wide);
     ASSERT_EQ(first.usageError, "");
@@ -147,8 +147,8 @@ TEST(RunSettings, AWorkbookIsWrittenForAnXlsxNameOnly) {
                  {"out.csv", false}, {"-", false},         {"", false},
                  {".xlsx", false},   {"out.xlsx.csv", false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(batch::workbookNamed(c.output), c.workbook) << c.output;
-        EXPECT_EQ(batch::RunSettings{}.fileOptions(c.output).outputWorkbook, c.workbook) << c.output;
+        EXPECT_EQ(curve::workbookNamed(c.output), c.workbook) << c.output;
+        EXPECT_EQ(curve::RunSettings{}.fileOptions(c.output).outputWorkbook, c.workbook) << c.output;
     }
 }
 

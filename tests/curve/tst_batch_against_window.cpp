@@ -85,18 +85,18 @@ class BatchAgainstWindowTest : public QObject {
     }
 
     // Corrects `csvText` with the batch and types each row into the window.
-    void compare(const std::string& csvText, const batch::RunOptions& options, int expectedRows) {
+    void compare(const std::string& csvText, const curve::RunOptions& options, int expectedRows) {
         std::istringstream input(csvText);
         csv::Reader reader(input);
         csv::Record record;
         QVERIFY(reader.next(record));
         const std::vector<std::string> header(record.fields.begin(), record.fields.end());
-        batch::CurveCorrector corrector(record.fields, options);
+        curve::CurveCorrector corrector(record.fields, options);
 
         int rows = 0;
         while (reader.next(record)) {
             ++rows;
-            batch::RowResult result;
+            curve::RowResult result;
             corrector.correct(record.fields, result);
 
             const auto cell = [&](const char* name, const std::optional<std::string>& option) {
@@ -120,7 +120,7 @@ class BatchAgainstWindowTest : public QObject {
             const QString engine = cell("engine", none);
             in.gasoline = engine.isEmpty()
                               ? options.engine == calc::Engine::Gasoline
-                              : batch::engineNamed(engine.toStdString()) == calc::Engine::Gasoline;
+                              : curve::engineNamed(engine.toStdString()) == calc::Engine::Gasoline;
 
             enter(in);
             Tfenq_f& w = *f.window;
@@ -132,12 +132,12 @@ class BatchAgainstWindowTest : public QObject {
             const QString where = QStringLiteral("row %1: ").arg(rows);
             // the row's first error is the window's: its box has the message alone, without
             // the quantity the row names and the cause it adds
-            const batch::RowError first =
-                result.errors.empty() ? batch::RowError{} : result.errors.front();
+            const curve::RowError first =
+                result.errors.empty() ? curve::RowError{} : result.errors.front();
             const QString batchError = QString::fromStdString(first.detail);
             const QString quantity =
                 first.quantity
-                    ? QString::fromStdString(std::string(batch::symbolOf(*first.quantity)))
+                    ? QString::fromStdString(std::string(curve::symbolOf(*first.quantity)))
                     : QString();
             // a bad Pe or Me costs only Peo or Meo: the window's X is there all the same
             const bool measuredOnly = quantity == "Pe" || quantity == "Me";
@@ -147,7 +147,7 @@ class BatchAgainstWindowTest : public QObject {
                                     QString::fromStdString(result.X)));
                 QVERIFY2(f.platform.errors.isEmpty(),
                          qPrintable(where + f.platform.errors.join("")));
-            } else if (first.detail == batch::kDieselBoostBelowOne) {
+            } else if (first.detail == curve::kDieselBoostBelowOne) {
                 // the window warns and computes nothing
                 QVERIFY2(w.Edit8->text() == kNotComputed, qPrintable(where + w.Edit8->text()));
                 QVERIFY2(f.platform.errors.isEmpty(), qPrintable(where));
@@ -167,7 +167,7 @@ private slots:
     void cleanup() { f.close(); }
 
     void exampleCurve() {
-        batch::RunOptions options; // as in the README's command
+        curve::RunOptions options; // as in the README's command
         options.engine = calc::Engine::Diesel;
         options.Vh = "6.5";
         compare(fileText(FENQUAR_EXAMPLES "/full-load-curve.csv"), options, 12);

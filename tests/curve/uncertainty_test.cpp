@@ -13,8 +13,8 @@
 
 namespace {
 
-using batch::RowQuantities;
-using batch::StandardUncertainties;
+using curve::RowQuantities;
+using curve::StandardUncertainties;
 using calc::Engine;
 using calc::EngineFactorRegime;
 using calc::Extended;
@@ -29,9 +29,9 @@ calc::Correction correct(Engine engine, const RowQuantities& v) {
     return calc::correctionFactor(engine, texts, dot, {});
 }
 
-std::optional<batch::UncertaintyFigures> propagate(Engine engine, const RowQuantities& v,
+std::optional<curve::UncertaintyFigures> propagate(Engine engine, const RowQuantities& v,
                                                    const StandardUncertainties& u) {
-    return batch::propagateUncertainty(correct(engine, v), v, u);
+    return curve::propagateUncertainty(correct(engine, v), v, u);
 }
 
 struct SmoothPoint {
@@ -84,7 +84,7 @@ TEST_P(SmoothPoints, FirstOrderAgreesWithMonteCarlo) {
         ASSERT_EQ(c.diesel->regime, *p.regime);
         ASSERT_EQ(c.diesel->naturallyAspirated, p.values.r == 1);
     }
-    const auto figures = batch::propagateUncertainty(c, p.values, kCell);
+    const auto figures = curve::propagateUncertainty(c, p.values, kCell);
     ASSERT_TRUE(figures);
     EXPECT_FALSE(figures->nearRegimeBoundary);
     EXPECT_EQ(figures->UX, 2 * figures->uX);
@@ -172,8 +172,8 @@ TEST(Uncertainty, RegimeBoundaries) {
                               .Me = {}};
         const calc::Correction c = correct(Engine::Diesel, v);
         ASSERT_EQ(c.diesel->regime, k.regime) << k.Gf;
-        const auto with = batch::propagateUncertainty(c, v, withGf);
-        const auto without = batch::propagateUncertainty(c, v, withoutGf);
+        const auto with = curve::propagateUncertainty(c, v, withGf);
+        const auto without = curve::propagateUncertainty(c, v, withoutGf);
         ASSERT_TRUE(with && without) << k.Gf;
         EXPECT_EQ(with->uX > without->uX, k.qcEnters) << k.Gf;
         EXPECT_EQ(with->nearRegimeBoundary, k.near) << k.Gf;
@@ -225,9 +225,9 @@ TEST(Uncertainty, TwoSignificantDigits) {
         {2.3e20L, "2.3E20"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(batch::uncertaintyText(c.value, dot), c.text) << calc::generalText(c.value, dot);
-    EXPECT_EQ(batch::uncertaintyText(1.25L, calc::NumberFormat{","}), "1,3");
-    EXPECT_EQ(batch::uncertaintyText(2.5e-7L, calc::NumberFormat{","}), "2,5E-7");
+        EXPECT_EQ(curve::uncertaintyText(c.value, dot), c.text) << calc::generalText(c.value, dot);
+    EXPECT_EQ(curve::uncertaintyText(1.25L, calc::NumberFormat{","}), "1,3");
+    EXPECT_EQ(curve::uncertaintyText(2.5e-7L, calc::NumberFormat{","}), "2,5E-7");
 }
 
 } // namespace

@@ -40,7 +40,7 @@
 #include "xlsx_reader.h"
 
 using namespace curveui;
-using batch::Quantity;
+using curve::Quantity;
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-class Rows : public batch::RunObserver {
+class Rows : public curve::RunObserver {
 public:
-    void row(const batch::RowView& view) override {
+    void row(const curve::RowView& view) override {
         if (view.result && !view.blank && !view.summary)
             ++seen;
     }
@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t settings = data[0];
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    batch::RunOptions options;
+    curve::RunOptions options;
     options.engine = settings & 1 ? calc::Engine::Gasoline : calc::Engine::Diesel;
     options.Vh = "6.5";
     if (settings & 2)
         options.r = "1";
     if (settings & 4)
         options.P = "99.5";
-    batch::FileOptions file;
+    curve::FileOptions file;
     constexpr text::Encoding kEncodings[] = {text::Encoding::Utf8, text::Encoding::Gb18030,
                                              text::Encoding::Utf16le, text::Encoding::Utf16be};
     if (settings & 8)
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // a workbook out costs files on disk: only now and then
     file.outputWorkbook = (settings & 0xC0) == 0xC0 && size < 512;
     bool described = false;
-    file.found = [&](const batch::RunDescription& d) {
+    file.found = [&](const curve::RunDescription& d) {
         described = true;
         if (d.header.size() != d.columns.size())
             std::abort();
@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     Rows rows;
     try {
-        const batch::RunSummary summary = batch::correctCurve(in, out, options, &rows, file);
+        const curve::RunSummary summary = curve::correctCurve(in, out, options, &rows, file);
         if (!described || summary.failed > summary.rows || rows.seen != summary.rows ||
             out.str().empty())
             std::abort();
-    } catch (const batch::UsageError&) {
+    } catch (const curve::UsageError&) {
     } catch (const csv::ReadError&) {
     } catch (const csv::WriteError&) {
     }

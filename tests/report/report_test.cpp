@@ -606,14 +606,14 @@ report::Run curve(std::size_t count, bool withPowerAndTorque, bool withUncertain
         row.rule = calc::EngineFactorRegime::Linear;
         if (i % 7 == 3) {
             row.advice = "t outside 10 to 40 °C";
-            row.notes.add(batch::Advice::IntakeOutsideRange);
+            row.notes.add(curve::Advice::IntakeOutsideRange);
         }
         if (i % 11 == 5) {
             row.advice += row.advice.empty() ? "X outside 0.9 to 1.1"
                                              : "; ps outside 80 to 110 kPa; X outside 0.9 to 1.1";
             if (!row.notes.empty())
-                row.notes.add(batch::Advice::DryPressureOutsideRange);
-            row.notes.add(batch::Advice::FactorOutsideRange);
+                row.notes.add(curve::Advice::DryPressureOutsideRange);
+            row.notes.add(curve::Advice::FactorOutsideRange);
         }
         if (withUncertainty) {
             row.uX = "0.0012";
@@ -625,7 +625,7 @@ report::Run curve(std::size_t count, bool withPowerAndTorque, bool withUncertain
             if (i % 5 == 1) {
                 row.advice += row.advice.empty() ? "qc near 40 or 65: u_X first-order only"
                                                  : "; qc near 40 or 65: u_X first-order only";
-                row.notes.add(batch::Advice::FirstOrderOnly);
+                row.notes.add(curve::Advice::FirstOrderOnly);
             }
         }
         if (i % 97 == 50) {
