@@ -7,7 +7,8 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 WINDOWS_TEST_DIR ?= build-windows-test
 
-.PHONY: all deps configure build run test test-unit test-windows test-sanitize fuzz bench windows clean
+.PHONY: all deps configure build run test test-unit check-format test-windows test-sanitize fuzz bench \
+	windows clean
 
 all: build
 
@@ -23,9 +24,14 @@ build: configure
 run: build
 	$(BUILD_DIR)/app/fenquar
 
-# Everything: the suite, the Windows build of the Qt-free parts under Wine, the
-# same suite under the sanitizers, then a bounded fuzz run.
-test: test-unit test-windows test-sanitize fuzz
+# Everything: the layout of the sources, the suite, the Windows build of the
+# Qt-free parts under Wine, the same suite under the sanitizers, then a bounded
+# fuzz run.
+test: check-format test-unit test-windows test-sanitize fuzz
+
+# clang-format over our own C++ sources; `scripts/check-format --fix` lays them out.
+check-format: deps
+	scripts/check-format
 
 test-unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
