@@ -57,7 +57,8 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -LE 'x11|package'
 
-# libFuzzer over the number conversions and the calculations, FUZZ_SECONDS per target.
+# libFuzzer over the number conversions, the calculations and the reading of a curve
+# file, FUZZ_SECONDS per target.
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ -DFENQUAR_FUZZ=ON -DFENQUAR_BUILD_UI=OFF \
