@@ -47,7 +47,6 @@ std::size_t ownResultsFrom(std::span<const std::string_view> headers) {
     return headers.size();
 }
 
-
 // The columns --column and --ignore name, by index; each named column must be there.
 struct HandChoices {
     std::vector<std::optional<Quantity>> mapped;
@@ -217,54 +216,48 @@ namespace {
         const auto& allowed = infoOf(reading.quantity).units;
         if (allowed.size() == 0)
             throw UsageError(
-                QT_TRANSLATE_NOOP("curve",
-                                  "the column %1 is in %2, but %3 has no unit; nothing is "
-                                  "converted: convert the column, or if its values are "
-                                  "right after all; map it with --column %3=%1 or pass "
-                                  "it through with --ignore %1"),
+                QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, but %3 has no unit; nothing is "
+                                           "converted: convert the column, or if its values are "
+                                           "right after all; map it with --column %3=%1 or pass "
+                                           "it through with --ignore %1"),
                 {quoted(name), reading.unit, symbol});
         throw UsageError(
-            QT_TRANSLATE_NOOP("curve",
-                              "the column %1 is in %2, but %3 is in %4; nothing is "
-                              "converted: convert the column, or if its values are right "
-                              "after all; map it with --column %3=%1 or pass it through "
-                              "with --ignore %1"),
+            QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, but %3 is in %4; nothing is "
+                                       "converted: convert the column, or if its values are right "
+                                       "after all; map it with --column %3=%1 or pass it through "
+                                       "with --ignore %1"),
             {quoted(name), reading.unit, symbol, std::string(*allowed.begin())});
     }
     case ColumnReading::Refusal::ExpandedUncertainty:
         throw UsageError(
-            QT_TRANSLATE_NOOP("curve",
-                              "the column %1 looks like an expanded uncertainty, but the "
-                              "run takes standard ones (%2 = U / k, half of U for k = 2); "
-                              "nothing is converted: convert the column, or pass it "
-                              "through with --ignore %1"),
+            QT_TRANSLATE_NOOP("curve", "the column %1 looks like an expanded uncertainty, but the "
+                                       "run takes standard ones (%2 = U / k, half of U for k = 2); "
+                                       "nothing is converted: convert the column, or pass it "
+                                       "through with --ignore %1"),
             {quoted(name), symbol});
     case ColumnReading::Refusal::CaseVariant:
-        throw UsageError(QT_TRANSLATE_NOOP("curve",
-                                           "the column %1 looks like %2 (%3) but is not "
-                                           "taken, since a single letter keeps its case; "
-                                           "map it with --column %2=%1 or pass it through "
-                                           "with --ignore %1"),
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 looks like %2 (%3) but is not "
+                                                    "taken, since a single letter keeps its case; "
+                                                    "map it with --column %2=%1 or pass it through "
+                                                    "with --ignore %1"),
                          {quoted(name), symbol, what});
     case ColumnReading::Refusal::Duplicate:
         if (names[reading.other] == name)
             throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 appears twice"),
                              {quoted(name)});
-        throw UsageError(QT_TRANSLATE_NOOP("curve",
-                                           "the columns %1 and %2 both give %3; pass one "
-                                           "of them through with --ignore %1 or --ignore "
-                                           "%2"),
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "the columns %1 and %2 both give %3; pass one "
+                                                    "of them through with --ignore %1 or --ignore "
+                                                    "%2"),
                          {quoted(names[reading.other]), quoted(name), symbol});
     case ColumnReading::Refusal::Stem: {
         const std::string from =
             reading.other < names.size()
                 ? quoted(names[reading.other])
                 : optionName(symbol) + " " + **runOption(options, reading.quantity);
-        throw UsageError(QT_TRANSLATE_NOOP("curve",
-                                           "the column %1 looks like %2 (%3), which the "
-                                           "run takes from %4; take this column with "
-                                           "--column %2=%1, or pass it through with "
-                                           "--ignore %1"),
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 looks like %2 (%3), which the "
+                                                    "run takes from %4; take this column with "
+                                                    "--column %2=%1, or pass it through with "
+                                                    "--ignore %1"),
                          {quoted(name), symbol, what, from});
     }
     case ColumnReading::Refusal::None:

@@ -1,3 +1,4 @@
+// Over 500 lines: one class, whose setup of a run and steps of a row share its state.
 #include "corrector.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "calc/number_text.h"
 #include "columns.h"
 #include "field_text.h"
+#include "row_faults.h"
 #include "uncertainty.h"
 
 namespace curve {
@@ -130,7 +132,8 @@ void CurveCorrector::requireColumns() const {
     require(has(Quantity::Pw) || options_.Pw.has_value() || psychrometer_,
             QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)"));
     if (!allGasoline()) {
-        require(has(Quantity::r) || options_.r.has_value(), QT_TRANSLATE_NOOP("curve", "r (or --r)"));
+        require(has(Quantity::r) || options_.r.has_value(),
+                QT_TRANSLATE_NOOP("curve", "r (or --r)"));
         require(has(Quantity::Vh) || options_.Vh.has_value(),
                 QT_TRANSLATE_NOOP("curve", "Vh (or --Vh)"));
         require(has(Quantity::n), "n");
@@ -217,10 +220,10 @@ std::string CurveCorrector::sources() const {
         const std::size_t index = column(q);
         if (index != kAbsent) {
             if (q == Quantity::Pw && psychrometer_)
-                add(phrase(words,
-                           QT_TRANSLATE_NOOP("curve",
-                                             "%1 from column %2 (td, tw, phi where it is empty)"),
-                           {symbol, quoted(headers_[index])}));
+                add(phrase(
+                    words,
+                    QT_TRANSLATE_NOOP("curve", "%1 from column %2 (td, tw, phi where it is empty)"),
+                    {symbol, quoted(headers_[index])}));
             else
                 add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from column %2"),
                            {symbol, quoted(headers_[index])}));
@@ -235,10 +238,10 @@ std::string CurveCorrector::sources() const {
         }
     }
     for (const auto& [ours, written] : renamed_)
-        s += phrase(words,
-                    QT_TRANSLATE_NOOP("curve",
-                                      "; the input's own column %1 is kept, the run's is %2"),
-                    {quoted(ours), quoted(written)});
+        s += phrase(
+            words,
+            QT_TRANSLATE_NOOP("curve", "; the input's own column %1 is kept, the run's is %2"),
+            {quoted(ours), quoted(written)});
     return s;
 }
 
@@ -249,7 +252,8 @@ bool CurveCorrector::blank(std::span<const std::string_view> fields) {
 
 void CurveCorrector::failRecord(std::string_view reason, RowResult& result) const {
     result = RowResult{};
-    result.errors.push_back({.cause = RowError::Cause::MalformedRecord, .detail = std::string(reason)});
+    result.errors.push_back(
+        {.cause = RowError::Cause::MalformedRecord, .detail = std::string(reason)});
     writeTexts(result);
 }
 
@@ -306,54 +310,10 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
     writeTexts(result);
 }
 
-// The window's message names no box; a row's error names every text that does
-// not read, in the order the calculation reads them, and where the arithmetic
-// failed on texts that read, what in the row made it fail.
 void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
     result = RowResult{};
-    const std::string message = calc::errorBoxText(e.what());
-    std::vector<std::pair<Quantity, std::string_view>> order;
-    if (vapourRead_)
-        order = {{Quantity::td, vapourTexts_.td},
-                 {Quantity::tw, vapourTexts_.tw},
-                 {Quantity::phi, vapourTexts_.phi}};
-    const std::pair<Quantity, std::string_view> boxes[] = {
-        {Quantity::P, texts_.P}, {Quantity::Pw, texts_.Pw}, {Quantity::r, texts_.r},
-        {Quantity::Vh, texts_.Vh}, {Quantity::n, texts_.n}, {Quantity::Gf, texts_.Gf},
-        {Quantity::t, texts_.t}};
-    for (const auto& box : boxes)
-        if (!(vapourRead_ && box.first == Quantity::Pw)) // not reached: the helper failed first
-            order.push_back(box);
-    for (auto [quantity, text] : order) {
-        try {
-            calc::parseSingle(text, format_);
-        } catch (const calc::FloatingPointError& again) {
-            result.errors.push_back(
-                {.quantity = quantity, .detail = calc::errorBoxText(again.what())});
-        }
-    }
-    if (!result.errors.empty())
-        return;
-    // every text reads: the arithmetic failed on their values
-    RowError error{.detail = message};
-    if (!vapourRead_ || !texts_.Pw.empty()) {
-        const calc::Extended P = calc::parseNumber(texts_.P, format_);
-        const calc::Extended Pw = calc::parseNumber(texts_.Pw, format_);
-        const calc::Extended t = calc::parseNumber(texts_.t, format_);
-        const calc::Single T = calc::storeSingle(
-            t + calc::ext(calc::correction_constants::kZeroCelsius));
-        const calc::Extended n = calc::parseNumber(texts_.n, format_);
-        const calc::Extended Vh = calc::parseNumber(texts_.Vh, format_);
-        if (calc::dryAirPressure(calc::storeSingle(P), calc::storeSingle(Pw)) <= 0)
-            error = {Quantity::P, RowError::Cause::DryPressureNotPositive, message, {}};
-        else if (T <= 0)
-            error = {Quantity::t, RowError::Cause::AbsoluteTemperatureNotPositive, message, {}};
-        else if (calc::storeSingle(n) == 0)
-            error = {Quantity::n, RowError::Cause::ZeroSpeed, message, {}};
-        else if (calc::storeSingle(Vh) == 0)
-            error = {Quantity::Vh, RowError::Cause::ZeroDisplacement, message, {}};
-    }
-    result.errors.push_back(std::move(error));
+    result.errors = faultErrors(calc::errorBoxText(e.what()), texts_,
+                                vapourRead_ ? &vapourTexts_ : nullptr, format_);
 }
 
 // Returns the measured value when the figure could be written.
@@ -517,8 +477,8 @@ void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
 
 // The values the row's advice is judged by; a site condition given as an
 // option is read once for the run.
-RowValues CurveCorrector::rowValues(std::span<const std::string_view> fields,
-                                    calc::Engine engine, calc::Extended t) const {
+RowValues CurveCorrector::rowValues(std::span<const std::string_view> fields, calc::Engine engine,
+                                    calc::Extended t) const {
     const auto site = [&](Quantity q, std::string_view text) {
         const auto& known = optionValues_[static_cast<std::size_t>(q)];
         return known ? *known : valueOf(text);
@@ -551,8 +511,8 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
     calc::Correction c =
         calc::correctionFactor(engine, texts_, format_, [&boostBelowOne] { boostBelowOne = true; });
     if (c.outcome == calc::Correction::Outcome::NoFactorBelowUnityBoost)
-        throw RowFailure{{std::nullopt, RowError::Cause::Message,
-                          std::string(kDieselBoostBelowOne), {}}};
+        throw RowFailure{
+            {std::nullopt, RowError::Cause::Message, std::string(kDieselBoostBelowOne), {}}};
 
     // a bad Pe or Me costs only its own result
     std::vector<RowError> errors;

@@ -125,7 +125,7 @@ private:
     std::string adviceSeparator_ = "; ";
     // the values of the options that give a quantity for every row, read once
     std::array<std::optional<calc::Extended>, kQuantities> optionValues_{};
-    bool vapourRead_ = false; // the row's Pw came from td, tw, phi
+    bool vapourRead_ = false;              // the row's Pw came from td, tw, phi
     std::vector<std::string_view> padded_; // a short or blank-filled row, completed
     RowTexts rowTexts_;
 

@@ -18,15 +18,15 @@ struct Stem {
     Quantity quantity;
 };
 constexpr Stem kStems[] = {
-    {"温度", Quantity::t}, {"压力", Quantity::P},  {"气压", Quantity::P},  {"湿度", Quantity::phi},
+    {"温度", Quantity::t},  {"压力", Quantity::P},  {"气压", Quantity::P},  {"湿度", Quantity::phi},
     {"功率", Quantity::Pe}, {"扭矩", Quantity::Me}, {"转矩", Quantity::Me}, {"转速", Quantity::n},
     {"油耗", Quantity::Gf}, {"燃油", Quantity::Gf},
 };
 // Names with a stem that plainly say another quantity: a specific consumption
 // (g/(kW·h)) is not Gf, an exhaust or oil temperature is not t.
 constexpr std::string_view kNotRunQuantities[] = {
-    "燃油消耗率", "油耗率", "比油耗", "排气", "机油", "冷却", "水温", "油温", "中冷",
-    "燃油温度", "燃油压力", "燃油密度", "g/(kW·h)", "g/kWh", "g/(kWh)", "g/(kW.h)",
+    "燃油消耗率", "油耗率",   "比油耗",   "排气",     "机油",     "冷却",  "水温",    "油温",
+    "中冷",       "燃油温度", "燃油压力", "燃油密度", "g/(kW·h)", "g/kWh", "g/(kWh)", "g/(kW.h)",
 };
 
 // A single letter keeps its case (T is not t), and so does the u of a standard
@@ -129,10 +129,9 @@ HeaderName readHeaderName(std::string_view text) {
                 h.unit = *unit;
             return h;
         }
-        const bool other = std::any_of(std::begin(kNotRunQuantities), std::end(kNotRunQuantities),
-                                       [&](std::string_view word) {
-                                           return text.find(word) != std::string_view::npos;
-                                       });
+        const bool other = std::any_of(
+            std::begin(kNotRunQuantities), std::end(kNotRunQuantities),
+            [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
         for (const Stem& stem : kStems) {
             if (!other && text.find(stem.word) != std::string_view::npos) {
                 h.kind = HeaderName::Kind::Stem;
@@ -162,19 +161,17 @@ bool looksLikeUnit(std::string_view field) {
     if (text.empty())
         return false;
     // a unit in brackets is one whatever it says
-    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"[", "]"},
-                               {"(", ")"},
-                               {"（", "）"}})
+    for (auto [open, close] :
+         {std::pair<std::string_view, std::string_view>{"[", "]"}, {"(", ")"}, {"（", "）"}})
         if (text.size() > open.size() + close.size() && text.starts_with(open) &&
             text.ends_with(close))
             return true;
     // the run's own units, and those a bench writes for the same quantities in other scales
     static constexpr std::string_view kOtherUnits[] = {
-        "-",    "—",     "K",     "°F",    "Pa",     "hPa",   "MPa",   "bar",   "mbar",
-        "mmHg", "g/s",   "g/h",   "kg/s",  "L/h",    "l/h",   "mL",    "ml",    "cc",
-        "cm³",  "cm3",   "m³",    "W",     "hp",     "PS",    "kN·m",  "lb·ft", "ft·lb",
-        "r/s",  "1/s",   "s",     "min",   "h",      "%RH",   "g/kWh", "g/(kW·h)", "mg",
-        "kg",   "g",     "mm",    "kPa(a)"};
+        "-",   "—",   "K",    "°F",    "Pa",       "hPa",   "MPa",   "bar", "mbar", "mmHg",
+        "g/s", "g/h", "kg/s", "L/h",   "l/h",      "mL",    "ml",    "cc",  "cm³",  "cm3",
+        "m³",  "W",   "hp",   "PS",    "kN·m",     "lb·ft", "ft·lb", "r/s", "1/s",  "s",
+        "min", "h",   "%RH",  "g/kWh", "g/(kW·h)", "mg",    "kg",    "g",   "mm",   "kPa(a)"};
     const auto is = [&](std::string_view unit) { return equalsAsciiCaseless(text, unit); };
     for (const QuantityInfo& info : quantityTable())
         if (std::any_of(info.units.begin(), info.units.end(), is))

@@ -52,8 +52,7 @@ void judgeRow(const RowValues& values, const calc::Correction& c, AdviceSet& adv
         advice.add(Advice::TemperatureImplausible);
     if (values.engine == calc::Engine::Diesel && c.diesel && !c.diesel->naturallyAspirated) {
         const auto& r = values.r;
-        if (r && *r > 0 &&
-            outside(calc::ext(c.diesel->q) / *r, kLeastDelivery, kGreatestDelivery))
+        if (r && *r > 0 && outside(calc::ext(c.diesel->q) / *r, kLeastDelivery, kGreatestDelivery))
             advice.add(Advice::DeliveryImplausible);
     }
     if (values.td && values.tw && *values.tw > *values.td)

@@ -69,17 +69,17 @@ std::optional<ResultColumn> resultColumnNamed(std::string_view name);
 // Why a field, or the row, has no figure.
 struct RowError {
     enum class Cause : std::uint8_t {
-        Message,        // `detail` as it is: the window's own message, or the reader's
-        UnknownEngine,  // `detail` is the engine text
-        LongRow,        // `detail` is the row's count of fields, `expected` the header's
+        Message,             // `detail` as it is: the window's own message, or the reader's
+        UnknownEngine,       // `detail` is the engine text
+        LongRow,             // `detail` is the row's count of fields, `expected` the header's
         NegativeUncertainty, // `detail` is the text
         // the window's bare fault (in `detail`), with what in the row caused it
-        DryPressureNotPositive, // Pw >= P, so P - Pw <= 0
+        DryPressureNotPositive,         // Pw >= P, so P - Pw <= 0
         AbsoluteTemperatureNotPositive, // t <= -273 °C
-        ZeroSpeed,              // n = 0: the delivery divides by zero
-        ZeroDisplacement,       // Vh = 0: the same
-        MalformedRecord,        // the row is not valid CSV; `detail` says why (a text of the
-                                // catalogue)
+        ZeroSpeed,                      // n = 0: the delivery divides by zero
+        ZeroDisplacement,               // Vh = 0: the same
+        MalformedRecord, // the row is not valid CSV; `detail` says why (a text of the
+                         // catalogue)
     };
     std::optional<Quantity> quantity{}; // the field named before the text; none for the row
     Cause cause = Cause::Message;
