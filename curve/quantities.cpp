@@ -10,7 +10,8 @@ namespace curve {
 
 namespace {
 
-// clang-format off: one row a quantity, read as a table even where wider than 100 columns
+// One row a quantity, read as a table even where wider than 100 columns.
+// clang-format off
 const QuantityInfo kQuantityInfo[] = {
     {Quantity::engine, "engine", QT_TRANSLATE_NOOP("curve", "engine type"), {"发动机类型", "机型"}, {}},
     {Quantity::t, "t", QT_TRANSLATE_NOOP("curve", "intake temperature"), {"进气温度", "现场进气温度", "环境温度", "气温"}, {"°C", "℃"}},
