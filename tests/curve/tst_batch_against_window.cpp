@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
+#include "corrector.h"
 #include "csv.h"
 #include "window_fixture.h"
 
