@@ -2,9 +2,22 @@
 
 namespace calc {
 
+std::string faultMessage(Fault fault, std::string_view text) {
+    switch (fault) {
+    case Fault::NotANumber:
+        return "'" + std::string(text) + "' is not a valid floating point value";
+    case Fault::InvalidOperation:
+        return "Invalid floating point operation";
+    case Fault::DivisionByZero:
+        return "Floating point division by zero";
+    case Fault::Overflow:
+        return "Floating point overflow";
+    }
+    return {};
+}
+
 ConversionError::ConversionError(std::string_view text)
-    : FloatingPointError("'" + std::string(text) + "' is not a valid floating point value"),
-      text_(text) {}
+    : FloatingPointError(Fault::NotANumber, text), text_(text) {}
 
 namespace {
 

@@ -22,10 +22,6 @@ struct RowFailure {
     RowError error;
 };
 
-void addError(std::vector<RowError>& errors, Quantity quantity, std::string message) {
-    errors.push_back({.quantity = quantity, .detail = std::move(message)});
-}
-
 // Nothing when `text` is a standard uncertainty, a number of zero or more (and
 // then `value` is it), else why not.
 std::optional<RowError> readUncertainty(std::string_view text, const calc::NumberFormat& format,
@@ -33,7 +29,7 @@ std::optional<RowError> readUncertainty(std::string_view text, const calc::Numbe
     try {
         value = calc::parseNumber(text, format); // finite, or it fails
     } catch (const calc::FloatingPointError& e) {
-        return RowError{.detail = calc::errorBoxText(e.what())};
+        return RowError::of(e);
     }
     if (value < 0)
         return RowError{.cause = RowError::Cause::NegativeUncertainty, .detail = std::string(text)};
@@ -103,7 +99,9 @@ void CurveCorrector::readOptions() {
                                                    "or more."),
                                  {name, quoted(**value)});
             if (problem)
-                throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, problem->detail});
+                throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
+                                 {name, calc::errorBoxText(
+                                            calc::faultMessage(problem->fault, problem->detail))});
             uncertain_ = true;
             continue;
         }
@@ -285,9 +283,8 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
     vapourRead_ = false;
     if (fields.size() > width_ && !blank(fields.subspan(width_))) {
         result = RowResult{};
-        result.errors.push_back({.cause = RowError::Cause::LongRow,
-                                 .detail = std::to_string(fields.size()),
-                                 .expected = std::to_string(width_)});
+        result.errors.push_back(
+            {.cause = RowError::Cause::LongRow, .fields = fields.size(), .headerFields = width_});
         writeTexts(result);
         return;
     }
@@ -312,8 +309,7 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
 
 void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
     result = RowResult{};
-    result.errors = faultErrors(calc::errorBoxText(e.what()), texts_,
-                                vapourRead_ ? &vapourTexts_ : nullptr, format_);
+    result.errors = faultErrors(e, texts_, vapourRead_ ? &vapourTexts_ : nullptr, format_);
 }
 
 // Returns the measured value when the figure could be written.
@@ -333,7 +329,7 @@ std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& 
         calc::generalText(product, format_, figure);
         return value;
     } catch (const calc::FloatingPointError& e) {
-        addError(errors, measured, calc::errorBoxText(e.what()));
+        errors.push_back(RowError::of(e, measured));
     }
     return std::nullopt;
 }
@@ -421,7 +417,9 @@ calc::Engine CurveCorrector::engineOf(std::span<const std::string_view> fields) 
     const std::string_view text = fields[column(Quantity::engine)];
     const auto known = engineNamed(text);
     if (!known)
-        throw RowFailure{{Quantity::engine, RowError::Cause::UnknownEngine, std::string(text), {}}};
+        throw RowFailure{{.quantity = Quantity::engine,
+                          .cause = RowError::Cause::UnknownEngine,
+                          .detail = std::string(text)}};
     return *known;
 }
 
@@ -511,8 +509,7 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
     calc::Correction c =
         calc::correctionFactor(engine, texts_, format_, [&boostBelowOne] { boostBelowOne = true; });
     if (c.outcome == calc::Correction::Outcome::NoFactorBelowUnityBoost)
-        throw RowFailure{
-            {std::nullopt, RowError::Cause::Message, std::string(kDieselBoostBelowOne), {}}};
+        throw RowFailure{{.cause = RowError::Cause::DieselBoostBelowOne}};
 
     // a bad Pe or Me costs only its own result
     std::vector<RowError> errors;

@@ -24,13 +24,6 @@
 
 namespace curve {
 
-// The texts a row's figures were computed from (the column's field or the
-// option's value); valid until the next row.
-struct RowTexts {
-    std::string_view engine; // "gasoline", "diesel", or empty when not known
-    std::string_view t, P, Pw, r, Vh, n, Gf, Pe, Me;
-};
-
 class CurveCorrector {
 public:
     // Finds the columns by name (surrounding blanks ignored); throws UsageError.

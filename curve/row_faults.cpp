@@ -8,7 +8,8 @@
 
 namespace curve {
 
-std::vector<RowError> faultErrors(const std::string& message, const calc::CorrectionTexts& texts,
+std::vector<RowError> faultErrors(const calc::FloatingPointError& fault,
+                                  const calc::CorrectionTexts& texts,
                                   const calc::VapourTexts* vapour,
                                   const calc::NumberFormat& format) {
     std::vector<RowError> errors;
@@ -27,13 +28,18 @@ std::vector<RowError> faultErrors(const std::string& message, const calc::Correc
         try {
             calc::parseSingle(text, format);
         } catch (const calc::FloatingPointError& again) {
-            errors.push_back({.quantity = quantity, .detail = calc::errorBoxText(again.what())});
+            errors.push_back(RowError::of(again, quantity));
         }
     }
     if (!errors.empty())
         return errors;
     // every text reads: the arithmetic failed on their values
-    RowError error{.detail = message};
+    const auto because = [&fault](Quantity quantity, RowError::Cause cause) {
+        RowError error = RowError::of(fault, quantity);
+        error.cause = cause;
+        return error;
+    };
+    RowError error = RowError::of(fault);
     if (!vapour || !texts.Pw.empty()) {
         const calc::Extended P = calc::parseNumber(texts.P, format);
         const calc::Extended Pw = calc::parseNumber(texts.Pw, format);
@@ -43,13 +49,13 @@ std::vector<RowError> faultErrors(const std::string& message, const calc::Correc
         const calc::Extended n = calc::parseNumber(texts.n, format);
         const calc::Extended Vh = calc::parseNumber(texts.Vh, format);
         if (calc::dryAirPressure(calc::storeSingle(P), calc::storeSingle(Pw)) <= 0)
-            error = {Quantity::P, RowError::Cause::DryPressureNotPositive, message, {}};
+            error = because(Quantity::P, RowError::Cause::DryPressureNotPositive);
         else if (T <= 0)
-            error = {Quantity::t, RowError::Cause::AbsoluteTemperatureNotPositive, message, {}};
+            error = because(Quantity::t, RowError::Cause::AbsoluteTemperatureNotPositive);
         else if (calc::storeSingle(n) == 0)
-            error = {Quantity::n, RowError::Cause::ZeroSpeed, message, {}};
+            error = because(Quantity::n, RowError::Cause::ZeroSpeed);
         else if (calc::storeSingle(Vh) == 0)
-            error = {Quantity::Vh, RowError::Cause::ZeroDisplacement, message, {}};
+            error = because(Quantity::Vh, RowError::Cause::ZeroDisplacement);
     }
     errors.push_back(std::move(error));
     return errors;

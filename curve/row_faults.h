@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "calc/correction.h"
+#include "calc/faults.h"
 #include "calc/number_format.h"
 #include "calc/vapour.h"
 #include "row_result.h"
 
 namespace curve {
 
-// `message` is the window's text of the fault; `vapour` holds td, tw and phi
-// when the row's Pw came from them, and is null otherwise.
-std::vector<RowError> faultErrors(const std::string& message, const calc::CorrectionTexts& texts,
+// `fault` is what the calculation threw; `vapour` holds td, tw and phi when
+// the row's Pw came from them, and is null otherwise.
+std::vector<RowError> faultErrors(const calc::FloatingPointError& fault,
+                                  const calc::CorrectionTexts& texts,
                                   const calc::VapourTexts* vapour,
                                   const calc::NumberFormat& format);
 

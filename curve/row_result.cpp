@@ -51,6 +51,13 @@ const std::string& RowResult::operator[](ResultColumn column) const {
     return this->*kResultColumns[static_cast<std::size_t>(column)].text;
 }
 
+RowError RowError::of(const calc::FloatingPointError& fault, std::optional<Quantity> quantity) {
+    RowError error{.quantity = quantity, .cause = Cause::Fault, .fault = fault.fault()};
+    if (const auto* notANumber = dynamic_cast<const calc::ConversionError*>(&fault))
+        error.detail = notANumber->text();
+    return error;
+}
+
 std::string phrase(const RowWords* words, const char* pattern,
                    const std::vector<std::string>& arguments) {
     return words ? words->phrase(pattern, arguments) : filledIn(pattern, arguments);

@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "calc/correction.h"
+#include "calc/faults.h"
 #include "quantities.h"
 
 namespace curve {
-
-// Written instead of figures for a diesel row whose boost ratio is below 1:
-// the window warns and computes nothing there.
-inline constexpr std::string_view kDieselBoostBelowOne = "非增压柴油机r=1；增压柴油机r>1";
 
 // The English of Advice::FirstOrderOnly, as earlier runs wrote it.
 inline constexpr std::string_view kFirstOrderOnly = "qc near 40 or 65: u_X first-order only";
@@ -69,24 +66,44 @@ std::optional<ResultColumn> resultColumnNamed(std::string_view name);
 // Why a field, or the row, has no figure.
 struct RowError {
     enum class Cause : std::uint8_t {
-        Message,             // `detail` as it is: the window's own message, or the reader's
+        Fault,               // the calculation's `fault` (a text that is no number: `detail`)
+        DieselBoostBelowOne, // a diesel row's r below 1: the window warns and computes nothing
         UnknownEngine,       // `detail` is the engine text
-        LongRow,             // `detail` is the row's count of fields, `expected` the header's
+        LongRow,             // the row has `fields` fields, the header `headerFields`
         NegativeUncertainty, // `detail` is the text
-        // the window's bare fault (in `detail`), with what in the row caused it
+        // the calculation's `fault` on texts that read, with what in the row caused it
         DryPressureNotPositive,         // Pw >= P, so P - Pw <= 0
         AbsoluteTemperatureNotPositive, // t <= -273 °C
         ZeroSpeed,                      // n = 0: the delivery divides by zero
         ZeroDisplacement,               // Vh = 0: the same
         MalformedRecord, // the row is not valid CSV; `detail` says why (a text of the
-                         // catalogue)
+                         // catalogue, the CSV reader's)
     };
     std::optional<Quantity> quantity{}; // the field named before the text; none for the row
-    Cause cause = Cause::Message;
+    Cause cause = Cause::Fault;
+    calc::Fault fault = calc::Fault::InvalidOperation;
     std::string detail{};
-    std::string expected{};
+    std::size_t fields = 0, headerFields = 0;
     bool operator==(const RowError&) const = default;
+
+    // The calculation's fault, from a field's text or the row's arithmetic.
+    static RowError of(const calc::FloatingPointError& fault,
+                       std::optional<Quantity> quantity = std::nullopt);
 };
+
+// The texts a row's figures were computed from (the column's field or the
+// option's value), as views (valid until the next row) or kept.
+template <class Text> struct BasicRowTexts {
+    Text engine; // "gasoline", "diesel", or empty when not known
+    Text t, P, Pw, r, Vh, n, Gf, Pe, Me;
+
+    template <class Other> void assign(const BasicRowTexts<Other>& other) {
+        engine = other.engine;
+        t = other.t, P = other.P, Pw = other.Pw, r = other.r, Vh = other.Vh;
+        n = other.n, Gf = other.Gf, Pe = other.Pe, Me = other.Me;
+    }
+};
+using RowTexts = BasicRowTexts<std::string_view>;
 
 struct RowResult {
     // The texts of the output's columns; regime, advice and error in the

@@ -243,6 +243,14 @@ public:
         for (const std::string& name : corrector_.resultNames())
             sink_.field(name);
         sink_.endRecord();
+        if (observer_) {
+            written_.clear();
+            for (std::size_t i : echoed_)
+                written_.push_back(fields[i]);
+            for (const std::string& name : corrector_.resultNames())
+                written_.push_back(name);
+            observer_->header(written_, corrector_.resultColumns());
+        }
     }
 
     // The units line: the input's units, and Pe's and Me's beside Peo and Meo.
@@ -254,12 +262,18 @@ public:
                        ? fields[s.column]
                        : std::string_view();
         };
+        std::vector<std::string_view> record = writtenBack(fields, true);
         for (ResultColumn column : corrector_.resultColumns()) {
             const bool power = column == ResultColumn::Peo || column == ResultColumn::UPeo;
             const bool torque = column == ResultColumn::Meo || column == ResultColumn::UMeo;
-            sink_.field(power ? unitOf(Quantity::Pe) : torque ? unitOf(Quantity::Me) : "");
+            const std::string_view unit =
+                power ? unitOf(Quantity::Pe) : torque ? unitOf(Quantity::Me) : "";
+            sink_.field(unit);
+            record.push_back(unit);
         }
         sink_.endRecord();
+        if (observer_)
+            observer_->units(record);
     }
 
     // `plainLine`: the row as it stands when it has no quotes, else null.
@@ -285,6 +299,8 @@ public:
                 view.blank = blank;
                 view.summary = summary;
                 view.format = &format_;
+                written_ = writtenBack(fields, !blank);
+                view.fields = written_;
                 observer_->row(view);
             }
             return;
@@ -314,12 +330,10 @@ public:
             RowView view;
             view.line = line;
             view.format = &format_;
-            if (malformed.empty()) {
-                const RowTexts& t = corrector_.rowTexts();
-                view.engine = t.engine;
-                view.t = t.t, view.P = t.P, view.Pw = t.Pw, view.r = t.r, view.Vh = t.Vh;
-                view.n = t.n, view.Gf = t.Gf, view.Pe = t.Pe, view.Me = t.Me;
-            }
+            if (malformed.empty())
+                static_cast<RowTexts&>(view) = corrector_.rowTexts();
+            written_ = writtenBack(fields, true);
+            view.fields = written_;
             view.result = &result_;
             observer_->row(view);
         }
@@ -338,6 +352,20 @@ public:
     }
 
 private:
+    // The input's columns as the output has them: `padded` to the header's
+    // width, else as far as the row goes.
+    std::vector<std::string_view> writtenBack(std::span<const std::string_view> fields,
+                                              bool padded) {
+        std::vector<std::string_view> written = std::move(written_);
+        written.clear();
+        for (std::size_t i : echoed_)
+            if (i < fields.size())
+                written.push_back(fields[i]);
+            else if (padded)
+                written.emplace_back();
+        return written;
+    }
+
     void copyInput(std::span<const std::string_view> fields) {
         for (std::size_t i : echoed_)
             sink_.field(i < fields.size() ? fields[i] : std::string_view());
@@ -352,6 +380,7 @@ private:
     const std::vector<std::size_t>& echoed_;
     RowResult result_;
     RunSummary summary_;
+    std::vector<std::string_view> written_; // the observer's record, its storage reused
 };
 
 std::string oneLine(const RunDescription& d, const CurveCorrector& corrector,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -72,12 +73,14 @@ struct RunDescription {
 };
 
 // What a run tells an observer about each data row; the views are valid only during the call.
-struct RowView {
-    std::size_t line = 0;    // line number of the row in the input, from 1
-    std::string_view engine; // "gasoline" or "diesel" as resolved for the row; empty if unknown
-    // The texts the row's figures were computed from (the column's field or the option's value),
-    // Pw as used (the two-decimal helper text when it came from td, tw, phi); empty when absent.
-    std::string_view t, P, Pw, r, Vh, n, Gf, Pe, Me;
+// The texts the row's figures were computed from (RowTexts: the column's field or the
+// option's value, Pw as used, the two-decimal helper text when it came from td, tw, phi;
+// empty when absent; engine "gasoline" or "diesel" as resolved, empty if unknown).
+struct RowView : RowTexts {
+    std::size_t line = 0; // line number of the row in the input, from 1
+    // The input's columns as the output writes them back, before the results: padded
+    // to the header's width, a blank row's as it came.
+    std::span<const std::string_view> fields;
     const RowResult* result = nullptr; // the figures exactly as written to the CSV
     bool blank = false;                // a blank row: copied, no figures
     bool summary = false;              // a summary row (平均, Total, ...): copied, no figures,
@@ -88,6 +91,12 @@ class RunObserver {
 public:
     virtual ~RunObserver() = default;
     virtual void row(const RowView& row) = 0;
+    // The output's header record as written (the input's columns, then the
+    // results' names) and which results those are, before the first row.
+    virtual void header(std::span<const std::string_view> /*names*/,
+                        std::span<const ResultColumn> /*results*/) {}
+    // The units line as written, when the input has one, before the first row.
+    virtual void units(std::span<const std::string_view> /*fields*/) {}
     // Each line above the header, without its line end, before the first row.
     virtual void preamble(std::string_view /*line*/) {}
 };

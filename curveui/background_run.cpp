@@ -1,6 +1,5 @@
 #include "background_run.h"
 
-
 #include <cerrno>
 #include <fstream>
 #include <streambuf>
@@ -14,36 +13,24 @@
 
 namespace curveui {
 
-// The shown run's output, into its rows.
+// The run's output where it is not kept: the table takes the rows as values,
+// the report its own. The cancel is checked as the output comes.
 class BackgroundRun::Sink : public std::streambuf {
 public:
     explicit Sink(BackgroundRun& run) : run_(run) {}
 
 protected:
-    std::streamsize xsputn(const char* s, std::streamsize count) override {
+    std::streamsize xsputn(const char*, std::streamsize count) override {
         run_.checkCancelled();
-        if (rows())
-            rows()->append(std::string_view(s, static_cast<std::size_t>(count)));
         return count;
     }
     int_type overflow(int_type c) override {
-        if (c != traits_type::eof()) {
-            const char byte = static_cast<char>(c);
-            xsputn(&byte, 1);
-        }
+        run_.checkCancelled();
         return traits_type::not_eof(c);
     }
 
 private:
-    RunRows* rows() {
-        if (!rows_) {
-            std::lock_guard lock(run_.mutex_);
-            rows_ = run_.state_.rows.get();
-        }
-        return rows_;
-    }
     BackgroundRun& run_;
-    RunRows* rows_ = nullptr;
 };
 
 // Every row for the report, or the chart's share of them; and the cancel, at every row.
@@ -51,8 +38,25 @@ class BackgroundRun::Observer : public curve::RunObserver {
 public:
     explicit Observer(BackgroundRun& run) : run_(run) {}
 
+    // the table's header and units line, for the shown run
+    void header(std::span<const std::string_view> names,
+                std::span<const curve::ResultColumn> results) override {
+        if (RunRows* rows = tableRows())
+            rows->setHeader(names, results);
+    }
+    void units(std::span<const std::string_view> fields) override {
+        if (RunRows* rows = tableRows())
+            rows->append(fields);
+    }
+
     void row(const curve::RowView& view) override {
         run_.checkCancelled();
+        if (RunRows* rows = tableRows()) {
+            if (view.blank)
+                rows->append(view.fields);
+            else
+                rows->append(view.fields, view.result); // a summary row has no results
+        }
         std::lock_guard lock(run_.mutex_);
         if (records_ == 0 && run_.state_.found && run_.state_.found->unitsLine != 0)
             records_ = 1; // the units line is the output's first record after the header
@@ -95,7 +99,16 @@ public:
     }
 
 private:
+    RunRows* tableRows() {
+        if (!rows_) {
+            std::lock_guard lock(run_.mutex_);
+            rows_ = run_.state_.rows.get();
+        }
+        return rows_;
+    }
+
     BackgroundRun& run_;
+    RunRows* rows_ = nullptr; // the shown run's, once the header is found
     std::size_t records_ = 0;
 };
 
@@ -191,11 +204,9 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
         file.found = [self](const curve::RunDescription& description) {
             std::lock_guard lock(self->mutex_);
             self->state_.found = description;
-            self->state_.rows = std::make_shared<RunRows>(
-                description.headerLine > 0 ? description.headerLine - 1 : 0,
-                description.separator, description.lineEnd == curve::LineEnd::Cr);
+            self->state_.rows = std::make_shared<RunRows>(description.separator);
         };
-        // the table shows UTF-8; the file saved has the settings' encoding
+        // the table's texts are UTF-8, as they are read; nothing is saved
         file.outputEncoding = text::Encoding::Utf8;
         file.outputByteOrderMark = false;
         Sink sink(*self);

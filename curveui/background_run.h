@@ -1,7 +1,7 @@
 #pragma once
 // A run of the curve core on a thread of its own, so that the window goes on
-// while a large file is read: the run the window shows (its output kept as the
-// table's rows, a thinned copy of its rows for the chart), and the runs that
+// while a large file is read: the run the window shows (its rows kept as the
+// table's, a thinned copy of them for the chart), and the runs that
 // save (the CSV through the safe output, the report). The window polls the
 // state; the run never calls into Qt.
 

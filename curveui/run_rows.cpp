@@ -1,157 +1,143 @@
 #include "run_rows.h"
 
 #include <algorithm>
-#include <sstream>
-
-#include "csv.h"
 
 namespace curveui {
 
 namespace {
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A field's length, seven bits a byte, the lowest first; the high bit says more follow.
+void appendLength(std::string& block, std::size_t length) {
+    while (length >= 0x80) {
+        block += static_cast<char>(0x80 | (length & 0x7F));
+        length >>= 7;
+    }
+    block += static_cast<char>(length);
 }
 
-RunRows::RunRows(std::size_t preambleLines, char separator, bool crOnly)
-    : separator_(separator), lineEnd_(crOnly ? '\r' : '\n'), preambleLeft_(preambleLines) {
-    blocks_.emplace_back().reserve(kBlockBytes);
+// The next field of `record` from `at`, which moves past it.
+std::string_view nextField(std::string_view record, std::size_t& at) {
+    std::size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(record[at++]);
+        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            break;
+    }
+    const std::string_view field = record.substr(at, length);
+    at += length;
+    return field;
 }
 
-void RunRows::append(std::string_view bytes) {
+} // namespace
+
+void RunRows::setHeader(std::span<const std::string_view> names,
+                        std::span<const curve::ResultColumn> results) {
     std::lock_guard lock(mutex_);
-    std::string& block = blocks_.back();
-    block.append(bytes);
-    if (!startSeen_) {
-        if (block.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(block))
-            return; // the mark might still come whole
-        startSeen_ = true;
-        if (block.starts_with(kByteOrderMark))
-            scanned_ = recordStart_ = kByteOrderMark.size();
-    }
-    // a record ends at a line feed outside quotes; the preamble's lines are copied as
-    // they are, so only their line feeds count
-    const std::uint64_t blockBits = static_cast<std::uint64_t>(blocks_.size() - 1) << kBlockShift;
-    for (; scanned_ < block.size(); ++scanned_) {
-        const char c = block[scanned_];
-        if (preambleLeft_ > 0) {
-            if (c == lineEnd_) {
-                --preambleLeft_;
-                recordStart_ = scanned_ + 1;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inQuotes_ = !inQuotes_;
-        } else if (c == lineEnd_ && !inQuotes_) {
-            if (recordEnds_.empty())
-                headerStart_ = recordStart_;
-            recordEnds_.push_back(blockBits | (scanned_ + 1));
-            recordStart_ = scanned_ + 1;
-        }
-    }
-    if (block.size() >= kBlockBytes && !recordEnds_.empty() &&
-        (recordEnds_.back() >> kBlockShift) == blocks_.size() - 1)
-        startBlock();
+    header_.assign(names.begin(), names.end());
+    results_.assign(results.begin(), results.end());
 }
 
-void RunRows::startBlock() {
-    // the record being written moves on to the new block, whole
-    std::string& full = blocks_.back();
-    const std::size_t end = recordEnds_.back() & kOffsetMask;
-    std::string next;
-    next.reserve(std::max(kBlockBytes, 2 * (full.size() - end)));
-    next.append(full, end);
-    full.resize(end);
-    if (full.capacity() > end + end / 4)
-        full.shrink_to_fit(); // a record longer than a block made it grow
-    scanned_ -= end;
-    recordStart_ -= end;
-    blocks_.push_back(std::move(next));
+void RunRows::addField(std::string& block, std::string_view text) {
+    appendLength(block, text.size());
+    block.append(text);
+}
+
+void RunRows::append(std::span<const std::string_view> fields) {
+    std::lock_guard lock(mutex_);
+    if (blocks_.empty())
+        blocks_.emplace_back().reserve(kBlockBytes);
+    std::string& block = blocks_.back();
+    const std::size_t start = block.size();
+    for (std::string_view field : fields)
+        addField(block, field);
+    endRecord(start);
+}
+
+void RunRows::append(std::span<const std::string_view> fields, const curve::RowResult* result) {
+    std::lock_guard lock(mutex_);
+    if (blocks_.empty())
+        blocks_.emplace_back().reserve(kBlockBytes);
+    std::string& block = blocks_.back();
+    const std::size_t start = block.size();
+    for (std::string_view field : fields)
+        addField(block, field);
+    for (curve::ResultColumn column : results_)
+        addField(block, result ? std::string_view((*result)[column]) : std::string_view());
+    endRecord(start);
+}
+
+// The record just written at `start` of the last block ends there; a block
+// that is full moves it on to a new one, whole.
+void RunRows::endRecord(std::size_t start) {
+    std::string& block = blocks_.back();
+    if (block.size() > kBlockBytes && start > 0) {
+        std::string next;
+        next.reserve(std::max(kBlockBytes, 2 * (block.size() - start)));
+        next.append(block, start);
+        block.resize(start);
+        if (block.capacity() > start + start / 4)
+            block.shrink_to_fit(); // a record longer than a block made it grow
+        blocks_.push_back(std::move(next));
+    }
+    const std::uint64_t blockBits = static_cast<std::uint64_t>(blocks_.size() - 1) << kBlockShift;
+    recordEnds_.push_back(blockBits | blocks_.back().size());
 }
 
 std::string_view RunRows::recordLocked(std::size_t record) const {
     const std::uint64_t end = recordEnds_[record];
     const std::size_t block = static_cast<std::size_t>(end >> kBlockShift);
-    std::size_t start = headerStart_;
+    std::size_t start = 0;
     if (record > 0) {
         const std::uint64_t previous = recordEnds_[record - 1];
-        start = (previous >> kBlockShift) == block ? static_cast<std::size_t>(previous & kOffsetMask)
-                                                   : 0;
+        if ((previous >> kBlockShift) == block)
+            start = static_cast<std::size_t>(previous & kOffsetMask);
     }
-    std::string_view line(blocks_[block].data() + start,
-                          static_cast<std::size_t>(end & kOffsetMask) - start);
-    if (line.ends_with('\n'))
-        line.remove_suffix(1);
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return line;
+    return std::string_view(blocks_[block].data() + start,
+                            static_cast<std::size_t>(end & kOffsetMask) - start);
 }
 
 std::vector<std::string> RunRows::header() const {
     std::lock_guard lock(mutex_);
-    if (recordEnds_.empty())
-        return {};
-    return split(recordLocked(0), separator_);
+    return header_;
 }
 
 std::size_t RunRows::rowCount() const {
     std::lock_guard lock(mutex_);
-    return recordEnds_.empty() ? 0 : recordEnds_.size() - 1;
+    return recordEnds_.size();
 }
 
 std::vector<std::string> RunRows::fields(std::size_t row) const {
     std::lock_guard lock(mutex_);
-    if (row + 1 >= recordEnds_.size())
-        return {};
-    return split(recordLocked(row + 1), separator_);
+    std::vector<std::string> fields;
+    if (row >= recordEnds_.size())
+        return fields;
+    const std::string_view record = recordLocked(row);
+    for (std::size_t at = 0; at < record.size();)
+        fields.emplace_back(nextField(record, at));
+    return fields;
 }
 
 std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
                                          std::size_t last) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> values;
-    const std::size_t rows = std::min(last, recordEnds_.empty() ? 0 : recordEnds_.size() - 1);
+    const std::size_t rows = std::min(last, recordEnds_.size());
     values.reserve(rows > first ? rows - first : 0);
-    for (std::size_t row = first; row < rows; ++row)
-        values.push_back(field(recordLocked(row + 1), column, separator_));
-    return values;
-}
-
-std::string RunRows::field(std::string_view record, std::size_t column, char separator) {
-    if (record.find('"') != std::string_view::npos) {
-        std::vector<std::string> fields = split(record, separator);
-        return column < fields.size() ? std::move(fields[column]) : std::string();
-    }
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < column; ++i) {
-        start = record.find(separator, start);
-        if (start == std::string_view::npos)
-            return {};
-        ++start;
-    }
-    return std::string(record.substr(start, record.find(separator, start) - start));
-}
-
-std::vector<std::string> RunRows::split(std::string_view record, char separator) {
-    std::vector<std::string> fields;
-    if (record.find('"') == std::string_view::npos) {
-        // as the writer leaves a field without quotes: nothing but its bytes
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = record.find(separator, start);
-            fields.emplace_back(record.substr(start, end - start));
-            if (end == std::string_view::npos)
+    for (std::size_t row = first; row < rows; ++row) {
+        const std::string_view record = recordLocked(row);
+        std::string_view field; // none where the record has fewer fields
+        std::size_t at = 0;
+        for (std::size_t i = 0; at < record.size(); ++i) {
+            const std::string_view next = nextField(record, at);
+            if (i == column) {
+                field = next;
                 break;
-            start = end + 1;
+            }
         }
-        return fields;
+        values.emplace_back(field);
     }
-    // quotes are read by the one CSV reader
-    std::istringstream in{std::string(record)};
-    csv::Reader reader(in, separator);
-    csv::Record parsed;
-    if (reader.nextRow(parsed))
-        fields.assign(parsed.fields.begin(), parsed.fields.end());
-    return fields;
+    return values;
 }
 
 } // namespace curveui

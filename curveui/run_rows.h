@@ -1,31 +1,42 @@
 #pragma once
-// The rows of a run as the window shows them: the very CSV the run writes
-// (in UTF-8), kept as bytes with where each record ends, so that a million
-// rows cost their bytes and an offset each, not a string per cell. The bytes
-// are kept in blocks of a few MiB that hold whole records: one string of them
-// all would be copied whenever it grows (twice the memory at that moment, and
-// the window waiting on the lock meanwhile). The run's thread appends while the
-// window reads; both sides lock.
+// The rows of a run as the window shows them: each record's fields as the CSV
+// the run writes has them (the input's columns written back, then the
+// results), taken from the run's rows as values. A million rows cost their
+// bytes and a few more each, not a string per cell: a record is its fields one
+// after another, each its length (one byte up to 127) and its bytes, in blocks
+// of a few MiB that hold whole records, with where each record ends. One
+// string of them all would be copied whenever it grows (twice the memory at
+// that moment, and the window waiting on the lock meanwhile). The run's thread
+// appends while the window reads; both sides lock.
 
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "row_result.h"
 
 namespace curveui {
 
 class RunRows {
 public:
-    // `preambleLines`: the lines copied before the header, which are no records;
-    // `crOnly`: lines end in a carriage return alone (else in a line feed, CR or not).
-    RunRows(std::size_t preambleLines, char separator, bool crOnly = false);
+    // `separator`: the CSV's, for joining a record's fields as the file has them.
+    explicit RunRows(char separator) : separator_(separator) {}
 
-    // The run's output as it comes, in any pieces.
-    void append(std::string_view bytes);
+    // The header record: the input's columns written back, then the results,
+    // which are `results` in this order.
+    void setHeader(std::span<const std::string_view> names,
+                   std::span<const curve::ResultColumn> results);
+    // A record of `fields` alone (a blank row as it came, the units line).
+    void append(std::span<const std::string_view> fields);
+    // A record of the input's `fields`, then the results' texts in the
+    // header's order; without `result`, those are empty (a summary row).
+    void append(std::span<const std::string_view> fields, const curve::RowResult* result);
 
-    // The header record: the input's columns written back, then the results.
+    // The header record; empty until it is known.
     std::vector<std::string> header() const;
     // Complete data records so far (blank rows included, as the CSV has them).
     std::size_t rowCount() const;
@@ -37,16 +48,12 @@ public:
                                     std::size_t last = SIZE_MAX) const;
     char separator() const { return separator_; }
 
-    // One record's bytes (line end excluded) taken apart into fields.
-    static std::vector<std::string> split(std::string_view record, char separator);
-    // Its field `column` alone (empty when it has fewer).
-    static std::string field(std::string_view record, std::size_t column, char separator);
-
     static constexpr std::size_t kBlockBytes = 4 << 20;
 
 private:
-    std::string_view recordLocked(std::size_t record) const; // 0 is the header
-    void startBlock();                                       // after the last record
+    std::string_view recordLocked(std::size_t record) const;
+    void addField(std::string& block, std::string_view text);
+    void endRecord(std::size_t start);
 
     // a record's end: its block in the high half, the offset in it in the low
     static constexpr int kBlockShift = 32;
@@ -54,15 +61,10 @@ private:
 
     mutable std::mutex mutex_;
     const char separator_;
-    const char lineEnd_;
-    std::size_t preambleLeft_;
-    bool startSeen_ = false;
-    bool inQuotes_ = false;
+    std::vector<std::string> header_;
+    std::vector<curve::ResultColumn> results_;
     std::vector<std::string> blocks_;       // the last one is being written
-    std::size_t scanned_ = 0;               // bytes of the last block looked at for record ends
-    std::size_t recordStart_ = 0;           // of the record being scanned, in the last block
-    std::size_t headerStart_ = 0;           // of the header, in the first block
-    std::vector<std::uint64_t> recordEnds_; // of every complete record, line end included
+    std::vector<std::uint64_t> recordEnds_; // of every data record
 };
 
 } // namespace curveui

@@ -1,5 +1,6 @@
 #include "curve_words.h"
 
+#include "calc/faults.h"
 #include "words.h"
 
 namespace words {
@@ -89,12 +90,30 @@ std::string adviceText(const curve::AdviceSet& advice) {
     return curve::adviceText(advice, curveWords());
 }
 
+namespace {
+
+// The window's own message of a calculation's fault, as its error box shows it.
+std::string windowMessage(const curve::RowError& error) {
+    return calc::errorBoxText(calc::faultMessage(error.fault, error.detail));
+}
+
+std::string withQuantity(const curve::RowError& error, const std::string& text) {
+    if (error.quantity)
+        return std::string(curve::symbolOf(*error.quantity)) + ": " + text;
+    return text;
+}
+
+} // namespace
+
 std::string errorText(const curve::RowError& error) {
     using Cause = curve::RowError::Cause;
     std::string text;
     switch (error.cause) {
-    case Cause::Message:
-        text = error.detail;
+    case Cause::Fault:
+        text = windowMessage(error);
+        break;
+    case Cause::DieselBoostBelowOne:
+        text = kDieselBoostBelowOne;
         break;
     case Cause::UnknownEngine:
         text =
@@ -105,7 +124,7 @@ std::string errorText(const curve::RowError& error) {
     case Cause::LongRow:
         text = curve::filledIn(
             curve(QT_TRANSLATE_NOOP("curve", "the row has %1 fields, the header %2")),
-            {error.detail, error.expected});
+            {std::to_string(error.fields), std::to_string(error.headerFields)});
         break;
     case Cause::NegativeUncertainty:
         text = curve::filledIn(
@@ -113,16 +132,16 @@ std::string errorText(const curve::RowError& error) {
             {"'" + error.detail + "'"});
         break;
     case Cause::DryPressureNotPositive:
-        text =
-            curve(QT_TRANSLATE_NOOP("curve", "Pw ≥ P, so P − Pw ≤ 0")) + " (" + error.detail + ")";
+        text = curve(QT_TRANSLATE_NOOP("curve", "Pw ≥ P, so P − Pw ≤ 0")) + " (" +
+               windowMessage(error) + ")";
         break;
     case Cause::AbsoluteTemperatureNotPositive:
-        text = curve(QT_TRANSLATE_NOOP("curve", "t ≤ −273 °C, so T ≤ 0 K")) + " (" + error.detail +
-               ")";
+        text = curve(QT_TRANSLATE_NOOP("curve", "t ≤ −273 °C, so T ≤ 0 K")) + " (" +
+               windowMessage(error) + ")";
         break;
     case Cause::ZeroSpeed:
         text = curve(QT_TRANSLATE_NOOP("curve", "n = 0, so Gf / (Vh · n) divides by zero")) + " (" +
-               error.detail + ")";
+               windowMessage(error) + ")";
         break;
     case Cause::MalformedRecord:
         text = curve::filledIn(curve(QT_TRANSLATE_NOOP("curve", "not valid CSV: %1")),
@@ -130,12 +149,10 @@ std::string errorText(const curve::RowError& error) {
         break;
     case Cause::ZeroDisplacement:
         text = curve(QT_TRANSLATE_NOOP("curve", "Vh = 0, so Gf / (Vh · n) divides by zero")) +
-               " (" + error.detail + ")";
+               " (" + windowMessage(error) + ")";
         break;
     }
-    if (error.quantity)
-        return std::string(curve::symbolOf(*error.quantity)) + ": " + text;
-    return text;
+    return withQuantity(error, text);
 }
 
 std::string messageText(const curve::PhrasedError& error) {

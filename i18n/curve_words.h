@@ -20,7 +20,14 @@ std::string regimeText(calc::EngineFactorRegime regime);
 std::string adviceText(curve::Advice advice);
 std::string adviceText(const curve::AdviceSet& advice); // joined with adviceSeparator()
 std::string adviceSeparator();                          // "; ", in Chinese "；"
+// One error as the CSV's error column has it, with its quantity's symbol
+// before it ("Gf: ..."): the calculator window's own messages stay as the
+// window says them, so that a run reads its output again.
 std::string errorText(const curve::RowError& error);
+
+// What the calculator window writes for a diesel row whose boost ratio is
+// below 1, where it computes nothing; the CSV's error column has it too.
+inline constexpr const char* kDieselBoostBelowOne = "非增压柴油机r=1；增压柴油机r>1";
 
 // A message of the curve core (a run that cannot start, a file that cannot be
 // read or written, an output refused ...): its pattern looked up in its

@@ -70,7 +70,7 @@
     </message>
     <message>
         <source>unknown engine &apos;%1&apos;</source>
-        <translation>未知的发动机类型“%1”</translation>
+        <translation>未知的发动机类型 &apos;%1&apos;（gasoline、diesel、汽油机或柴油机）</translation>
     </message>
     <message>
         <source>gasoline engine</source>

@@ -12,41 +12,6 @@ namespace report {
 using draw::qs;
 using draw::tr;
 
-namespace {
-
-QString separator() { return tr(words::translate("report", "; ", "between advice items")); }
-
-// One failure, "symbol: message", with the calculation's messages in words.
-QString errorItem(const QString& item) {
-    const qsizetype colon = item.indexOf(QStringLiteral(": "));
-    const QString symbol = colon < 0 ? QString() : item.left(colon);
-    QString message = colon < 0 ? item : item.mid(colon + 2);
-    const std::string text = message.toStdString();
-    if (text == curve::kDieselBoostBelowOne)
-        message = tr(words::translate("report", "diesel without charging: r = 1; charged: r > 1"));
-    else if (text == "Invalid floating point operation.")
-        message = tr(words::translate("report", "Invalid floating point operation."));
-    else if (text == "Floating point division by zero.")
-        message = tr(words::translate("report", "Floating point division by zero."));
-    else if (text == "Floating point overflow.")
-        message = tr(words::translate("report", "Floating point overflow."));
-    else if (message.startsWith(QLatin1Char('\'')) &&
-             message.endsWith(QStringLiteral("' is not a valid floating point value."))) {
-        const QString value = message.mid(1, message.size() - 39);
-        message = tr(words::translate("report", "'%1' is not a valid floating point value."))
-                      .arg(value);
-    } else if (message.startsWith(QStringLiteral("unknown engine '"))) {
-        const qsizetype end = message.lastIndexOf(QStringLiteral("' ("));
-        if (end > 16)
-            message = tr(words::translate("report", "unknown engine '%1'")).arg(message.mid(16, end - 16));
-    }
-    if (symbol == QStringLiteral("engine"))
-        return message;
-    return symbol.isEmpty() ? message : symbol + QStringLiteral(": ") + message;
-}
-
-} // namespace
-
 bool Row::advisedOnConditions() const {
     for (unsigned a = 0; a < curve::kAdviceKinds; ++a)
         if (notes.has(curve::Advice(a)) && curve::Advice(a) != curve::Advice::FirstOrderOnly)
@@ -56,11 +21,43 @@ bool Row::advisedOnConditions() const {
 
 namespace {
 
-QString errorFromText(const std::string& error) {
-    QStringList items;
-    for (const QString& item : qs(error).split(QStringLiteral("; ")))
-        items << errorItem(item);
-    return items.join(separator());
+QString withQuantity(const curve::RowError& error, const QString& text) {
+    if (!error.quantity)
+        return text;
+    return qs(std::string(curve::symbolOf(*error.quantity))) + QStringLiteral(": ") + text;
+}
+
+// The page says the calculation's faults and the diesel warning in its own
+// language, where the CSV keeps the calculator window's words; the rest as the
+// CSV says them.
+QString errorOnPage(const curve::RowError& error) {
+    using Cause = curve::RowError::Cause;
+    switch (error.cause) {
+    case Cause::Fault:
+        switch (error.fault) {
+        case calc::Fault::NotANumber:
+            return withQuantity(
+                error, tr(words::translate("report", "'%1' is not a valid floating point value."))
+                           .arg(qs(error.detail)));
+        case calc::Fault::InvalidOperation:
+            return withQuantity(error,
+                                tr(words::translate("report", "Invalid floating point operation.")));
+        case calc::Fault::DivisionByZero:
+            return withQuantity(error,
+                                tr(words::translate("report", "Floating point division by zero.")));
+        case calc::Fault::Overflow:
+            return withQuantity(error, tr(words::translate("report", "Floating point overflow.")));
+        }
+        break;
+    case Cause::DieselBoostBelowOne:
+        return withQuantity(error, tr(words::translate(
+                                       "report", "diesel without charging: r = 1; charged: r > 1")));
+    case Cause::UnknownEngine: // no "engine: " before it: the text says what it is
+        return tr(words::translate("report", "unknown engine '%1'")).arg(qs(error.detail));
+    default:
+        break;
+    }
+    return qs(words::errorText(error));
 }
 
 } // namespace
@@ -73,13 +70,11 @@ QString regimeText(const Row& row) {
 
 QString errorText(const Row& row) {
     if (row.errors.empty())
-        return errorFromText(row.error);
+        return qs(row.error); // a row made without the run's values: its text as it is
     QStringList items;
-    // the window's own messages stay in the CSV as the window says them, so
-    // that a run reads its output again; the page has them in its language
     for (const curve::RowError& error : row.errors)
-        items << errorFromText(words::errorText(error));
-    return items.join(separator());
+        items << errorOnPage(error);
+    return items.join(tr(words::translate("report", "; ", "between advice items")));
 }
 
 } // namespace report

@@ -48,19 +48,12 @@ private:
 using Language = words::Language;
 enum class Format { Pdf, Svg, Png };
 
-// One data row of the run: the texts its figures came from and the figures.
-struct Row {
+// One data row of the run: the texts its figures came from and the figures,
+// the run's own values (curve::RowTexts kept, curve::RowResult as the run
+// wrote it). The page says the regime, advice and errors in its own language
+// from the values; a row made without them has only the texts.
+struct Row : curve::BasicRowTexts<std::string>, curve::RowResult {
     std::size_t line = 0; // in the input, from 1
-    std::string engine;   // "gasoline", "diesel" or empty
-    std::string t, P, Pw, r, Vh, n, Gf, Pe, Me;
-    std::string X, Peo, Meo, fm, regime, advice, error;
-    // expanded uncertainties (k = 2) and u(X), when the run was given uncertainties
-    std::string uX, UX, UPeo, UMeo;
-    // the regime, advice and errors as the run's values, which the page says
-    // in its own language; a row made without them has only the texts above
-    std::optional<calc::EngineFactorRegime> rule;
-    curve::AdviceSet notes;
-    std::vector<curve::RowError> errors;
 
     bool failed() const { return !error.empty() || !errors.empty(); }
     bool advised() const { return !notes.empty(); }

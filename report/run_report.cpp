@@ -60,33 +60,9 @@ RunReport::~RunReport() = default;
 Row rowOf(const curve::RowView& view) {
     Row row;
     row.line = view.line;
-    row.engine = view.engine;
-    row.t = view.t;
-    row.P = view.P;
-    row.Pw = view.Pw;
-    row.r = view.r;
-    row.Vh = view.Vh;
-    row.n = view.n;
-    row.Gf = view.Gf;
-    row.Pe = view.Pe;
-    row.Me = view.Me;
-    if (view.result) {
-        const curve::RowResult& result = *view.result;
-        row.X = result.X;
-        row.Peo = result.Peo;
-        row.Meo = result.Meo;
-        row.fm = result.fm;
-        row.regime = result.regime;
-        row.advice = result.advice;
-        row.error = result.error;
-        row.rule = result.rule;
-        row.notes = result.notes;
-        row.errors = result.errors;
-        row.uX = result.uX;
-        row.UX = result.UX;
-        row.UPeo = result.UPeo;
-        row.UMeo = result.UMeo;
-    }
+    row.assign(view);
+    if (view.result)
+        static_cast<curve::RowResult&>(row) = *view.result;
     return row;
 }
 

@@ -134,7 +134,8 @@ class BatchAgainstWindowTest : public QObject {
             // the quantity the row names and the cause it adds
             const curve::RowError first =
                 result.errors.empty() ? curve::RowError{} : result.errors.front();
-            const QString batchError = QString::fromStdString(first.detail);
+            const QString batchError = QString::fromStdString(
+                calc::errorBoxText(calc::faultMessage(first.fault, first.detail)));
             const QString quantity =
                 first.quantity
                     ? QString::fromStdString(std::string(curve::symbolOf(*first.quantity)))
@@ -147,7 +148,7 @@ class BatchAgainstWindowTest : public QObject {
                                     QString::fromStdString(result.X)));
                 QVERIFY2(f.desktop.errors.isEmpty(),
                          qPrintable(where + f.desktop.errors.join("")));
-            } else if (first.detail == curve::kDieselBoostBelowOne) {
+            } else if (first.cause == curve::RowError::Cause::DieselBoostBelowOne) {
                 // the window warns and computes nothing
                 QVERIFY2(w.Edit8->text() == kNotComputed, qPrintable(where + w.Edit8->text()));
                 QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(where));

@@ -404,28 +404,43 @@ private slots:
         QVERIFY(window->rowModel()->columnNamed("u_X") >= 0);
     }
 
-    // The table's rows are kept in blocks; a record never straddles two, whatever
-    // pieces the run writes it in.
+    // The table's rows are kept in blocks; a record never straddles two, and its
+    // fields come back as they went in, whatever they hold and however long.
     void rowsStayWholeAcrossTheirBlocks() {
-        RunRows rows(1, ',');
-        std::string text = "\xEF\xBB\xBFtitle, not a record\nn,note\n";
-        std::vector<std::string> notes;
-        while (text.size() < 2 * RunRows::kBlockBytes + 1000) {
-            const std::size_t i = notes.size();
-            std::string note = i % 5 == 0 ? "\"a \"\"quote\"\", and\na line\"" : std::to_string(i * 7919);
-            notes.push_back(i % 5 == 0 ? "a \"quote\", and\na line" : note);
-            text += std::to_string(i) + "," + note + (i % 3 == 0 ? "\r\n" : "\n");
+        RunRows rows(',');
+        const std::string_view names[] = {"n", "note", "X"};
+        const curve::ResultColumn results[] = {curve::ResultColumn::X};
+        rows.setHeader(names, results);
+        std::vector<std::vector<std::string>> records;
+        std::size_t bytes = 0;
+        curve::RowResult result;
+        while (bytes < 2 * RunRows::kBlockBytes + 1000) {
+            const std::size_t i = records.size();
+            const std::string n = std::to_string(i);
+            const std::string note = i == 7      ? std::string(RunRows::kBlockBytes + 5, 'w')
+                                     : i % 5 == 0 ? "a \"quote\", and\na line\r"
+                                     : i % 9 == 0 ? std::string(300, 'x') // a longer length
+                                                  : std::to_string(i * 7919);
+            const std::string_view fields[] = {n, note};
+            if (i % 11 == 4) { // a blank row, as it came
+                rows.append(std::span(fields, 1));
+                records.push_back({n});
+            } else {
+                result.X = i % 3 == 0 ? std::string() : "1.0" + n;
+                rows.append(fields, i % 13 == 6 ? nullptr : &result);
+                records.push_back({n, note, i % 13 == 6 ? std::string() : result.X});
+            }
+            bytes += n.size() + note.size() + result.X.size();
         }
-        const std::size_t pieces[] = {1, 7, 4093, 65536, 3};
-        for (std::size_t at = 0, k = 0; at < text.size(); at += pieces[k++ % std::size(pieces)])
-            rows.append(std::string_view(text).substr(at, pieces[k % std::size(pieces)]));
-        QCOMPARE(rows.header(), (std::vector<std::string>{"n", "note"}));
-        QCOMPARE(rows.rowCount(), notes.size());
-        const std::vector<std::string> column = rows.column(1);
-        QCOMPARE(column, notes);
-        for (std::size_t i = 0; i < notes.size(); ++i)
-            QCOMPARE(rows.fields(i), (std::vector<std::string>{std::to_string(i), notes[i]}));
-        QCOMPARE(rows.column(0, notes.size() - 2, notes.size() + 5).size(), std::size_t(2));
+        QCOMPARE(rows.header(), (std::vector<std::string>{"n", "note", "X"}));
+        QCOMPARE(rows.rowCount(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            QCOMPARE(rows.fields(i), records[i]);
+        const std::vector<std::string> notes = rows.column(1);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            QCOMPARE(notes[i], records[i].size() > 1 ? records[i][1] : std::string());
+        QCOMPARE(rows.column(0, records.size() - 2, records.size() + 5).size(), std::size_t(2));
+        QCOMPARE(rows.column(3, 0, 3), (std::vector<std::string>(3)));
     }
 
     void aFileThatCannotBeReadLeavesTheWindowAsItWas_data() {
