@@ -266,8 +266,9 @@ public:
         for (ResultColumn column : corrector_.resultColumns()) {
             const bool power = column == ResultColumn::Peo || column == ResultColumn::UPeo;
             const bool torque = column == ResultColumn::Meo || column == ResultColumn::UMeo;
-            const std::string_view unit =
-                power ? unitOf(Quantity::Pe) : torque ? unitOf(Quantity::Me) : "";
+            const std::string_view unit = power    ? unitOf(Quantity::Pe)
+                                          : torque ? unitOf(Quantity::Me)
+                                                   : "";
             sink_.field(unit);
             record.push_back(unit);
         }

@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "row_result.h"
 #include "canvas.h"
 #include "curve_words.h"
+#include "row_result.h"
 #include "words.h"
 
 namespace report {
@@ -40,8 +40,8 @@ QString errorOnPage(const curve::RowError& error) {
                 error, tr(words::translate("report", "'%1' is not a valid floating point value."))
                            .arg(qs(error.detail)));
         case calc::Fault::InvalidOperation:
-            return withQuantity(error,
-                                tr(words::translate("report", "Invalid floating point operation.")));
+            return withQuantity(
+                error, tr(words::translate("report", "Invalid floating point operation.")));
         case calc::Fault::DivisionByZero:
             return withQuantity(error,
                                 tr(words::translate("report", "Floating point division by zero.")));
@@ -50,8 +50,9 @@ QString errorOnPage(const curve::RowError& error) {
         }
         break;
     case Cause::DieselBoostBelowOne:
-        return withQuantity(error, tr(words::translate(
-                                       "report", "diesel without charging: r = 1; charged: r > 1")));
+        return withQuantity(
+            error,
+            tr(words::translate("report", "diesel without charging: r = 1; charged: r > 1")));
     case Cause::UnknownEngine: // no "engine: " before it: the text says what it is
         return tr(words::translate("report", "unknown engine '%1'")).arg(qs(error.detail));
     default:
@@ -62,7 +63,9 @@ QString errorOnPage(const curve::RowError& error) {
 
 } // namespace
 
-QString adviceText(const Row& row) { return qs(words::adviceText(row.notes)); }
+QString adviceText(const Row& row) {
+    return qs(words::adviceText(row.notes));
+}
 
 QString regimeText(const Row& row) {
     return row.rule ? qs(words::regimeText(*row.rule)) : QString();

@@ -417,7 +417,7 @@ private slots:
         while (bytes < 2 * RunRows::kBlockBytes + 1000) {
             const std::size_t i = records.size();
             const std::string n = std::to_string(i);
-            const std::string note = i == 7      ? std::string(RunRows::kBlockBytes + 5, 'w')
+            const std::string note = i == 7       ? std::string(RunRows::kBlockBytes + 5, 'w')
                                      : i % 5 == 0 ? "a \"quote\", and\na line\r"
                                      : i % 9 == 0 ? std::string(300, 'x') // a longer length
                                                   : std::to_string(i * 7919);
