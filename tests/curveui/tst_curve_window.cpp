@@ -28,8 +28,10 @@
 #include <iconv.h>
 
 #include <map>
+#include <sstream>
 
 #include "chart_view.h"
+#include "csv.h"
 #include "curve_window.h"
 #include "identification_dialog.h"
 #include "prompts.h"
@@ -402,6 +404,49 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(fileRows(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
         QVERIFY(window->rowModel()->columnNamed("u_X") >= 0);
+    }
+
+    // The table holds each record of the CSV the run writes, field for field,
+    // whatever the row is: the units line, quoted fields, blank, summary, short,
+    // long and malformed rows, failures and advice.
+    void tableIsTheCsvFieldForField() {
+        const QString input = path(QStringLiteral("every-kind.csv"));
+        write(input, "a title line\n"
+                     "engine,n,Gf,t,P,Pw,r,Vh,Pe,note\n"
+                     ",r/min,kg/h,°C,kPa,kPa,,L,kW,\n"
+                     "diesel,1000,13.6,26.8,99.62,1.62,1.04,6.5,80.2,\"a, \"\"b\"\"\nc\"\n"
+                     "diesel,1200,1; 2,27.5,99.60,1.64,0.9,6.5,81,semi\n"
+                     "dizel,1400,15,27.5,99.60,99.60,1.2,6.5,8x1,\n"
+                     ",,,,,,,,,\n"
+                     "diesel,0,15,-300\n"
+                     "diesel,1400,15,27.5,99.60,1.6,1.2,6.5,81,long,more\n"
+                     "diesel,1400,15,27.5,99.60,1.6,1.2,6.5,81,\"bad\"quote\n"
+                     "gasoline,1400,15,45,130,1.6,0.9,6.5,81,advice\n"
+                     "Average,1300,14,27,99.6,1.6,1.1,6.5,80,\n");
+        auto window = makeWindow();
+        window->open(input);
+        settle(*window);
+        QVERIFY(window->shownState() &&
+                window->shownState()->outcome == BackgroundRun::Outcome::Finished);
+        CurveSettings settings = window->settingsPanel()->settings();
+        settings.outputEncoding = text::Encoding::Utf8;
+        const QByteArray expected = batchOutput(settings, input, path(QStringLiteral("b.csv")));
+        std::istringstream in(expected.toStdString());
+        csv::Reader reader(in);
+        csv::Record record;
+        QVERIFY(reader.nextRow(record) && reader.nextRow(record)); // the title, the header
+        RowModel* model = window->rowModel();
+        for (int column = 0; column < model->columnCount(); ++column)
+            QCOMPARE(model->headerData(column, Qt::Horizontal).toString().toStdString(),
+                     std::string(record.fields[static_cast<std::size_t>(column)]));
+        int row = 0;
+        for (; reader.nextRow(record); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const auto at = static_cast<std::size_t>(column);
+                QCOMPARE(model->field(row, column),
+                         at < record.fields.size() ? std::string(record.fields[at]) : "");
+            }
+        QCOMPARE(model->rowCount(), row);
     }
 
     // The table's rows are kept in blocks; a record never straddles two, and its
