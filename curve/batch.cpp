@@ -622,11 +622,15 @@ std::vector<ColumnReading> CurveCorrector::readColumns(std::span<const std::stri
 CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
                                const calc::NumberFormat& format,
                                std::span<const std::string_view> units)
+    : CurveCorrector(header, readColumns(header, options, units), options, format) {}
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header,
+                               std::span<const ColumnReading> readings, const RunOptions& options,
+                               const calc::NumberFormat& format)
     : width_(header.size()), options_(options), format_(format) {
     columns_.fill(kAbsent);
     for (std::string_view field : header)
         headers_.emplace_back(trimmed(field));
-    const std::vector<ColumnReading> readings = readColumns(header, options_, units);
     for (std::size_t i = 0; i < width_; ++i) {
         const ColumnReading& reading = readings[i];
         const std::string& name = headers_[i];

@@ -248,6 +248,10 @@ public:
     CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
                    const calc::NumberFormat& format = {},
                    std::span<const std::string_view> units = {});
+    // The same with the columns as readColumns read them, found once for the run.
+    CurveCorrector(std::span<const std::string_view> header,
+                   std::span<const ColumnReading> readings, const RunOptions& options,
+                   const calc::NumberFormat& format = {});
 
     // What each column of `header` is taken for, refusals included. Throws
     // UsageError only for an option that names no column (--column, --ignore).
