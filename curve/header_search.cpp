@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "corrector.h"
+#include "header_names.h"
+
 namespace curve {
 
 namespace {
@@ -44,7 +47,7 @@ struct Best {
 Best mostNames(const Layouts& layouts, const RunOptions& options) {
     Best best;
     for (std::size_t layout = 0; layout < layouts.size(); ++layout) {
-        const std::size_t names = CurveCorrector::quantityNames(layouts[layout].views(), options);
+        const std::size_t names = quantityNames(layouts[layout].views(), options);
         if (layout == 0 || names > best.names)
             best = {layout, names};
     }
@@ -153,7 +156,7 @@ void readBelowHeader(TableSource& source, const RunOptions& options, TableHead& 
     }
     const std::vector<std::string_view> units =
         head.units ? head.units->views() : std::vector<std::string_view>();
-    head.columns = CurveCorrector::readColumns(head.header.views(), options, units);
+    head.columns = readColumns(head.header.views(), options, units);
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch.h"
+#include "columns.h"
+#include "run_options.h"
 #include "table_source.h"
 
 namespace curve {

@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "batch.h"
+#include "corrector.h"
 #include "header_search.h"
+#include "quantities.h"
+#include "row_result.h"
 #include "run.h"
 #include "table_source.h"
 

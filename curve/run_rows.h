@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch.h"
+#include "corrector.h"
+#include "row_result.h"
 #include "run.h"
 #include "table_source.h"
 
