@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "chart.h"
+#include "curve_text.h"
 #include "report.h"
 
 namespace {
@@ -778,6 +779,30 @@ TEST(Chart, ThinsCrowdedMarkersAndRingsEveryRowWithAdvice) {
 }
 
 } // namespace
+
+// The page says a row's errors from their kinds, in its own language; a
+// user's text inside a message stays as it was typed.
+TEST(PageErrors, AreSaidFromTheirKinds) {
+    report::Row row;
+    row.errors = {
+        {.quantity = curve::Quantity::Gf, .fault = calc::Fault::NotANumber, .detail = "1; 2"},
+        {.cause = curve::RowError::Cause::DieselBoostBelowOne},
+        {.quantity = curve::Quantity::engine,
+         .cause = curve::RowError::Cause::UnknownEngine,
+         .detail = "dizel"},
+        {.fault = calc::Fault::Overflow}};
+    const words::Language before = words::current();
+    words::use(words::Language::English);
+    EXPECT_EQ(report::errorText(row).toStdString(),
+              "Gf: '1; 2' is not a valid floating point value.; "
+              "diesel without charging: r = 1; charged: r > 1; unknown engine 'dizel'; "
+              "Floating point overflow.");
+    words::use(words::Language::Chinese);
+    EXPECT_EQ(report::errorText(row).toStdString(),
+              "Gf: “1; 2”不是有效的浮点数值。；非增压柴油机 r = 1；增压柴油机 r > 1；"
+              "未知的发动机类型 'dizel'（gasoline、diesel、汽油机或柴油机）；浮点溢出。");
+    words::use(before);
+}
 
 int main(int argc, char** argv) {
     // the test lister runs it too, with no display
