@@ -16,6 +16,7 @@
 #include <iostream>
 #include <optional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -218,46 +219,78 @@ void stopForTestAt(const char* stage) {
 #endif
 }
 
-// Standard input that is not a file (a pipe, a terminal) read to its end into a
+// An input that is not a file (a pipe, a terminal) read to its end into a
 // private temporary first, so that the run reads it as it reads a file: its
-// encoding judged over all of it before anything is written.
+// encoding judged over all of it before anything is written. Beside the
+// output where that is a file, else in the system's folder for temporaries;
+// removed on every way out (its guard), and never more than a curve can be.
 class SpooledInput {
 public:
-    explicit SpooledInput(std::istream& from) {
+    static constexpr std::uint64_t kMostBytes = std::uint64_t(4) << 30;
+
+    SpooledInput(std::istream& from, const std::string& folder)
+        : temporary_(output::temporaryFile(folder, "fenquar-input")) {
+        platform::OutputFile out;
         try {
-            platform::EndingHeld held;
-            path_ = platform::newTemporaryFile();
-            platform::removeOnEnding(path_);
+            out = platform::OutputFile::openExisting(temporary_.path(), true);
         } catch (const platform::Failure& e) {
-            throw csv::ReadError(
-                QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"), {e.what()},
-                "batch");
+            throw keptNowhere(e);
         }
-        std::ofstream out(platform::pathOf(path_), std::ios::binary | std::ios::trunc);
         std::vector<char> block(1 << 20);
-        while (out && from) {
+        std::uint64_t total = 0;
+        while (from) {
             from.read(block.data(), static_cast<std::streamsize>(block.size()));
-            out.write(block.data(), from.gcount());
+            const auto count = static_cast<std::size_t>(from.gcount());
+            total += count;
+            if (total > kMostBytes)
+                throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "longer than 4 GiB, more than any "
+                                                                "measured curve: not read further"),
+                                     {}, "batch");
+            try {
+                out.write(block.data(), count);
+            } catch (const platform::Failure& e) {
+                throw keptNowhere(e);
+            }
         }
         if (from.bad())
             throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
-        out.close();
-        if (!out)
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
-                                 {platform::reasonOf(errno)}, "batch");
+        try {
+            out.close();
+        } catch (const platform::Failure& e) {
+            throw keptNowhere(e);
+        }
     }
-    ~SpooledInput() {
-        platform::EndingHeld held;
-        platform::remove(path_);
-        platform::forgetOnEnding(path_);
-    }
-    SpooledInput(const SpooledInput&) = delete;
-    SpooledInput& operator=(const SpooledInput&) = delete;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return temporary_.path(); }
 
 private:
-    std::string path_;
+    static csv::ReadError keptNowhere(const platform::Failure& e) {
+        return csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
+                              {e.what()}, "batch");
+    }
+
+    platform::Temporary temporary_;
 };
+
+// What may be read: a file, a pipe or a terminal; a device that is none of
+// them (/dev/zero, a disk) may never end, and is refused by name.
+bool readable(const std::optional<platform::FileStatus>& status) {
+    return !status || status->kind == platform::FileStatus::Kind::Regular ||
+           status->special == platform::FileStatus::Special::Pipe ||
+           status->special == platform::FileStatus::Special::Terminal;
+}
+
+// A file another program writes, truncates or replaces while the run reads it
+// gives rows that were never in it together: its size and last change are the
+// same at the end as at the start, or the run stops before committing.
+bool changedWhileRead(const std::string& input, const platform::FileStatus& before) {
+    std::optional<platform::FileStatus> after;
+    try {
+        after = input == "-" ? platform::statusOfStandardInput() : platform::statusOf(input);
+    } catch (const platform::Failure&) {
+    }
+    return !after || !after->sameFileAs(before) || after->size != before.size ||
+           after->modified != before.modified;
+}
 
 // One line on a terminal, rewritten as the run goes on, once it has lasted a second.
 class Progress {
@@ -600,27 +633,36 @@ int cli::runBatch(int argc, char** argv) {
     std::ifstream inputFile;
     std::istream* in = &std::cin;
     std::optional<platform::FileStatus> inputStatus;
+    const std::string inputWords =
+        input == "-" ? words::translate("batch", "standard input") : "'" + input + "'";
     if (input != "-") {
         std::error_code ignoredError;
         if (std::filesystem::is_directory(platform::pathOf(input), ignoredError)) {
             complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input + "'"}));
             return kCannotRun;
         }
-        inputFile.open(platform::pathOf(input), std::ios::binary);
-        if (!inputFile) {
+        try {
+            inputStatus = platform::statusOf(input);
+        } catch (const platform::Failure&) {
+            // read all the same; only the progress and the same-file check go without
+        }
+        if (readable(inputStatus))
+            inputFile.open(platform::pathOf(input), std::ios::binary);
+        if (readable(inputStatus) && !inputFile) {
             complain(curve::filledIn(
                 words::translate("batch", "cannot read %1: %2"),
                 {"'" + input + "'", words::translate("curve", platform::reasonOf(errno).c_str())}));
             return kCannotRun;
         }
         in = &inputFile;
-        try {
-            inputStatus = platform::statusOf(input);
-        } catch (const platform::Failure&) {
-            // read all the same; only the progress and the same-file check go without
-        }
     } else {
         inputStatus = platform::statusOfStandardInput();
+    }
+    if (!readable(inputStatus)) {
+        complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a device, not a "
+                                                           "file, a pipe or a terminal"),
+                                 {inputWords}));
+        return kCannotRun;
     }
     const bool regularInput =
         inputStatus && inputStatus->kind == platform::FileStatus::Kind::Regular;
@@ -653,9 +695,13 @@ int cli::runBatch(int argc, char** argv) {
                                    identification, reportLayout);
         }
         output::Target target(output, inputStatus);
+        // the run's temporaries beside the output, where it is a file
+        file.temporaryFolder = target.folder();
         // the outputs are known to be writable before a pipe is read to its end
-        if (input == "-" && !regularInput) {
-            spooled.emplace(std::cin);
+        if (!regularInput) {
+            spooled.emplace(*in, target.folder());
+            inputFile.close();
+            inputFile.clear();
             inputFile.open(platform::pathOf(spooled->path()), std::ios::binary);
             if (!inputFile)
                 throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {},
@@ -684,8 +730,12 @@ int cli::runBatch(int argc, char** argv) {
                     outputs.removeAtCommit(output::pageName(reportPath, page));
             }
         }
+        if (regularInput && changedWhileRead(input, *inputStatus))
+            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "the file changed while it was read; "
+                                                            "run again once it is complete"),
+                                 {}, "batch");
         // the CSV and the report take their names together
-        outputs.commit(target, [] { stopForTestAt("renaming"); });
+        outputs.commit(&target, [] { stopForTestAt("renaming"); });
         std::cerr << progress.lineStart();
         if (!summary.summaryLines.empty()) {
             std::string lines;
@@ -705,14 +755,19 @@ int cli::runBatch(int argc, char** argv) {
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
-        complain(curve::filledIn(
-            words::translate("batch", "%1: %2"),
-            {input == "-" ? words::translate("batch", "standard input") : "'" + input + "'",
-             words::messageText(e)}));
+        complain(curve::filledIn(words::translate("batch", "%1: %2"),
+                                 {inputWords, words::messageText(e)}));
     } catch (const curve::PhrasedError& e) {
         // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();
         complain(words::messageText(e));
+    } catch (const std::bad_alloc&) {
+        // every temporary's guard has removed it on the way here
+        std::cerr << progress.lineStart();
+        complain(words::translate("batch", "not enough memory for the run"));
+    } catch (const std::exception& e) {
+        std::cerr << progress.lineStart();
+        complain(curve::filledIn(words::translate("batch", "the run failed: %1"), {e.what()}));
     }
     return kCannotRun;
 }

@@ -8,6 +8,7 @@
 #include "calc/faults.h"
 #include "calc/number_parse.h"
 #include "calc/number_text.h"
+#include "shown_text.h"
 #include "uncertainty.h"
 
 namespace curve {
@@ -271,7 +272,7 @@ std::optional<RowError> readUncertainty(std::string_view text, const calc::Numbe
     try {
         value = calc::parseNumber(text, format); // finite, or it fails
     } catch (const calc::FloatingPointError& e) {
-        return RowError{.detail = calc::errorBoxText(e.what())};
+        return RowError{.detail = faultText(e)};
     }
     if (value < 0)
         return RowError{.cause = RowError::Cause::NegativeUncertainty, .detail = std::string(text)};
@@ -733,7 +734,7 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
             throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
-                             {name, calc::errorBoxText(e.what())});
+                             {name, faultText(e)});
         }
     }
     for (std::size_t i = 0; i < kUncertainties; ++i)
@@ -933,7 +934,7 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
 // failed on texts that read, what in the row made it fail.
 void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
     result = RowResult{};
-    const std::string message = calc::errorBoxText(e.what());
+    const std::string message = faultText(e);
     std::vector<std::pair<Quantity, std::string_view>> order;
     if (vapourRead_)
         order = {{Quantity::td, vapourTexts_.td},
@@ -951,7 +952,7 @@ void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult&
             calc::parseSingle(text, format_);
         } catch (const calc::FloatingPointError& again) {
             result.errors.push_back(
-                {.quantity = quantity, .detail = calc::errorBoxText(again.what())});
+                {.quantity = quantity, .detail = faultText(again)});
         }
     }
     if (!result.errors.empty())
@@ -995,7 +996,7 @@ std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& 
         calc::generalText(product, format_, figure);
         return value;
     } catch (const calc::FloatingPointError& e) {
-        addError(errors, measured, calc::errorBoxText(e.what()));
+        addError(errors, measured, faultText(e));
     }
     return std::nullopt;
 }

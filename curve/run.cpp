@@ -207,7 +207,8 @@ private:
 // The rows of a workbook output: figures as numbers in their cells.
 class WorkbookSink {
 public:
-    WorkbookSink(std::ostream& out, char decimalMark) : writer_(out, decimalMark) {}
+    WorkbookSink(std::ostream& out, char decimalMark, const std::string& folder)
+        : writer_(out, decimalMark, folder) {}
     static constexpr bool kJoins = false;
     void raw(std::string_view, std::span<const std::string_view> fields) { copied(fields); }
     void copied(std::span<const std::string_view> fields) {
@@ -391,10 +392,10 @@ void tell(const FileOptions& file, Found& found, const RunOptions& options) {
 }
 
 template <class Body>
-RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook, bool byteOrderMark,
-                    Body&& body) {
-    if (workbook) {
-        WorkbookSink sink(out, d.decimalMark);
+RunSummary withSink(std::ostream& out, const RunDescription& d, const FileOptions& file,
+                    bool byteOrderMark, Body&& body) {
+    if (file.outputWorkbook) {
+        WorkbookSink sink(out, d.decimalMark, file.temporaryFolder);
         return body(sink);
     }
     std::unique_ptr<text::EncodedOutput> encoder;
@@ -469,7 +470,7 @@ RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOption
     if (file.started)
         file.started(oneLine(d, corrector, options.words));
 
-    return withSink(out, d, file.outputWorkbook, false, [&](auto& sink) {
+    return withSink(out, d, file, false, [&](auto& sink) {
         Rows rows(sink, corrector, format, observer, file, found.header.size());
         for (const PendingRow& p : preamble) {
             std::vector<std::string_view> views(p.fields.begin(), p.fields.end());
@@ -615,7 +616,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         d.outputEncoding == text::Encoding::Utf16le || d.outputEncoding == text::Encoding::Utf16be;
     const bool byteOrderMark = utf16 || (d.outputEncoding == text::Encoding::Utf8 &&
                                          (decoded.byteOrderMark() || file.outputByteOrderMark));
-    return withSink(out, d, file.outputWorkbook, byteOrderMark, [&](auto& sink) {
+    return withSink(out, d, file, byteOrderMark, [&](auto& sink) {
         Rows rows(sink, corrector, format, observer, file, found.header.size());
         for (const std::string& copied : preamble) {
             if constexpr (std::decay_t<decltype(sink)>::kJoins) {
