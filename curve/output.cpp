@@ -119,7 +119,8 @@ Target::~Target() = default;
 std::string Target::folder() const {
     if (temporary_.empty())
         return {};
-    return platform::utf8Of(platform::pathOf(path_).parent_path());
+    const std::filesystem::path folder = platform::pathOf(path_).parent_path();
+    return folder.empty() ? "." : platform::utf8Of(folder);
 }
 
 void Target::commit() {

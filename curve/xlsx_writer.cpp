@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -127,7 +128,14 @@ void Writer::endRow() {
 void Writer::finish() {
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;
-    check(workbook_close(workbook), QT_TRANSLATE_NOOP("curve", "closing it"));
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook);
+    // the library's own words say only "zip error": the system's reason says why
+    if (closed != LXW_NO_ERROR && errno != 0)
+        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
+                              {QT_TRANSLATE_NOOP("curve", "closing it"),
+                               platform::reasonOf(errno)});
+    check(closed, QT_TRANSLATE_NOOP("curve", "closing it"));
     std::ifstream in(platform::pathOf(file_.path()), std::ios::binary);
     std::vector<char> block(64 * 1024);
     while (in) {

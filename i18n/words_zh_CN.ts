@@ -522,10 +522,6 @@
         <translation>工作簿最多只能容纳 1048576 行、16384 列</translation>
     </message>
     <message>
-        <source>cannot make a temporary file for the workbook: %1</source>
-        <translation>无法为工作簿创建临时文件：%1</translation>
-    </message>
-    <message>
         <source>cannot start the workbook</source>
         <translation>无法创建工作簿</translation>
     </message>
@@ -556,6 +552,14 @@
     <message>
         <source>%1; %2</source>
         <translation>%1；%2</translation>
+    </message>
+    <message>
+        <source>the folder for temporary files %1 (from %2) cannot be used: %3; set %2 to a folder you may write</source>
+        <translation>临时文件夹 %1（来自 %2）无法使用：%3；请将 %2 设为你可以写入的文件夹</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary file in %1: %2</source>
+        <translation>无法在 %1 中创建临时文件：%2</translation>
     </message>
 </context>
 <context>
