@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch_command.h"
@@ -207,8 +208,9 @@ std::string commandLineError(const CLI::ParseError& e) {
 
 // For the tests of an interrupted run: FENQUAR_BATCH_TEST_STOP=STAGE stops the
 // program (SIGSTOP) when it gets there, for the test to send it a signal at
-// that very point. Stages: "report" (the CSV written, the report's first page
-// being written), "renaming" (the CSV has its name, the report not yet).
+// that very point. Stages: "reading" (the first few thousand rows read),
+// "report" (the CSV written, the report's first page being written),
+// "renaming" (the CSV has its name, the report not yet).
 void stopForTestAt(const char* stage) {
 #ifdef SIGSTOP
     const char* asked = std::getenv("FENQUAR_BATCH_TEST_STOP");
@@ -676,7 +678,10 @@ int cli::runBatch(int argc, char** argv) {
         return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputSize);
     });
     file.started = [](const std::string& description) { complain(description); };
-    file.progress = [&progress](std::size_t rows) {
+    bool readingTold = false;
+    file.progress = [&progress, &readingTold](std::size_t rows) {
+        if (!std::exchange(readingTold, true))
+            stopForTestAt("reading");
         progress.update(rows);
         return true;
     };
