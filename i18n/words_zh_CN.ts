@@ -510,10 +510,6 @@
         <translation>不是可读取的工作簿：%1：第 %3 行：%2</translation>
     </message>
     <message>
-        <source>not a readable workbook: %1: a cell reference that is not one: %2</source>
-        <translation>不是可读取的工作簿：%1：单元格引用无效：%2</translation>
-    </message>
-    <message>
         <source>cannot write the workbook (%1): %2</source>
         <translation>无法写出工作簿（%1）：%2</translation>
     </message>
@@ -560,6 +556,34 @@
     <message>
         <source>cannot make a temporary file in %1: %2</source>
         <translation>无法在 %1 中创建临时文件：%2</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: the cell reference %2 is outside the grid A1:XFD1048576 or not one</source>
+        <translation>不是可读的工作簿：%1：单元格引用 %2 超出 A1:XFD1048576 的范围，或不是单元格引用</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: a text longer than 1 MB</source>
+        <translation>不是可读的工作簿：%1：文字长于 1 MB</translation>
+    </message>
+    <message>
+        <source>password-protected workbook: save it without a password</source>
+        <translation>工作簿受密码保护：请不设密码另存一份</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1 inflates to more than 64 MB</source>
+        <translation>不是可读的工作簿：%1 解压后超过 64 MB</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: a row of more than 16384 cells</source>
+        <translation>不是可读的工作簿：%1：一行超过 16384 个单元格</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: the shared string %2 is not in its table</source>
+        <translation>不是可读的工作簿：%1：共享字符串 %2 不在其表中</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: more than 4194304 shared strings</source>
+        <translation>不是可读的工作簿：%1：共享字符串超过 4194304 个</translation>
     </message>
 </context>
 <context>
