@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "batch_command.h"
+#include "batch_input.h"
 #include "batch_report.h"
 
 #include "batch.h"
@@ -219,79 +220,6 @@ void stopForTestAt(const char* stage) {
 #else
     (void)stage;
 #endif
-}
-
-// An input that is not a file (a pipe, a terminal) read to its end into a
-// private temporary first, so that the run reads it as it reads a file: its
-// encoding judged over all of it before anything is written. Beside the
-// output where that is a file, else in the system's folder for temporaries;
-// removed on every way out (its guard), and never more than a curve can be.
-class SpooledInput {
-public:
-    static constexpr std::uint64_t kMostBytes = std::uint64_t(4) << 30;
-
-    SpooledInput(std::istream& from, const std::string& folder)
-        : temporary_(output::temporaryFile(folder, "fenquar-input")) {
-        platform::OutputFile out;
-        try {
-            out = platform::OutputFile::openExisting(temporary_.path(), true);
-        } catch (const platform::Failure& e) {
-            throw keptNowhere(e);
-        }
-        std::vector<char> block(1 << 20);
-        std::uint64_t total = 0;
-        while (from) {
-            from.read(block.data(), static_cast<std::streamsize>(block.size()));
-            const auto count = static_cast<std::size_t>(from.gcount());
-            total += count;
-            if (total > kMostBytes)
-                throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "longer than 4 GiB, more than any "
-                                                                "measured curve: not read further"),
-                                     {}, "batch");
-            try {
-                out.write(block.data(), count);
-            } catch (const platform::Failure& e) {
-                throw keptNowhere(e);
-            }
-        }
-        if (from.bad())
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
-        try {
-            out.close();
-        } catch (const platform::Failure& e) {
-            throw keptNowhere(e);
-        }
-    }
-    const std::string& path() const { return temporary_.path(); }
-
-private:
-    static csv::ReadError keptNowhere(const platform::Failure& e) {
-        return csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
-                              {e.what()}, "batch");
-    }
-
-    platform::Temporary temporary_;
-};
-
-// What may be read: a file, a pipe or a terminal; a device that is none of
-// them (/dev/zero, a disk) may never end, and is refused by name.
-bool readable(const std::optional<platform::FileStatus>& status) {
-    return !status || status->kind == platform::FileStatus::Kind::Regular ||
-           status->special == platform::FileStatus::Special::Pipe ||
-           status->special == platform::FileStatus::Special::Terminal;
-}
-
-// A file another program writes, truncates or replaces while the run reads it
-// gives rows that were never in it together: its size and last change are the
-// same at the end as at the start, or the run stops before committing.
-bool changedWhileRead(const std::string& input, const platform::FileStatus& before) {
-    std::optional<platform::FileStatus> after;
-    try {
-        after = input == "-" ? platform::statusOfStandardInput() : platform::statusOf(input);
-    } catch (const platform::Failure&) {
-    }
-    return !after || !after->sameFileAs(before) || after->size != before.size ||
-           after->modified != before.modified;
 }
 
 // One line on a terminal, rewritten as the run goes on, once it has lasted a second.
@@ -631,7 +559,7 @@ int cli::runBatch(int argc, char** argv) {
     const curve::RunOptions options = settings.runOptions(&words::curveWords());
     curve::FileOptions file = settings.fileOptions(output);
 
-    std::optional<SpooledInput> spooled; // outlives the stream that reads it
+    std::optional<cli::SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream inputFile;
     std::istream* in = &std::cin;
     std::optional<platform::FileStatus> inputStatus;
@@ -648,9 +576,9 @@ int cli::runBatch(int argc, char** argv) {
         } catch (const platform::Failure&) {
             // read all the same; only the progress and the same-file check go without
         }
-        if (readable(inputStatus))
+        if (cli::readable(inputStatus))
             inputFile.open(platform::pathOf(input), std::ios::binary);
-        if (readable(inputStatus) && !inputFile) {
+        if (cli::readable(inputStatus) && !inputFile) {
             complain(curve::filledIn(
                 words::translate("batch", "cannot read %1: %2"),
                 {"'" + input + "'", words::translate("curve", platform::reasonOf(errno).c_str())}));
@@ -660,7 +588,7 @@ int cli::runBatch(int argc, char** argv) {
     } else {
         inputStatus = platform::statusOfStandardInput();
     }
-    if (!readable(inputStatus)) {
+    if (!cli::readable(inputStatus)) {
         complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a device, not a "
                                                            "file, a pipe or a terminal"),
                                  {inputWords}));
@@ -735,7 +663,7 @@ int cli::runBatch(int argc, char** argv) {
                     outputs.removeAtCommit(output::pageName(reportPath, page));
             }
         }
-        if (regularInput && changedWhileRead(input, *inputStatus))
+        if (regularInput && cli::changedWhileRead(input, *inputStatus))
             throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "the file changed while it was read; "
                                                             "run again once it is complete"),
                                  {}, "batch");

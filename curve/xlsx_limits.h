@@ -14,7 +14,7 @@ namespace xlsx {
 inline constexpr std::size_t kMostPartBytes = 64u << 20;
 inline constexpr std::size_t kMostCellTextBytes = 1u << 20;
 inline constexpr std::size_t kMostSharedStrings = 1u << 22;
-inline constexpr std::size_t kColumns = 16384;  // A to XFD
+inline constexpr std::size_t kColumns = 16384; // A to XFD
 inline constexpr std::size_t kRows = 1'048'576;
 
 struct CellAt {

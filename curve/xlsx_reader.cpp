@@ -359,10 +359,9 @@ struct Reader::Parse {
                 index < strings.size())
                 return strings[index];
             // a cell that says it is a shared string, of none the table has
-            fail(
-                QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: the shared string %2 "
-                                           "is not in its table"),
-                "'" + value + "'");
+            fail(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: the shared string %2 "
+                                            "is not in its table"),
+                 "'" + value + "'");
             return {};
         }
         if (type == "inlineStr")

@@ -132,9 +132,9 @@ void Writer::finish() {
     const lxw_error closed = workbook_close(workbook);
     // the library's own words say only "zip error": the system's reason says why
     if (closed != LXW_NO_ERROR && errno != 0)
-        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
-                              {QT_TRANSLATE_NOOP("curve", "closing it"),
-                               platform::reasonOf(errno)});
+        throw csv::WriteError(
+            QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
+            {QT_TRANSLATE_NOOP("curve", "closing it"), platform::reasonOf(errno)});
     check(closed, QT_TRANSLATE_NOOP("curve", "closing it"));
     std::ifstream in(platform::pathOf(file_.path()), std::ios::binary);
     std::vector<char> block(64 * 1024);

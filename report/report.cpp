@@ -180,10 +180,8 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     outputs.claim(path);
     if (*format != Format::Pdf)
         outputs.claimPagesOf(path);
-    const int pages =
-        writeFiles(run, path, *format, [&outputs](const std::string& file) {
-            return outputs.stage(file);
-        });
+    const int pages = writeFiles(
+        run, path, *format, [&outputs](const std::string& file) { return outputs.stage(file); });
     outputs.commit(nullptr);
     return pages;
 }

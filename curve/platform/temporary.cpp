@@ -12,7 +12,9 @@ Temporary::Temporary(std::string path) : path_(std::move(path)) {
         removeOnEnding(path_);
 }
 
-Temporary::~Temporary() { discard(); }
+Temporary::~Temporary() {
+    discard();
+}
 
 Temporary::Temporary(Temporary&& other) noexcept : path_(std::exchange(other.path_, {})) {}
 

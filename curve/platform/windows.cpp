@@ -64,9 +64,10 @@ std::optional<FileStatus> statusOfHandle(HANDLE handle) {
     if (type != FILE_TYPE_DISK) {
         f.kind = FileStatus::Kind::Other; // console, NUL, pipe
         DWORD mode = 0;
-        f.special = type == FILE_TYPE_PIPE                   ? FileStatus::Special::Pipe
-                    : type == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) ? FileStatus::Special::Terminal
-                                                                             : FileStatus::Special::Device;
+        f.special = type == FILE_TYPE_PIPE ? FileStatus::Special::Pipe
+                    : type == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode)
+                        ? FileStatus::Special::Terminal
+                        : FileStatus::Special::Device;
         return f;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -78,8 +79,9 @@ std::optional<FileStatus> statusOfHandle(HANDLE handle) {
     f.volume = info.dwVolumeSerialNumber;
     f.file = std::uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     f.mode = info.dwFileAttributes;
-    f.modified = static_cast<std::int64_t>(std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 |
-                                           info.ftLastWriteTime.dwLowDateTime);
+    f.modified =
+        static_cast<std::int64_t>(std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 |
+                                  info.ftLastWriteTime.dwLowDateTime);
     return f;
 }
 
@@ -297,9 +299,8 @@ Temporary Temporary::inFolder(const std::string& folder, const std::string& stem
     const std::wstring where = wide(folder.empty() ? temporaryFolder() : folder);
     EndingHeld held;
     // made under a unique name and closed, as the POSIX side does
-    OutputFile file = OutputFile::temporaryBeside(utf8Of(std::filesystem::path(where) /
-                                                         pathOf(stem)),
-                                                  std::nullopt);
+    OutputFile file = OutputFile::temporaryBeside(
+        utf8Of(std::filesystem::path(where) / pathOf(stem)), std::nullopt);
     const std::string path = file.path();
     file.close();
     return Temporary(path);

@@ -64,8 +64,8 @@ TEST_F(HostileFiles, AReportsPageNeverReplacesTheInputOrTheOutput) {
         writeFile(dir_ / "out.csv", "kept\n");
         const fs::path page = fs::path(c.report).parent_path() / c.page;
         fs::create_symlink(c.leadsTo, dir_ / page);
-        const Result r = run(withArgs(kGoodOptions, {"in.csv", "-o", "out.csv", "--report",
-                                                     c.report}));
+        const Result r =
+            run(withArgs(kGoodOptions, {"in.csv", "-o", "out.csv", "--report", c.report}));
         EXPECT_EQ(r.status, 2) << c.page;
         EXPECT_NE(r.err.find("fenquar-batch: " + c.err), std::string::npos) << r.err;
         EXPECT_EQ(contents(dir_ / "in.csv"), input) << c.page;
@@ -91,15 +91,25 @@ TEST_F(HostileFiles, NoFolderForTemporariesIsSaidNotACrash) {
         std::string err; // the last line
         std::vector<std::string> written;
     } cases[] = {
-        {"/nonexistent", withArgs(kGoodOptions, {"in.csv", "-o", "out.xlsx"}), "", 0,
-         "1 rows, 0 failed", {"out.xlsx"}},
+        {"/nonexistent",
+         withArgs(kGoodOptions, {"in.csv", "-o", "out.xlsx"}),
+         "",
+         0,
+         "1 rows, 0 failed",
+         {"out.xlsx"}},
         {"/nonexistent", {}, piped + "-o out.csv", 0, "1 rows, 0 failed", {"out.csv"}},
         {"/nonexistent", {}, piped + "-o out.xlsx", 0, "1 rows, 0 failed", {"out.xlsx"}},
-        {"/nonexistent", {}, piped, 2,
+        {"/nonexistent",
+         {},
+         piped,
+         2,
          "fenquar-batch: the folder for temporary files '/nonexistent' (from TMPDIR) cannot be "
          "used: No such file or directory; set TMPDIR to a folder you may write",
          {}},
-        {(dir_ / "a-file").string(), {}, piped, 2,
+        {(dir_ / "a-file").string(),
+         {},
+         piped,
+         2,
          "fenquar-batch: the folder for temporary files '" + (dir_ / "a-file").string() +
              "' (from TMPDIR) cannot be used: Not a directory; set TMPDIR to a folder you may "
              "write",
@@ -135,7 +145,8 @@ TEST_F(HostileFiles, ADeviceThatNeverEndsIsRefused) {
     EXPECT_EQ(redirected.err, "fenquar-batch: cannot read standard input: it is a device, not a "
                               "file, a pipe or a terminal\n");
     const Result chinese = run(withArgs(kGoodOptions, {"--language", "zh", "/dev/zero"}));
-    EXPECT_EQ(chinese.err, "fenquar-batch: 无法读取 '/dev/zero'：它是一个设备，不是文件、管道或终端\n");
+    EXPECT_EQ(chinese.err,
+              "fenquar-batch: 无法读取 '/dev/zero'：它是一个设备，不是文件、管道或终端\n");
     EXPECT_EQ(contents(dir_ / "out.csv"), "kept\n");
     EXPECT_EQ(files(), std::vector<std::string>{"out.csv"});
 }
@@ -182,9 +193,8 @@ TEST_F(HostileFiles, AFullDiskIsSaidWithItsReasonAndLeavesNothing) {
 // A NUL byte in a field is shown as \0 in the row's error, never cuts it.
 TEST_F(HostileFiles, ANulByteIsShownNotCut) {
     using namespace std::string_literals;
-    const Result r = run(kGoodOptions,
-                         "n,Gf,t,P,Pw,engine\n2200,25,35,97,1.6\0x,diesel\n"
-                         "2200,25,35,97,2.5,die\0sel\n"s);
+    const Result r = run(kGoodOptions, "n,Gf,t,P,Pw,engine\n2200,25,35,97,1.6\0x,diesel\n"
+                                       "2200,25,35,97,2.5,die\0sel\n"s);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.out.find(",Pw: '1.6\\0x' is not a valid floating point value.\n"),
               std::string::npos)
@@ -227,9 +237,10 @@ TEST_F(HostileFiles, AFileThatChangesWhileReadIsRefused) {
         kill(pid, SIGCONT);
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << truncated;
-        EXPECT_TRUE(contents(dir_ / "err").ends_with(
-            "fenquar-batch: 'in.csv': the file changed while it was read; run again once it is "
-            "complete\n"))
+        EXPECT_TRUE(contents(dir_ / "err")
+                        .ends_with("fenquar-batch: 'in.csv': the file changed while it was read; "
+                                   "run again once it is "
+                                   "complete\n"))
             << contents(dir_ / "err");
         EXPECT_EQ(contents(dir_ / "out.csv"), "kept\n");
         fs::remove(dir_ / "err");

@@ -31,9 +31,8 @@ std::string zipped(const std::vector<Part>& parts, const char* password = nullpt
     for (const Part& part : parts) {
         zip_source_t* source = zip_source_buffer(zip, part.xml.data(), part.xml.size(), 0);
         const zip_int64_t index = zip_file_add(zip, part.name.c_str(), source, ZIP_FL_OVERWRITE);
-        if (password &&
-            zip_file_set_encryption(zip, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256,
-                                    password) != 0) {
+        if (password && zip_file_set_encryption(zip, static_cast<zip_uint64_t>(index),
+                                                ZIP_EM_AES_256, password) != 0) {
             zip_discard(zip);
             return {};
         }
@@ -122,10 +121,10 @@ TEST(DamagedWorkbook, EachDamageIsNamed) {
          kSheet + "the cell reference '1048577'" + kGrid},
         {"a wide row", workbook(wideRow), kSheet + "a row of more than 16384 cells"},
         {"a long cell",
-         workbook("<row r=\"3\">" + inlineCell("A3", std::string((1 << 20) + 1, 'x')) +
-                  "</row>"),
+         workbook("<row r=\"3\">" + inlineCell("A3", std::string((1 << 20) + 1, 'x')) + "</row>"),
          kSheet + "a text longer than 1 MB"},
-        {"a long shared string", workbook("", "<si><t>" + std::string((1 << 20) + 1, 'x') + "</t></si>"),
+        {"a long shared string",
+         workbook("", "<si><t>" + std::string((1 << 20) + 1, 'x') + "</t></si>"),
          "not a readable workbook: xl/sharedStrings.xml: a text longer than 1 MB"},
         {"many shared strings", workbook("", manyStrings),
          "not a readable workbook: xl/sharedStrings.xml: more than 4194304 shared strings"},
