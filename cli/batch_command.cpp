@@ -25,7 +25,8 @@
 #include "batch_input.h"
 #include "batch_report.h"
 
-#include "batch.h"
+#include "phrased.h"
+#include "quantities.h"
 #include "csv.h"
 #include "curve_words.h"
 #include "words.h"

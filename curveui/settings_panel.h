@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "background_run.h"
-#include "batch.h"
+#include "quantities.h"
 #include "curve_settings.h"
 
 class QComboBox;
