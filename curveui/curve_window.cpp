@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include "chart_view.h"
+#include "file_hints.h"
 #include "identification_dialog.h"
 #include "prompts.h"
 #include "row_model.h"
@@ -47,21 +48,28 @@ std::string local(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-const char* const kConditionKeys[kConditions] = {"run/t", "run/P", "run/Pw", "run/r", "run/Vh"};
+// how long a stopped run may take to end before the window lets it go
+constexpr int kStopPatienceMilliseconds = 600;
 
 } // namespace
 
 CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), settings_(settings) {
+    : QMainWindow(parent), prompts_(prompts), settings_(settings), store_(settings) {
     setObjectName(QStringLiteral("curveWindow"));
     setAcceptDrops(true);
 
     panel_ = new SettingsPanel;
     auto* scroll = new QScrollArea;
+    panelArea_ = scroll;
     scroll->setWidget(panel_);
     scroll->setWidgetResizable(true);
     scroll->setMinimumWidth(360);
     scroll->setFocusPolicy(Qt::NoFocus);
+    // a box reached by a mnemonic or Tab is scrolled into view
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && panel_->isAncestorOf(now))
+            panelArea_->ensureWidgetVisible(now, 8, 24);
+    });
 
     model_ = new RowModel(this);
     sorted_ = new SortedRows(model_, this);
@@ -115,6 +123,7 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
 
     summary_ = new QLabel;
     summary_->setAccessibleName(tr("Summary of the run"));
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
     progress_->setAccessibleName(tr("Progress of the run"));
@@ -123,14 +132,7 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     cancel_ = new QPushButton(tr("&Stop"));
     cancel_->setAccessibleName(tr("Stop the run"));
     cancel_->hide();
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        if (job_)
-            job_->cancel();
-        else if (pending_)
-            pending_->cancel();
-        else if (shown_)
-            shown_->cancel();
-    });
+    connect(cancel_, &QPushButton::clicked, this, &CurveWindow::stop);
     statusBar()->addWidget(summary_, 1);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
@@ -242,39 +244,13 @@ void CurveWindow::restoreSettings() {
         resize(size);
     }
     splitter_->restoreState(settings_.value(QStringLiteral("window/splitter")).toByteArray());
-    CurveSettings s;
-    const QString engine = settings_.value(QStringLiteral("run/engine")).toString();
-    if (!engine.isEmpty())
-        s.engine = curve::engineNamed(engine.toStdString());
-    for (std::size_t i = 0; i < kConditions; ++i) {
-        const QString value = settings_.value(QLatin1String(kConditionKeys[i])).toString();
-        if (!value.isEmpty())
-            s.conditions[i] = value.toStdString();
-    }
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
-        const QString value =
-            settings_.value(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]))
-                .toString();
-        if (!value.isEmpty())
-            s.uncertainties[i] = value.toStdString();
-    }
-    panel_->setSettings(s);
+    // no file's settings apply before a file is open: they are offered to it
 }
 
 void CurveWindow::saveSettings() {
     settings_.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings_.setValue(QStringLiteral("window/splitter"), splitter_->saveState());
-    const CurveSettings s = panel_->settings();
-    settings_.setValue(QStringLiteral("run/engine"),
-                       !s.engine ? QString()
-                       : *s.engine == calc::Engine::Diesel ? QStringLiteral("diesel")
-                                                           : QStringLiteral("gasoline"));
-    for (std::size_t i = 0; i < kConditions; ++i)
-        settings_.setValue(QLatin1String(kConditionKeys[i]),
-                           qs(s.conditions[i].value_or(std::string())));
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        settings_.setValue(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]),
-                           qs(s.uncertainties[i].value_or(std::string())));
+    keepFileSettings();
     settings_.sync();
 }
 
@@ -311,26 +287,62 @@ void CurveWindow::fillRecentMenu() {
 bool CurveWindow::open(const QString& path) {
     if (!confirmDiscard())
         return false;
-    CurveSettings settings = panel_->settings();
-    // the new file's format and columns are found anew; the run's conditions stay
-    settings.encoding.reset();
-    settings.outputEncoding.reset();
-    settings.separator.reset();
-    settings.decimalMark.reset();
-    settings.headerLine.reset();
-    settings.columns.clear();
-    settings.ignored.clear();
-    // the panel shows what the new run uses, not the last file's choices
-    panel_->resetFileChoices();
-    startShowing(path, settings, true);
+    startFileSettings(path);
+    startShowing(path, panel_->settings(), true);
     return true;
+}
+
+void CurveWindow::startFileSettings(const QString& path) {
+    // the last file's format and columns are of no use to this one: found anew
+    panel_->resetFileChoices();
+    panel_->withdrawOffer();
+    pendingKey_ = fileSettingsKey(path);
+    if (const std::optional<FileSettings> own = store_.load(pendingKey_)) {
+        panel_->setFileSettings(*own);
+        return;
+    }
+    // a file not seen before starts from what it says and the defaults; what was set
+    // elsewhere is offered, and applies only when taken
+    panel_->setFileSettings({});
+    const std::optional<FileSettings> last = store_.lastRunValues();
+    if (!last)
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!last->file.isEmpty() && last->file == absolute)
+        return; // its own values, for other content: not offered as another file's
+    const QString origin =
+        last->file.isEmpty()
+            ? tr("The last session")
+            : tr("The last file, “%1”,").arg(QFileInfo(last->file).fileName());
+    panel_->offer(*last, origin);
+}
+
+void CurveWindow::keepFileSettings() {
+    const bool pendingFile = pending_ && pendingNewFile_;
+    const QString key = pendingFile ? pendingKey_ : fileKey_;
+    const QString path = pendingFile ? pendingFile_ : file_;
+    if (key.isEmpty() || path.isEmpty())
+        return;
+    store_.save(key, QFileInfo(path).absoluteFilePath(), panel_->fileSettings());
 }
 
 void CurveWindow::recompute() {
     if (file_.isEmpty() && !pending_)
         return;
+    keepFileSettings(); // what the user set belongs to the file
     startShowing(pending_ && pendingNewFile_ ? pendingFile_ : file_, panel_->settings(),
                  pending_ && pendingNewFile_);
+}
+
+void CurveWindow::applyFileHints(const BackgroundRun& run, const BackgroundRun::State& state) {
+    if (hintsRead_ || !state.found)
+        return;
+    hintsRead_ = true;
+    // the engine the lines above the header name, for rows without an engine column
+    const bool engineColumn =
+        state.found->sources[static_cast<std::size_t>(curve::Quantity::engine)].kind ==
+        curve::QuantitySource::Kind::Column;
+    panel_->setEngineFromFile(engineColumn ? std::nullopt : engineSaidBy(run.preambleLines()));
 }
 
 void CurveWindow::startShowing(const QString& path, const CurveSettings& settings, bool newFile) {
@@ -339,6 +351,7 @@ void CurveWindow::startShowing(const QString& path, const CurveSettings& setting
     pendingSettings_ = settings;
     pendingNewFile_ = newFile;
     pendingAdopted_ = false;
+    hintsRead_ = !newFile; // a new file's own lines are read once its header is
     pending_ = BackgroundRun::show(local(path), settings);
     poll_->start();
     updateActions();
@@ -346,6 +359,13 @@ void CurveWindow::startShowing(const QString& path, const CurveSettings& setting
 
 void CurveWindow::poll() {
     double fraction = 0;
+    if (pending_) {
+        const BackgroundRun::State state = pending_->state();
+        fraction = state.fractionRead;
+        applyFileHints(*pending_, state); // may start the run again
+        if (!pending_)
+            return;
+    }
     if (pending_) {
         const BackgroundRun::State state = pending_->state();
         fraction = state.fractionRead;
@@ -413,6 +433,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     shownSettings_ = pendingSettings_;
     if (pendingNewFile_) {
         file_ = path;
+        fileKey_ = pendingKey_;
         addRecent(path);
     }
     model_->refresh();
@@ -441,6 +462,43 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     }
     updateTitle();
     updateActions();
+}
+
+void CurveWindow::stop() {
+    BackgroundRun* run = job_ ? job_.get() : pending_ ? pending_.get() : shown_.get();
+    if (!run)
+        return;
+    run->cancel();
+    QTimer::singleShot(kStopPatienceMilliseconds, this, &CurveWindow::stopOverdue);
+}
+
+void CurveWindow::stopOverdue() {
+    // a run still blocked in its input (a FIFO nobody writes) is let go: the window is free
+    const auto overdue = [](const std::unique_ptr<BackgroundRun>& run) {
+        return run && run->cancelled() &&
+               run->state().outcome == BackgroundRun::Outcome::Running;
+    };
+    if (overdue(job_)) {
+        BackgroundRun::State state = job_->state();
+        state.outcome = BackgroundRun::Outcome::Cancelled;
+        finishJob(state);
+    }
+    if (overdue(pending_)) {
+        BackgroundRun::State state = pending_->state();
+        state.outcome = BackgroundRun::Outcome::Cancelled;
+        if (pendingAdopted_) {
+            finishPending(state);
+        } else {
+            // nothing of it was shown: the window keeps what it had
+            pending_.reset();
+            if (pendingNewFile_) {
+                panel_->setFound(shown_ ? shown_->state().found : std::nullopt);
+                panel_->setSettings(shownSettings_);
+            }
+            statusBar()->showMessage(tr("Stopped: the file was not read."), 8000);
+        }
+    }
+    poll();
 }
 
 bool CurveWindow::runJob(std::unique_ptr<BackgroundRun> job, const QString& what) {
