@@ -334,6 +334,22 @@ void CurveWindow::recompute() {
                  pending_ && pendingNewFile_);
 }
 
+void CurveWindow::showMeasured(const curve::RunDescription& found) {
+    const auto headerOf = [&found](curve::Quantity q) {
+        const curve::QuantitySource& source = found.sources[static_cast<std::size_t>(q)];
+        return source.kind == curve::QuantitySource::Kind::Column &&
+                       source.column < found.header.size()
+                   ? found.header[source.column]
+                   : std::string();
+    };
+    model_->setMeasured(found.decimalMark, headerOf(curve::Quantity::Pe),
+                        headerOf(curve::Quantity::Me));
+    // the results, first, as wide as their figures and headings
+    for (int column = 0; column < sorted_->columnCount(); ++column)
+        if (model_->resultOf(sorted_->sourceColumn(column)))
+            table_->resizeColumnToContents(column);
+}
+
 void CurveWindow::applyFileHints(const BackgroundRun& run, const BackgroundRun::State& state) {
     if (hintsRead_ || !state.found)
         return;
@@ -376,6 +392,7 @@ void CurveWindow::poll() {
             if (!foundShown_ && state.found) {
                 // the header is read: the column boxes can offer it
                 panel_->setFound(state.found);
+                showMeasured(*state.found);
                 foundShown_ = true;
             }
             if (++polls_ % 10 == 0)
@@ -438,6 +455,8 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     }
     model_->refresh();
     panel_->setFound(state.found);
+    if (state.found && !foundShown_)
+        showMeasured(*state.found);
     chart_->setRows(shown_->chartRows());
     if (sorted_->sortColumn() >= 0) // the rows come since take their places
         sorted_->sort(sorted_->sortColumn(), sorted_->sortOrder());

@@ -93,6 +93,8 @@ private:
     // What the shown or pending file's lines above its header say (its engine).
     void applyFileHints(const BackgroundRun& run, const BackgroundRun::State& state);
     void keepFileSettings();
+    // The table's rounding follows the run's Pe and Me columns and decimal mark.
+    void showMeasured(const curve::RunDescription& found);
     void stop();
     void stopOverdue();
     void poll();
