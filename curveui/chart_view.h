@@ -3,7 +3,9 @@
 // at the window's size; hovering a point shows its row's figures, clicking it
 // tells which row it is. The curves are drawn into an image on a thread of
 // their own (a long run's chart takes seconds to stroke); the window shows the
-// last image meanwhile, and draws the marks of the current row over it.
+// last image meanwhile, and draws the marks of the current row over it. Its
+// text has the window's size, whatever the chart's: the chart is drawn at the
+// scale that makes the page's 7-point labels as large as the window's font.
 
 #include <QImage>
 #include <QWidget>
@@ -55,6 +57,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+
+    // Chart units to pixels: by the window's font, not by the chart's size.
+    qreal scale() const;
 
 private:
     QRectF chartBox() const;

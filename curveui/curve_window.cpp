@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,6 +25,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include "chart_view.h"
@@ -228,7 +232,44 @@ void CurveWindow::buildMenus() {
                                      8000);
         });
     }
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    make(help, QStringLiteral("guide"), tr("&User's guide"), QKeySequence::HelpContents,
+         [this] { showGuide(); });
     fillRecentMenu();
+}
+
+void CurveWindow::showGuide() {
+    // the guide's source is in docs/, embedded: the same text the reference pages point at
+    const QString name = words::current() == words::Language::Chinese
+                             ? QStringLiteral(":/docs/curve-window-guide.zh_CN.md")
+                             : QStringLiteral(":/docs/curve-window-guide.en.md");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompts_.showError(this, tr("The user's guide is missing from this build."));
+        return;
+    }
+    auto* dialog = findChild<QDialog*>(QStringLiteral("guideDialog"));
+    if (!dialog) {
+        dialog = new QDialog(this);
+        dialog->setObjectName(QStringLiteral("guideDialog"));
+        dialog->setWindowTitle(tr("User's guide"));
+        auto* layout = new QVBoxLayout(dialog);
+        auto* text = new QTextBrowser(dialog);
+        text->setObjectName(QStringLiteral("guide"));
+        text->setAccessibleName(tr("User's guide"));
+        text->setOpenExternalLinks(false);
+        layout->addWidget(text);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        buttons->button(QDialogButtonBox::Close)->setText(tr("&Close"));
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+        layout->addWidget(buttons);
+        dialog->resize(QSize(640, 560).boundedTo(size()));
+    }
+    dialog->findChild<QTextBrowser*>(QStringLiteral("guide"))
+        ->setMarkdown(QString::fromUtf8(file.readAll()));
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 QAction* CurveWindow::action(const QString& name) const {
@@ -626,6 +667,7 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
     run.inputName = local(file_);
     run.time = QDateTime::currentDateTime();
     run.version = FENQUAR_VERSION;
+    run.program = "fenquar-curve";
     run.language = reportLanguage();
     if (what.startsWith(QLatin1String("report:"))) {
         try {

@@ -12,6 +12,7 @@
 
 class QDialogButtonBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace curveui {
 
@@ -37,11 +38,16 @@ public:
     // The fields as entered, without the spaces at their ends.
     report::Identification identification() const;
 
-    QLineEdit* field(std::size_t index) const { return fields_[index]; }
+    // The field in the form's order; the last, the remarks, takes several lines.
+    QWidget* field(std::size_t index) const;
+    QLineEdit* lineField(std::size_t index) const { return index < kRemarks ? fields_[index] : nullptr; }
+    QPlainTextEdit* remarksBox() const { return remarks_; }
     QDialogButtonBox* buttons() const { return buttons_; }
 
 private:
-    std::array<QLineEdit*, kIdentificationFields> fields_{};
+    static constexpr std::size_t kRemarks = kIdentificationFields - 1;
+    std::array<QLineEdit*, kRemarks> fields_{};
+    QPlainTextEdit* remarks_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
 };
 

@@ -194,7 +194,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             // archival: PDF/A-1b, every font embedded as a subset
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             pdf.setTitle(title);
-            pdf.setCreator(QStringLiteral("fenquar-batch ") + qs(run.version));
+            pdf.setCreator(qs(run.program) + QLatin1Char(' ') + qs(run.version));
             if (!drawOnto(pdf, model, pageCount, qreal(kPdfDotsPerInch) / 72, 0))
                 throw Error(Error::Kind::CannotWrite, path);
         }
@@ -225,7 +225,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
                 QSize(int(std::lround(kPageWidth * 10)), int(std::lround(kPageHeight * 10))));
             svg->setViewBox(QRectF(0, 0, kPageWidth, kPageHeight));
             svg->setTitle(title);
-            svg->setDescription(QStringLiteral("fenquar-batch ") + qs(run.version));
+            svg->setDescription(qs(run.program) + QLatin1Char(' ') + qs(run.version));
             painter.begin(svg.get());
         } else
 #endif

@@ -71,8 +71,8 @@ public:
         dialog.setIdentification(id);
         dialog.show();
         for (const auto& [field, text] : typed) {
-            QLineEdit* edit = dialog.field(field);
-            edit->selectAll();
+            QWidget* edit = dialog.field(field);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(edit, Qt::Key_Backspace);
             // Chinese comes as an input method commits it
             QInputMethodEvent commit;
