@@ -395,11 +395,17 @@ void CurveWindow::applyFileHints(const BackgroundRun& run, const BackgroundRun::
     if (hintsRead_ || !state.found)
         return;
     hintsRead_ = true;
-    // the engine the lines above the header name, for rows without an engine column
-    const bool engineColumn =
-        state.found->sources[static_cast<std::size_t>(curve::Quantity::engine)].kind ==
-        curve::QuantitySource::Kind::Column;
-    panel_->setEngineFromFile(engineColumn ? std::nullopt : engineSaidBy(run.preambleLines()));
+    // what the lines above the header name, where the file has no column of it
+    const auto column = [&state](curve::Quantity q) {
+        return state.found->sources[static_cast<std::size_t>(q)].kind ==
+               curve::QuantitySource::Kind::Column;
+    };
+    FileHints hints = hintsOf(run.preambleLines());
+    if (column(curve::Quantity::engine))
+        hints.engine.reset();
+    if (column(curve::Quantity::Vh))
+        hints.displacement.reset();
+    panel_->setFileHints(hints);
 }
 
 void CurveWindow::startShowing(const QString& path, const CurveSettings& settings, bool newFile) {

@@ -12,6 +12,8 @@ namespace {
 const QStringList kEngineKeys = {QStringLiteral("机型"),   QStringLiteral("发动机"),
                                  QStringLiteral("发动机类型"), QStringLiteral("类型"),
                                  QStringLiteral("engine"), QStringLiteral("engine type")};
+const QStringList kDisplacementKeys = {QStringLiteral("排量"), QStringLiteral("发动机排量"),
+                                       QStringLiteral("vh"), QStringLiteral("displacement")};
 
 std::optional<calc::Engine> engineIn(const QString& text) {
     const QString lower = text.toLower();
@@ -27,9 +29,14 @@ std::optional<calc::Engine> engineIn(const QString& text) {
 
 } // namespace
 
-std::optional<calc::Engine> engineSaidBy(const std::vector<std::string>& preamble) {
+FileHints hintsOf(const std::vector<std::string>& preamble) {
     static const QRegularExpression keyValue(QStringLiteral("^\\s*([^:：=,;\\t]+?)\\s*[:：=]\\s*(.*)$"));
+    // a number in litres; the run reads it as it reads the option's value
+    static const QRegularExpression litres(
+        QStringLiteral("^([0-9]+(?:[.,][0-9]+)?)\\s*(?:l|L|升)?$"));
     std::optional<calc::Engine> said;
+    bool engineDisagrees = false;
+    FileHints hints;
     bool titleSeen = false;
     for (const std::string& line : preamble) {
         // a line written by a spreadsheet has its separators after the text
@@ -41,19 +48,24 @@ std::optional<calc::Engine> engineSaidBy(const std::vector<std::string>& preambl
         const QRegularExpressionMatch match = keyValue.match(text);
         std::optional<calc::Engine> here;
         if (match.hasMatch()) {
-            if (kEngineKeys.contains(match.captured(1).trimmed().toLower()))
+            const QString key = match.captured(1).trimmed().toLower();
+            if (kEngineKeys.contains(key))
                 here = engineIn(match.captured(2));
+            const QRegularExpressionMatch value = litres.match(match.captured(2).trimmed());
+            if (kDisplacementKeys.contains(key) && value.hasMatch() && !hints.displacement)
+                hints.displacement = value.captured(1).toStdString();
         } else if (!titleSeen) {
             titleSeen = true;
             here = engineIn(text);
         }
         if (here) {
-            if (said && *said != *here)
-                return std::nullopt; // the lines disagree
+            engineDisagrees = engineDisagrees || (said && *said != *here);
             said = here;
         }
     }
-    return said;
+    if (!engineDisagrees) // lines that disagree say nothing
+        hints.engine = said;
+    return hints;
 }
 
 } // namespace curveui

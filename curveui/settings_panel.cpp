@@ -390,11 +390,15 @@ void SettingsPanel::withdrawOffer() {
     inform(offerText_, {});
 }
 
-void SettingsPanel::setEngineFromFile(std::optional<calc::Engine> engine) {
-    if (engine == engineFromFile_)
+void SettingsPanel::setFileHints(const FileHints& hints) {
+    if (hints == hints_)
         return;
     const CurveSettings before = settings();
-    engineFromFile_ = engine;
+    hints_ = hints;
+    QLineEdit* Vh = values_[at(Quantity::Vh)];
+    Vh->setPlaceholderText(hints.displacement
+                               ? tr("%1, as the file says").arg(qs(*hints.displacement))
+                               : tr("none"));
     showEngineNote();
     showCommand();
     if (settings() != before)
@@ -404,7 +408,7 @@ void SettingsPanel::setEngineFromFile(std::optional<calc::Engine> engine) {
 void SettingsPanel::showEngineNote() {
     QString note;
     if (engine_->currentIndex() == 0)
-        note = engineFromFile_ ? tr("%1, as the file's own lines say.").arg(engineName(*engineFromFile_))
+        note = hints_.engine ? tr("%1, as the file's own lines say.").arg(engineName(*hints_.engine))
                                : tr("From the file's engine column; the file names no engine.");
     inform(engineNote_, note);
     engineNote_->setVisible(!note.isEmpty());
@@ -465,7 +469,7 @@ CurveSettings SettingsPanel::settings() const {
         s.headerLine = static_cast<std::size_t>(headerLine_->value());
     s.engine = chosen<calc::Engine>(engine_);
     if (!s.engine)
-        s.engine = engineFromFile_;
+        s.engine = hints_.engine;
     const auto valueOf = [this](Quantity q) -> std::optional<std::string> {
         const QString text = values_[at(q)]->text().trimmed();
         if (text.isEmpty())
@@ -474,6 +478,9 @@ CurveSettings SettingsPanel::settings() const {
     };
     for (std::size_t i = 0; i < kConditions; ++i)
         s.conditions[i] = valueOf(kConditionQuantities[i]);
+    const std::size_t Vh = kConditions - 1;
+    if (!s.conditions[Vh])
+        s.conditions[Vh] = hints_.displacement; // where the user leaves it to the file
     if (uncertaintyToggle_->isChecked())
         for (std::size_t i = 0; i < curve::kUncertainties; ++i)
             s.uncertainties[i] = valueOf(static_cast<Quantity>(at(Quantity::u_t) + i));
@@ -495,7 +502,11 @@ CurveSettings SettingsPanel::settings() const {
 FileSettings SettingsPanel::fileSettings() const {
     FileSettings f;
     f.settings = settings();
-    f.settings.engine = chosen<calc::Engine>(engine_); // the file's own lines are no setting
+    // the file's own lines are no setting
+    f.settings.engine = chosen<calc::Engine>(engine_);
+    const QString Vh = values_[at(Quantity::Vh)]->text().trimmed();
+    f.settings.conditions[kConditions - 1] =
+        Vh.isEmpty() ? std::nullopt : std::optional<std::string>(Vh.toStdString());
     for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
         const QString text = values_[at(Quantity::u_t) + i]->text().trimmed();
         f.settings.uncertainties[i] =
@@ -561,8 +572,12 @@ void SettingsPanel::resetFileChoices() {
     quiet_ = false;
     header_.clear();
     found_.reset();
-    engineFromFile_.reset();
-    showEngineNote();
+    quiet_ = true; // the new file's lines say their own
+    const bool wasQuiet = signalsBlocked();
+    blockSignals(true);
+    setFileHints({});
+    blockSignals(wasQuiet);
+    quiet_ = false;
     fillColumnBoxes();
     showCommand();
 }

@@ -17,6 +17,7 @@
 #include "background_run.h"
 #include "batch.h"
 #include "curve_settings.h"
+#include "file_hints.h"
 #include "file_settings.h"
 
 class QComboBox;
@@ -49,9 +50,9 @@ public:
     // Everything back to the program's defaults, and changed() said.
     void resetToDefaults();
 
-    // The engine the lines above the file's header say (none: they say none);
-    // changed() when it changes what the run uses.
-    void setEngineFromFile(std::optional<calc::Engine> engine);
+    // What the lines above the file's header say (the engine, Vh), used where the
+    // user leaves it to the file; changed() when it changes what the run uses.
+    void setFileHints(const FileHints& hints);
     // Run-wide values from elsewhere, shown with where they come from (`origin`),
     // applied only through the bar's button; withdrawn by another file.
     void offer(const FileSettings& values, const QString& origin);
@@ -122,7 +123,7 @@ private:
     QPushButton* offerApply_ = nullptr;
     QPushButton* offerDismiss_ = nullptr;
     FileSettings offered_;
-    std::optional<calc::Engine> engineFromFile_;
+    FileHints hints_;
     QTimer* typing_ = nullptr;
     bool quiet_ = false;
 };
