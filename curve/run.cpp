@@ -600,6 +600,11 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         decimalMark = mark.value_or('.');
     }
     d.decimalMark = decimalMark;
+    // the lines above the header are told before the columns are judged: a run that
+    // lacks a column still tells what its file says of itself
+    if (observer)
+        for (const std::string& copied : preamble)
+            observer->preamble(withoutLineEnd(copied));
     tell(file, found, options);
 
     calc::NumberFormat format;
@@ -624,8 +629,6 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
                 const HeaderLine fields = splitLine(withoutLineEnd(copied), separator, options);
                 sink.raw(copied, fields.views);
             }
-            if (observer)
-                observer->preamble(withoutLineEnd(copied));
         }
         rows.header(found.header);
         if (d.unitsLine != 0)
