@@ -303,7 +303,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
         emit changed();
     });
 
-    reset_ = new QPushButton(tr("Restore &defaults"), this);
+    reset_ = new QPushButton(tr("Restore defaults"), this);
     reset_->setToolTip(tr("Every setting of this file back to what the file itself says and the "
                           "program's defaults."));
     reset_->setAccessibleName(tr("Restore defaults"));
