@@ -46,6 +46,8 @@ public:
     QString figuresOf(std::size_t chartRow) const;
     // Whether the image on screen is the chart of the rows and the size it has now.
     bool drawn() const;
+    // Chart units to pixels: by the window's font, not by the chart's size.
+    qreal scale() const;
 
 signals:
     void chartDrawn(); // an image of the chart has come from the thread drawing it
@@ -57,9 +59,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
-
-    // Chart units to pixels: by the window's font, not by the chart's size.
-    qreal scale() const;
 
 private:
     QRectF chartBox() const;

@@ -370,7 +370,8 @@ void CurveWindow::keepFileSettings() {
 void CurveWindow::recompute() {
     if (file_.isEmpty() && !pending_)
         return;
-    keepFileSettings(); // what the user set belongs to the file
+    if (!hinting_)
+        keepFileSettings(); // what the user set belongs to the file
     startShowing(pending_ && pendingNewFile_ ? pendingFile_ : file_, panel_->settings(),
                  pending_ && pendingNewFile_);
 }
@@ -405,7 +406,9 @@ void CurveWindow::applyFileHints(const BackgroundRun& run, const BackgroundRun::
         hints.engine.reset();
     if (column(curve::Quantity::Vh))
         hints.displacement.reset();
+    hinting_ = true; // what the file says is no setting of the user's
     panel_->setFileHints(hints);
+    hinting_ = false;
 }
 
 void CurveWindow::startShowing(const QString& path, const CurveSettings& settings, bool newFile) {

@@ -139,6 +139,7 @@ private:
     QString file_;
     QString fileKey_, pendingKey_; // of their settings in the store
     bool hintsRead_ = false;       // of the pending run
+    bool hinting_ = false;         // the file's own lines change the settings shown
     CurveSettings shownSettings_;
     std::unique_ptr<BackgroundRun> shown_;
     std::unique_ptr<BackgroundRun> pending_;

@@ -1,7 +1,9 @@
 #include "wheel_guard.h"
 
-#include <QEvent>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QObject>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace curveui {
@@ -16,11 +18,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Wheel)
             return false;
-        const auto* box = qobject_cast<QWidget*>(watched);
-        if (box && box->hasFocus())
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (!box || box->hasFocus())
             return false;
-        // not taken here: Qt hands an ignored wheel event on to the parents, the scroll area
-        event->ignore();
+        // the scroll area round the box gets the turn of the wheel instead
+        QWidget* around = box->parentWidget();
+        while (around && !qobject_cast<QAbstractScrollArea*>(around))
+            around = around->parentWidget();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(around)) {
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            QWidget* viewport = area->viewport();
+            const QPointF at = viewport->mapFromGlobal(wheel->globalPosition());
+            QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                               wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                               wheel->inverted(), wheel->source());
+            QApplication::sendEvent(viewport, &passed);
+        }
         return true;
     }
 };
