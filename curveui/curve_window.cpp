@@ -513,7 +513,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     if (state.outcome == BackgroundRun::Outcome::Failed) {
         // the file is there; the settings must change before it has results
         panel_->setProblem(qs(state.failure));
-        summary_->setText(tr("No results: %1").arg(qs(state.failure)));
+        showSummary(tr("No results: %1").arg(qs(state.failure)));
         model_->setRows(nullptr);
         chart_->setRows({});
         shownComplete_ = false;
@@ -522,15 +522,21 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
         shownComplete_ = true;
         panel_->setProblem({});
         unsaved_ = true;
-        summary_->setText(tr("%1 rows, %2 failed")
+        showSummary(tr("%1 rows, %2 failed")
                               .arg(state.summary.rows)
                               .arg(state.summary.failed));
     } else {
-        summary_->setText(
+        showSummary(
             tr("Stopped after %1 rows; the results are incomplete.").arg(model_->rowCount()));
     }
     updateTitle();
     updateActions();
+}
+
+void CurveWindow::showSummary(const QString& text) {
+    // read out by a screen reader as the label's text, not only its name
+    summary_->setText(text);
+    summary_->setAccessibleDescription(text);
 }
 
 void CurveWindow::stop() {

@@ -68,6 +68,7 @@ public:
     SortedRows* sortedRows() const { return sorted_; }
     ChartView* chart() const { return chart_; }
     QProgressBar* progressBar() const { return progress_; }
+    QLabel* summaryLabel() const { return summary_; }
     QPushButton* cancelButton() const { return cancel_; }
     QAction* action(const QString& name) const; // by object name: "open", "save", ...
     // The last run's outcome, for tests.
@@ -96,6 +97,7 @@ private:
     // The table's rounding follows the run's Pe and Me columns and decimal mark.
     void showMeasured(const curve::RunDescription& found);
     void stop();
+    void showSummary(const QString& text);
     void stopOverdue();
     void poll();
     void adoptPending(const BackgroundRun::State& state);

@@ -32,6 +32,7 @@
 #include "chart_view.h"
 #include "curve_window.h"
 #include "prompts.h"
+#include "qt_translations.h"
 #include "row_model.h"
 #include "settings_panel.h"
 #include "words.h"
@@ -334,7 +335,7 @@ private slots:
         window->open(file);
         settle(*window);
         SettingsPanel* panel = window->settingsPanel();
-        for (QLabel* label : {panel->foundLabel(), panel->commandLabel()}) {
+        for (QLabel* label : {panel->foundLabel(), panel->commandLabel(), window->summaryLabel()}) {
             QVERIFY(!label->text().isEmpty());
             QCOMPARE(label->accessibleDescription(), label->text());
         }
@@ -396,6 +397,13 @@ private slots:
         QVERIFY(chart->figuresOf(0).startsWith(ChartView::tr("Row %1 (line %2 of the file)")
                                                    .arg(1)
                                                    .arg(3)));
+    }
+
+    void qtsOwnWordsAreChineseToo() {
+        QVERIFY(useQtTranslations(words::Language::Chinese));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+        QVERIFY(!useQtTranslations(words::Language::English));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
     void theGuideOpensOnF1() {
