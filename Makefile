@@ -7,7 +7,8 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 WINDOWS_TEST_DIR ?= build-windows-test
 
-.PHONY: all deps configure build run test test-unit test-windows test-sanitize fuzz bench windows clean
+.PHONY: all deps configure build run test test-unit check-format test-windows test-sanitize fuzz bench \
+	windows clean
 
 all: build
 
@@ -23,9 +24,14 @@ build: configure
 run: build
 	$(BUILD_DIR)/app/fenquar
 
-# Everything: the suite, the Windows build of the Qt-free parts under Wine, the
-# same suite under the sanitizers, then a bounded fuzz run.
-test: test-unit test-windows test-sanitize fuzz
+# Everything: the layout of the sources, the suite, the Windows build of the
+# Qt-free parts under Wine, the same suite under the sanitizers, then a bounded
+# fuzz run.
+test: check-format test-unit test-windows test-sanitize fuzz
+
+# clang-format over our own C++ sources; `scripts/check-format --fix` lays them out.
+check-format: deps
+	scripts/check-format
 
 test-unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
@@ -51,7 +57,8 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -LE 'x11|package'
 
-# libFuzzer over the number conversions and the calculations, FUZZ_SECONDS per target.
+# libFuzzer over the number conversions, the calculations and the reading of a curve
+# file, FUZZ_SECONDS per target.
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ -DFENQUAR_FUZZ=ON -DFENQUAR_BUILD_UI=OFF \

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
+#include "corrector.h"
 #include "csv.h"
 #include "run.h"
 

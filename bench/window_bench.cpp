@@ -9,11 +9,11 @@
 
 #include "bare_window.h"
 #include "fenq_p.h"
-#include "quiet_platform.h"
+#include "quiet_desktop.h"
 
 namespace {
 
-QuietPlatform quiet;
+QuietDesktop quiet;
 
 void BareWindowShown(benchmark::State& state) {
     for (auto _ : state) {

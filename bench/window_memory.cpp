@@ -12,7 +12,7 @@
 
 #include "bare_window.h"
 #include "fenq_p.h"
-#include "quiet_platform.h"
+#include "quiet_desktop.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 || (std::strcmp(argv[1], "fenquar") != 0 && std::strcmp(argv[1], "bare") != 0)) {
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    QuietPlatform quiet;
+    QuietDesktop quiet;
     std::unique_ptr<QWidget> window;
     if (fenquar)
         window = std::make_unique<Tfenq_f>(quiet);

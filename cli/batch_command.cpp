@@ -22,7 +22,8 @@
 #include "batch_command.h"
 #include "batch_report.h"
 
-#include "batch.h"
+#include "phrased.h"
+#include "quantities.h"
 #include "csv.h"
 #include "curve_words.h"
 #include "words.h"

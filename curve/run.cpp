@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "columns.h"
+#include "corrector.h"
 #include "csv.h"
+#include "header_names.h"
 #include "xlsx_reader.h"
 #include "xlsx_writer.h"
 
@@ -74,7 +77,7 @@ HeaderLine splitLine(std::string_view line, char separator, const RunOptions& op
         h.malformed = record.malformed;
     }
     h.views.assign(h.fields.begin(), h.fields.end());
-    h.names = CurveCorrector::quantityNames(h.views, options);
+    h.names = quantityNames(h.views, options);
     return h;
 }
 
@@ -384,7 +387,7 @@ struct Found {
 
 void tell(const FileOptions& file, Found& found, const RunOptions& options) {
     RunDescription& d = found.description;
-    d.columns = CurveCorrector::readColumns(found.header, options, found.units);
+    d.columns = readColumns(found.header, options, found.units);
     describeSources(d, options);
     if (file.found)
         file.found(d);
@@ -425,7 +428,7 @@ RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOption
     while ((file.headerLine || preamble.size() < kHeaderSearchLines) && reader.next(row)) {
         std::vector<std::string_view> views(row.cells.begin(), row.cells.end());
         if (file.headerLine ? row.number >= *file.headerLine
-                            : CurveCorrector::quantityNames(views, options) >= 2) {
+                            : quantityNames(views, options) >= 2) {
             if (file.headerLine && row.number > *file.headerLine)
                 break; // the row asked for is empty: a sheet leaves empty rows out
             header = PendingRow{std::move(row.cells), {}, row.number};
@@ -585,7 +588,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     char decimalMark = file.decimalMark.value_or('.');
     if (!file.decimalMark && separator != ',') {
         const std::vector<std::size_t> numeric =
-            numericColumns(CurveCorrector::readColumns(found.header, options, found.units));
+            numericColumns(readColumns(found.header, options, found.units));
         std::optional<char> mark;
         std::vector<std::string_view> views;
         for (const PendingRow& p : pending) {

@@ -11,7 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "batch.h"
+#include "calc/number_format.h"
+#include "columns.h"
+#include "quantities.h"
+#include "row_result.h"
+#include "run_options.h"
 #include "csv.h"
 #include "encoding.h"
 

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch.h"
+#include "quantities.h"
+#include "run_options.h"
 #include "encoding.h"
 #include "run.h"
 

@@ -12,7 +12,7 @@
 #include <map>
 #include <optional>
 
-#include "batch.h"
+#include "phrased.h"
 #include "csv.h"
 
 namespace xlsx {

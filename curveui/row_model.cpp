@@ -12,7 +12,7 @@
 #include <numeric>
 #include <optional>
 
-#include "batch.h"
+#include "row_result.h"
 #include "calc/extended_precision.h"
 #include "print.h"
 

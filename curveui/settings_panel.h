@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "background_run.h"
-#include "batch.h"
+#include "quantities.h"
 #include "curve_settings.h"
 #include "file_hints.h"
 #include "file_settings.h"

@@ -6,7 +6,9 @@
 
 #include <string>
 
-#include "batch.h"
+#include "phrased.h"
+#include "row_result.h"
+#include "run_options.h"
 
 namespace words {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "batch.h"
+#include "row_result.h"
 #include "canvas.h"
 #include "curve_words.h"
 #include "words.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "batch.h"
+#include "row_result.h"
 #include "calc/correction.h"
 #include "calc/faults.h"
 #include "calc/number_parse.h"

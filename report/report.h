@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "calc/number_format.h"
-#include "batch.h"
+#include "row_result.h"
 #include "report_settings.h"
 #include "words.h"
 

@@ -72,10 +72,10 @@ QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-Tfenq_f::Tfenq_f(QWidget* parent) : Tfenq_f(desktopPlatform(), parent) {}
+Tfenq_f::Tfenq_f(QWidget* parent) : Tfenq_f(desktopServices(), parent) {}
 
-Tfenq_f::Tfenq_f(Platform& platform, QWidget* parent)
-    : QWidget(parent), platform_(platform), numberFormat_(platform.numberFormat()) {
+Tfenq_f::Tfenq_f(DesktopServices& desktop, QWidget* parent)
+    : QWidget(parent), desktop_(desktop), numberFormat_(desktop.numberFormat()) {
     installFontSubstitutes();
     setupUi(this);
     // a fixed window: system menu, minimise and close, no maximise
@@ -102,9 +102,9 @@ template <typename Body> void Tfenq_f::guarded(Body&& body) {
     try {
         std::forward<Body>(body)();
     } catch (const std::exception& e) {
-        platform_.showError(fromUtf8(::calc::errorBoxText(e.what())));
+        desktop_.showError(fromUtf8(::calc::errorBoxText(e.what())));
     } catch (...) {
-        platform_.showError(fromUtf8(::calc::errorBoxText("Unknown failure")));
+        desktop_.showError(fromUtf8(::calc::errorBoxText("Unknown failure")));
     }
 }
 
@@ -190,7 +190,7 @@ void Tfenq_f::Button1Click(QObject* /*Sender*/) {
     const auto engine =
         RadioButton1->isChecked() ? ::calc::Engine::Gasoline : ::calc::Engine::Diesel;
     const ::calc::Correction result = ::calc::correctionFactor(
-        engine, texts, numberFormat_, [this] { platform_.showMessage(kBoostWarning); });
+        engine, texts, numberFormat_, [this] { desktop_.showMessage(kBoostWarning); });
     if (result.outcome != ::calc::Correction::Outcome::Factor)
         return;
     writeText(Edit8, fromUtf8(result.text));
@@ -215,7 +215,7 @@ void Tfenq_f::Button4Click(QObject* /*Sender*/) {
     Panel3->setVisible(false);
     if (Edit12->text().isEmpty()) {
         writeText(Edit12, QStringLiteral("1"));
-        platform_.showMessage(kRecomputeHint);
+        desktop_.showMessage(kRecomputeHint);
     }
     writeText(Edit3, fromUtf8(::calc::transferText(textOf(Edit12), numberFormat_)));
     writeText(Edit1, Edit9->text());
@@ -253,25 +253,25 @@ void Tfenq_f::RadioButton1Click(QObject* /*Sender*/) {
 }
 
 void Tfenq_f::N1Click(QObject* /*Sender*/) {
-    platform_.showInformation(this, kHelpBox.caption, boxText(kHelpBox));
+    desktop_.showInformation(this, kHelpBox.caption, boxText(kHelpBox));
 }
 
 void Tfenq_f::N5Click(QObject* /*Sender*/) {
-    platform_.showInformation(this, kFactorBox.caption, boxText(kFactorBox));
+    desktop_.showInformation(this, kFactorBox.caption, boxText(kFactorBox));
 }
 
 void Tfenq_f::Label4DblClick(QObject* /*Sender*/) {
-    platform_.showInformation(this, kBoostBox.caption, boxText(kBoostBox));
+    desktop_.showInformation(this, kBoostBox.caption, boxText(kBoostBox));
 }
 
 void Tfenq_f::calcExecute(QObject* /*Sender*/) {
     // nothing is reported when no calculator can be started
     const QString program = calculatorProgram();
     if (!program.isEmpty())
-        platform_.startProgram(program);
+        desktop_.startProgram(program);
 }
 
 void Tfenq_f::exit1Execute(QObject* /*Sender*/) {
-    platform_.showMessage(kThanks);
-    platform_.terminateApplication();
+    desktop_.showMessage(kThanks);
+    desktop_.terminateApplication();
 }

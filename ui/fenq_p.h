@@ -5,15 +5,15 @@
 #include <QWidget>
 
 #include "calc/number_format.h"
-#include "platform.h"
+#include "desktop_services.h"
 #include "ui_fenq_p.h"
 
 class Tfenq_f : public QWidget, public Ui::Tfenq_f {
 public:
     // With the real dialogs of the desktop.
     explicit Tfenq_f(QWidget* parent = nullptr);
-    // With the given platform (tests record dialogs through it).
-    explicit Tfenq_f(Platform& platform, QWidget* parent = nullptr);
+    // With the given desktop services (tests record dialogs through them).
+    explicit Tfenq_f(DesktopServices& desktop, QWidget* parent = nullptr);
 
     void Button1Click(QObject* Sender);
     void RadioButton1Click(QObject* Sender);
@@ -40,7 +40,7 @@ private:
     // Enter typed while the window's active control is an edit box.
     bool isEnterInEditBox(QChar key) const;
 
-    Platform& platform_;
+    DesktopServices& desktop_;
     bool shownOnce_ = false;
     const ::calc::NumberFormat numberFormat_;
 };

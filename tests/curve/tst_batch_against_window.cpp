@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
+#include "corrector.h"
 #include "csv.h"
 #include "window_fixture.h"
 
@@ -125,8 +125,8 @@ class BatchAgainstWindowTest : public QObject {
             enter(in);
             Tfenq_f& w = *f.window;
             w.Edit8->setText(kNotComputed);
-            f.platform.errors.clear();
-            f.platform.messages.clear();
+            f.desktop.errors.clear();
+            f.desktop.messages.clear();
             QTest::mouseClick(w.Button1, Qt::LeftButton);
 
             const QString where = QStringLiteral("row %1: ").arg(rows);
@@ -145,16 +145,16 @@ class BatchAgainstWindowTest : public QObject {
                 QVERIFY2(w.Edit8->text() == QString::fromStdString(result.X),
                          qPrintable(where + "window " + w.Edit8->text() + ", batch " +
                                     QString::fromStdString(result.X)));
-                QVERIFY2(f.platform.errors.isEmpty(),
-                         qPrintable(where + f.platform.errors.join("")));
+                QVERIFY2(f.desktop.errors.isEmpty(),
+                         qPrintable(where + f.desktop.errors.join("")));
             } else if (first.detail == curve::kDieselBoostBelowOne) {
                 // the window warns and computes nothing
                 QVERIFY2(w.Edit8->text() == kNotComputed, qPrintable(where + w.Edit8->text()));
-                QVERIFY2(f.platform.errors.isEmpty(), qPrintable(where));
-                QVERIFY2(f.platform.messages.size() == 1, qPrintable(where));
+                QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(where));
+                QVERIFY2(f.desktop.messages.size() == 1, qPrintable(where));
             } else {
-                QVERIFY2(f.platform.errors == QStringList{batchError},
-                         qPrintable(where + "window " + f.platform.errors.join(" | ") + ", batch " +
+                QVERIFY2(f.desktop.errors == QStringList{batchError},
+                         qPrintable(where + "window " + f.desktop.errors.join(" | ") + ", batch " +
                                     batchError));
                 QVERIFY2(w.Edit8->text() == kNotComputed, qPrintable(where + w.Edit8->text()));
             }

@@ -128,7 +128,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(focusName(), focusAfter);
         QCOMPARE(edit->text(), QString()); // no character reached the box either way
-        QVERIFY(f.platform.log.isEmpty());
+        QVERIFY(f.desktop.log.isEmpty());
     }
 
     void enterInBoxesWithoutHandlerStays() {
@@ -140,7 +140,7 @@ private slots:
             pressEnter();
             QCOMPARE(focusName(), box->objectName());
         }
-        QVERIFY(f.platform.log.isEmpty());
+        QVERIFY(f.desktop.log.isEmpty());
         QCOMPARE(w.Memo1->blockCount(), 7); // the memo took the Enter as a line break
     }
 
@@ -212,10 +212,10 @@ private slots:
             QTest::mouseDClick(w.Label4, Qt::LeftButton);
         else
             w.findChild<QAction*>(command)->trigger();
-        QCOMPARE(f.platform.information.size(), 1);
-        QCOMPARE(f.platform.information[0].owner, &w);
-        QCOMPARE(f.platform.information[0].caption, caption);
-        QCOMPARE(f.platform.information[0].text, text);
+        QCOMPARE(f.desktop.information.size(), 1);
+        QCOMPARE(f.desktop.information[0].owner, &w);
+        QCOMPARE(f.desktop.information[0].caption, caption);
+        QCOMPARE(f.desktop.information[0].text, text);
     }
 
     void calculatorIsTheFirstOneFound() {
@@ -229,9 +229,9 @@ private slots:
     void calculatorMenuEntryStartsIt() {
         f.window->N2->trigger();
         const QString program = calculatorProgram();
-        QCOMPARE(f.platform.startedPrograms,
+        QCOMPARE(f.desktop.startedPrograms,
                  program.isEmpty() ? QStringList{} : QStringList{program});
-        QVERIFY(f.platform.errors.isEmpty()); // and nothing is said when there is none
+        QVERIFY(f.desktop.errors.isEmpty()); // and nothing is said when there is none
     }
 
     void exitPathsThankThenTerminate_data() {
@@ -252,12 +252,12 @@ private slots:
         else
             w.findChild<QAction*>(path)->trigger();
         // a mnemonic animates the button press before it clicks
-        QTRY_COMPARE(f.platform.log, (QStringList{"message: " + kThanks, "terminate"}));
+        QTRY_COMPARE(f.desktop.log, (QStringList{"message: " + kThanks, "terminate"}));
     }
 
     void closeBoxEndsWithoutThanks() {
         f.window->close();
-        QVERIFY(f.platform.log.isEmpty());
+        QVERIFY(f.desktop.log.isEmpty());
     }
 };
 

@@ -251,8 +251,8 @@ private slots:
         QCOMPARE(f.window->Edit8->text(), X);
         QCOMPARE(lines(f.window->Memo2).mid(5),
                  (QStringList{"", "主要公式:", "校正有效功率：Peo=X*Pe", "校正有效扭矩：Meo=X*Me"}));
-        QVERIFY(f.platform.errors.isEmpty());
-        QVERIFY(f.platform.messages.isEmpty());
+        QVERIFY(f.desktop.errors.isEmpty());
+        QVERIFY(f.desktop.messages.isEmpty());
     }
 
     void twoPressesAppendEightLines() {
@@ -296,7 +296,7 @@ private slots:
         fill(values);
         chooseGasoline(gasoline);
         calculate();
-        QCOMPARE(f.platform.errors, QStringList{error});
+        QCOMPARE(f.desktop.errors, QStringList{error});
         QCOMPARE(w.Edit8->text(), QStringLiteral("earlier"));
         QCOMPARE(w.Memo2->blockCount(), 5);
 
@@ -305,7 +305,7 @@ private slots:
         fill({"35", "97", "2.5", "1", "6.5", "2200", "25"});
         calculate();
         QCOMPARE(w.Edit8->text(), QStringLiteral("1.06896603"));
-        QCOMPARE(f.platform.errors.size(), 1);
+        QCOMPARE(f.desktop.errors.size(), 1);
     }
 
     void boostBelowOneWarnsForEitherEngine() {
@@ -315,7 +315,7 @@ private slots:
         fill({"35", "97", "2.5", "0.5", "6.5", "2200", "25"});
         chooseGasoline(true);
         calculate();
-        QCOMPARE(f.platform.messages, QStringList{warning});
+        QCOMPARE(f.desktop.messages, QStringList{warning});
         QCOMPARE(w.Edit8->text(), QStringLiteral("1.07856106758118"));
 
         // a diesel engine below unity boost gets no factor at all
@@ -323,10 +323,10 @@ private slots:
         typeInto(w.Edit8, "earlier");
         const int before = w.Memo2->blockCount();
         calculate();
-        QCOMPARE(f.platform.messages, (QStringList{warning, warning}));
+        QCOMPARE(f.desktop.messages, (QStringList{warning, warning}));
         QCOMPARE(w.Edit8->text(), QStringLiteral("earlier"));
         QCOMPARE(w.Memo2->blockCount(), before);
-        QVERIFY(f.platform.errors.isEmpty());
+        QVERIFY(f.desktop.errors.isEmpty());
     }
 
     void badTemperatureIsReportedAfterTheWarning_data() {
@@ -342,9 +342,9 @@ private slots:
         fill({"hot", "97", "2.5", "0.99", "6.5", "2200", "25"});
         chooseGasoline(gasoline);
         calculate();
-        QCOMPARE(f.platform.log.size(), 2);
-        QVERIFY(f.platform.log[0].startsWith("message: "));
-        QCOMPARE(f.platform.log[1], QStringLiteral("error: 'hot' is not a valid floating point value."));
+        QCOMPARE(f.desktop.log.size(), 2);
+        QVERIFY(f.desktop.log[0].startsWith("message: "));
+        QCOMPARE(f.desktop.log[1], QStringLiteral("error: 'hot' is not a valid floating point value."));
         QCOMPARE(w.Edit8->text(), QStringLiteral("earlier"));
         QCOMPARE(w.Memo2->blockCount(), 5);
     }
@@ -352,7 +352,7 @@ private slots:
     void boostOfOneAfterRoundingBringsNoWarning() {
         fill({"35", "97", "2.5", "0.99999999", "6.5", "2200", "25"});
         calculate();
-        QVERIFY(f.platform.messages.isEmpty());
+        QVERIFY(f.desktop.messages.isEmpty());
         QCOMPARE(f.window->Edit8->text(), QStringLiteral("1.06896603"));
     }
 };

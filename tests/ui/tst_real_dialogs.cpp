@@ -1,4 +1,4 @@
-// The real dialogs of the desktop platform, and the real event loop: a watcher
+// The real dialogs of the desktop services, and the real event loop: a watcher
 // answers each modal box the way a user would, after recording what it showed.
 
 #include <QDialog>
@@ -76,7 +76,7 @@ private slots:
 
     void errorBox() {
         ModalWatcher watcher;
-        desktopPlatform().showError("Floating point overflow.");
+        desktopServices().showError("Floating point overflow.");
         QCOMPARE(watcher.seen.size(), 1);
         const SeenBox& box = watcher.seen[0];
         QCOMPARE(box.caption, QStringLiteral("Fenquar"));
@@ -87,7 +87,7 @@ private slots:
 
     void messageDialogIsCentredWithOneOk() {
         ModalWatcher watcher;
-        desktopPlatform().showMessage("请重新计算输入进气温度t及水蒸汽分压Pw");
+        desktopServices().showMessage("请重新计算输入进气温度t及水蒸汽分压Pw");
         QCOMPARE(watcher.seen.size(), 1);
         const SeenBox& box = watcher.seen[0];
         QCOMPARE(box.kind, QStringLiteral("MessageDialog"));
@@ -114,7 +114,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, fitsHalfTheScreen);
         ModalWatcher watcher;
-        desktopPlatform().showMessage(text);
+        desktopServices().showMessage(text);
         QCOMPARE(watcher.seen.size(), 1);
         const SeenBox& box = watcher.seen[0];
         const QFontMetrics metrics(box.font);

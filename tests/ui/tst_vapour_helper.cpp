@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(w.Edit3->text(), transferred);
         QCOMPARE(w.Edit3->cursorPosition(), 0);
         QCOMPARE(w.Edit1->text(), td);
-        QVERIFY(f.platform.messages.isEmpty());
+        QVERIFY(f.desktop.messages.isEmpty());
     }
 
     void closingHandsBackTheDryBulbAndTheEditedPw() {
@@ -97,7 +97,7 @@ private slots:
         openHelper();
         typeInto(w.Edit9, "");
         closeHelper();
-        QCOMPARE(f.platform.messages,
+        QCOMPARE(f.desktop.messages,
                  QStringList{QStringLiteral("请重新计算输入进气温度t及水蒸汽分压Pw")});
         QCOMPARE(w.Edit12->text(), QStringLiteral("1"));
         QCOMPARE(w.Edit3->text(), QStringLiteral("1.00"));
@@ -113,7 +113,7 @@ private slots:
         typeInto(w.Edit12, "1.0.0");
         closeHelper();
         QVERIFY(!w.Panel3->isVisible()); // hidden before the failure
-        QCOMPARE(f.platform.errors,
+        QCOMPARE(f.desktop.errors,
                  QStringList{"'1.0.0' is not a valid floating point value."});
         QCOMPARE(w.Edit3->text(), QStringLiteral("1.5"));
         QCOMPARE(w.Edit1->text(), QStringLiteral("20"));
@@ -124,9 +124,9 @@ private slots:
         openHelper();
         compute("25", "20", "50");
         compute("25", "x", "50");
-        QCOMPARE(f.platform.errors, QStringList{"'x' is not a valid floating point value."});
+        QCOMPARE(f.desktop.errors, QStringList{"'x' is not a valid floating point value."});
         compute("25", "1e12", "50");
-        QCOMPARE(f.platform.errors.last(), QStringLiteral("Floating point overflow."));
+        QCOMPARE(f.desktop.errors.last(), QStringLiteral("Floating point overflow."));
         QCOMPARE(w.Edit12->text(), QStringLiteral("1.00381402683258"));
     }
 
@@ -182,7 +182,7 @@ private slots:
         QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
         QTest::mouseClick(w.Button1, Qt::LeftButton);
         QCOMPARE(w.Edit8->text(), QStringLiteral("1"));
-        QVERIFY(f.platform.errors.isEmpty());
+        QVERIFY(f.desktop.errors.isEmpty());
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up for the window tests: a shown, active main window on the
-// recording platform, and small helpers that act as a user would.
+// recording desktop, and small helpers that act as a user would.
 
 #include <QApplication>
 #include <QInputMethodQueryEvent>
@@ -11,15 +11,15 @@
 #include <memory>
 
 #include "fenq_p.h"
-#include "recording_platform.h"
+#include "recording_desktop.h"
 
 struct WindowFixture {
-    RecordingPlatform platform;
+    RecordingDesktop desktop;
     std::unique_ptr<Tfenq_f> window;
 
     void open() {
-        platform = RecordingPlatform{};
-        window = std::make_unique<Tfenq_f>(platform);
+        desktop = RecordingDesktop{};
+        window = std::make_unique<Tfenq_f>(desktop);
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "desktop_services.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,7 +37,7 @@ void wrapAtMost(QLabel* label, int limit) {
     label->setMaximumWidth(limit);
 }
 
-class DesktopPlatform final : public Platform {
+class QtDesktopServices final : public DesktopServices {
 public:
     void showMessage(const QString& text) override {
         QDialog dialog;
@@ -92,9 +92,9 @@ public:
 
 } // namespace
 
-Platform& desktopPlatform() {
-    static DesktopPlatform platform;
-    return platform;
+DesktopServices& desktopServices() {
+    static QtDesktopServices services;
+    return services;
 }
 
 QString calculatorProgram(const std::function<bool(const QString&)>& isOnPath) {

@@ -11,9 +11,9 @@
 
 class QWidget;
 
-class Platform {
+class DesktopServices {
 public:
-    virtual ~Platform() = default;
+    virtual ~DesktopServices() = default;
 
     // Modal dialog captioned with the application title, no icon, one OK
     // (default and cancel at once), centred on the screen.
@@ -37,7 +37,7 @@ public:
 };
 
 // The real thing, on Qt.
-Platform& desktopPlatform();
+DesktopServices& desktopServices();
 
 // The calculator the menu starts: "calc.exe" on Windows, elsewhere the first
 // of the usual desktop calculators that `isOnPath` finds (empty when none).

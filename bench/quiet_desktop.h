@@ -1,9 +1,9 @@
 #pragma once
-// A platform that shows nothing: benchmarks measure the window, not dialogs.
+// Desktop services that show nothing: benchmarks measure the window, not dialogs.
 
-#include "platform.h"
+#include "desktop_services.h"
 
-class QuietPlatform final : public Platform {
+class QuietDesktop final : public DesktopServices {
 public:
     void showMessage(const QString&) override {}
     void showInformation(QWidget*, const QString&, const QString&) override {}

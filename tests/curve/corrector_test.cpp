@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch.h"
+#include "corrector.h"
+#include "header_names.h"
 #include "calc/number_parse.h"
 #include "case_name.h"
 #include "run_outcome.h"

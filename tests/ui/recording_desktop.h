@@ -1,5 +1,5 @@
 #pragma once
-// A platform that records every dialog instead of showing it, so that tests
+// Desktop services that record every dialog instead of showing it, so that tests
 // can drive the window without blocking on modal boxes.
 
 #include <QList>
@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform.h"
+#include "desktop_services.h"
 
 struct RecordedBox {
     QPointer<QWidget> owner;
@@ -15,7 +15,7 @@ struct RecordedBox {
     QString text;
 };
 
-class RecordingPlatform final : public Platform {
+class RecordingDesktop final : public DesktopServices {
 public:
     QStringList messages;
     QList<RecordedBox> information;

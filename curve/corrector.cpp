@@ -1,0 +1,562 @@
+// Over 500 lines: one class, whose setup of a run and steps of a row share its state.
+#include "corrector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "calc/faults.h"
+#include "calc/number_parse.h"
+#include "calc/number_text.h"
+#include "columns.h"
+#include "field_text.h"
+#include "row_faults.h"
+#include "uncertainty.h"
+
+namespace curve {
+
+namespace {
+
+// A row that fails for a reason of its own, not of the arithmetic.
+struct RowFailure {
+    RowError error;
+};
+
+void addError(std::vector<RowError>& errors, Quantity quantity, std::string message) {
+    errors.push_back({.quantity = quantity, .detail = std::move(message)});
+}
+
+// Nothing when `text` is a standard uncertainty, a number of zero or more (and
+// then `value` is it), else why not.
+std::optional<RowError> readUncertainty(std::string_view text, const calc::NumberFormat& format,
+                                        calc::Extended& value) {
+    try {
+        value = calc::parseNumber(text, format); // finite, or it fails
+    } catch (const calc::FloatingPointError& e) {
+        return RowError{.detail = calc::errorBoxText(e.what())};
+    }
+    if (value < 0)
+        return RowError{.cause = RowError::Cause::NegativeUncertainty, .detail = std::string(text)};
+    return std::nullopt;
+}
+
+} // namespace
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
+                               const calc::NumberFormat& format,
+                               std::span<const std::string_view> units)
+    : width_(header.size()), options_(options), format_(format) {
+    takeColumns(header, units);
+    readOptions();
+    requireColumns();
+    chooseResults();
+    takeWords();
+    padded_.resize(width_);
+    readOptionValues();
+}
+
+void CurveCorrector::takeColumns(std::span<const std::string_view> header,
+                                 std::span<const std::string_view> units) {
+    columns_.fill(kAbsent);
+    for (std::string_view field : header)
+        headers_.emplace_back(trimmed(field));
+    const std::vector<ColumnReading> readings = readColumns(header, options_, units);
+    refuseColumns(readings, headers_, options_);
+    for (std::size_t i = 0; i < width_; ++i) {
+        const ColumnReading& reading = readings[i];
+        switch (reading.kind) {
+        case ColumnReading::Kind::Passed:
+        case ColumnReading::Kind::Ignored:
+            echoed_.push_back(i);
+            break;
+        case ColumnReading::Kind::Replaced:
+            break; // an earlier run's result: the new one replaces it
+        case ColumnReading::Kind::Refused:
+            break; // refuseColumns has thrown for every one with a refusal
+        case ColumnReading::Kind::Quantity:
+            column(reading.quantity) = i;
+            echoed_.push_back(i);
+            break;
+        }
+    }
+    psychrometer_ = has(Quantity::td) && has(Quantity::tw) && has(Quantity::phi);
+}
+
+// Each option checked once, for the run; the uncertainties kept as values.
+void CurveCorrector::readOptions() {
+    for (const QuantityInfo& info : quantityTable()) {
+        std::optional<std::string>* value = runOption(options_, info.quantity);
+        if (!value || !*value)
+            continue;
+        // a command line is written with "."; the figures carry the file's mark
+        if (format_.decimalSeparator != ".")
+            for (std::size_t at = (*value)->find('.'); at != std::string::npos;
+                 at = (*value)->find('.', at + format_.decimalSeparator.size()))
+                (*value)->replace(at, 1, format_.decimalSeparator);
+        const std::string name = optionName(info.symbol);
+        if (isUncertainty(info.quantity)) {
+            const std::optional<RowError> problem = readUncertainty(
+                **value, format_, optionUncertainties_[uncertaintyIndex(info.quantity)]);
+            if (problem && problem->cause == RowError::Cause::NegativeUncertainty)
+                throw UsageError(QT_TRANSLATE_NOOP("curve",
+                                                   "%1: %2 is negative: an uncertainty is zero "
+                                                   "or more."),
+                                 {name, quoted(**value)});
+            if (problem)
+                throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, problem->detail});
+            uncertain_ = true;
+            continue;
+        }
+        try {
+            calc::parseSingle(**value, format_);
+        } catch (const calc::FloatingPointError& e) {
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
+                             {name, calc::errorBoxText(e.what())});
+        }
+    }
+    for (std::size_t i = 0; i < kUncertainties; ++i)
+        uncertain_ =
+            uncertain_ || columns_[static_cast<std::size_t>(kFirstUncertainty) + i] != kAbsent;
+}
+
+void CurveCorrector::requireColumns() const {
+    std::vector<std::string> missing;
+    const auto require = [&](bool present, const char* what) {
+        if (!present)
+            missing.emplace_back(what);
+    };
+    require(has(Quantity::engine) || options_.engine.has_value(),
+            QT_TRANSLATE_NOOP("curve", "engine (or --engine)"));
+    require(has(Quantity::t) || options_.t.has_value(), QT_TRANSLATE_NOOP("curve", "t (or --t)"));
+    require(has(Quantity::P) || options_.P.has_value(), QT_TRANSLATE_NOOP("curve", "P (or --P)"));
+    require(has(Quantity::Pw) || options_.Pw.has_value() || psychrometer_,
+            QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)"));
+    if (!allGasoline()) {
+        require(has(Quantity::r) || options_.r.has_value(),
+                QT_TRANSLATE_NOOP("curve", "r (or --r)"));
+        require(has(Quantity::Vh) || options_.Vh.has_value(),
+                QT_TRANSLATE_NOOP("curve", "Vh (or --Vh)"));
+        require(has(Quantity::n), "n");
+        require(has(Quantity::Gf), "Gf");
+    }
+    if (!missing.empty())
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {listed(missing)});
+}
+
+bool CurveCorrector::allGasoline() const {
+    return !has(Quantity::engine) && options_.engine == calc::Engine::Gasoline;
+}
+
+void CurveCorrector::chooseResults() {
+    resultColumns_.push_back(ResultColumn::X);
+    if (uncertain_) {
+        resultColumns_.push_back(ResultColumn::uX);
+        resultColumns_.push_back(ResultColumn::UX);
+    }
+    if (has(Quantity::Pe)) {
+        resultColumns_.push_back(ResultColumn::Peo);
+        if (uncertain_)
+            resultColumns_.push_back(ResultColumn::UPeo);
+    }
+    if (has(Quantity::Me)) {
+        resultColumns_.push_back(ResultColumn::Meo);
+        if (uncertain_)
+            resultColumns_.push_back(ResultColumn::UMeo);
+    }
+    if (!allGasoline()) {
+        resultColumns_.push_back(ResultColumn::fm);
+        resultColumns_.push_back(ResultColumn::regime);
+    }
+    resultColumns_.push_back(ResultColumn::advice);
+    resultColumns_.push_back(ResultColumn::error);
+    // ours are renamed where a column we keep has the name
+    for (ResultColumn result : resultColumns_) {
+        std::string name(columnName(result));
+        const auto taken = [&](const std::string& candidate) {
+            return std::any_of(echoed_.begin(), echoed_.end(),
+                               [&](std::size_t i) { return headers_[i] == candidate; });
+        };
+        if (taken(name)) {
+            const std::string base = std::string(kRenamedPrefix) + name;
+            name = base;
+            for (int n = 2; taken(name); ++n)
+                name = base + "_" + std::to_string(n);
+            renamed_.emplace_back(std::string(columnName(result)), name);
+        }
+        resultNames_.push_back(std::move(name));
+    }
+}
+
+// The regime and advice texts are the same for every row: asked for once.
+void CurveCorrector::takeWords() {
+    if (!options_.words)
+        return;
+    for (std::size_t i = 0; i < regimeWords_.size(); ++i)
+        regimeWords_[i] = options_.words->regime(static_cast<calc::EngineFactorRegime>(i));
+    for (std::size_t i = 0; i < kAdviceKinds; ++i)
+        adviceWords_[i] = options_.words->advice(static_cast<Advice>(i));
+    adviceSeparator_ = options_.words->adviceSeparator();
+}
+
+void CurveCorrector::readOptionValues() {
+    // the options that stand for a column throughout the run (Pw only where
+    // td, tw and phi do not stand in for it)
+    for (const Quantity q : {Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh}) {
+        const std::optional<std::string>* option = runOption(options_, q);
+        if (!has(q) && option && *option && !(q == Quantity::Pw && psychrometer_))
+            optionValues_[static_cast<std::size_t>(q)] = valueOf(**option);
+    }
+}
+
+std::string CurveCorrector::sources() const {
+    const RowWords* words = options_.words;
+    std::string s;
+    const auto add = [&](const std::string& item) {
+        s = s.empty() ? item : phrase(words, QT_TRANSLATE_NOOP("curve", "%1, %2"), {s, item});
+    };
+    for (const QuantityInfo& info : quantityTable()) {
+        const Quantity q = info.quantity;
+        const std::string symbol(info.symbol);
+        const std::size_t index = column(q);
+        if (index != kAbsent) {
+            if (q == Quantity::Pw && psychrometer_)
+                add(phrase(
+                    words,
+                    QT_TRANSLATE_NOOP("curve", "%1 from column %2 (td, tw, phi where it is empty)"),
+                    {symbol, quoted(headers_[index])}));
+            else
+                add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from column %2"),
+                           {symbol, quoted(headers_[index])}));
+        } else if (q == Quantity::engine && options_.engine) {
+            add(std::string("engine --engine ") +
+                (*options_.engine == calc::Engine::Diesel ? "diesel" : "gasoline"));
+        } else if (q == Quantity::Pw && psychrometer_) {
+            add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from td, tw, phi"), {symbol}));
+        } else if (const std::optional<std::string>* option = runOption(options_, q);
+                   option && *option) {
+            add(symbol + " " + optionName(info.symbol) + " " + **option);
+        }
+    }
+    for (const auto& [ours, written] : renamed_)
+        s += phrase(
+            words,
+            QT_TRANSLATE_NOOP("curve", "; the input's own column %1 is kept, the run's is %2"),
+            {quoted(ours), quoted(written)});
+    return s;
+}
+
+bool CurveCorrector::blank(std::span<const std::string_view> fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](std::string_view f) { return trimmed(f).empty(); });
+}
+
+void CurveCorrector::failRecord(std::string_view reason, RowResult& result) const {
+    result = RowResult{};
+    result.errors.push_back(
+        {.cause = RowError::Cause::MalformedRecord, .detail = std::string(reason)});
+    writeTexts(result);
+}
+
+std::string_view CurveCorrector::textOf(std::span<const std::string_view> fields, Quantity quantity,
+                                        const std::optional<std::string>& option) const {
+    const std::size_t index = column(quantity);
+    return index != kAbsent ? fields[index] : std::string_view(*option);
+}
+
+void CurveCorrector::writeTexts(RowResult& result) const {
+    result.regime.clear();
+    if (result.rule)
+        result.regime = regimeWords_[static_cast<std::size_t>(*result.rule)];
+    result.advice.clear();
+    for (std::size_t i = 0; i < kAdviceKinds && !result.notes.empty(); ++i) {
+        if (!result.notes.has(static_cast<Advice>(i)))
+            continue;
+        if (!result.advice.empty())
+            result.advice += adviceSeparator_;
+        result.advice += adviceWords_[i];
+    }
+    result.error.clear();
+    if (options_.words && !result.errors.empty())
+        result.error = errorText(result.errors, *options_.words);
+}
+
+void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult& result) {
+    rowTexts_ = RowTexts{};
+    vapourRead_ = false;
+    if (fields.size() > width_ && !blank(fields.subspan(width_))) {
+        result = RowResult{};
+        result.errors.push_back({.cause = RowError::Cause::LongRow,
+                                 .detail = std::to_string(fields.size()),
+                                 .expected = std::to_string(width_)});
+        writeTexts(result);
+        return;
+    }
+    // those a short row leaves out are empty
+    if (fields.size() < width_) {
+        for (std::size_t i = 0; i < width_; ++i)
+            padded_[i] = i < fields.size() ? fields[i] : std::string_view();
+        fields = padded_;
+    } else {
+        fields = fields.first(width_);
+    }
+    try {
+        compute(fields, result);
+    } catch (const calc::FloatingPointError& e) {
+        failWithFault(e, result);
+    } catch (const RowFailure& e) {
+        result = RowResult{};
+        result.errors.push_back(e.error);
+    }
+    writeTexts(result);
+}
+
+void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
+    result = RowResult{};
+    result.errors = faultErrors(calc::errorBoxText(e.what()), texts_,
+                                vapourRead_ ? &vapourTexts_ : nullptr, format_);
+}
+
+// Returns the measured value when the figure could be written.
+std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& c,
+                                                        Quantity measured, std::string_view text,
+                                                        std::string& figure,
+                                                        std::vector<RowError>& errors) const {
+    // Peo = X * Pe and Meo = X * Me, from the single X, in extended
+    figure.clear();
+    if (trimmed(text).empty())
+        return std::nullopt;
+    try {
+        const calc::Extended value = calc::parseNumber(text, format_);
+        const calc::Extended product = calc::ext(c.X) * value;
+        if (std::isinf(product))
+            throw calc::Overflow();
+        calc::generalText(product, format_, figure);
+        return value;
+    } catch (const calc::FloatingPointError& e) {
+        addError(errors, measured, calc::errorBoxText(e.what()));
+    }
+    return std::nullopt;
+}
+
+void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
+                                      const calc::Correction& c, calc::Extended t,
+                                      const std::optional<calc::Extended>& Pe,
+                                      const std::optional<calc::Extended>& Me, RowResult& result,
+                                      AdviceSet& advice, std::vector<RowError>& errors) const {
+    // each u as the row gives it (an empty cell is exact) or the run's option
+    std::array<calc::Extended, kUncertainties> u = optionUncertainties_;
+    std::array<bool, kUncertainties> bad{};
+    for (std::size_t i = 0; i < kUncertainties; ++i) {
+        const Quantity q = static_cast<Quantity>(static_cast<std::size_t>(kFirstUncertainty) + i);
+        const std::size_t index = column(q);
+        if (index == kAbsent)
+            continue;
+        u[i] = 0;
+        if (trimmed(fields[index]).empty())
+            continue;
+        std::optional<RowError> problem = readUncertainty(fields[index], format_, u[i]);
+        bad[i] = problem.has_value();
+        if (bad[i]) {
+            problem->quantity = q;
+            errors.push_back(std::move(*problem));
+        }
+    }
+    const auto at = [](Quantity q) { return uncertaintyIndex(uncertaintyOf(q)); };
+    // a bad u(Pe) or u(Me) costs only U_Peo or U_Meo; any other, every figure
+    for (Quantity q : {Quantity::t, Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh,
+                       Quantity::n, Quantity::Gf})
+        if (bad[at(q)])
+            return;
+
+    // the texts parsed as calc parsed them, in extended
+    curve::RowQuantities values;
+    values.t = t;
+    values.P = calc::parseNumber(texts_.P, format_);
+    values.Pw = calc::parseNumber(texts_.Pw, format_);
+    values.r = calc::parseNumber(texts_.r, format_);
+    values.Vh = calc::parseNumber(texts_.Vh, format_);
+    values.n = calc::parseNumber(texts_.n, format_);
+    values.Gf = calc::parseNumber(texts_.Gf, format_);
+    if (!bad[at(Quantity::Pe)])
+        values.Pe = Pe;
+    if (!bad[at(Quantity::Me)])
+        values.Me = Me;
+    const curve::StandardUncertainties standard{.t = u[at(Quantity::t)],
+                                                .P = u[at(Quantity::P)],
+                                                .Pw = u[at(Quantity::Pw)],
+                                                .r = u[at(Quantity::r)],
+                                                .Vh = u[at(Quantity::Vh)],
+                                                .n = u[at(Quantity::n)],
+                                                .Gf = u[at(Quantity::Gf)],
+                                                .Pe = u[at(Quantity::Pe)],
+                                                .Me = u[at(Quantity::Me)]};
+    const std::optional<UncertaintyFigures> figures = propagateUncertainty(c, values, standard);
+    if (!figures)
+        return;
+    result.uX = uncertaintyText(figures->uX, format_);
+    result.UX = uncertaintyText(figures->UX, format_);
+    if (figures->UPeo)
+        result.UPeo = uncertaintyText(*figures->UPeo, format_);
+    if (figures->UMeo)
+        result.UMeo = uncertaintyText(*figures->UMeo, format_);
+    if (figures->nearRegimeBoundary)
+        advice.add(Advice::FirstOrderOnly);
+}
+
+// The plausibility of the values the row's figures came from: each text that
+// reads as a number is judged as typed.
+std::optional<calc::Extended> CurveCorrector::valueOf(std::string_view text) const {
+    if (trimmed(text).empty())
+        return std::nullopt;
+    try {
+        return calc::parseNumber(text, format_);
+    } catch (const calc::FloatingPointError&) {
+        return std::nullopt;
+    }
+}
+
+calc::Engine CurveCorrector::engineOf(std::span<const std::string_view> fields) const {
+    if (column(Quantity::engine) == kAbsent)
+        return *options_.engine;
+    const std::string_view text = fields[column(Quantity::engine)];
+    const auto known = engineNamed(text);
+    if (!known)
+        throw RowFailure{{Quantity::engine, RowError::Cause::UnknownEngine, std::string(text), {}}};
+    return *known;
+}
+
+// The window's boxes as the row fills them, and the row's texts as they came.
+void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
+    // what the gasoline factor does not use may be left out: the window's box
+    // would hold a number there, and 1 is one that changes nothing
+    constexpr std::string_view kUnused = "1";
+    const auto boxText = [&](Quantity q, const std::optional<std::string>* option) {
+        if (has(q))
+            return fields[column(q)];
+        if (option && *option)
+            return std::string_view(**option);
+        return kUnused;
+    };
+    texts_.t.assign(textOf(fields, Quantity::t, options_.t));
+    texts_.P.assign(textOf(fields, Quantity::P, options_.P));
+    texts_.r.assign(boxText(Quantity::r, &options_.r));
+    texts_.Vh.assign(boxText(Quantity::Vh, &options_.Vh));
+    texts_.n.assign(boxText(Quantity::n, nullptr));
+    texts_.Gf.assign(boxText(Quantity::Gf, nullptr));
+    texts_.Pw.clear();
+    rowTexts_.t = texts_.t;
+    rowTexts_.P = texts_.P;
+    if (has(Quantity::r) || options_.r)
+        rowTexts_.r = texts_.r;
+    if (has(Quantity::Vh) || options_.Vh)
+        rowTexts_.Vh = texts_.Vh;
+    if (has(Quantity::n))
+        rowTexts_.n = texts_.n;
+    if (has(Quantity::Gf))
+        rowTexts_.Gf = texts_.Gf;
+    const std::size_t Pw = column(Quantity::Pw);
+    // a field of blanks is empty here, and only here: an error quotes it as written
+    if (Pw != kAbsent && !trimmed(fields[Pw]).empty()) {
+        texts_.Pw.assign(fields[Pw]);
+    } else if (psychrometer_) {
+        // what the helper panel hands to the Pw box: its result, rounded to two decimals
+        vapourRead_ = true;
+        vapourTexts_.td.assign(fields[column(Quantity::td)]);
+        vapourTexts_.tw.assign(fields[column(Quantity::tw)]);
+        vapourTexts_.phi.assign(fields[column(Quantity::phi)]);
+        texts_.Pw = calc::transferText(calc::vapourPressure(vapourTexts_, format_).text, format_);
+    } else {
+        texts_.Pw.assign(textOf(fields, Quantity::Pw, options_.Pw));
+    }
+    rowTexts_.Pw = texts_.Pw;
+    if (column(Quantity::Pe) != kAbsent)
+        rowTexts_.Pe = fields[column(Quantity::Pe)];
+    if (column(Quantity::Me) != kAbsent)
+        rowTexts_.Me = fields[column(Quantity::Me)];
+}
+
+// The values the row's advice is judged by; a site condition given as an
+// option is read once for the run.
+RowValues CurveCorrector::rowValues(std::span<const std::string_view> fields, calc::Engine engine,
+                                    calc::Extended t) const {
+    const auto site = [&](Quantity q, std::string_view text) {
+        const auto& known = optionValues_[static_cast<std::size_t>(q)];
+        return known ? *known : valueOf(text);
+    };
+    RowValues values{.engine = engine, .t = t};
+    values.P = site(Quantity::P, texts_.P);
+    values.Pw = site(Quantity::Pw, texts_.Pw);
+    values.r = site(Quantity::r, texts_.r);
+    if (has(Quantity::Vh) || options_.Vh)
+        values.Vh = site(Quantity::Vh, texts_.Vh);
+    if (has(Quantity::n))
+        values.n = valueOf(texts_.n);
+    if (has(Quantity::Gf))
+        values.Gf = valueOf(texts_.Gf);
+    if (psychrometer_) {
+        values.td = valueOf(fields[column(Quantity::td)]);
+        values.tw = valueOf(fields[column(Quantity::tw)]);
+    }
+    if (has(Quantity::phi))
+        values.phi = valueOf(fields[column(Quantity::phi)]);
+    return values;
+}
+
+void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult& result) {
+    const calc::Engine engine = engineOf(fields);
+    rowTexts_.engine = engine == calc::Engine::Diesel ? "diesel" : "gasoline";
+    readTexts(fields);
+
+    bool boostBelowOne = false;
+    calc::Correction c =
+        calc::correctionFactor(engine, texts_, format_, [&boostBelowOne] { boostBelowOne = true; });
+    if (c.outcome == calc::Correction::Outcome::NoFactorBelowUnityBoost)
+        throw RowFailure{
+            {std::nullopt, RowError::Cause::Message, std::string(kDieselBoostBelowOne), {}}};
+
+    // a bad Pe or Me costs only its own result
+    std::vector<RowError> errors;
+    const std::optional<calc::Extended> Pe = corrected(c, Quantity::Pe, rowTexts_.Pe, Peo_, errors);
+    const std::optional<calc::Extended> Me = corrected(c, Quantity::Me, rowTexts_.Me, Meo_, errors);
+
+    AdviceSet advice;
+    if (boostBelowOne)
+        advice.add(Advice::BoostBelowOne);
+    const calc::Extended t = calc::parseNumber(texts_.t, format_);
+    judgeRow(rowValues(fields, engine, t), c, advice);
+    result.uX.clear();
+    result.UX.clear();
+    result.UPeo.clear();
+    result.UMeo.clear();
+    if (uncertain_)
+        writeUncertainty(fields, c, t, Pe, Me, result, advice, errors);
+
+    // the figures are written only here, after every step that can fail
+    result.X = std::move(c.text);
+    result.Peo.swap(Peo_); // the storage goes round between the two
+    result.Meo.swap(Meo_);
+    result.notes = advice;
+    result.errors = std::move(errors);
+    result.fm.clear();
+    result.rule.reset();
+    if (c.diesel) {
+        writeEngineFactor(*c.diesel, result.fm);
+        result.rule = c.diesel->regime;
+    }
+}
+
+void CurveCorrector::writeEngineFactor(const calc::DieselDetails& diesel, std::string& text) {
+    // the fixed regimes always give the same single, so their texts are made once
+    std::string* fixed = diesel.regime == calc::EngineFactorRegime::FixedLow    ? &fixedLowFm_
+                         : diesel.regime == calc::EngineFactorRegime::FixedHigh ? &fixedHighFm_
+                                                                                : nullptr;
+    if (!fixed) {
+        calc::generalText(diesel.fm, format_, text);
+        return;
+    }
+    if (fixed->empty())
+        *fixed = calc::generalText(diesel.fm, format_);
+    text = *fixed;
+}
+
+} // namespace curve

@@ -1,0 +1,58 @@
+#include "row_faults.h"
+
+#include <string_view>
+#include <utility>
+
+#include "calc/faults.h"
+#include "calc/number_parse.h"
+
+namespace curve {
+
+std::vector<RowError> faultErrors(const std::string& message, const calc::CorrectionTexts& texts,
+                                  const calc::VapourTexts* vapour,
+                                  const calc::NumberFormat& format) {
+    std::vector<RowError> errors;
+    std::vector<std::pair<Quantity, std::string_view>> order;
+    if (vapour)
+        order = {
+            {Quantity::td, vapour->td}, {Quantity::tw, vapour->tw}, {Quantity::phi, vapour->phi}};
+    const std::pair<Quantity, std::string_view> boxes[] = {
+        {Quantity::P, texts.P},   {Quantity::Pw, texts.Pw}, {Quantity::r, texts.r},
+        {Quantity::Vh, texts.Vh}, {Quantity::n, texts.n},   {Quantity::Gf, texts.Gf},
+        {Quantity::t, texts.t}};
+    for (const auto& box : boxes)
+        if (!(vapour && box.first == Quantity::Pw)) // not reached: the helper failed first
+            order.push_back(box);
+    for (auto [quantity, text] : order) {
+        try {
+            calc::parseSingle(text, format);
+        } catch (const calc::FloatingPointError& again) {
+            errors.push_back({.quantity = quantity, .detail = calc::errorBoxText(again.what())});
+        }
+    }
+    if (!errors.empty())
+        return errors;
+    // every text reads: the arithmetic failed on their values
+    RowError error{.detail = message};
+    if (!vapour || !texts.Pw.empty()) {
+        const calc::Extended P = calc::parseNumber(texts.P, format);
+        const calc::Extended Pw = calc::parseNumber(texts.Pw, format);
+        const calc::Extended t = calc::parseNumber(texts.t, format);
+        const calc::Single T =
+            calc::storeSingle(t + calc::ext(calc::correction_constants::kZeroCelsius));
+        const calc::Extended n = calc::parseNumber(texts.n, format);
+        const calc::Extended Vh = calc::parseNumber(texts.Vh, format);
+        if (calc::dryAirPressure(calc::storeSingle(P), calc::storeSingle(Pw)) <= 0)
+            error = {Quantity::P, RowError::Cause::DryPressureNotPositive, message, {}};
+        else if (T <= 0)
+            error = {Quantity::t, RowError::Cause::AbsoluteTemperatureNotPositive, message, {}};
+        else if (calc::storeSingle(n) == 0)
+            error = {Quantity::n, RowError::Cause::ZeroSpeed, message, {}};
+        else if (calc::storeSingle(Vh) == 0)
+            error = {Quantity::Vh, RowError::Cause::ZeroDisplacement, message, {}};
+    }
+    errors.push_back(std::move(error));
+    return errors;
+}
+
+} // namespace curve

@@ -1,0 +1,134 @@
+#pragma once
+// What a row's correction gives: the result columns, the advice and the errors
+// as values, the texts written for them, and the words a program says them in.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/correction.h"
+#include "quantities.h"
+
+namespace curve {
+
+// Written instead of figures for a diesel row whose boost ratio is below 1:
+// the window warns and computes nothing there.
+inline constexpr std::string_view kDieselBoostBelowOne = "非增压柴油机r=1；增压柴油机r>1";
+
+// The English of Advice::FirstOrderOnly, as earlier runs wrote it.
+inline constexpr std::string_view kFirstOrderOnly = "qc near 40 or 65: u_X first-order only";
+
+// Why a row's figures deserve a second look. The figures are still written; the
+// row has not failed. The programs say them in words (RowWords), in this order.
+enum class Advice : std::uint8_t {
+    BoostBelowOne,           // a gasoline row's r below 1
+    IntakeOutsideRange,      // t outside 10 to 40 °C, the method's range
+    DryPressureOutsideRange, // ps = P - Pw outside 80 to 110 kPa
+    FactorOutsideRange,      // X outside 0.9 to 1.1
+    FirstOrderOnly,          // a diesel row's qc near 40 or 65: u_X first-order only
+    // values no bench measures: a slipped unit, a typing error
+    FuelNotPositive,         // Gf <= 0
+    SpeedNotPositive,        // n <= 0
+    DisplacementImplausible, // Vh outside 0.05 to 100 L (mL typed as L)
+    VapourNegative,          // Pw < 0
+    VapourNotBelowPressure,  // Pw >= P
+    PressureImplausible,     // P outside 50 to 120 kPa
+    TemperatureImplausible,  // t outside -40 to 60 °C
+    DeliveryImplausible,     // a charged diesel's qc outside 5 to 200 mg per cycle and litre
+    WetAboveDry,             // tw > td
+    HumidityImplausible,     // phi outside 0 to 100 %
+};
+inline constexpr std::size_t kAdviceKinds = 15;
+
+// The advice of one row, a bit for each.
+class AdviceSet {
+public:
+    void add(Advice a) { bits_ |= bit(a); }
+    bool has(Advice a) const { return (bits_ & bit(a)) != 0; }
+    bool empty() const { return bits_ == 0; }
+    void clear() { bits_ = 0; }
+    bool operator==(const AdviceSet&) const = default;
+    std::uint32_t bits() const { return bits_; }
+
+private:
+    static std::uint32_t bit(Advice a) { return std::uint32_t{1} << static_cast<unsigned>(a); }
+    std::uint32_t bits_ = 0;
+};
+
+// Before the name of a result column of ours written beside an input column of that name.
+inline constexpr std::string_view kRenamedPrefix = "fenquar_";
+
+enum class ResultColumn { X, uX, UX, Peo, UPeo, Meo, UMeo, fm, regime, advice, error };
+std::string_view columnName(ResultColumn column);
+// The result column of that name, as columnName writes it.
+std::optional<ResultColumn> resultColumnNamed(std::string_view name);
+
+// Why a field, or the row, has no figure.
+struct RowError {
+    enum class Cause : std::uint8_t {
+        Message,             // `detail` as it is: the window's own message, or the reader's
+        UnknownEngine,       // `detail` is the engine text
+        LongRow,             // `detail` is the row's count of fields, `expected` the header's
+        NegativeUncertainty, // `detail` is the text
+        // the window's bare fault (in `detail`), with what in the row caused it
+        DryPressureNotPositive,         // Pw >= P, so P - Pw <= 0
+        AbsoluteTemperatureNotPositive, // t <= -273 °C
+        ZeroSpeed,                      // n = 0: the delivery divides by zero
+        ZeroDisplacement,               // Vh = 0: the same
+        MalformedRecord, // the row is not valid CSV; `detail` says why (a text of the
+                         // catalogue)
+    };
+    std::optional<Quantity> quantity{}; // the field named before the text; none for the row
+    Cause cause = Cause::Message;
+    std::string detail{};
+    std::string expected{};
+    bool operator==(const RowError&) const = default;
+};
+
+struct RowResult {
+    // The texts of the output's columns; regime, advice and error in the
+    // language of the run's RowWords (empty without words).
+    std::string X, Peo, Meo, fm, regime, advice, error;
+    // Standard and expanded (k = 2) uncertainty of X, expanded of Peo and Meo;
+    // empty unless the run was given uncertainties.
+    std::string uX, UX, UPeo, UMeo;
+    // The same as values, for a program to say in its own words.
+    std::optional<calc::EngineFactorRegime> rule; // a diesel row's fm rule
+    AdviceSet notes;
+    std::vector<RowError> errors; // in the order of the fields
+
+    bool failed() const { return !errors.empty(); }
+    const std::string& operator[](ResultColumn column) const;
+};
+
+// The words of a row's results in one language. The curve core has none; a
+// program hands its own (i18n's curveWords()) to the run through RunOptions.
+class RowWords {
+public:
+    virtual ~RowWords() = default;
+    virtual std::string regime(calc::EngineFactorRegime regime) const = 0;
+    virtual std::string advice(Advice advice) const = 0;
+    // One error, with its quantity's symbol before it ("Gf: ...").
+    virtual std::string error(const RowError& error) const = 0;
+    // Any other text the run tells people (the line that says what was found):
+    // `pattern` is English, marked with QT_TRANSLATE_NOOP("curve", ...), with
+    // %1 ... for `arguments`.
+    virtual std::string phrase(const char* pattern,
+                               const std::vector<std::string>& arguments) const = 0;
+    // Between the items of a row's advice: "; " in English.
+    virtual std::string adviceSeparator() const { return "; "; }
+};
+
+// The phrase in `words`, or in English without them.
+std::string phrase(const RowWords* words, const char* pattern,
+                   const std::vector<std::string>& arguments = {});
+
+// In the order of Advice or of the errors, as the CSV has them: the advice
+// joined by the words' separator, the errors by "; ".
+std::string adviceText(const AdviceSet& advice, const RowWords& words);
+std::string errorText(const std::vector<RowError>& errors, const RowWords& words);
+
+} // namespace curve
