@@ -179,9 +179,9 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
             failure = words::messageText(e);
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(s.mutex);
-            settingsProblem = s.state.found.has_value() ||
-                              std::string_view(e.what()).find("the input is empty") ==
-                                  std::string_view::npos;
+            settingsProblem =
+                s.state.found.has_value() ||
+                std::string_view(e.what()).find("the input is empty") == std::string_view::npos;
         } catch (const curve::PhrasedError& e) { // unreadable input, refused output, ...
             outcome = Outcome::Failed;
             failure = words::messageText(e);
@@ -205,14 +205,15 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
 
 // The settings' file options, with the run's progress through the input's bytes
 // (which also carries the cancel).
-curve::FileOptions BackgroundRun::Shared::fileOptionsFor(
-    const CurveSettings& settings, std::string_view output, std::istream& in,
-    const std::optional<platform::FileStatus>& status) {
+curve::FileOptions
+BackgroundRun::Shared::fileOptionsFor(const CurveSettings& settings, std::string_view output,
+                                      std::istream& in,
+                                      const std::optional<platform::FileStatus>& status) {
     curve::FileOptions file = settings.fileOptions(output);
-    const double size = status && status->kind == platform::FileStatus::Kind::Regular &&
-                                status->size > 0
-                            ? static_cast<double>(status->size)
-                            : 0;
+    const double size =
+        status && status->kind == platform::FileStatus::Kind::Regular && status->size > 0
+            ? static_cast<double>(status->size)
+            : 0;
     file.progress = [this, &in, size](std::size_t) {
         const auto at = in.tellg();
         std::lock_guard lock(mutex);
@@ -239,8 +240,8 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
             std::lock_guard lock(self.mutex);
             self.state.found = description;
             self.state.rows = std::make_shared<RunRows>(
-                description.headerLine > 0 ? description.headerLine - 1 : 0,
-                description.separator, description.lineEnd == curve::LineEnd::Cr);
+                description.headerLine > 0 ? description.headerLine - 1 : 0, description.separator,
+                description.lineEnd == curve::LineEnd::Cr);
         };
         // the table shows UTF-8; the file saved has the settings' encoding
         options.outputEncoding = text::Encoding::Utf8;

@@ -74,7 +74,7 @@ public:
     // Whether the run has ended within `milliseconds`.
     bool waitFor(int milliseconds);
     State state() const;
-    ChartRows chartRows() const;     // of the shown run, so far
+    ChartRows chartRows() const; // of the shown run, so far
     // Of a collecting run, when Finished; of any run, the identification and
     // title the lines above the header gave, once its rows have begun.
     report::Run reportRun() const;

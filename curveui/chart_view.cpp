@@ -145,9 +145,8 @@ void ChartView::paintEvent(QPaintEvent*) {
         // points closer than a ring (Pe under Peo) share one mark
         std::vector<QPointF> drawn;
         for (const QPointF& at : chart_->pointsOf(chartBox(), *row)) {
-            if (std::any_of(drawn.begin(), drawn.end(), [at](QPointF other) {
-                    return QLineF(at, other).length() < kMark;
-                }))
+            if (std::any_of(drawn.begin(), drawn.end(),
+                            [at](QPointF other) { return QLineF(at, other).length() < kMark; }))
                 continue;
             drawSelectionMark(painter, at);
             drawn.push_back(at);
@@ -164,8 +163,7 @@ void ChartView::drawSelectionMark(QPainter& painter, QPointF at) {
         painter.drawPolygon(corners, 4);
     };
     mark(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), Qt::NoBrush);
-    mark(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
-         QColor(255, 200, 0, 110));
+    mark(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin), QColor(255, 200, 0, 110));
 }
 
 std::optional<std::size_t> ChartView::currentChartRow() const {

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "background_run.h"

@@ -26,8 +26,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextBrowser>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "chart_view.h"
 #include "file_hints.h"
@@ -181,8 +181,9 @@ void CurveWindow::buildMenus() {
         const QFileInfo input(file_);
         const QString suggested =
             input.dir().filePath(input.completeBaseName() + QStringLiteral(".corrected.csv"));
-        const QString path = prompts_.saveFileName(this, tr("Save the results"), suggested,
-                                                   tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
+        const QString path =
+            prompts_.saveFileName(this, tr("Save the results"), suggested,
+                                  tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
         if (!path.isEmpty())
             saveResults(path);
     });
@@ -193,9 +194,9 @@ void CurveWindow::buildMenus() {
         const QFileInfo input(file_);
         const QString suggested =
             input.dir().filePath(input.completeBaseName() + QStringLiteral(".report.pdf"));
-        const QString path = prompts_.saveFileName(
-            this, tr("Export the report"), suggested,
-            tr("PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)"));
+        const QString path =
+            prompts_.saveFileName(this, tr("Export the report"), suggested,
+                                  tr("PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)"));
         if (!path.isEmpty())
             exportReport(path, *id);
     });
@@ -221,10 +222,9 @@ void CurveWindow::buildMenus() {
         action->setObjectName(QStringLiteral("language-") + code);
         action->setCheckable(true);
         action->setActionGroup(languages);
-        const bool current =
-            chosen.isEmpty() ? (code == QLatin1String("zh")) ==
-                                   (words::current() == words::Language::Chinese)
-                             : chosen == code;
+        const bool current = chosen.isEmpty() ? (code == QLatin1String("zh")) ==
+                                                    (words::current() == words::Language::Chinese)
+                                              : chosen == code;
         action->setChecked(current);
         connect(action, &QAction::triggered, this, [this, code = code] {
             settings_.setValue(QStringLiteral("language"), code);
@@ -351,10 +351,9 @@ void CurveWindow::startFileSettings(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!last->file.isEmpty() && last->file == absolute)
         return; // its own values, for other content: not offered as another file's
-    const QString origin =
-        last->file.isEmpty()
-            ? tr("The last session")
-            : tr("The last file, “%1”,").arg(QFileInfo(last->file).fileName());
+    const QString origin = last->file.isEmpty()
+                               ? tr("The last session")
+                               : tr("The last file, “%1”,").arg(QFileInfo(last->file).fileName());
     panel_->offer(*last, origin);
 }
 
@@ -479,8 +478,9 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     std::unique_ptr<BackgroundRun> run = std::move(pending_);
     const QString path = pendingFile_;
     if (state.outcome == BackgroundRun::Outcome::Failed && !state.settingsProblem) {
-        prompts_.showError(this, tr("Cannot read “%1”: %2")
-                                     .arg(QDir::toNativeSeparators(path), qs(state.failure)));
+        prompts_.showError(
+            this,
+            tr("Cannot read “%1”: %2").arg(QDir::toNativeSeparators(path), qs(state.failure)));
         if (pendingAdopted_) {
             // back to what the window had
             model_->setRows(shown_ ? shown_->state().rows : nullptr);
@@ -522,9 +522,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
         shownComplete_ = true;
         panel_->setProblem({});
         unsaved_ = true;
-        showSummary(tr("%1 rows, %2 failed")
-                              .arg(state.summary.rows)
-                              .arg(state.summary.failed));
+        showSummary(tr("%1 rows, %2 failed").arg(state.summary.rows).arg(state.summary.failed));
     } else {
         showSummary(
             tr("Stopped after %1 rows; the results are incomplete.").arg(model_->rowCount()));
@@ -550,8 +548,7 @@ void CurveWindow::stop() {
 void CurveWindow::stopOverdue() {
     // a run still blocked in its input (a FIFO nobody writes) is let go: the window is free
     const auto overdue = [](const std::unique_ptr<BackgroundRun>& run) {
-        return run && run->cancelled() &&
-               run->state().outcome == BackgroundRun::Outcome::Running;
+        return run && run->cancelled() && run->state().outcome == BackgroundRun::Outcome::Running;
     };
     if (overdue(job_)) {
         BackgroundRun::State state = job_->state();
@@ -625,11 +622,11 @@ report::Identification CurveWindow::prefilledIdentification() const {
     for (std::size_t i = 0; i < kIdentificationFields; ++i) {
         const std::string& field = own.*kIdentificationMembers[i];
         id.*kIdentificationMembers[i] =
-            !field.empty() ? field
-                           : settings_.value(QStringLiteral("report/") +
-                                             QLatin1String(kIdentificationKeys[i]))
-                                 .toString()
-                                 .toStdString();
+            !field.empty()
+                ? field
+                : settings_.value(QStringLiteral("report/") + QLatin1String(kIdentificationKeys[i]))
+                      .toString()
+                      .toStdString();
     }
     return id;
 }
@@ -670,13 +667,12 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
     if (what.startsWith(QLatin1String("csv:"))) {
         unsaved_ = false;
         updateTitle();
-        statusBar()->showMessage(
-            tr("Saved %1.").arg(QDir::toNativeSeparators(what.mid(4))), 8000);
+        statusBar()->showMessage(tr("Saved %1.").arg(QDir::toNativeSeparators(what.mid(4))), 8000);
         return;
     }
     report::Run run = job->reportRun();
     // an entered field wins over the file's own line, as an option does
-    for (std::string report::Identification::* field : kIdentificationMembers)
+    for (std::string report::Identification::*field : kIdentificationMembers)
         if (!(jobId_.*field).empty())
             run.id.*field = jobId_.*field;
     run.inputName = local(file_);
@@ -687,8 +683,8 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
     if (what.startsWith(QLatin1String("report:"))) {
         try {
             report::write(run, local(what.mid(7)));
-            statusBar()->showMessage(
-                tr("Exported %1.").arg(QDir::toNativeSeparators(what.mid(7))), 8000);
+            statusBar()->showMessage(tr("Exported %1.").arg(QDir::toNativeSeparators(what.mid(7))),
+                                     8000);
         } catch (const std::exception& e) {
             prompts_.showError(this, tr("Cannot write the report: %1").arg(qs(e.what())));
         }
@@ -719,7 +715,8 @@ void CurveWindow::printReport(bool preview) {
 void CurveWindow::paintReport(QPrinter* printer, const report::Run& run) {
     // the report's own pages, drawn straight onto the printer: text stays text
     if (report::drawPages(run, *printer) == 0)
-        prompts_.showError(this, tr("Cannot print the report: %1").arg(tr("the printer refused the pages")));
+        prompts_.showError(
+            this, tr("Cannot print the report: %1").arg(tr("the printer refused the pages")));
 }
 
 void CurveWindow::waitForRuns() {
@@ -743,8 +740,9 @@ std::optional<BackgroundRun::State> CurveWindow::shownState() const {
 bool CurveWindow::confirmDiscard() {
     if (!unsaved_)
         return true;
-    switch (prompts_.askUnsaved(this, tr("The results of “%1” are not saved. Save them?")
-                                          .arg(QFileInfo(file_).fileName()))) {
+    switch (prompts_.askUnsaved(
+        this,
+        tr("The results of “%1” are not saved. Save them?").arg(QFileInfo(file_).fileName()))) {
     case Prompts::Unsaved::Discard:
         return true;
     case Prompts::Unsaved::Cancel:
@@ -799,9 +797,9 @@ void CurveWindow::copySelection() {
 
 void CurveWindow::tableRowSelected() {
     const QModelIndex current = sorted_->mapToSource(table_->currentIndex());
-    chart_->setCurrentRecord(current.isValid()
-                                 ? std::optional<std::size_t>(static_cast<std::size_t>(current.row()))
-                                 : std::nullopt);
+    chart_->setCurrentRecord(
+        current.isValid() ? std::optional<std::size_t>(static_cast<std::size_t>(current.row()))
+                          : std::nullopt);
 }
 
 void CurveWindow::selectRecord(std::size_t record) {
@@ -809,8 +807,8 @@ void CurveWindow::selectRecord(std::size_t record) {
     if (!index.isValid())
         return;
     table_->setCurrentIndex(index);
-    table_->selectionModel()->select(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
     table_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
@@ -825,8 +823,9 @@ void CurveWindow::updateActions() {
 
 void CurveWindow::updateTitle() {
     const QString title = tr("Fenquar Curve Correction");
-    setWindowTitle(file_.isEmpty() ? title
-                                   : QStringLiteral("%1[*] — %2").arg(QFileInfo(file_).fileName(), title));
+    setWindowTitle(file_.isEmpty()
+                       ? title
+                       : QStringLiteral("%1[*] — %2").arg(QFileInfo(file_).fileName(), title));
     setWindowModified(unsaved_);
 }
 

@@ -152,7 +152,7 @@ private:
     std::unique_ptr<BackgroundRun> job_; // saving or collecting the report's rows
     QString jobWhat_;
     std::optional<std::size_t> keptRecord_; // the current row through a sort
-    report::Identification jobId_; // of the report being exported or printed
+    report::Identification jobId_;          // of the report being exported or printed
     bool unsaved_ = false;
     bool shownComplete_ = false;
     bool foundShown_ = false;

@@ -9,16 +9,16 @@ namespace curveui {
 namespace {
 
 // the keys of a line that names the engine's kind (the model's own keys, 发动机型号, are not)
-const QStringList kEngineKeys = {QStringLiteral("机型"),   QStringLiteral("发动机"),
+const QStringList kEngineKeys = {QStringLiteral("机型"),       QStringLiteral("发动机"),
                                  QStringLiteral("发动机类型"), QStringLiteral("类型"),
-                                 QStringLiteral("engine"), QStringLiteral("engine type")};
+                                 QStringLiteral("engine"),     QStringLiteral("engine type")};
 const QStringList kDisplacementKeys = {QStringLiteral("排量"), QStringLiteral("发动机排量"),
                                        QStringLiteral("vh"), QStringLiteral("displacement")};
 
 std::optional<calc::Engine> engineIn(const QString& text) {
     const QString lower = text.toLower();
-    const bool diesel = lower.contains(QStringLiteral("柴油机")) ||
-                        lower.contains(QStringLiteral("diesel"));
+    const bool diesel =
+        lower.contains(QStringLiteral("柴油机")) || lower.contains(QStringLiteral("diesel"));
     const bool gasoline = lower.contains(QStringLiteral("汽油机")) ||
                           lower.contains(QStringLiteral("gasoline")) ||
                           lower.contains(QStringLiteral("petrol"));
@@ -30,7 +30,8 @@ std::optional<calc::Engine> engineIn(const QString& text) {
 } // namespace
 
 FileHints hintsOf(const std::vector<std::string>& preamble) {
-    static const QRegularExpression keyValue(QStringLiteral("^\\s*([^:：=,;\\t]+?)\\s*[:：=]\\s*(.*)$"));
+    static const QRegularExpression keyValue(
+        QStringLiteral("^\\s*([^:：=,;\\t]+?)\\s*[:：=]\\s*(.*)$"));
     // a number in litres; the run reads it as it reads the option's value
     static const QRegularExpression litres(
         QStringLiteral("^([0-9]+(?:[.,][0-9]+)?)\\s*(?:l|L|升)?$"));

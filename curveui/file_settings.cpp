@@ -35,8 +35,8 @@ void writeRunValues(QSettings& s, const FileSettings& f) {
     const CurveSettings& c = f.settings;
     s.setValue(QStringLiteral("engine"), optionalInt(c.engine));
     for (std::size_t i = 0; i < kConditions; ++i)
-        s.setValue(QLatin1String(kConditionNames[i]), c.conditions[i] ? qs(*c.conditions[i])
-                                                                     : QVariant());
+        s.setValue(QLatin1String(kConditionNames[i]),
+                   c.conditions[i] ? qs(*c.conditions[i]) : QVariant());
     for (std::size_t i = 0; i < curve::kUncertainties; ++i)
         s.setValue(QStringLiteral("u_") + QLatin1String(kUncertaintySymbols[i]),
                    c.uncertainties[i] ? qs(*c.uncertainties[i]) : QVariant());
@@ -164,10 +164,10 @@ std::optional<FileSettings> FileSettingsStore::lastRunValues() const {
                 f.settings.conditions[i] = value.toStdString();
         }
         for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
-            const QString value = settings_
-                                      .value(QStringLiteral("uncertainty/") +
-                                             QLatin1String(kUncertaintySymbols[i]))
-                                      .toString();
+            const QString value =
+                settings_
+                    .value(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]))
+                    .toString();
             if (!value.isEmpty()) {
                 f.settings.uncertainties[i] = value.toStdString();
                 f.uncertaintiesInUse = true;
@@ -198,7 +198,8 @@ FileSettings runValuesOf(const FileSettings& f) {
 bool hasRunValues(const FileSettings& f) {
     const CurveSettings& c = f.settings;
     const auto any = [](const auto& values) {
-        return std::any_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); });
+        return std::any_of(values.begin(), values.end(),
+                           [](const auto& v) { return v.has_value(); });
     };
     return c.engine || any(c.conditions) || (f.uncertaintiesInUse && any(c.uncertainties));
 }

@@ -14,29 +14,47 @@ namespace {
 
 QString captionOf(std::size_t field) {
     switch (field) {
-    case 0: return IdentificationDialog::tr("&Title:");
-    case 1: return IdentificationDialog::tr("Engine &model:");
-    case 2: return IdentificationDialog::tr("&Serial number:");
-    case 3: return IdentificationDialog::tr("Ma&ker:");
-    case 4: return IdentificationDialog::tr("&Fuel:");
-    case 5: return IdentificationDialog::tr("Test &bench:");
-    case 6: return IdentificationDialog::tr("Test &date:");
-    case 7: return IdentificationDialog::tr("O&perator:");
-    default: return IdentificationDialog::tr("&Remarks:");
+    case 0:
+        return IdentificationDialog::tr("&Title:");
+    case 1:
+        return IdentificationDialog::tr("Engine &model:");
+    case 2:
+        return IdentificationDialog::tr("&Serial number:");
+    case 3:
+        return IdentificationDialog::tr("Ma&ker:");
+    case 4:
+        return IdentificationDialog::tr("&Fuel:");
+    case 5:
+        return IdentificationDialog::tr("Test &bench:");
+    case 6:
+        return IdentificationDialog::tr("Test &date:");
+    case 7:
+        return IdentificationDialog::tr("O&perator:");
+    default:
+        return IdentificationDialog::tr("&Remarks:");
     }
 }
 
 QString accessibleNameOf(std::size_t field) {
     switch (field) {
-    case 0: return IdentificationDialog::tr("Title of the report");
-    case 1: return IdentificationDialog::tr("Engine model");
-    case 2: return IdentificationDialog::tr("Engine serial number");
-    case 3: return IdentificationDialog::tr("Maker");
-    case 4: return IdentificationDialog::tr("Fuel");
-    case 5: return IdentificationDialog::tr("Test bench");
-    case 6: return IdentificationDialog::tr("Test date");
-    case 7: return IdentificationDialog::tr("Operator");
-    default: return IdentificationDialog::tr("Remarks");
+    case 0:
+        return IdentificationDialog::tr("Title of the report");
+    case 1:
+        return IdentificationDialog::tr("Engine model");
+    case 2:
+        return IdentificationDialog::tr("Engine serial number");
+    case 3:
+        return IdentificationDialog::tr("Maker");
+    case 4:
+        return IdentificationDialog::tr("Fuel");
+    case 5:
+        return IdentificationDialog::tr("Test bench");
+    case 6:
+        return IdentificationDialog::tr("Test date");
+    case 7:
+        return IdentificationDialog::tr("Operator");
+    default:
+        return IdentificationDialog::tr("Remarks");
     }
 }
 

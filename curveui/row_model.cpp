@@ -6,15 +6,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <optional>
 
-#include "row_result.h"
 #include "calc/extended_precision.h"
 #include "print.h"
+#include "row_result.h"
 
 namespace curveui {
 
@@ -28,26 +28,37 @@ const QColor kFailedRow(250, 218, 218);
 const QColor kAdviceRow(252, 243, 205);
 
 constexpr curve::ResultColumn kResults[] = {
-    curve::ResultColumn::X,   curve::ResultColumn::uX,     curve::ResultColumn::UX,
-    curve::ResultColumn::Peo, curve::ResultColumn::UPeo,   curve::ResultColumn::Meo,
-    curve::ResultColumn::UMeo, curve::ResultColumn::fm,    curve::ResultColumn::regime,
+    curve::ResultColumn::X,      curve::ResultColumn::uX,   curve::ResultColumn::UX,
+    curve::ResultColumn::Peo,    curve::ResultColumn::UPeo, curve::ResultColumn::Meo,
+    curve::ResultColumn::UMeo,   curve::ResultColumn::fm,   curve::ResultColumn::regime,
     curve::ResultColumn::advice, curve::ResultColumn::error};
 
 // A result's heading in the window's language; the CSV keeps its names.
 QString headingOf(curve::ResultColumn column) {
     using R = curve::ResultColumn;
     switch (column) {
-    case R::X: return RowModel::tr("X, correction factor");
-    case R::uX: return RowModel::tr("u(X)");
-    case R::UX: return RowModel::tr("U(X), k = 2");
-    case R::Peo: return RowModel::tr("Peo, corrected power (kW)");
-    case R::UPeo: return RowModel::tr("U(Peo), k = 2");
-    case R::Meo: return RowModel::tr("Meo, corrected torque (N·m)");
-    case R::UMeo: return RowModel::tr("U(Meo), k = 2");
-    case R::fm: return RowModel::tr("fm, engine factor");
-    case R::regime: return RowModel::tr("Regime of fm");
-    case R::advice: return RowModel::tr("Advice");
-    case R::error: return RowModel::tr("Error");
+    case R::X:
+        return RowModel::tr("X, correction factor");
+    case R::uX:
+        return RowModel::tr("u(X)");
+    case R::UX:
+        return RowModel::tr("U(X), k = 2");
+    case R::Peo:
+        return RowModel::tr("Peo, corrected power (kW)");
+    case R::UPeo:
+        return RowModel::tr("U(Peo), k = 2");
+    case R::Meo:
+        return RowModel::tr("Meo, corrected torque (N·m)");
+    case R::UMeo:
+        return RowModel::tr("U(Meo), k = 2");
+    case R::fm:
+        return RowModel::tr("fm, engine factor");
+    case R::regime:
+        return RowModel::tr("Regime of fm");
+    case R::advice:
+        return RowModel::tr("Advice");
+    case R::error:
+        return RowModel::tr("Error");
     }
     return {};
 }
@@ -83,8 +94,14 @@ void RowModel::setRows(std::shared_ptr<const RunRows> rows) {
             break;
         results_[i] = result;
     }
-    PeColumn_ = PeName_.empty() ? -1 : static_cast<int>(std::find(header_.begin(), header_.end(), PeName_) - header_.begin());
-    MeColumn_ = MeName_.empty() ? -1 : static_cast<int>(std::find(header_.begin(), header_.end(), MeName_) - header_.begin());
+    PeColumn_ = PeName_.empty()
+                    ? -1
+                    : static_cast<int>(std::find(header_.begin(), header_.end(), PeName_) -
+                                       header_.begin());
+    MeColumn_ = MeName_.empty()
+                    ? -1
+                    : static_cast<int>(std::find(header_.begin(), header_.end(), MeName_) -
+                                       header_.begin());
     for (Cached& cached : cache_)
         cached.row = -1;
     endResetModel();
@@ -131,14 +148,19 @@ QString RowModel::shownText(int row, int column) const {
                                            format_);
     };
     switch (*result) {
-    case R::X: return qs(report::print::factor(text, format_));
-    case R::Peo: return qs(oneMore(PeColumn_));
-    case R::Meo: return qs(oneMore(MeColumn_));
+    case R::X:
+        return qs(report::print::factor(text, format_));
+    case R::Peo:
+        return qs(oneMore(PeColumn_));
+    case R::Meo:
+        return qs(oneMore(MeColumn_));
     case R::uX:
     case R::UX:
     case R::UPeo:
-    case R::UMeo: return qs(report::print::uncertainty(text, format_));
-    default: return qs(text);
+    case R::UMeo:
+        return qs(report::print::uncertainty(text, format_));
+    default:
+        return qs(text);
     }
 }
 
@@ -190,8 +212,9 @@ std::string RowModel::field(int row, int column) const {
     if (!rows_ || row < 0 || row >= count_ || column < 0)
         return {};
     const std::vector<std::string>& fields = fieldsOf(row);
-    return static_cast<std::size_t>(column) < fields.size() ? fields[static_cast<std::size_t>(column)]
-                                                          : std::string();
+    return static_cast<std::size_t>(column) < fields.size()
+               ? fields[static_cast<std::size_t>(column)]
+               : std::string();
 }
 
 QVariant RowModel::data(const QModelIndex& index, int role) const {
@@ -249,8 +272,7 @@ QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role
 SortedRows::SortedRows(RowModel* source, QObject* parent)
     : QAbstractProxyModel(parent), rows_(source) {
     setSourceModel(source);
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
-            &SortedRows::beginResetModel);
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &SortedRows::beginResetModel);
     connect(source, &QAbstractItemModel::modelReset, this, &SortedRows::sourceReset);
     connect(source, &QAbstractItemModel::rowsInserted, this, &SortedRows::sourceRowsInserted);
     connect(source, &QAbstractItemModel::dataChanged, this,
@@ -393,20 +415,20 @@ void SortedRows::sort(int column, Qt::SortOrder order) {
     }
     auto job = std::make_unique<Job>();
     Job* self = job.get();
-    job->thread = calc::computingThread([this, self, rows, generation = generation_,
-                                         count = toSource_.size(),
-                                         column = static_cast<std::size_t>(sourceColumn(column)),
-                                         descending = order == Qt::DescendingOrder] {
-        std::vector<int> found = sortedOrder(*rows, count, column, descending, self->dropped);
-        if (!self->dropped)
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, found = std::move(found)]() mutable {
-                    show(generation, std::move(found));
-                },
-                Qt::QueuedConnection);
-        self->done = true;
-    });
+    job->thread =
+        calc::computingThread([this, self, rows, generation = generation_, count = toSource_.size(),
+                               column = static_cast<std::size_t>(sourceColumn(column)),
+                               descending = order == Qt::DescendingOrder] {
+            std::vector<int> found = sortedOrder(*rows, count, column, descending, self->dropped);
+            if (!self->dropped)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, found = std::move(found)]() mutable {
+                        show(generation, std::move(found));
+                    },
+                    Qt::QueuedConnection);
+            self->done = true;
+        });
     jobs_.push_back(std::move(job));
 }
 
@@ -449,7 +471,9 @@ QModelIndex SortedRows::index(int row, int column, const QModelIndex& parent) co
     return createIndex(row, column);
 }
 
-QModelIndex SortedRows::parent(const QModelIndex&) const { return {}; }
+QModelIndex SortedRows::parent(const QModelIndex&) const {
+    return {};
+}
 
 int SortedRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(toSource_.size());

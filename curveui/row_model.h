@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
 #include "calc/number_format.h"
+#include "row_result.h"
 #include "run_rows.h"
 
 class QItemSelectionModel;
@@ -121,7 +121,7 @@ private:
     int column_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
     std::vector<int> toSource_, fromSource_;
-    std::vector<int> columns_; // the source's column of each shown one
+    std::vector<int> columns_;     // the source's column of each shown one
     std::uint64_t generation_ = 0; // of the order asked for: one more at each sort and reset
     std::uint64_t shownGeneration_ = 0;
     std::vector<std::unique_ptr<Job>> jobs_; // the newest last; the others dropped, ending

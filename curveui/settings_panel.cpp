@@ -3,18 +3,18 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
-#include <QToolButton>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,11 +31,15 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::size_t at(Quantity q) { return static_cast<std::size_t>(q); }
+std::size_t at(Quantity q) {
+    return static_cast<std::size_t>(q);
+}
 
 // The texts of a combo box's item data that are no header's name.
-const QString kAutomatic = QStringLiteral("\x01" "auto");
-const QString kNoColumn = QStringLiteral("\x01" "none");
+const QString kAutomatic = QStringLiteral("\x01"
+                                          "auto");
+const QString kNoColumn = QStringLiteral("\x01"
+                                         "none");
 // the output encoding's item for UTF-8 with its mark
 constexpr int kMarkedUtf8 = 100;
 
@@ -44,19 +48,32 @@ constexpr Quantity kConditionQuantities[kConditions] = {Quantity::t, Quantity::P
 
 QString captionOf(Quantity q) {
     switch (q) {
-    case Quantity::engine: return SettingsPanel::tr("Engine column");
-    case Quantity::t: return SettingsPanel::tr("&t, intake temperature (°C)");
-    case Quantity::P: return SettingsPanel::tr("&P, site pressure (kPa)");
-    case Quantity::Pw: return SettingsPanel::tr("P&w, water-vapour pressure (kPa)");
-    case Quantity::r: return SettingsPanel::tr("&r, boost ratio");
-    case Quantity::Vh: return SettingsPanel::tr("Vh, displacement (L) (&J)");
-    case Quantity::n: return SettingsPanel::tr("&n, speed (r/min)");
-    case Quantity::Gf: return SettingsPanel::tr("&Gf, fuel consumption (kg/h)");
-    case Quantity::Pe: return SettingsPanel::tr("Pe, power (kW) (&L)");
-    case Quantity::Me: return SettingsPanel::tr("&Me, torque (N·m)");
-    case Quantity::td: return SettingsPanel::tr("td, dry-bulb temperature (°C) (&Y)");
-    case Quantity::tw: return SettingsPanel::tr("tw, wet-bulb temperature (°C) (&Z)");
-    case Quantity::phi: return SettingsPanel::tr("phi, relative humidity (%) (&B)");
+    case Quantity::engine:
+        return SettingsPanel::tr("Engine column");
+    case Quantity::t:
+        return SettingsPanel::tr("&t, intake temperature (°C)");
+    case Quantity::P:
+        return SettingsPanel::tr("&P, site pressure (kPa)");
+    case Quantity::Pw:
+        return SettingsPanel::tr("P&w, water-vapour pressure (kPa)");
+    case Quantity::r:
+        return SettingsPanel::tr("&r, boost ratio");
+    case Quantity::Vh:
+        return SettingsPanel::tr("Vh, displacement (L) (&J)");
+    case Quantity::n:
+        return SettingsPanel::tr("&n, speed (r/min)");
+    case Quantity::Gf:
+        return SettingsPanel::tr("&Gf, fuel consumption (kg/h)");
+    case Quantity::Pe:
+        return SettingsPanel::tr("Pe, power (kW) (&L)");
+    case Quantity::Me:
+        return SettingsPanel::tr("&Me, torque (N·m)");
+    case Quantity::td:
+        return SettingsPanel::tr("td, dry-bulb temperature (°C) (&Y)");
+    case Quantity::tw:
+        return SettingsPanel::tr("tw, wet-bulb temperature (°C) (&Z)");
+    case Quantity::phi:
+        return SettingsPanel::tr("phi, relative humidity (%) (&B)");
     default: {
         // u_t ... u_Me
         const std::string_view symbol = curve::symbolOf(q).substr(2);
@@ -106,7 +123,9 @@ QString readingOf(const curve::ColumnReading& reading, const std::vector<std::st
     }
 }
 
-void addItem(QComboBox* box, const QString& text, const QVariant& data) { box->addItem(text, data); }
+void addItem(QComboBox* box, const QString& text, const QVariant& data) {
+    box->addItem(text, data);
+}
 
 // An informative label: its text is what a screen reader reads, not only its name.
 void inform(QLabel* label, const QString& text) {
@@ -115,7 +134,8 @@ void inform(QLabel* label, const QString& text) {
 }
 
 QString engineName(calc::Engine engine) {
-    return engine == calc::Engine::Diesel ? SettingsPanel::tr("Diesel") : SettingsPanel::tr("Gasoline");
+    return engine == calc::Engine::Diesel ? SettingsPanel::tr("Diesel")
+                                          : SettingsPanel::tr("Gasoline");
 }
 
 } // namespace
@@ -206,7 +226,8 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     fileForm->addRow(labelFor(tr("&Decimal mark:"), decimal_), decimal_);
     fileForm->addRow(labelFor(tr("Header l&ine:"), headerLine_), headerLine_);
     layout->addWidget(file);
-    tabOrder.insert(tabOrder.end(), {encoding_, outputEncoding_, separator_, decimal_, headerLine_});
+    tabOrder.insert(tabOrder.end(),
+                    {encoding_, outputEncoding_, separator_, decimal_, headerLine_});
 
     const auto valueBox = [this](Quantity q) {
         auto* edit = new QLineEdit(this);
@@ -396,9 +417,8 @@ void SettingsPanel::setFileHints(const FileHints& hints) {
     const CurveSettings before = settings();
     hints_ = hints;
     QLineEdit* Vh = values_[at(Quantity::Vh)];
-    Vh->setPlaceholderText(hints.displacement
-                               ? tr("%1, as the file says").arg(qs(*hints.displacement))
-                               : tr("none"));
+    Vh->setPlaceholderText(
+        hints.displacement ? tr("%1, as the file says").arg(qs(*hints.displacement)) : tr("none"));
     showEngineNote();
     showCommand();
     if (settings() != before)
@@ -408,8 +428,9 @@ void SettingsPanel::setFileHints(const FileHints& hints) {
 void SettingsPanel::showEngineNote() {
     QString note;
     if (engine_->currentIndex() == 0)
-        note = hints_.engine ? tr("%1, as the file's own lines say.").arg(engineName(*hints_.engine))
-                               : tr("From the file's engine column; the file names no engine.");
+        note = hints_.engine
+                   ? tr("%1, as the file's own lines say.").arg(engineName(*hints_.engine))
+                   : tr("From the file's engine column; the file names no engine.");
     inform(engineNote_, note);
     engineNote_->setVisible(!note.isEmpty());
 }
@@ -438,12 +459,15 @@ void SettingsPanel::choiceChanged() {
     emit changed();
 }
 
-QComboBox* SettingsPanel::columnBox(Quantity quantity) const { return columns_[at(quantity)]; }
-QLineEdit* SettingsPanel::valueBox(Quantity quantity) const { return values_[at(quantity)]; }
+QComboBox* SettingsPanel::columnBox(Quantity quantity) const {
+    return columns_[at(quantity)];
+}
+QLineEdit* SettingsPanel::valueBox(Quantity quantity) const {
+    return values_[at(quantity)];
+}
 
 namespace {
-template <typename T>
-std::optional<T> chosen(const QComboBox* box) {
+template <typename T> std::optional<T> chosen(const QComboBox* box) {
     const QVariant data = box->currentData();
     if (!data.isValid())
         return std::nullopt;
@@ -531,15 +555,15 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
         return static_cast<int>(*value);
     };
     choose(encoding_, optionalInt(s.encoding));
-    choose(outputEncoding_, s.outputByteOrderMark ? std::optional<int>(kMarkedUtf8)
-                                                  : optionalInt(s.outputEncoding));
+    choose(outputEncoding_,
+           s.outputByteOrderMark ? std::optional<int>(kMarkedUtf8) : optionalInt(s.outputEncoding));
     choose(separator_, optionalInt(s.separator));
     choose(decimal_, optionalInt(s.decimalMark));
-    showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0), s.headerLine.has_value());
+    showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0),
+                   s.headerLine.has_value());
     choose(engine_, optionalInt(s.engine));
     for (std::size_t i = 0; i < kConditions; ++i)
-        values_[at(kConditionQuantities[i])]->setText(
-            qs(s.conditions[i].value_or(std::string())));
+        values_[at(kConditionQuantities[i])]->setText(qs(s.conditions[i].value_or(std::string())));
     for (std::size_t i = 0; i < curve::kUncertainties; ++i)
         values_[at(Quantity::u_t) + i]->setText(qs(s.uncertainties[i].value_or(std::string())));
     for (QComboBox* column : columns_)
@@ -622,7 +646,8 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
         }
     }
 
-    const QString separator = d.separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(d.separator));
+    const QString separator =
+        d.separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(d.separator));
     QString text = d.container == curve::RunDescription::Container::Workbook
                        ? tr("Found: a workbook, sheet “%1”, header on line %2.")
                              .arg(qs(d.sheet))

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "background_run.h"
-#include "quantities.h"
 #include "curve_settings.h"
 #include "file_hints.h"
 #include "file_settings.h"
+#include "quantities.h"
 
 class QComboBox;
 class QLabel;

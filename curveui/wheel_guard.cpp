@@ -29,9 +29,9 @@ protected:
             const auto* wheel = static_cast<QWheelEvent*>(event);
             QWidget* viewport = area->viewport();
             const QPointF at = viewport->mapFromGlobal(wheel->globalPosition());
-            QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
-                               wheel->buttons(), wheel->modifiers(), wheel->phase(),
-                               wheel->inverted(), wheel->source());
+            QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(),
+                               wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                               wheel->phase(), wheel->inverted(), wheel->source());
             QApplication::sendEvent(viewport, &passed);
         }
         return true;

@@ -103,8 +103,8 @@ class CurveWindowFilesTest : public QObject {
     QString path(const QString& name) const { return folder_.filePath(name); }
     // a window over the settings kept so far (`fresh`: none)
     std::unique_ptr<CurveWindow> makeWindow(bool fresh = true) {
-        settings_ = std::make_unique<QSettings>(path(QStringLiteral("settings.ini")),
-                                                QSettings::IniFormat);
+        settings_ =
+            std::make_unique<QSettings>(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
         if (fresh)
             settings_->clear();
         prompts_ = QuietPrompts();
@@ -252,7 +252,8 @@ private slots:
         QVERIFY(shown->rowCount() == 2);
         QCOMPARE(shown->headerData(0, Qt::Horizontal).toString(),
                  RowModel::tr("X, correction factor"));
-        QCOMPARE(shown->headerData(0, Qt::Horizontal, kFullTextRole).toString(), QStringLiteral("X"));
+        QCOMPARE(shown->headerData(0, Qt::Horizontal, kFullTextRole).toString(),
+                 QStringLiteral("X"));
         const auto cell = [&](const char* csvName, int role = Qt::DisplayRole) {
             const int source = window->rowModel()->columnNamed(csvName);
             return shown->mapFromSource(window->rowModel()->index(0, source)).data(role).toString();
@@ -363,8 +364,8 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_Z, Qt::AltModifier); // tw
         QCOMPARE(QApplication::focusWidget(), panel->columnBox(Quantity::tw));
         const QRect visible = window->panelArea()->viewport()->rect();
-        const QPoint where = panel->columnBox(Quantity::tw)->mapTo(window->panelArea()->viewport(),
-                                                                    QPoint(0, 0));
+        const QPoint where =
+            panel->columnBox(Quantity::tw)->mapTo(window->panelArea()->viewport(), QPoint(0, 0));
         QVERIFY(visible.contains(where));
 
         // a long message keeps its line's height: the boxes below stay where they are
@@ -394,9 +395,8 @@ private slots:
         QVERIFY(!first.empty());
         QVERIFY(first.front().x() < chart->width() * 0.2);
         // the tip names the row as the table does
-        QVERIFY(chart->figuresOf(0).startsWith(ChartView::tr("Row %1 (line %2 of the file)")
-                                                   .arg(1)
-                                                   .arg(3)));
+        QVERIFY(chart->figuresOf(0).startsWith(
+            ChartView::tr("Row %1 (line %2 of the file)").arg(1).arg(3)));
     }
 
     void qtsOwnWordsAreChineseToo() {
