@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -61,11 +62,6 @@ void write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void choose(QComboBox* box, const QString& text) {
@@ -146,16 +142,21 @@ private slots:
         QVERIFY(panel->offerBar()->isVisibleTo(panel));
         QVERIFY(panel->offerLabel()->text().contains(QStringLiteral("3.0")));
         QVERIFY(panel->offerLabel()->accessibleDescription() == panel->offerLabel()->text());
-        // its report says what the window showed for it
-        prompts_.saveName = path(QStringLiteral("gasoline.svg"));
+        // its report says what the window showed for it, and who made it
+        prompts_.saveName = path(QStringLiteral("gasoline.pdf"));
         QVERIFY(window->exportReport(prompts_.saveName));
         window->waitForRuns();
         QVERIFY2(prompts_.errors.isEmpty(), qPrintable(prompts_.errors.join('\n')));
-        const QByteArray svg = readAll(prompts_.saveName);
-        QVERIFY(!svg.isEmpty());
-        QVERIFY(!svg.contains("3.0 L"));
-        QVERIFY(svg.contains("fenquar-curve") && !svg.contains("fenquar-batch"));
-        QVERIFY(!svg.contains("as the calculator window"));
+        QProcess pdfText;
+        pdfText.start(QStringLiteral("pdftotext"), {prompts_.saveName, QStringLiteral("-")});
+        QVERIFY(pdfText.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdfText.readAllStandardOutput()).simplified();
+        QVERIFY(text.contains(QStringLiteral("Displacement Vh 2.0 L")));
+        QVERIFY(!text.contains(QStringLiteral("3.0 L")));
+        QVERIFY(text.contains(QStringLiteral("fenquar-curve")) &&
+                !text.contains(QStringLiteral("fenquar-batch")));
+        QVERIFY(text.contains(QStringLiteral("Rounded for print: X to 8 decimals;")));
+        QVERIFY(!text.contains(QStringLiteral("as the calculator window")));
 
         // the first file again: as it was left
         window->open(diesel);
