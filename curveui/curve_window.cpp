@@ -291,7 +291,10 @@ void CurveWindow::restoreSettings() {
 void CurveWindow::saveSettings() {
     settings_.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings_.setValue(QStringLiteral("window/splitter"), splitter_->saveState());
-    keepFileSettings();
+    // a change typed but not yet run is the user's too; what the window showed unchanged
+    // is no setting of theirs (a file opened and closed keeps being offered others')
+    if (!file_.isEmpty() && panel_->settings() != shownSettings_)
+        keepFileSettings();
     settings_.sync();
 }
 
