@@ -59,12 +59,11 @@ private:
     xlsx::Writer writer_;
 };
 
-// A workbook is put together in `folder` (FileOptions::temporaryFolder).
 template <class Body>
-RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook,
-                    const std::string& folder, bool byteOrderMark, Body&& body) {
-    if (workbook) {
-        WorkbookSink sink(out, d.decimalMark, folder);
+RunSummary withSink(std::ostream& out, const RunDescription& d, const FileOptions& file,
+                    bool byteOrderMark, Body&& body) {
+    if (file.outputWorkbook) {
+        WorkbookSink sink(out, d.decimalMark, file.temporaryFolder);
         return body(sink);
     }
     std::unique_ptr<text::EncodedOutput> encoder;
