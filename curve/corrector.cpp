@@ -11,6 +11,7 @@
 #include "columns.h"
 #include "field_text.h"
 #include "row_faults.h"
+#include "shown_text.h"
 #include "uncertainty.h"
 
 namespace curve {
@@ -104,16 +105,15 @@ void CurveCorrector::readOptions() {
                                  {name, quoted(**value)});
             if (problem)
                 throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
-                                 {name, calc::errorBoxText(
-                                            calc::faultMessage(problem->fault, problem->detail))});
+                                 {name, calc::errorBoxText(calc::faultMessage(
+                                            problem->fault, shownText(problem->detail)))});
             uncertain_ = true;
             continue;
         }
         try {
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
-                             {name, calc::errorBoxText(e.what())});
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, faultText(e)});
         }
     }
     for (std::size_t i = 0; i < kUncertainties; ++i)

@@ -1,6 +1,7 @@
 #include "curve_words.h"
 
 #include "calc/faults.h"
+#include "shown_text.h"
 #include "words.h"
 
 namespace words {
@@ -94,7 +95,7 @@ namespace {
 
 // The window's own message of a calculation's fault, as its error box shows it.
 std::string windowMessage(const curve::RowError& error) {
-    return calc::errorBoxText(calc::faultMessage(error.fault, error.detail));
+    return calc::errorBoxText(calc::faultMessage(error.fault, curve::shownText(error.detail)));
 }
 
 std::string withQuantity(const curve::RowError& error, const std::string& text) {
@@ -165,7 +166,7 @@ std::string messageText(const curve::PhrasedError& error) {
         std::size_t from = 0;
         for (;;) {
             const std::size_t end = argument.find(curve::kListItemSeparator, from);
-            said += translate("curve", argument.substr(from, end - from).c_str());
+            said += translate("curve", curve::shownText(argument.substr(from, end - from)).c_str());
             if (end == std::string::npos)
                 break;
             said += words::translate("curve", ", ", "between the items of a list");
