@@ -443,9 +443,8 @@ private slots:
         csv::Record record;
         QVERIFY(reader.nextRow(record) && reader.nextRow(record)); // the title, the header
         RowModel* model = window->rowModel();
-        for (int column = 0; column < model->columnCount(); ++column)
-            QCOMPARE(model->headerData(column, Qt::Horizontal).toString().toStdString(),
-                     std::string(record.fields[static_cast<std::size_t>(column)]));
+        QCOMPARE(model->rows()->header(),
+                 std::vector<std::string>(record.fields.begin(), record.fields.end()));
         int row = 0;
         for (; reader.nextRow(record); ++row)
             for (int column = 0; column < model->columnCount(); ++column) {
