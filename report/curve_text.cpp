@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "curve_words.h"
+#include "shown_text.h"
 #include "row_result.h"
 #include "words.h"
 
@@ -38,7 +39,7 @@ QString errorOnPage(const curve::RowError& error) {
         case calc::Fault::NotANumber:
             return withQuantity(
                 error, tr(words::translate("report", "'%1' is not a valid floating point value."))
-                           .arg(qs(error.detail)));
+                           .arg(qs(curve::shownText(error.detail))));
         case calc::Fault::InvalidOperation:
             return withQuantity(
                 error, tr(words::translate("report", "Invalid floating point operation.")));
