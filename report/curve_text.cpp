@@ -4,8 +4,8 @@
 
 #include "canvas.h"
 #include "curve_words.h"
-#include "shown_text.h"
 #include "row_result.h"
+#include "shown_text.h"
 #include "words.h"
 
 namespace report {
