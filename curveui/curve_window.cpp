@@ -47,7 +47,13 @@ std::string local(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-const char* const kConditionKeys[kConditions] = {"run/t", "run/P", "run/Pw", "run/r", "run/Vh"};
+// Where a value for the whole run is kept: run/t ... for a condition,
+// uncertainty/t ... for the uncertainty of t ...
+QString savedKeyOf(const curve::QuantityInfo& info) {
+    return info.role == curve::Role::uncertainty
+               ? QStringLiteral("uncertainty/") + qs(std::string(curve::symbolOf(info.of)))
+               : QStringLiteral("run/") + qs(std::string(info.symbol));
+}
 
 } // namespace
 
@@ -246,17 +252,12 @@ void CurveWindow::restoreSettings() {
     const QString engine = settings_.value(QStringLiteral("run/engine")).toString();
     if (!engine.isEmpty())
         s.engine = curve::engineNamed(engine.toStdString());
-    for (std::size_t i = 0; i < kConditions; ++i) {
-        const QString value = settings_.value(QLatin1String(kConditionKeys[i])).toString();
+    for (const curve::QuantityInfo& info : curve::quantityTable()) {
+        if (!curve::hasRunOption(info.quantity))
+            continue;
+        const QString value = settings_.value(savedKeyOf(info)).toString();
         if (!value.isEmpty())
-            s.conditions[i] = value.toStdString();
-    }
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
-        const QString value =
-            settings_.value(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]))
-                .toString();
-        if (!value.isEmpty())
-            s.uncertainties[i] = value.toStdString();
+            s.values[info.quantity] = value.toStdString();
     }
     panel_->setSettings(s);
 }
@@ -266,15 +267,11 @@ void CurveWindow::saveSettings() {
     settings_.setValue(QStringLiteral("window/splitter"), splitter_->saveState());
     const CurveSettings s = panel_->settings();
     settings_.setValue(QStringLiteral("run/engine"),
-                       !s.engine ? QString()
-                       : *s.engine == calc::Engine::Diesel ? QStringLiteral("diesel")
-                                                           : QStringLiteral("gasoline"));
-    for (std::size_t i = 0; i < kConditions; ++i)
-        settings_.setValue(QLatin1String(kConditionKeys[i]),
-                           qs(s.conditions[i].value_or(std::string())));
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        settings_.setValue(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]),
-                           qs(s.uncertainties[i].value_or(std::string())));
+                       s.engine ? qs(std::string(curve::engineOptionName(*s.engine))) : QString());
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (curve::hasRunOption(info.quantity))
+            settings_.setValue(savedKeyOf(info),
+                               qs(s.values[info.quantity].value_or(std::string())));
     settings_.sync();
 }
 

@@ -1,6 +1,7 @@
 #include "settings_panel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,30 +33,12 @@ const QString kNoColumn = QStringLiteral("\x01" "none");
 // the output encoding's item for UTF-8 with its mark
 constexpr int kMarkedUtf8 = 100;
 
-constexpr Quantity kConditionQuantities[kConditions] = {Quantity::t, Quantity::P, Quantity::Pw,
-                                                        Quantity::r, Quantity::Vh};
-
+// A quantity's caption from its row of the table; an uncertainty's from its quantity.
 QString captionOf(Quantity q) {
-    switch (q) {
-    case Quantity::engine: return SettingsPanel::tr("Engine");
-    case Quantity::t: return SettingsPanel::tr("&t, intake temperature (°C)");
-    case Quantity::P: return SettingsPanel::tr("&P, site pressure (kPa)");
-    case Quantity::Pw: return SettingsPanel::tr("P&w, water-vapour pressure (kPa)");
-    case Quantity::r: return SettingsPanel::tr("&r, boost ratio");
-    case Quantity::Vh: return SettingsPanel::tr("V&h, displacement (L)");
-    case Quantity::n: return SettingsPanel::tr("&n, speed (r/min)");
-    case Quantity::Gf: return SettingsPanel::tr("&Gf, fuel consumption (kg/h)");
-    case Quantity::Pe: return SettingsPanel::tr("Pe, power (kW)");
-    case Quantity::Me: return SettingsPanel::tr("&Me, torque (N·m)");
-    case Quantity::td: return SettingsPanel::tr("td, dry-bulb temperature (°C)");
-    case Quantity::tw: return SettingsPanel::tr("tw, wet-bulb temperature (°C)");
-    case Quantity::phi: return SettingsPanel::tr("phi, relative humidity (%)");
-    default: {
-        // u_t ... u_Me
-        const std::string_view symbol = curve::symbolOf(q).substr(2);
-        return SettingsPanel::tr("u(%1), standard uncertainty").arg(qs(symbol));
-    }
-    }
+    const curve::QuantityInfo& info = curve::infoOf(q);
+    if (info.role == curve::Role::uncertainty)
+        return SettingsPanel::tr("u(%1), standard uncertainty").arg(qs(curve::symbolOf(info.of)));
+    return QCoreApplication::translate("curveui::SettingsPanel", info.caption);
 }
 
 // Why the run refuses a column, or what it does with it.
@@ -208,17 +191,15 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     addItem(engine_, tr("From the file"), QVariant());
     addItem(engine_, tr("Gasoline"), static_cast<int>(calc::Engine::Gasoline));
     addItem(engine_, tr("Diesel"), static_cast<int>(calc::Engine::Diesel));
+    // the table's rows in its order: the engine with its choice, the conditions
+    // with their values for the whole run, the uncertainties in a group below
     int row = 0;
-    quantityRow(grid, row, Quantity::engine, false);
-    grid->addWidget(engine_, row, 2);
-    row += 2;
-    for (Quantity q : {Quantity::t, Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh}) {
-        quantityRow(grid, row, q, true);
-        row += 2;
-    }
-    for (Quantity q : {Quantity::n, Quantity::Gf, Quantity::Pe, Quantity::Me, Quantity::td,
-                       Quantity::tw, Quantity::phi}) {
-        quantityRow(grid, row, q, false);
+    for (const curve::QuantityInfo& info : curve::quantityTable()) {
+        if (info.role == curve::Role::uncertainty)
+            continue;
+        quantityRow(grid, row, info.quantity, info.role == curve::Role::condition);
+        if (info.role == curve::Role::engine)
+            grid->addWidget(engine_, row, 2);
         row += 2;
     }
     grid->setColumnStretch(1, 1);
@@ -240,8 +221,10 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     auto* uGrid = new QGridLayout(uncertaintyGroup_);
     uGrid->setContentsMargins(0, 0, 0, 0);
     row = 0;
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
-        quantityRow(uGrid, row, static_cast<Quantity>(at(Quantity::u_t) + i), true);
+    for (const curve::QuantityInfo& info : curve::quantityTable()) {
+        if (info.role != curve::Role::uncertainty)
+            continue;
+        quantityRow(uGrid, row, info.quantity, true);
         row += 2;
     }
     uGrid->setColumnStretch(1, 1);
@@ -309,10 +292,9 @@ CurveSettings SettingsPanel::settings() const {
             return std::nullopt;
         return text.toStdString();
     };
-    for (std::size_t i = 0; i < kConditions; ++i)
-        s.conditions[i] = valueOf(kConditionQuantities[i]);
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        s.uncertainties[i] = valueOf(static_cast<Quantity>(at(Quantity::u_t) + i));
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (curve::hasRunOption(info.quantity))
+            s.values[info.quantity] = valueOf(info.quantity);
     for (std::size_t q = 0; q < curve::kQuantities; ++q) {
         const QComboBox* column = columns_[q];
         const QString choice = column->currentData().toString();
@@ -342,11 +324,9 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
     choose(decimal_, optionalInt(s.decimalMark));
     showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0), s.headerLine.has_value());
     choose(engine_, optionalInt(s.engine));
-    for (std::size_t i = 0; i < kConditions; ++i)
-        values_[at(kConditionQuantities[i])]->setText(
-            qs(s.conditions[i].value_or(std::string())));
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        values_[at(Quantity::u_t) + i]->setText(qs(s.uncertainties[i].value_or(std::string())));
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (curve::hasRunOption(info.quantity))
+            values_[at(info.quantity)]->setText(qs(s.values[info.quantity].value_or(std::string())));
     for (QComboBox* column : columns_)
         column->setCurrentIndex(0);
     for (const auto& [symbol, header] : s.columns) {
