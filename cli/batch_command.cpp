@@ -146,16 +146,14 @@ namespace {
 // The input as the run reads it: a file, or standard input, spooled when it is
 // a pipe or a terminal.
 struct Input {
-    std::string name; // - is standard input
+    std::string name;                    // - is standard input
     std::optional<SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream file;
     std::istream* in = &std::cin;
     std::optional<platform::FileStatus> status;
     std::uint64_t size = 0; // known for a regular file only
 
-    bool regular() const {
-        return status && status->kind == platform::FileStatus::Kind::Regular;
-    }
+    bool regular() const { return status && status->kind == platform::FileStatus::Kind::Regular; }
     // How far the run has read, from 0 to 1; -1 when that is not known.
     double fractionRead() {
         if (size == 0)
@@ -171,14 +169,16 @@ bool openInput(Input& input) {
     if (input.name != "-") {
         std::error_code ignoredError;
         if (std::filesystem::is_directory(platform::pathOf(input.name), ignoredError)) {
-            complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input.name + "'"}));
+            complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"),
+                                     {"'" + input.name + "'"}));
             return false;
         }
         input.file.open(platform::pathOf(input.name), std::ios::binary);
         if (!input.file) {
-            complain(curve::filledIn(
-                words::translate("batch", "cannot read %1: %2"),
-                {"'" + input.name + "'", words::translate("curve", platform::reasonOf(errno).c_str())}));
+            complain(
+                curve::filledIn(words::translate("batch", "cannot read %1: %2"),
+                                {"'" + input.name + "'",
+                                 words::translate("curve", platform::reasonOf(errno).c_str())}));
             return false;
         }
         input.in = &input.file;
@@ -199,11 +199,11 @@ void spoolPipe(Input& input) {
     input.spooled.emplace(std::cin);
     input.file.open(platform::pathOf(input.spooled->path()), std::ios::binary);
     if (!input.file)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {},
-                             "batch");
+        throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
     input.in = &input.file;
     std::error_code ignoredError;
-    const auto size = std::filesystem::file_size(platform::pathOf(input.spooled->path()), ignoredError);
+    const auto size =
+        std::filesystem::file_size(platform::pathOf(input.spooled->path()), ignoredError);
     input.size = ignoredError ? 0 : size;
 }
 
@@ -233,9 +233,8 @@ void writeReport(cli::BatchReport& runReport, output::Outputs& outputs,
     // the pages of an earlier, longer report go with it
     if (cli::reportHasPageFiles(reportPath)) {
         std::error_code ignoredError;
-        for (int page = pages + 1;
-             std::filesystem::exists(platform::pathOf(output::pageName(reportPath, page)),
-                                     ignoredError);
+        for (int page = pages + 1; std::filesystem::exists(
+                 platform::pathOf(output::pageName(reportPath, page)), ignoredError);
              ++page)
             outputs.removeAtCommit(output::pageName(reportPath, page));
     }
@@ -288,10 +287,10 @@ int run(const cli::BatchRequest& request, Input& input) {
         return saySummary(summary, progress);
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
-        complain(curve::filledIn(
-            words::translate("batch", "%1: %2"),
-            {input.name == "-" ? words::translate("batch", "standard input") : "'" + input.name + "'",
-             words::messageText(e)}));
+        complain(curve::filledIn(words::translate("batch", "%1: %2"),
+                                 {input.name == "-" ? words::translate("batch", "standard input")
+                                                    : "'" + input.name + "'",
+                                  words::messageText(e)}));
     } catch (const curve::PhrasedError& e) {
         // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();

@@ -16,7 +16,8 @@ constexpr const char* kDescription = QT_TRANSLATE_NOOP(
 // The help after the options, a section at a time so that a change to one
 // leaves the translations of the others standing.
 constexpr const char* kFooter[] = {
-    QT_TRANSLATE_NOOP("batch", R"footer(Columns are found by their names in the header line, in any order:
+    QT_TRANSLATE_NOOP("batch",
+                      R"footer(Columns are found by their names in the header line, in any order:
   engine          gasoline or diesel (also 汽油机, 柴油机)
   t P Pw r Vh     intake temperature (°C), site pressure (kPa), water-vapour partial
                   pressure (kPa), boost ratio (1 without charging), displacement (L);
@@ -32,7 +33,9 @@ constexpr const char* kFooter[] = {
 A gasoline run (--engine gasoline, no engine column) needs only t, P and Pw (or
 td, tw, phi): n, Gf, r and Vh are read and judged when they are there.
 Every other column is kept, whatever its name, in its place; the results follow.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Names as people write them are found too: with a unit in brackets, in parentheses
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Names as people write them are found too: with a unit in brackets, in parentheses
 or after a slash (Pe [kW], n (r/min), t/°C; the unit must be the quantity's own,
 nothing is converted), longer names in any case (ENGINE, vh, GF), the window's
 Chinese captions with or without symbol and colon (进气温度 t：, 发动机转速 n,
@@ -78,7 +81,9 @@ in the result columns, in their order) replaces them; an X, error or other resul
 column of another program is kept, and the run's is written beside it as
 fenquar_X, fenquar_error ..., which standard error says. A file without data rows
 below its header is refused.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
   fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
@@ -102,7 +107,9 @@ below its header is refused.)footer"),
                   operation.)"), or "非增压柴油机r=1；增压柴油机r>1" for a diesel row
                   whose r is below 1; a bad Pe or Me costs only Peo or Meo (and
                   U_Peo or U_Meo), a bad u only the uncertainty figures it enters)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
 columns u_t, u_P, ...; a column wins, and an empty cell of it is exact) give standard
 uncertainties in each quantity's own unit; zero or absent means exact, a negative
 value is an error. Given any, the output adds u_X (standard uncertainty of X), U_X
@@ -118,18 +125,24 @@ instance), the error of the correction method itself, and what a first-order
 estimate misses where a diesel row's qc lies near 40 or 65, where the engine factor
 changes rule (the advice then says "qc near 40 or 65: u_X first-order only").
 A column U_t (an expanded uncertainty) is refused rather than taken for u_t.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(-o FILE replaces a regular file only when the run has finished (through a temporary
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(-o FILE replaces a regular file only when the run has finished (through a temporary
 beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
 FIFO or terminal is written directly. A file you may not write, or the input itself,
 is refused. The report's files are outputs too: a report that is the input, the -o
 file or one of its own pages is refused; they and the -o file take their names
 together at the end, and the pages of an earlier, longer report are removed.
 Interrupted, the run leaves the earlier output and report as they were.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
 LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
 of the advice and regime texts in the output; the report has its own,
 --report-language. The column names and the window's own messages stay as they are.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
 count is on standard error); 2 bad options, unreadable input or missing columns, and
 then no output file is written or replaced.)footer"),
 };

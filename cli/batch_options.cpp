@@ -88,10 +88,10 @@ CLI::Validator wholeNumber(int least, std::optional<int> most) {
             const int number = digits ? std::stoi(value) : 0;
             if (digits && number >= least && (!most || number <= *most))
                 return std::string();
-            return most ? curve::filledIn(words::translate("batch", "%1 is not a whole number "
-                                                                    "from %2 to %3"),
-                                          {"'" + value + "'", std::to_string(least),
-                                           std::to_string(*most)})
+            return most ? curve::filledIn(
+                              words::translate("batch", "%1 is not a whole number "
+                                                        "from %2 to %3"),
+                              {"'" + value + "'", std::to_string(least), std::to_string(*most)})
                         : curve::filledIn(words::translate("batch", "%1 is not a whole number "
                                                                     "of %2 or more"),
                                           {"'" + value + "'", std::to_string(least)});
@@ -178,12 +178,16 @@ SettingsOptions::SettingsOptions(CLI::App& app) {
         addQuantity(app, info);
     addFileOptions(app);
     app.add_option("--column", columns_,
-                   words::translate("batch", "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
-                      "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated"))
+                   words::translate(
+                       "batch",
+                       "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
+                       "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated"))
         ->type_name("Q=HEADER")
         ->allow_extra_args(false);
     registered_.push_back({"--column", app.get_option("--column"), [this] { return columns_; }});
-    app.add_option("--ignore", ignored_, words::translate("batch", "pass the column HEADER through unread; may be repeated"))
+    app.add_option(
+           "--ignore", ignored_,
+           words::translate("batch", "pass the column HEADER through unread; may be repeated"))
         ->type_name("HEADER")
         ->allow_extra_args(false);
     registered_.push_back({"--ignore", app.get_option("--ignore"), [this] { return ignored_; }});
@@ -216,28 +220,30 @@ void SettingsOptions::addQuantity(CLI::App& app, const curve::QuantityInfo& info
 
 void SettingsOptions::addFileOptions(CLI::App& app) {
     addText(app, "--encoding",
-                   words::translate("batch", "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE"))
+            words::translate("batch",
+                             "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE"))
         ->type_name("ENCODING")
         ->check(encodingName());
     addText(app, "--output-encoding",
-                   words::translate("batch", "the output's, if not the input's; UTF-8-BOM is "
-                                             "UTF-8 with the mark spreadsheets need to read it "
-                                             "as such"))
+            words::translate("batch", "the output's, if not the input's; UTF-8-BOM is "
+                                      "UTF-8 with the mark spreadsheets need to read it "
+                                      "as such"))
         ->type_name("ENCODING")
         ->check(outputEncodingName());
     addText(app, "--sheet",
-                   words::translate("batch", "the sheet of a workbook to read; the first if not "
-                                             "given"))
+            words::translate("batch", "the sheet of a workbook to read; the first if not "
+                                      "given"))
         ->type_name("NAME");
     CLI::Option* headerLine =
         app.add_option("--header-line", headerLine_,
-                       words::translate("batch", "the line (a workbook's row) that names the columns; "
-                                                 "the lines above it are copied; else the first of "
-                                                 "the first 50 that names them"))
+                       words::translate("batch",
+                                        "the line (a workbook's row) that names the columns; "
+                                        "the lines above it are copied; else the first of "
+                                        "the first 50 that names them"))
             ->type_name("N")
             ->check(CLI::PositiveNumber);
-    registered_.push_back({"--header-line", headerLine,
-                           [this] { return std::vector{std::to_string(headerLine_)}; }});
+    registered_.push_back(
+        {"--header-line", headerLine, [this] { return std::vector{std::to_string(headerLine_)}; }});
     addText(app, "--delimiter", words::translate("batch", "the separator: , ; or tab"))
         ->type_name("SEP")
         ->check(oneOf({",", ";", "tab", "\t"}, words::translate("batch", ", ; or tab")));
@@ -267,7 +273,8 @@ void describe(CLI::App& app) {
     app.get_formatter()->label("Usage", words::translate("batch", "Usage"));
     app.get_formatter()->label("REQUIRED", words::translate("batch", "REQUIRED"));
     app.set_help_flag("-h,--help", words::translate("batch", "Print this help message and exit"));
-    app.set_version_flag("--version", "fenquar-batch " FENQUAR_VERSION, words::translate("batch", "Display program version information and exit"));
+    app.set_version_flag("--version", "fenquar-batch " FENQUAR_VERSION,
+                         words::translate("batch", "Display program version information and exit"));
 }
 
 void addFiles(CLI::App& app, BatchRequest& request) {
@@ -285,17 +292,23 @@ void addFiles(CLI::App& app, BatchRequest& request) {
 // the help is put together; here to be listed and checked).
 void addLanguages(CLI::App& app, std::string& reportPath, std::string& reportLanguage,
                   std::string& language) {
-    app.add_option("--report", reportPath,
-                   words::translate("batch", "also write the run's report, A4: a .pdf file, or the pages as .svg or "
-                      ".png files (the first under FILE, the others numbered beside it)"))
+    app.add_option(
+           "--report", reportPath,
+           words::translate("batch",
+                            "also write the run's report, A4: a .pdf file, or the pages as .svg or "
+                            ".png files (the first under FILE, the others numbered beside it)"))
         ->type_name("FILE");
-    app.add_option("--report-language", reportLanguage,
-                   words::translate("batch", "the report's language: zh (Simplified Chinese, the default) or en"))
+    app.add_option(
+           "--report-language", reportLanguage,
+           words::translate("batch",
+                            "the report's language: zh (Simplified Chinese, the default) or en"))
         ->type_name("LANG")
         ->check(oneOf({"zh", "en"}, words::translate("batch", "zh or en")));
-    app.add_option("--language", language,
-                   words::translate("batch", "the language of the help, the messages and the advice: zh (Simplified "
-                      "Chinese) or en; by default that of the locale"))
+    app.add_option(
+           "--language", language,
+           words::translate("batch",
+                            "the language of the help, the messages and the advice: zh (Simplified "
+                            "Chinese) or en; by default that of the locale"))
         ->type_name("LANG")
         ->check(oneOf({"zh", "en"}, words::translate("batch", "zh or en")));
 }
@@ -358,8 +371,9 @@ std::optional<curve::RunSettings> settingsOf(const SettingsOptions& options) {
         return curve::RunSettings::fromArguments(options.given());
     } catch (const curve::ArgumentError& e) {
         if (e.kind() == curve::ArgumentError::Kind::mappingWithoutEquals)
-            complain(curve::filledIn(words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
-                                     {e.argument()}));
+            complain(curve::filledIn(
+                words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
+                {e.argument()}));
         else // the options' checks let no other through
             complain(curve::filledIn(
                 words::translate("batch", "the command line cannot be read: %1"), {e.what()}));

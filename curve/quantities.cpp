@@ -42,7 +42,6 @@ const QuantityInfo kQuantityInfo[] = {
 // clang-format on
 static_assert(std::size(kQuantityInfo) == kQuantities); // in the order of Quantity
 
-
 } // namespace
 
 std::span<const QuantityInfo> quantityTable() {

@@ -30,8 +30,7 @@ inline constexpr std::size_t kUncertainties = 9;
 inline constexpr Quantity kFirstUncertainty = Quantity::u_t;
 
 // One value for each quantity, indexed by it.
-template <class T>
-struct ByQuantity {
+template <class T> struct ByQuantity {
     std::array<T, kQuantities> items{};
 
     T& operator[](Quantity q) { return items[static_cast<std::size_t>(q)]; }

@@ -33,14 +33,13 @@ std::optional<Quantity> quantityOfOption(std::string_view option) {
     return std::nullopt;
 }
 
-constexpr std::string_view kOtherOptions[] = {
-    "--engine", "--encoding", "--output-encoding", "--delimiter", "--decimal",
-    "--header-line", "--sheet", "--column", "--ignore"};
+constexpr std::string_view kOtherOptions[] = {"--engine",    "--encoding", "--output-encoding",
+                                              "--delimiter", "--decimal",  "--header-line",
+                                              "--sheet",     "--column",   "--ignore"};
 
 bool isSettingOption(std::string_view option) {
-    return quantityOfOption(option) ||
-           std::find(std::begin(kOtherOptions), std::end(kOtherOptions), option) !=
-               std::end(kOtherOptions);
+    return quantityOfOption(option) || std::find(std::begin(kOtherOptions), std::end(kOtherOptions),
+                                                 option) != std::end(kOtherOptions);
 }
 
 // Whether `option` takes `value` into `settings`: false for a value it does not take.
@@ -137,9 +136,8 @@ RunSettings RunSettings::fromArguments(std::span<const std::string> arguments) {
         } else if (!argument.starts_with("--")) {
             throw ArgumentError(Kind::unknownOption, argument);
         } else if (i + 1 == arguments.size()) {
-            throw ArgumentError(isSettingOption(argument) ? Kind::missingValue
-                                                          : Kind::unknownOption,
-                                argument);
+            throw ArgumentError(
+                isSettingOption(argument) ? Kind::missingValue : Kind::unknownOption, argument);
         } else {
             option = argument;
             value = arguments[++i];

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "quantities.h"
-#include "run_options.h"
 #include "encoding.h"
+#include "quantities.h"
 #include "run.h"
+#include "run_options.h"
 
 namespace curve {
 

@@ -91,18 +91,24 @@ TEST(RunArguments, WrittenInTheCommandLinesOrderAndWords) {
     s.values[Quantity::Vh] = "6.5";
     s.values[Quantity::t] = "25";
     s.engine = calc::Engine::Diesel;
+    // option and value pairs
+    // clang-format off
     const std::vector<std::string> expected = {
         "--engine", "diesel",  "--t",      "25",          "--Vh",              "6.5",
         "--u-Pe",   "0.4",     "--encoding", "GB18030",   "--output-encoding", "UTF-8-BOM",
         "--delimiter", "tab",  "--decimal", ",",          "--header-line",     "3",
         "--column", "t=T",     "--ignore",  "x"};
+    // clang-format on
     EXPECT_EQ(s.toArguments(), expected);
 }
 
 TEST(RunArguments, ReadsWhatPeopleTypeAsTheCommandLineDoes) {
+    // option and value pairs
+    // clang-format off
     const std::vector<std::string> typed = {"--engine=柴油机", "--output-encoding", "utf8-bom",
                                             "--delimiter", "\t", "--encoding", "gbk",
                                             "--column", "Pe=a=b", "--t=", "--u-t", "-1"};
+    // clang-format on
     const RunSettings s = RunSettings::fromArguments(typed);
     EXPECT_EQ(s.engine, calc::Engine::Diesel);
     EXPECT_EQ(s.outputEncoding, text::Encoding::Utf8);
