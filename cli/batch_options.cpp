@@ -141,6 +141,25 @@ CLI::Validator outputEncodingName() {
         "");
 }
 
+// The quantities a column may be named for, from the table: the data's and
+// the conditions', the engine, then the uncertainties as a range.
+std::string quantitiesListed() {
+    const std::string separator = words::translate("curve", ", ", "between the items of a list");
+    std::string listed, firstUncertainty, lastUncertainty;
+    const auto add = [&](std::string_view item) {
+        listed += (listed.empty() ? "" : separator) + std::string(item);
+    };
+    for (const curve::QuantityInfo& info : curve::quantityTable()) {
+        if (info.role == curve::Role::data || info.role == curve::Role::condition)
+            add(info.symbol);
+        else if (info.role == curve::Role::uncertainty)
+            (firstUncertainty.empty() ? firstUncertainty : lastUncertainty) = info.symbol;
+    }
+    add(curve::symbolOf(curve::Quantity::engine));
+    add(firstUncertainty + " ... " + lastUncertainty);
+    return listed;
+}
+
 // The options that say the run's settings, each kept as typed until the
 // settings read them all at once (curve::RunSettings::fromArguments), so that
 // the command line reads them by the rule the curve window writes them by.
@@ -178,10 +197,9 @@ SettingsOptions::SettingsOptions(CLI::App& app) {
         addQuantity(app, info);
     addFileOptions(app);
     app.add_option("--column", columns_,
-                   words::translate(
-                       "batch",
-                       "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
-                       "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated"))
+                   curve::filledIn(words::translate("batch", "QUANTITY=HEADER: that column gives "
+                                                             "the quantity (%1); may be repeated"),
+                                   {quantitiesListed()}))
         ->type_name("Q=HEADER")
         ->allow_extra_args(false);
     registered_.push_back({"--column", app.get_option("--column"), [this] { return columns_; }});

@@ -87,8 +87,8 @@ and the corrected power and torque.</source>
         <translation>. 或 ,</translation>
     </message>
     <message>
-        <source>QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated</source>
-        <translation>QUANTITY=HEADER：该列给出此量（t、P、Pw、r、Vh、n、Gf、Pe、Me、td、tw、phi、engine、u_t ... u_Me）；可重复</translation>
+        <source>QUANTITY=HEADER: that column gives the quantity (%1); may be repeated</source>
+        <translation>QUANTITY=HEADER：该列给出此量（%1）；可重复</translation>
     </message>
     <message>
         <source>pass the column HEADER through unread; may be repeated</source>
