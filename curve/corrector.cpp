@@ -45,8 +45,13 @@ std::optional<RowError> readUncertainty(std::string_view text, const calc::Numbe
 CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
                                const calc::NumberFormat& format,
                                std::span<const std::string_view> units)
+    : CurveCorrector(header, readColumns(header, options, units), options, format) {}
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header,
+                               std::span<const ColumnReading> readings, const RunOptions& options,
+                               const calc::NumberFormat& format)
     : width_(header.size()), options_(options), format_(format) {
-    takeColumns(header, units);
+    takeColumns(header, readings);
     readOptions();
     requireColumns();
     chooseResults();
@@ -56,11 +61,10 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
 }
 
 void CurveCorrector::takeColumns(std::span<const std::string_view> header,
-                                 std::span<const std::string_view> units) {
+                                 std::span<const ColumnReading> readings) {
     columns_.fill(kAbsent);
     for (std::string_view field : header)
         headers_.emplace_back(trimmed(field));
-    const std::vector<ColumnReading> readings = readColumns(header, options_, units);
     refuseColumns(readings, headers_, options_);
     for (std::size_t i = 0; i < width_; ++i) {
         const ColumnReading& reading = readings[i];
