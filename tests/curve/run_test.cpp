@@ -84,8 +84,8 @@ TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
 TEST(Run, TheRowsBelowAHeaderNamingOneColumnAreAllCorrected) {
     curve::RunOptions gasoline;
     gasoline.engine = calc::Engine::Gasoline;
-    gasoline.P = "97";
-    gasoline.Pw = "2.5";
+    gasoline.values[curve::Quantity::P] = "97";
+    gasoline.values[curve::Quantity::Pw] = "2.5";
     const std::string input = "t,note\n35,a\n\n25,b\n";
     curve::FileOptions asked;
     asked.headerLine = 1;
