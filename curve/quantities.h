@@ -17,17 +17,19 @@
 
 namespace curve {
 
-// The inputs a column can give, in this order everywhere: the u_ ones are the
-// standard uncertainties of t ... Me.
+// The inputs a column can give, in this order everywhere: the u_ ones, last,
+// are the standard uncertainties of t ... Me. A new quantity is a name here
+// and a row of the table (quantityTable), in the same place.
 // clang-format off
 enum class Quantity {
     engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi,
     u_t, u_P, u_Pw, u_r, u_Vh, u_n, u_Gf, u_Pe, u_Me
 };
 // clang-format on
-inline constexpr std::size_t kQuantities = 22;
-inline constexpr std::size_t kUncertainties = 9;
 inline constexpr Quantity kFirstUncertainty = Quantity::u_t;
+inline constexpr std::size_t kQuantities = static_cast<std::size_t>(Quantity::u_Me) + 1;
+inline constexpr std::size_t kUncertainties =
+    kQuantities - static_cast<std::size_t>(kFirstUncertainty);
 
 // One value for each quantity, indexed by it.
 template <class T> struct ByQuantity {
