@@ -13,10 +13,13 @@
 #include <iostream>
 #include <optional>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch_command.h"
+#include "batch_input.h"
 #include "batch_options.h"
 #include "batch_report.h"
 
@@ -38,8 +41,9 @@ using cli::kSomeRowsFailed;
 
 // For the tests of an interrupted run: FENQUAR_BATCH_TEST_STOP=STAGE stops the
 // program (SIGSTOP) when it gets there, for the test to send it a signal at
-// that very point. Stages: "report" (the CSV written, the report's first page
-// being written), "renaming" (the CSV has its name, the report not yet).
+// that very point. Stages: "reading" (the first few thousand rows read),
+// "report" (the CSV written, the report's first page being written),
+// "renaming" (the CSV has its name, the report not yet).
 void stopForTestAt(const char* stage) {
 #ifdef SIGSTOP
     const char* asked = std::getenv("FENQUAR_BATCH_TEST_STOP");
@@ -49,47 +53,6 @@ void stopForTestAt(const char* stage) {
     (void)stage;
 #endif
 }
-
-// Standard input that is not a file (a pipe, a terminal) read to its end into a
-// private temporary first, so that the run reads it as it reads a file: its
-// encoding judged over all of it before anything is written.
-class SpooledInput {
-public:
-    explicit SpooledInput(std::istream& from) {
-        try {
-            platform::EndingHeld held;
-            path_ = platform::newTemporaryFile();
-            platform::removeOnEnding(path_);
-        } catch (const platform::Failure& e) {
-            throw csv::ReadError(
-                QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"), {e.what()},
-                "batch");
-        }
-        std::ofstream out(platform::pathOf(path_), std::ios::binary | std::ios::trunc);
-        std::vector<char> block(1 << 20);
-        while (out && from) {
-            from.read(block.data(), static_cast<std::streamsize>(block.size()));
-            out.write(block.data(), from.gcount());
-        }
-        if (from.bad())
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
-        out.close();
-        if (!out)
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
-                                 {platform::reasonOf(errno)}, "batch");
-    }
-    ~SpooledInput() {
-        platform::EndingHeld held;
-        platform::remove(path_);
-        platform::forgetOnEnding(path_);
-    }
-    SpooledInput(const SpooledInput&) = delete;
-    SpooledInput& operator=(const SpooledInput&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // One line on a terminal, rewritten as the run goes on, once it has lasted a second.
 class Progress {
@@ -146,13 +109,17 @@ namespace {
 // The input as the run reads it: a file, or standard input, spooled when it is
 // a pipe or a terminal.
 struct Input {
-    std::string name;                    // - is standard input
-    std::optional<SpooledInput> spooled; // outlives the stream that reads it
+    std::string name;                         // - is standard input
+    std::optional<cli::SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream file;
     std::istream* in = &std::cin;
     std::optional<platform::FileStatus> status;
     std::uint64_t size = 0; // known for a regular file only
 
+    // The input in messages.
+    std::string named() const {
+        return name == "-" ? words::translate("batch", "standard input") : "'" + name + "'";
+    }
     bool regular() const { return status && status->kind == platform::FileStatus::Kind::Regular; }
     // How far the run has read, from 0 to 1; -1 when that is not known.
     double fractionRead() {
@@ -173,8 +140,14 @@ bool openInput(Input& input) {
                                      {"'" + input.name + "'"}));
             return false;
         }
-        input.file.open(platform::pathOf(input.name), std::ios::binary);
-        if (!input.file) {
+        try {
+            input.status = platform::statusOf(input.name);
+        } catch (const platform::Failure&) {
+            // read all the same; only the progress and the same-file check go without
+        }
+        if (cli::readable(input.status))
+            input.file.open(platform::pathOf(input.name), std::ios::binary);
+        if (cli::readable(input.status) && !input.file) {
             complain(
                 curve::filledIn(words::translate("batch", "cannot read %1: %2"),
                                 {"'" + input.name + "'",
@@ -182,21 +155,24 @@ bool openInput(Input& input) {
             return false;
         }
         input.in = &input.file;
-        try {
-            input.status = platform::statusOf(input.name);
-        } catch (const platform::Failure&) {
-            // read all the same; only the progress and the same-file check go without
-        }
     } else {
         input.status = platform::statusOfStandardInput();
+    }
+    if (!cli::readable(input.status)) {
+        complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a device, not a "
+                                                           "file, a pipe or a terminal"),
+                                 {input.named()}));
+        return false;
     }
     input.size = input.regular() ? input.status->size : 0;
     return true;
 }
 
-// Standard input from a pipe, read to its end before the run reads it.
-void spoolPipe(Input& input) {
-    input.spooled.emplace(std::cin);
+// An input that is not a file (a pipe, a terminal), read to its end before the run reads it.
+void spool(Input& input, const std::string& folder) {
+    input.spooled.emplace(*input.in, folder);
+    input.file.close();
+    input.file.clear();
     input.file.open(platform::pathOf(input.spooled->path()), std::ios::binary);
     if (!input.file)
         throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
@@ -267,7 +243,10 @@ int run(const cli::BatchRequest& request, Input& input) {
     curve::FileOptions file = request.settings.fileOptions(request.output);
     Progress progress([&input] { return input.fractionRead(); });
     file.started = [](const std::string& description) { complain(description); };
-    file.progress = [&progress](std::size_t rows) {
+    bool readingTold = false;
+    file.progress = [&progress, &readingTold](std::size_t rows) {
+        if (!std::exchange(readingTold, true))
+            stopForTestAt("reading");
         progress.update(rows);
         return true;
     };
@@ -275,26 +254,37 @@ int run(const cli::BatchRequest& request, Input& input) {
         output::Outputs outputs(input.name, input.status);
         std::unique_ptr<cli::BatchReport> runReport = claimOutputs(outputs, request);
         output::Target target(request.output, input.status);
+        // the run's temporaries beside the output, where it is a file
+        file.temporaryFolder = target.folder();
         // the outputs are known to be writable before a pipe is read to its end
-        if (input.name == "-" && !input.regular())
-            spoolPipe(input);
+        if (!input.regular())
+            spool(input, target.folder());
         const curve::RunSummary summary =
             curve::correctCurve(*input.in, target.stream(), options, runReport.get(), file);
         if (runReport)
             writeReport(*runReport, outputs, request.reportPath);
+        if (input.regular() && cli::changedWhileRead(input.name, *input.status))
+            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "the file changed while it was read; "
+                                                            "run again once it is complete"),
+                                 {}, "batch");
         // the CSV and the report take their names together
-        outputs.commit(target, [] { stopForTestAt("renaming"); });
+        outputs.commit(&target, [] { stopForTestAt("renaming"); });
         return saySummary(summary, progress);
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
         complain(curve::filledIn(words::translate("batch", "%1: %2"),
-                                 {input.name == "-" ? words::translate("batch", "standard input")
-                                                    : "'" + input.name + "'",
-                                  words::messageText(e)}));
+                                 {input.named(), words::messageText(e)}));
     } catch (const curve::PhrasedError& e) {
         // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();
         complain(words::messageText(e));
+    } catch (const std::bad_alloc&) {
+        // every temporary's guard has removed it on the way here
+        std::cerr << progress.lineStart();
+        complain(words::translate("batch", "not enough memory for the run"));
+    } catch (const std::exception& e) {
+        std::cerr << progress.lineStart();
+        complain(curve::filledIn(words::translate("batch", "the run failed: %1"), {e.what()}));
     }
     return kCannotRun;
 }

@@ -95,7 +95,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         file.started(detail::oneLine(d, corrector, options.words));
 
     return detail::withSink(
-        out, d, file.outputWorkbook, outputByteOrderMark(d, file), [&](auto& sink) {
+        out, d, file, outputByteOrderMark(d, file), [&](auto& sink) {
             return writeRun(sink, *source, head, d, corrector, format, observer, file);
         });
 }
