@@ -125,7 +125,7 @@ protected:
 curve::RunOptions dieselSite() {
     curve::RunOptions options;
     options.engine = calc::Engine::Diesel;
-    options.Vh = "6.5";
+    options.values[curve::Quantity::Vh] = "6.5";
     return options;
 }
 

@@ -129,14 +129,14 @@ void CurveCorrector::requireColumns() const {
     };
     require(has(Quantity::engine) || options_.engine.has_value(),
             QT_TRANSLATE_NOOP("curve", "engine (or --engine)"));
-    require(has(Quantity::t) || options_.t.has_value(), QT_TRANSLATE_NOOP("curve", "t (or --t)"));
-    require(has(Quantity::P) || options_.P.has_value(), QT_TRANSLATE_NOOP("curve", "P (or --P)"));
-    require(has(Quantity::Pw) || options_.Pw.has_value() || psychrometer_,
+    require(has(Quantity::t) || options_.values[Quantity::t].has_value(), QT_TRANSLATE_NOOP("curve", "t (or --t)"));
+    require(has(Quantity::P) || options_.values[Quantity::P].has_value(), QT_TRANSLATE_NOOP("curve", "P (or --P)"));
+    require(has(Quantity::Pw) || options_.values[Quantity::Pw].has_value() || psychrometer_,
             QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)"));
     if (!allGasoline()) {
-        require(has(Quantity::r) || options_.r.has_value(),
+        require(has(Quantity::r) || options_.values[Quantity::r].has_value(),
                 QT_TRANSLATE_NOOP("curve", "r (or --r)"));
-        require(has(Quantity::Vh) || options_.Vh.has_value(),
+        require(has(Quantity::Vh) || options_.values[Quantity::Vh].has_value(),
                 QT_TRANSLATE_NOOP("curve", "Vh (or --Vh)"));
         require(has(Quantity::n), "n");
         require(has(Quantity::Gf), "Gf");
@@ -439,18 +439,18 @@ void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
             return std::string_view(**option);
         return kUnused;
     };
-    texts_.t.assign(textOf(fields, Quantity::t, options_.t));
-    texts_.P.assign(textOf(fields, Quantity::P, options_.P));
-    texts_.r.assign(boxText(Quantity::r, &options_.r));
-    texts_.Vh.assign(boxText(Quantity::Vh, &options_.Vh));
+    texts_.t.assign(textOf(fields, Quantity::t, options_.values[Quantity::t]));
+    texts_.P.assign(textOf(fields, Quantity::P, options_.values[Quantity::P]));
+    texts_.r.assign(boxText(Quantity::r, &options_.values[Quantity::r]));
+    texts_.Vh.assign(boxText(Quantity::Vh, &options_.values[Quantity::Vh]));
     texts_.n.assign(boxText(Quantity::n, nullptr));
     texts_.Gf.assign(boxText(Quantity::Gf, nullptr));
     texts_.Pw.clear();
     rowTexts_.t = texts_.t;
     rowTexts_.P = texts_.P;
-    if (has(Quantity::r) || options_.r)
+    if (has(Quantity::r) || options_.values[Quantity::r])
         rowTexts_.r = texts_.r;
-    if (has(Quantity::Vh) || options_.Vh)
+    if (has(Quantity::Vh) || options_.values[Quantity::Vh])
         rowTexts_.Vh = texts_.Vh;
     if (has(Quantity::n))
         rowTexts_.n = texts_.n;
@@ -468,7 +468,7 @@ void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
         vapourTexts_.phi.assign(fields[column(Quantity::phi)]);
         texts_.Pw = calc::transferText(calc::vapourPressure(vapourTexts_, format_).text, format_);
     } else {
-        texts_.Pw.assign(textOf(fields, Quantity::Pw, options_.Pw));
+        texts_.Pw.assign(textOf(fields, Quantity::Pw, options_.values[Quantity::Pw]));
     }
     rowTexts_.Pw = texts_.Pw;
     if (column(Quantity::Pe) != kAbsent)
@@ -489,7 +489,7 @@ RowValues CurveCorrector::rowValues(std::span<const std::string_view> fields, ca
     values.P = site(Quantity::P, texts_.P);
     values.Pw = site(Quantity::Pw, texts_.Pw);
     values.r = site(Quantity::r, texts_.r);
-    if (has(Quantity::Vh) || options_.Vh)
+    if (has(Quantity::Vh) || options_.values[Quantity::Vh])
         values.Vh = site(Quantity::Vh, texts_.Vh);
     if (has(Quantity::n))
         values.n = valueOf(texts_.n);

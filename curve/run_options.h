@@ -8,21 +8,23 @@
 #include <vector>
 
 #include "calc/correction.h"
+#include "quantities.h"
 
 namespace curve {
 
 class RowWords;
 
+// A value for the whole run of each quantity that takes one (hasRunOption:
+// t, P, Pw, r, Vh and u_t ... u_Me), as typed; empty where not given.
+using RunValues = ByQuantity<std::optional<std::string>>;
+
 // Site conditions that hold for the whole run, as typed; a column of the same
 // name, when the file has one, wins over them.
 struct RunOptions {
     std::optional<calc::Engine> engine;
-    std::optional<std::string> t, P, Pw, r, Vh;
-    // Standard uncertainties for the whole run (--u-t ...), in each quantity's
-    // own unit; a column u_t ... wins, as for the conditions above.
-    struct Uncertainties {
-        std::optional<std::string> t, P, Pw, r, Vh, n, Gf, Pe, Me;
-    } u;
+    // The conditions (--t ...) and standard uncertainties (--u-t ..., in each
+    // quantity's own unit); a column wins, as for the conditions.
+    RunValues values;
     // QUANTITY=HEADER as --column gives them: that header is the quantity's
     // column, whatever its name or unit says.
     std::vector<std::pair<std::string, std::string>> columns;
@@ -32,5 +34,13 @@ struct RunOptions {
     // columns are empty and only RowResult's values say it.
     const RowWords* words = nullptr;
 };
+
+// The option that gives `quantity` for the whole run (--t ... --u-Me), if there is one.
+inline const std::optional<std::string>* runOption(const RunOptions& options, Quantity quantity) {
+    return hasRunOption(quantity) ? &options.values[quantity] : nullptr;
+}
+inline std::optional<std::string>* runOption(RunOptions& options, Quantity quantity) {
+    return hasRunOption(quantity) ? &options.values[quantity] : nullptr;
+}
 
 } // namespace curve

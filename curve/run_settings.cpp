@@ -9,15 +9,7 @@ namespace curve {
 RunOptions RunSettings::runOptions(const RowWords* words) const {
     RunOptions options;
     options.engine = engine;
-    std::optional<std::string>* targets[kConditions] = {&options.t, &options.P, &options.Pw,
-                                                        &options.r, &options.Vh};
-    for (std::size_t i = 0; i < kConditions; ++i)
-        *targets[i] = conditions[i];
-    RunOptions::Uncertainties& u = options.u;
-    std::optional<std::string>* uTargets[kUncertainties] = {&u.t,  &u.P, &u.Pw, &u.r, &u.Vh,
-                                                            &u.n,  &u.Gf, &u.Pe, &u.Me};
-    for (std::size_t i = 0; i < kUncertainties; ++i)
-        *uTargets[i] = uncertainties[i];
+    options.values = values;
     options.columns = columns;
     options.ignored = ignored;
     options.words = words;

@@ -1,25 +1,26 @@
 #pragma once
-// What a run is asked to do, as plain values: what fenquar-batch's options say
-// and what the curve window's boxes hold. The one rule that turns them into
-// the corrector's options, so that both programs run a file the same way.
+// What a run is asked to do, as one value: what fenquar-batch's options say
+// and what the curve window's boxes hold, with one encoding of it, the
+// argument list of fenquar-batch, and its decoding. The one rule that turns
+// them into the corrector's options, so that both programs run a file the
+// same way.
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "quantities.h"
-#include "run_options.h"
 #include "encoding.h"
+#include "quantities.h"
 #include "run.h"
+#include "run_options.h"
 
 namespace curve {
-
-// The site conditions, in this order everywhere: t, P, Pw, r, Vh.
-inline constexpr std::size_t kConditions = 5;
 
 struct RunSettings {
     std::optional<text::Encoding> encoding;       // found in the file when empty
@@ -29,9 +30,8 @@ struct RunSettings {
     std::optional<char> decimalMark;              // '.' or ','
     std::optional<std::size_t> headerLine;        // from 1; found in the file when empty
     std::optional<calc::Engine> engine;
-    std::array<std::optional<std::string>, kConditions> conditions;
-    // u_t ... u_Me, in Quantity's order
-    std::array<std::optional<std::string>, kUncertainties> uncertainties;
+    // the conditions and uncertainties for the whole run (hasRunOption), as typed
+    RunValues values;
     // QUANTITY=HEADER: that header is the quantity's column
     std::vector<std::pair<std::string, std::string>> columns;
     // headers passed through unread (a quantity set to no column)
@@ -43,7 +43,32 @@ struct RunSettings {
     // Without the callbacks; a workbook written when `output` names one.
     FileOptions fileOptions(std::string_view output = {}) const;
 
+    // fenquar-batch's options that say these settings, input and output
+    // left out; fromArguments gives the same settings back.
+    std::vector<std::string> toArguments() const;
+    // The settings that fenquar-batch's options say, each as "--name value"
+    // or "--name=value"; throws ArgumentError at an argument that says none.
+    static RunSettings fromArguments(std::span<const std::string> arguments);
+
     bool operator==(const RunSettings&) const = default;
+};
+
+// An argument fromArguments cannot read; `argument` is the option or the value.
+class ArgumentError : public std::runtime_error {
+public:
+    enum class Kind {
+        unknownOption,       // not an option of the settings
+        missingValue,        // the option is last, without its value
+        badValue,            // a value the option does not take
+        mappingWithoutEquals // --column's value is not QUANTITY=HEADER
+    };
+    ArgumentError(Kind kind, std::string argument);
+    Kind kind() const { return kind_; }
+    const std::string& argument() const { return argument_; }
+
+private:
+    Kind kind_;
+    std::string argument_;
 };
 
 // Whether an output of this name is written as a workbook: its extension is

@@ -12,16 +12,11 @@
 
 namespace curveui {
 
-using curve::kConditions;
-inline constexpr const char* kConditionSymbols[kConditions] = {"t", "P", "Pw", "r", "Vh"};
-// The standard uncertainties: u_t ... u_Me.
-inline constexpr const char* kUncertaintySymbols[curve::kUncertainties] = {
-    "t", "P", "Pw", "r", "Vh", "n", "Gf", "Pe", "Me"};
-
 struct CurveSettings : curve::RunSettings {
     // With the words of the language words::use chose.
     curve::RunOptions runOptions() const;
-    // fenquar-batch's options for the same run (the language too), input and output left out.
+    // fenquar-batch's options for the same run (toArguments, and the language),
+    // input and output left out.
     std::vector<std::string> batchArguments() const;
 
     bool operator==(const CurveSettings&) const = default;

@@ -15,7 +15,10 @@ namespace {
 constexpr qint64 kHashedBytes = 1 << 20;
 constexpr int kMostFiles = 200;
 
-const char* const kConditionNames[kConditions] = {"t", "P", "Pw", "r", "Vh"};
+// A value's key within a file's group: t ... for a condition, u_t ... for an uncertainty.
+QString keyOf(const curve::QuantityInfo& info) {
+    return QString::fromLatin1(info.symbol.data(), static_cast<qsizetype>(info.symbol.size()));
+}
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -34,12 +37,10 @@ template <typename T> std::optional<T> intOf(const QVariant& value) {
 void writeRunValues(QSettings& s, const FileSettings& f) {
     const CurveSettings& c = f.settings;
     s.setValue(QStringLiteral("engine"), optionalInt(c.engine));
-    for (std::size_t i = 0; i < kConditions; ++i)
-        s.setValue(QLatin1String(kConditionNames[i]),
-                   c.conditions[i] ? qs(*c.conditions[i]) : QVariant());
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        s.setValue(QStringLiteral("u_") + QLatin1String(kUncertaintySymbols[i]),
-                   c.uncertainties[i] ? qs(*c.uncertainties[i]) : QVariant());
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (curve::hasRunOption(info.quantity))
+            s.setValue(keyOf(info), c.values[info.quantity] ? qs(*c.values[info.quantity])
+                                                            : QVariant());
     s.setValue(QStringLiteral("uncertaintiesInUse"), f.uncertaintiesInUse);
 }
 
@@ -52,10 +53,9 @@ void readRunValues(const QSettings& s, FileSettings& f) {
             return std::nullopt;
         return value.toStdString();
     };
-    for (std::size_t i = 0; i < kConditions; ++i)
-        c.conditions[i] = text(QLatin1String(kConditionNames[i]));
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        c.uncertainties[i] = text(QStringLiteral("u_") + QLatin1String(kUncertaintySymbols[i]));
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (curve::hasRunOption(info.quantity))
+            c.values[info.quantity] = text(keyOf(info));
     f.uncertaintiesInUse = s.value(QStringLiteral("uncertaintiesInUse")).toBool();
 }
 
@@ -156,21 +156,17 @@ std::optional<FileSettings> FileSettingsStore::lastRunValues() const {
         const QString engine = settings_.value(QStringLiteral("run/engine")).toString();
         if (!engine.isEmpty())
             f.settings.engine = curve::engineNamed(engine.toStdString());
-        for (std::size_t i = 0; i < kConditions; ++i) {
-            const QString value =
-                settings_.value(QStringLiteral("run/") + QLatin1String(kConditionNames[i]))
-                    .toString();
-            if (!value.isEmpty())
-                f.settings.conditions[i] = value.toStdString();
-        }
-        for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
-            const QString value =
-                settings_
-                    .value(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]))
-                    .toString();
+        for (const curve::QuantityInfo& info : curve::quantityTable()) {
+            if (!curve::hasRunOption(info.quantity))
+                continue;
+            const bool uncertainty = info.role == curve::Role::uncertainty;
+            const QString key =
+                uncertainty ? QStringLiteral("uncertainty/") + qs(std::string(curve::symbolOf(info.of)))
+                            : QStringLiteral("run/") + qs(std::string(info.symbol));
+            const QString value = settings_.value(key).toString();
             if (!value.isEmpty()) {
-                f.settings.uncertainties[i] = value.toStdString();
-                f.uncertaintiesInUse = true;
+                f.settings.values[info.quantity] = value.toStdString();
+                f.uncertaintiesInUse = f.uncertaintiesInUse || uncertainty;
             }
         }
     }
@@ -188,8 +184,7 @@ void FileSettingsStore::forgetLastRunValues() {
 FileSettings runValuesOf(const FileSettings& f) {
     FileSettings values;
     values.settings.engine = f.settings.engine;
-    values.settings.conditions = f.settings.conditions;
-    values.settings.uncertainties = f.settings.uncertainties;
+    values.settings.values = f.settings.values;
     values.uncertaintiesInUse = f.uncertaintiesInUse;
     values.file = f.file;
     return values;
@@ -197,11 +192,14 @@ FileSettings runValuesOf(const FileSettings& f) {
 
 bool hasRunValues(const FileSettings& f) {
     const CurveSettings& c = f.settings;
-    const auto any = [](const auto& values) {
-        return std::any_of(values.begin(), values.end(),
-                           [](const auto& v) { return v.has_value(); });
+    const auto any = [&](curve::Role role) {
+        const auto table = curve::quantityTable();
+        return std::any_of(table.begin(), table.end(), [&](const curve::QuantityInfo& info) {
+            return info.role == role && c.values[info.quantity].has_value();
+        });
     };
-    return c.engine || any(c.conditions) || (f.uncertaintiesInUse && any(c.uncertainties));
+    return c.engine || any(curve::Role::condition) ||
+           (f.uncertaintiesInUse && any(curve::Role::uncertainty));
 }
 
 } // namespace curveui

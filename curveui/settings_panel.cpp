@@ -1,6 +1,7 @@
 #include "settings_panel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -43,43 +44,12 @@ const QString kNoColumn = QStringLiteral("\x01"
 // the output encoding's item for UTF-8 with its mark
 constexpr int kMarkedUtf8 = 100;
 
-constexpr Quantity kConditionQuantities[kConditions] = {Quantity::t, Quantity::P, Quantity::Pw,
-                                                        Quantity::r, Quantity::Vh};
-
+// A quantity's caption from its row of the table; an uncertainty's from its quantity.
 QString captionOf(Quantity q) {
-    switch (q) {
-    case Quantity::engine:
-        return SettingsPanel::tr("Engine column");
-    case Quantity::t:
-        return SettingsPanel::tr("&t, intake temperature (°C)");
-    case Quantity::P:
-        return SettingsPanel::tr("&P, site pressure (kPa)");
-    case Quantity::Pw:
-        return SettingsPanel::tr("P&w, water-vapour pressure (kPa)");
-    case Quantity::r:
-        return SettingsPanel::tr("&r, boost ratio");
-    case Quantity::Vh:
-        return SettingsPanel::tr("Vh, displacement (L) (&J)");
-    case Quantity::n:
-        return SettingsPanel::tr("&n, speed (r/min)");
-    case Quantity::Gf:
-        return SettingsPanel::tr("&Gf, fuel consumption (kg/h)");
-    case Quantity::Pe:
-        return SettingsPanel::tr("Pe, power (kW) (&L)");
-    case Quantity::Me:
-        return SettingsPanel::tr("&Me, torque (N·m)");
-    case Quantity::td:
-        return SettingsPanel::tr("td, dry-bulb temperature (°C) (&Y)");
-    case Quantity::tw:
-        return SettingsPanel::tr("tw, wet-bulb temperature (°C) (&Z)");
-    case Quantity::phi:
-        return SettingsPanel::tr("phi, relative humidity (%) (&B)");
-    default: {
-        // u_t ... u_Me
-        const std::string_view symbol = curve::symbolOf(q).substr(2);
-        return SettingsPanel::tr("u(%1), standard uncertainty").arg(qs(symbol));
-    }
-    }
+    const curve::QuantityInfo& info = curve::infoOf(q);
+    if (info.role == curve::Role::uncertainty)
+        return SettingsPanel::tr("u(%1), standard uncertainty").arg(qs(curve::symbolOf(info.of)));
+    return QCoreApplication::translate("curveui::SettingsPanel", info.caption);
 }
 
 // Why the run refuses a column, or what it does with it.
@@ -273,15 +243,12 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     engineNote_->setAccessibleName(tr("Where the engine comes from"));
     grid->addWidget(engineNote_, 1, 1, 1, 2);
     int row = 2;
-    quantityRow(grid, row, Quantity::engine, false);
-    row += 2;
-    for (Quantity q : {Quantity::t, Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh}) {
-        quantityRow(grid, row, q, true);
-        row += 2;
-    }
-    for (Quantity q : {Quantity::n, Quantity::Gf, Quantity::Pe, Quantity::Me, Quantity::td,
-                       Quantity::tw, Quantity::phi}) {
-        quantityRow(grid, row, q, false);
+    // the table's rows in its order: the engine's column, the conditions with
+    // their values for the whole run, the data columns; the uncertainties below
+    for (const curve::QuantityInfo& info : curve::quantityTable()) {
+        if (info.role == curve::Role::uncertainty)
+            continue;
+        quantityRow(grid, row, info.quantity, info.role == curve::Role::condition);
         row += 2;
     }
     grid->setColumnStretch(1, 1);
@@ -307,8 +274,10 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     auto* uGrid = new QGridLayout(uncertaintyGroup_);
     uGrid->setContentsMargins(0, 0, 0, 0);
     row = 0;
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
-        quantityRow(uGrid, row, static_cast<Quantity>(at(Quantity::u_t) + i), true);
+    for (const curve::QuantityInfo& info : curve::quantityTable()) {
+        if (info.role != curve::Role::uncertainty)
+            continue;
+        quantityRow(uGrid, row, info.quantity, true);
         row += 2;
     }
     uGrid->setColumnStretch(1, 1);
@@ -372,11 +341,13 @@ void SettingsPanel::buildOffer(QVBoxLayout* layout) {
         FileSettings now = fileSettings();
         if (values.settings.engine)
             now.settings.engine = values.settings.engine;
-        for (std::size_t i = 0; i < kConditions; ++i)
-            if (values.settings.conditions[i])
-                now.settings.conditions[i] = values.settings.conditions[i];
+        for (const curve::QuantityInfo& info : curve::quantityTable())
+            if (info.role == curve::Role::condition && values.settings.values[info.quantity])
+                now.settings.values[info.quantity] = values.settings.values[info.quantity];
         if (values.uncertaintiesInUse) {
-            now.settings.uncertainties = values.settings.uncertainties;
+            for (const curve::QuantityInfo& info : curve::quantityTable())
+                if (info.role == curve::Role::uncertainty)
+                    now.settings.values[info.quantity] = values.settings.values[info.quantity];
             now.uncertaintiesInUse = true;
         }
         setFileSettings(now);
@@ -391,15 +362,16 @@ void SettingsPanel::offer(const FileSettings& values, const QString& origin) {
     const CurveSettings& c = values.settings;
     if (c.engine)
         said << engineName(*c.engine);
-    for (std::size_t i = 0; i < kConditions; ++i)
-        if (c.conditions[i])
-            said << QStringLiteral("%1 = %2").arg(QLatin1String(kConditionSymbols[i]),
-                                                  qs(*c.conditions[i]));
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (info.role == curve::Role::condition && c.values[info.quantity])
+            said << QStringLiteral("%1 = %2").arg(qs(std::string(info.symbol)),
+                                                  qs(*c.values[info.quantity]));
     if (values.uncertaintiesInUse)
-        for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-            if (c.uncertainties[i])
+        for (const curve::QuantityInfo& info : curve::quantityTable())
+            if (info.role == curve::Role::uncertainty && c.values[info.quantity])
                 said << QStringLiteral("u(%1) = %2")
-                            .arg(QLatin1String(kUncertaintySymbols[i]), qs(*c.uncertainties[i]));
+                            .arg(qs(std::string(curve::symbolOf(info.of))),
+                                 qs(*c.values[info.quantity]));
     inform(offerText_, tr("%1 used: %2. They are not applied to this file unless you take them.")
                            .arg(origin, said.join(tr(", "))));
     offerBar_->show();
@@ -500,14 +472,12 @@ CurveSettings SettingsPanel::settings() const {
             return std::nullopt;
         return text.toStdString();
     };
-    for (std::size_t i = 0; i < kConditions; ++i)
-        s.conditions[i] = valueOf(kConditionQuantities[i]);
-    const std::size_t Vh = kConditions - 1;
-    if (!s.conditions[Vh])
-        s.conditions[Vh] = hints_.displacement; // where the user leaves it to the file
-    if (uncertaintyToggle_->isChecked())
-        for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-            s.uncertainties[i] = valueOf(static_cast<Quantity>(at(Quantity::u_t) + i));
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (curve::hasRunOption(info.quantity) &&
+            (info.role != curve::Role::uncertainty || uncertaintyToggle_->isChecked()))
+            s.values[info.quantity] = valueOf(info.quantity);
+    if (!s.values[Quantity::Vh])
+        s.values[Quantity::Vh] = hints_.displacement; // where the user leaves it to the file
     for (std::size_t q = 0; q < curve::kQuantities; ++q) {
         const QComboBox* column = columns_[q];
         const QString choice = column->currentData().toString();
@@ -529,11 +499,13 @@ FileSettings SettingsPanel::fileSettings() const {
     // the file's own lines are no setting
     f.settings.engine = chosen<calc::Engine>(engine_);
     const QString Vh = values_[at(Quantity::Vh)]->text().trimmed();
-    f.settings.conditions[kConditions - 1] =
+    f.settings.values[Quantity::Vh] =
         Vh.isEmpty() ? std::nullopt : std::optional<std::string>(Vh.toStdString());
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
-        const QString text = values_[at(Quantity::u_t) + i]->text().trimmed();
-        f.settings.uncertainties[i] =
+    for (const curve::QuantityInfo& info : curve::quantityTable()) {
+        if (info.role != curve::Role::uncertainty)
+            continue;
+        const QString text = values_[at(info.quantity)]->text().trimmed();
+        f.settings.values[info.quantity] =
             text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
     }
     f.uncertaintiesInUse = uncertaintyToggle_->isChecked();
@@ -562,10 +534,9 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
     showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0),
                    s.headerLine.has_value());
     choose(engine_, optionalInt(s.engine));
-    for (std::size_t i = 0; i < kConditions; ++i)
-        values_[at(kConditionQuantities[i])]->setText(qs(s.conditions[i].value_or(std::string())));
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        values_[at(Quantity::u_t) + i]->setText(qs(s.uncertainties[i].value_or(std::string())));
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (curve::hasRunOption(info.quantity))
+            values_[at(info.quantity)]->setText(qs(s.values[info.quantity].value_or(std::string())));
     for (QComboBox* column : columns_)
         column->setCurrentIndex(0);
     for (const auto& [symbol, header] : s.columns) {

@@ -51,26 +51,6 @@ and the corrected power and torque.</source>
         <translation>没有 engine 列时各行的发动机类型</translation>
     </message>
     <message>
-        <source>intake air temperature, °C</source>
-        <translation>进气温度，°C</translation>
-    </message>
-    <message>
-        <source>site atmospheric pressure, kPa</source>
-        <translation>现场大气压力，kPa</translation>
-    </message>
-    <message>
-        <source>water-vapour partial pressure, kPa</source>
-        <translation>水蒸气分压，kPa</translation>
-    </message>
-    <message>
-        <source>boost ratio, 1 without charging</source>
-        <translation>增压比，非增压为 1</translation>
-    </message>
-    <message>
-        <source>total displacement, L</source>
-        <translation>总排量，L</translation>
-    </message>
-    <message>
         <source>standard uncertainty of %1</source>
         <translation>%1 的标准不确定度</translation>
     </message>
@@ -107,8 +87,8 @@ and the corrected power and torque.</source>
         <translation>. 或 ,</translation>
     </message>
     <message>
-        <source>QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated</source>
-        <translation>QUANTITY=HEADER：该列给出此量（t、P、Pw、r、Vh、n、Gf、Pe、Me、td、tw、phi、engine、u_t ... u_Me）；可重复</translation>
+        <source>QUANTITY=HEADER: that column gives the quantity (%1); may be repeated</source>
+        <translation>QUANTITY=HEADER：该列给出此量（%1）；可重复</translation>
     </message>
     <message>
         <source>pass the column HEADER through unread; may be repeated</source>

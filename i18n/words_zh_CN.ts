@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>batch</name>
+    <message>
+        <source>intake air temperature, °C</source>
+        <translation>进气温度，°C</translation>
+    </message>
+    <message>
+        <source>site atmospheric pressure, kPa</source>
+        <translation>现场大气压力，kPa</translation>
+    </message>
+    <message>
+        <source>water-vapour partial pressure, kPa</source>
+        <translation>水蒸气分压，kPa</translation>
+    </message>
+    <message>
+        <source>boost ratio, 1 without charging</source>
+        <translation>增压比，非增压为 1</translation>
+    </message>
+    <message>
+        <source>total displacement, L</source>
+        <translation>总排量，L</translation>
+    </message>
+</context>
+<context>
     <name>curve</name>
     <message>
         <source>fixed-low</source>
@@ -584,6 +607,61 @@
     <message>
         <source>not a readable workbook: %1: more than 4194304 shared strings</source>
         <translation>不是可读的工作簿：%1：共享字符串超过 4194304 个</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::SettingsPanel</name>
+    <message>
+        <source>Engine</source>
+        <translation>发动机</translation>
+    </message>
+    <message>
+        <source>&amp;t, intake temperature (°C)</source>
+        <translation>t，进气温度（°C）(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;P, site pressure (kPa)</source>
+        <translation>P，大气压力（kPa）(&amp;P)</translation>
+    </message>
+    <message>
+        <source>P&amp;w, water-vapour pressure (kPa)</source>
+        <translation>Pw，水蒸气分压（kPa）(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;r, boost ratio</source>
+        <translation>r，增压比(&amp;R)</translation>
+    </message>
+    <message>
+        <source>V&amp;h, displacement (L)</source>
+        <translation>Vh，排量（L）(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;n, speed (r/min)</source>
+        <translation>n，转速（r/min）(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Gf, fuel consumption (kg/h)</source>
+        <translation>Gf，耗油量（kg/h）(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Pe, power (kW)</source>
+        <translation>Pe，功率（kW）</translation>
+    </message>
+    <message>
+        <source>&amp;Me, torque (N·m)</source>
+        <translation>Me，扭矩（N·m）(&amp;M)</translation>
+    </message>
+    <message>
+        <source>td, dry-bulb temperature (°C)</source>
+        <translation>td，干球温度（°C）</translation>
+    </message>
+    <message>
+        <source>tw, wet-bulb temperature (°C)</source>
+        <translation>tw，湿球温度（°C）</translation>
+    </message>
+    <message>
+        <source>phi, relative humidity (%)</source>
+        <translation>phi，相对湿度（%）</translation>
     </message>
 </context>
 <context>

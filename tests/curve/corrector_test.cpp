@@ -47,14 +47,14 @@ RunOptions dieselRun() {
 
 // Standard uncertainties of a test cell for the whole run; u(Vh) exact.
 RunOptions withUncertainties(RunOptions o) {
-    o.u.t = "0.5";
-    o.u.P = "0.1";
-    o.u.Pw = "0.05";
-    o.u.r = "0.01";
-    o.u.n = "5";
-    o.u.Gf = "0.1";
-    o.u.Pe = "0.4";
-    o.u.Me = "2";
+    o.values[curve::Quantity::u_t] = "0.5";
+    o.values[curve::Quantity::u_P] = "0.1";
+    o.values[curve::Quantity::u_Pw] = "0.05";
+    o.values[curve::Quantity::u_r] = "0.01";
+    o.values[curve::Quantity::u_n] = "5";
+    o.values[curve::Quantity::u_Gf] = "0.1";
+    o.values[curve::Quantity::u_Pe] = "0.4";
+    o.values[curve::Quantity::u_Me] = "2";
     return o;
 }
 
@@ -233,11 +233,11 @@ TEST(Batch, PsychrometerPwIsRoundedToTwoDecimalsOnTheWay) {
 
 TEST(Batch, AColumnWinsOverItsOptionEvenWhenEmpty) {
     RunOptions site = dieselRun();
-    site.t = "35";
-    site.P = "97";
-    site.Pw = "2.5";
-    site.r = "1";
-    site.Vh = "6.5";
+    site.values[curve::Quantity::t] = "35";
+    site.values[curve::Quantity::P] = "97";
+    site.values[curve::Quantity::Pw] = "2.5";
+    site.values[curve::Quantity::r] = "1";
+    site.values[curve::Quantity::Vh] = "6.5";
     const Fields point = {"n", "Gf"};
     EXPECT_EQ(correct(point, {"2200", "25"}, site).X, "1.06896603"); // all from the options
 
@@ -270,14 +270,14 @@ TEST(Batch, AColumnWinsOverItsOptionEvenWhenEmpty) {
 
 TEST(Batch, HeaderProblemsStopTheRun) {
     RunOptions site = dieselRun();
-    site.t = "25";
-    site.P = "100";
-    site.r = "1";
-    site.Vh = "6.5";
+    site.values[curve::Quantity::t] = "25";
+    site.values[curve::Quantity::P] = "100";
+    site.values[curve::Quantity::r] = "1";
+    site.values[curve::Quantity::Vh] = "6.5";
     RunOptions badOption = site;
-    badOption.P = "99,5";
+    badOption.values[curve::Quantity::P] = "99,5";
     RunOptions hugeOption = site;
-    hugeOption.t = "1e39";
+    hugeOption.values[curve::Quantity::t] = "1e39";
     RunOptions withT = site;
     withT.columns = {{"t", "T"}};
     RunOptions ignoringT = site;
@@ -376,11 +376,11 @@ TEST(Batch, HeaderProblemsStopTheRun) {
 TEST(Batch, ResultColumnsFollowWhatTheInputHas) {
     using enum ResultColumn;
     RunOptions site;
-    site.t = "25";
-    site.P = "100";
-    site.Pw = "1";
-    site.r = "1";
-    site.Vh = "6.5";
+    site.values[curve::Quantity::t] = "25";
+    site.values[curve::Quantity::P] = "100";
+    site.values[curve::Quantity::Pw] = "1";
+    site.values[curve::Quantity::r] = "1";
+    site.values[curve::Quantity::Vh] = "6.5";
     RunOptions gasoline = site;
     gasoline.engine = calc::Engine::Gasoline;
     RunOptions diesel = site;
@@ -608,7 +608,7 @@ TEST(Batch, ColumnNamesAsPeopleWriteThem) {
 
 TEST(Batch, DecimalCommaInAndOut) {
     RunOptions site = dieselRun();
-    site.Vh = "6.5"; // the command line's "." becomes the file's mark
+    site.values[curve::Quantity::Vh] = "6.5"; // the command line's "." becomes the file's mark
     const Fields header = {"n", "Gf", "Pe", "r", "t", "P", "Pw"};
     CurveCorrector comma(views(header), worded(site), calc::NumberFormat{","});
     RowResult result;
@@ -635,7 +635,7 @@ TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
         {"diesel", "35.6", "99.49", "1.79", "1.90", "2300", "34.3", "192.69", "800", "", "0.3"},
     };
     RunOptions options = withUncertainties({});
-    options.Vh = "6.5";
+    options.values[curve::Quantity::Vh] = "6.5";
     CurveCorrector corrector(views(header), worded(options));
     const calc::NumberFormat dot{};
     for (const Fields& row : rows) {
@@ -685,14 +685,14 @@ TEST(BatchUncertainty, TheFiguresAreThoseOfThePropagationAtTheRowsValues) {
 
 TEST(BatchUncertainty, AColumnWinsOverItsOptionAndAnEmptyCellIsExact) {
     RunOptions site = dieselRun();
-    site.P = "97";
-    site.Pw = "2.5";
-    site.r = "1";
-    site.Vh = "6.5";
-    site.u.t = "0.5";
+    site.values[curve::Quantity::P] = "97";
+    site.values[curve::Quantity::Pw] = "2.5";
+    site.values[curve::Quantity::r] = "1";
+    site.values[curve::Quantity::Vh] = "6.5";
+    site.values[curve::Quantity::u_t] = "0.5";
     const Fields header = {"n", "Gf", "t", "u_t"};
     RunOptions columnOnly = site;
-    columnOnly.u.t.reset();
+    columnOnly.values[curve::Quantity::u_t].reset();
     const struct {
         const char* cell;
         const RunOptions& options; // the run that must give the same figures
@@ -715,7 +715,7 @@ TEST(BatchUncertainty, AColumnWinsOverItsOptionAndAnEmptyCellIsExact) {
 
 TEST(BatchUncertainty, ABadUncertaintyCostsOnlyTheFiguresItEnters) {
     RunOptions site = withUncertainties(dieselRun());
-    site.Vh = "6.5";
+    site.values[curve::Quantity::Vh] = "6.5";
     const Fields header = {"n", "Gf", "t", "P", "Pw", "r", "Pe", "Me", "u_Gf", "u_Pe"};
     const struct {
         Fields uCells; // u_Gf, u_Pe
@@ -761,9 +761,9 @@ TEST(BatchUncertainty, ABadUncertaintyCostsOnlyTheFiguresItEnters) {
 
     // an option's bad value stops the run
     RunOptions badOption = site;
-    badOption.u.Pw = "-0.05";
+    badOption.values[curve::Quantity::u_Pw] = "-0.05";
     RunOptions emptyOption = site;
-    emptyOption.u.n = "";
+    emptyOption.values[curve::Quantity::u_n] = "";
     EXPECT_EQ(usageError(header, badOption),
               "--u-Pw: '-0.05' is negative: an uncertainty is zero or more.");
     EXPECT_EQ(usageError(header, emptyOption), "--u-n: '' is not a valid floating point value.");
@@ -771,8 +771,8 @@ TEST(BatchUncertainty, ABadUncertaintyCostsOnlyTheFiguresItEnters) {
 
 TEST(BatchUncertainty, DecimalCommaAndTheSourcesLine) {
     RunOptions site = dieselRun();
-    site.Vh = "6.5";
-    site.u.t = "0.5";
+    site.values[curve::Quantity::Vh] = "6.5";
+    site.values[curve::Quantity::u_t] = "0.5";
     const Fields header = {"n", "Gf", "r", "t", "P", "Pw", "u_Gf [kg/h]"};
     CurveCorrector comma(views(header), worded(site), calc::NumberFormat{","});
     RowResult result;

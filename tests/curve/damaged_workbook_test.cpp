@@ -75,8 +75,8 @@ std::vector<Part> workbook(const std::string& more, const std::string& sharedStr
 std::string refusal(const std::string& bytes) {
     curve::RunOptions options;
     options.engine = calc::Engine::Diesel;
-    options.Vh = "6.5";
-    options.r = "1";
+    options.values[curve::Quantity::Vh] = "6.5";
+    options.values[curve::Quantity::r] = "1";
     std::istringstream in(bytes);
     std::ostringstream out;
     try {

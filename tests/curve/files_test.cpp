@@ -40,7 +40,7 @@ Table read(const std::string& utf8, char separator) {
 curve::RunOptions dieselSite() {
     curve::RunOptions o;
     o.engine = calc::Engine::Diesel;
-    o.Vh = "6.5";
+    o.values[curve::Quantity::Vh] = "6.5";
     return o;
 }
 
@@ -174,7 +174,7 @@ TEST(Files, SettingsThatAreNotDetectedCanBeGiven) {
     forced.separator = ';';
     forced.decimalMark = ',';
     curve::RunOptions site = dieselSite();
-    site.r = "1";
+    site.values[curve::Quantity::r] = "1";
     const Outcome o = run(convert(utf8, "GB18030", "UTF-8"), site, forced);
     EXPECT_EQ(o.output, "n;Gf;t;P;Pw;备注;X;fm;regime;advice;error\n"
                         "2200;25;35;97;2,5;x;1,06896603;0,957881093025208;linear;;\n");
@@ -184,7 +184,7 @@ TEST(Files, SettingsThatAreNotDetectedCanBeGiven) {
 
 TEST(Files, ALetterInTheOtherCaseStopsTheRunBeforeAnythingIsWritten) {
     curve::RunOptions site = dieselSite();
-    site.t = "25";
+    site.values[curve::Quantity::t] = "25";
     const Outcome o = run("n,Gf,r,T,P,Pw\n2200,25,1,298.15,97,2.5\n", site);
     EXPECT_EQ(o.usageError, "the column 'T' looks like t (intake temperature) but is not taken, "
                             "since a single letter keeps its case; map it with --column t='T' or "
@@ -205,7 +205,7 @@ TEST(Files, ARunOnItsOwnOutputReplacesTheResults) {
 
 TEST(Files, RowsAsSpreadsheetsLeaveThem) {
     curve::RunOptions site = dieselSite();
-    site.r = "1";
+    site.values[curve::Quantity::r] = "1";
     const Outcome o = run("n;Gf;t;P;Pw;note\n"
                           ";;;;;\n"                 // blank: copied
                           " ; ;\t; ;;\n"            // blanks only: copied
@@ -237,8 +237,8 @@ TEST(Files, AnObserverSeesEveryRowAsWritten) {
         }
     } recorder;
     curve::RunOptions site;
-    site.Vh = "6,5";
-    site.r = "1";
+    site.values[curve::Quantity::Vh] = "6,5";
+    site.values[curve::Quantity::r] = "1";
     std::istringstream in("title\n"
                           "engine;n;Gf;Pe;t;P;Pw;td;tw;phi\n"
                           "diesel;2200;25;100;35;97;2,5;;;\n"

@@ -30,7 +30,7 @@ using curve::QuantitySource;
 curve::RunOptions dieselSite() {
     curve::RunOptions o;
     o.engine = calc::Engine::Diesel;
-    o.Vh = "6.5";
+    o.values[curve::Quantity::Vh] = "6.5";
     return o;
 }
 

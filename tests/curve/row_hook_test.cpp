@@ -41,9 +41,9 @@ TEST(RowHook, TextsAsUsedAndFiguresAsWritten) {
                               "petrol,1800,20,,30,2,,,\n"
                               "diesel,1600\n";
     curve::RunOptions options;
-    options.P = "97";
-    options.r = "1";
-    options.Vh = "6.5";
+    options.values[curve::Quantity::P] = "97";
+    options.values[curve::Quantity::r] = "1";
+    options.values[curve::Quantity::Vh] = "6.5";
     std::istringstream in(input);
     std::ostringstream out;
     Recorder recorder;

@@ -12,8 +12,8 @@ namespace {
 curve::RunOptions dieselSite() {
     curve::RunOptions o;
     o.engine = calc::Engine::Diesel;
-    o.Vh = "6.5";
-    o.r = "1";
+    o.values[curve::Quantity::Vh] = "6.5";
+    o.values[curve::Quantity::r] = "1";
     return o;
 }
 
@@ -84,8 +84,8 @@ TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
 TEST(Run, TheRowsBelowAHeaderNamingOneColumnAreAllCorrected) {
     curve::RunOptions gasoline;
     gasoline.engine = calc::Engine::Gasoline;
-    gasoline.P = "97";
-    gasoline.Pw = "2.5";
+    gasoline.values[curve::Quantity::P] = "97";
+    gasoline.values[curve::Quantity::Pw] = "2.5";
     const std::string input = "t,note\n35,a\n\n25,b\n";
     curve::FileOptions asked;
     asked.headerLine = 1;
@@ -102,10 +102,10 @@ namespace {
 TEST(Run, ARunOnItsOwnOutputReplacesTheUncertaintyColumns) {
     const std::string input = "n,Gf,t,P,Pw,Pe\n2200,25,35,97,2.5,100\n2000,31,25,100,1,120\n";
     curve::RunOptions wide = dieselSite();
-    wide.u.t = "0.5";
-    wide.u.Pe = "0.4";
+    wide.values[curve::Quantity::u_t] = "0.5";
+    wide.values[curve::Quantity::u_Pe] = "0.4";
     curve::RunOptions narrow = dieselSite();
-    narrow.u.t = "0.1";
+    narrow.values[curve::Quantity::u_t] = "0.1";
     const Outcome first = run(input, wide);
     ASSERT_EQ(first.usageError, "");
     EXPECT_TRUE(first.output.starts_with("n,Gf,t,P,Pw,Pe,X,u_X,U_X,Peo,U_Peo,fm,")) << first.output;

@@ -107,11 +107,11 @@ class BatchAgainstWindowTest : public QObject {
             };
             const std::optional<std::string> none;
             Inputs in{.gasoline = false,
-                      .t = cell("t", options.t),
-                      .P = cell("P", options.P),
-                      .Pw = cell("Pw", options.Pw),
-                      .r = cell("r", options.r),
-                      .Vh = cell("Vh", options.Vh),
+                      .t = cell("t", options.values[curve::Quantity::t]),
+                      .P = cell("P", options.values[curve::Quantity::P]),
+                      .Pw = cell("Pw", options.values[curve::Quantity::Pw]),
+                      .r = cell("r", options.values[curve::Quantity::r]),
+                      .Vh = cell("Vh", options.values[curve::Quantity::Vh]),
                       .n = cell("n", none),
                       .Gf = cell("Gf", none),
                       .td = cell("td", none),
@@ -170,7 +170,7 @@ private slots:
     void exampleCurve() {
         curve::RunOptions options; // as in the README's command
         options.engine = calc::Engine::Diesel;
-        options.Vh = "6.5";
+        options.values[curve::Quantity::Vh] = "6.5";
         compare(fileText(FENQUAR_EXAMPLES "/full-load-curve.csv"), options, 12);
     }
 

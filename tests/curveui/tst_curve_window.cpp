@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
@@ -717,6 +718,35 @@ private slots:
                               !static_cast<QPushButton*>(box)->text().isEmpty()),
                          qPrintable(box->metaObject()->className()));
             }
+        }
+    }
+    // A quantity added to the table has its row, its caption and its place in
+    // the command line without a word of the panel changed.
+    void panelHasARowForEveryQuantityOfTheTable() {
+        SettingsPanel panel;
+        panel.uncertaintyToggle()->setChecked(true); // the uncertainties count only while open
+        int typed = 0;
+        for (const curve::QuantityInfo& info : curve::quantityTable()) {
+            QComboBox* column = panel.columnBox(info.quantity);
+            QVERIFY(column);
+            bool captioned = false;
+            for (const QLabel* label : panel.findChildren<QLabel*>())
+                captioned = captioned || (label->buddy() == column && !label->text().isEmpty());
+            QVERIFY2(captioned, info.symbol.data());
+            QLineEdit* value = panel.valueBox(info.quantity);
+            QCOMPARE(value != nullptr, curve::hasRunOption(info.quantity));
+            if (value)
+                value->setText(QString::number(++typed) + QStringLiteral(".25"));
+        }
+        QVERIFY(typed > 0);
+        const std::vector<std::string> arguments = panel.settings().batchArguments();
+        for (const curve::QuantityInfo& info : curve::quantityTable()) {
+            if (!curve::hasRunOption(info.quantity))
+                continue;
+            const auto at = std::find(arguments.begin(), arguments.end(),
+                                      curve::optionName(info.quantity));
+            QVERIFY2(at != arguments.end() && at + 1 != arguments.end(), info.symbol.data());
+            QCOMPARE(QString::fromStdString(*(at + 1)), panel.valueBox(info.quantity)->text());
         }
     }
 };

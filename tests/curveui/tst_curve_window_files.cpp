@@ -138,7 +138,7 @@ private slots:
         QVERIFY(valueOf(panel, Quantity::Vh).isEmpty());
         const CurveSettings used = panel->settings();
         QVERIFY(used.engine == calc::Engine::Gasoline); // from its title
-        QVERIFY(!used.conditions[4]);                   // its own Vh column
+        QVERIFY(!used.values[curve::Quantity::Vh]);                   // its own Vh column
         QVERIFY(panel->offerBar()->isVisibleTo(panel));
         QVERIFY(panel->offerLabel()->text().contains(QStringLiteral("3.0")));
         QVERIFY(panel->offerLabel()->accessibleDescription() == panel->offerLabel()->text());
@@ -193,7 +193,7 @@ private slots:
         window->open(file);
         settle(*window);
         const CurveSettings used = panel->settings();
-        QVERIFY(!used.engine && !used.conditions[4] && !used.uncertainties[0]);
+        QVERIFY(!used.engine && !used.values[curve::Quantity::Vh] && !used.values[curve::Quantity::u_t]);
         QVERIFY(panel->offerBar()->isVisibleTo(panel));
         QVERIFY(panel->offerLabel()->text().contains(QStringLiteral("6.5")));
         QTest::mouseClick(panel->offerApplyButton(), Qt::LeftButton);
@@ -205,7 +205,7 @@ private slots:
         // the group closed: no uncertainty reaches the run, the table or the chart
         QTest::mouseClick(panel->uncertaintyToggle(), Qt::LeftButton);
         settle(*window);
-        QVERIFY(!panel->settings().uncertainties[0]);
+        QVERIFY(!panel->settings().values[curve::Quantity::u_t]);
         QCOMPARE(window->rowModel()->columnNamed("u_X"), -1);
         QVERIFY(window->chart()->rows().rows.front().UX.empty());
         QCOMPARE(valueOf(panel, Quantity::u_t), QStringLiteral("0.5")); // kept for reopening

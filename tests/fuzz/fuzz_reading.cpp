@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     curve::RunOptions options;
     options.engine = settings & 1 ? calc::Engine::Gasoline : calc::Engine::Diesel;
-    options.Vh = "6.5";
+    options.values[curve::Quantity::Vh] = "6.5";
     if (settings & 2)
-        options.r = "1";
+        options.values[curve::Quantity::r] = "1";
     if (settings & 4)
-        options.P = "99.5";
+        options.values[curve::Quantity::P] = "99.5";
     curve::FileOptions file;
     constexpr text::Encoding kEncodings[] = {text::Encoding::Utf8, text::Encoding::Gb18030,
                                              text::Encoding::Utf16le, text::Encoding::Utf16be};

@@ -1,0 +1,42 @@
+#pragma once
+// fenquar-batch's command line read into what it asks for: the run's settings
+// (registered from the quantity table and read back through
+// curve::RunSettings::fromArguments), the files, and the report's own options.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report_settings.h"
+#include "run_settings.h"
+
+namespace cli {
+
+inline constexpr int kAllRowsCorrected = 0;
+inline constexpr int kSomeRowsFailed = 1;
+inline constexpr int kCannotRun = 2;
+
+struct BatchRequest {
+    curve::RunSettings settings;
+    std::string input = "-";  // - is standard input
+    std::string output = "-"; // - is standard output
+    std::string reportPath;   // none: no report
+    bool reportInEnglish = false;
+    report::Identification identification;
+    report::Layout reportLayout;
+};
+
+struct ParsedCommandLine {
+    std::optional<BatchRequest> request; // none: nothing to run, exit with `status`
+    int status = kAllRowsCorrected;
+};
+
+// `arguments` as the program got them (the first its name), in UTF-8. The
+// help, the version and a complaint about the arguments are written to the
+// standard streams in the language words::use chose.
+ParsedCommandLine parseCommandLine(std::vector<std::string> arguments);
+
+// fenquar-batch: and the message, on standard error.
+void complain(const std::string& message);
+
+} // namespace cli
