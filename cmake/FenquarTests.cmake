@@ -1,4 +1,5 @@
 # A GoogleTest suite as CTest tests. Natively each test case is a CTest test of
+# A sanitized suite on a loaded machine can take more than the default 5 s to list its cases.
 # its own; in a cross build (Windows, run under Wine) the suite is one test,
 # since every Wine start costs a second and discovery would start one per case.
 include(GoogleTest)
@@ -11,8 +12,8 @@ function(fenquar_gtest target)
         endif()
         set_property(TEST ${target} APPEND PROPERTY LABELS windows)
     elseif(arg_PROPERTIES)
-        gtest_discover_tests(${target} PROPERTIES ${arg_PROPERTIES})
+        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES ${arg_PROPERTIES})
     else()
-        gtest_discover_tests(${target})
+        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120)
     endif()
 endfunction()
