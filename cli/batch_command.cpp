@@ -17,6 +17,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch_command.h"
@@ -547,6 +548,15 @@ int cli::runBatch(int argc, char** argv) {
         ->type_name("DPI")
         ->check(wholeNumber(72, 600));
 
+    // the output is the same for any number; beyond a few, reading and writing set the pace
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    app.add_option("--threads", threads,
+                   words::translate("batch", "the threads that correct the rows; the output is "
+                                             "the same for any number; default: the cores, at "
+                                             "most 4"))
+        ->type_name("N")
+        ->check(wholeNumber(1, 64));
+
     try {
         app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
     } catch (const CLI::ParseError& e) {
@@ -596,6 +606,7 @@ int cli::runBatch(int argc, char** argv) {
         settings.decimalMark = decimal[0];
     const curve::RunOptions options = settings.runOptions(&words::curveWords());
     curve::FileOptions file = settings.fileOptions(output);
+    file.threads = threads;
 
     std::optional<SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream inputFile;

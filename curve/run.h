@@ -116,6 +116,9 @@ struct FileOptions {
     std::string sheet;
     // Write an .xlsx workbook (figures as numbers) instead of text.
     bool outputWorkbook = false;
+    // The threads that correct the rows, the caller's among them; the output
+    // is the same for any number. 1: all on the caller's.
+    unsigned threads = 1;
 };
 
 // The input is a CSV text in any of the encodings, or an .xlsx workbook
