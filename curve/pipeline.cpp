@@ -44,10 +44,10 @@ void RowBlock::add(std::span<const std::string_view> fields, std::string_view pr
         for (std::string_view f : fields) {
             const bool inside = f.data() >= joined->data() &&
                                 f.data() + f.size() <= joined->data() + joined->size();
-            fieldPieces_.push_back(
-                inside ? Piece{r.joined.offset + static_cast<std::size_t>(f.data() - joined->data()),
-                               f.size()}
-                       : keep(f));
+            fieldPieces_.push_back(inside ? Piece{r.joined.offset + static_cast<std::size_t>(
+                                                                        f.data() - joined->data()),
+                                                  f.size()}
+                                          : keep(f));
         }
     } else {
         for (std::string_view f : fields)
@@ -113,8 +113,7 @@ void RowBlock::correct(CurveCorrector& corrector, bool keepTexts) {
 }
 
 CorrectionPipeline::CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
-                                       CurveCorrector& corrector, unsigned threads,
-                                       bool keepTexts)
+                                       CurveCorrector& corrector, unsigned threads, bool keepTexts)
     : source_(source), pending_(pending), corrector_(corrector), keepTexts_(keepTexts),
       maxInFlight_(2 * std::max(threads, 1u) + 2) {
     const unsigned workers = threads > 1 ? threads - 1 : 0;
