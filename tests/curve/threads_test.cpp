@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,7 +100,8 @@ struct Ending {
 
 struct Case {
     std::string name;
-    std::string input;
+    // made when the case runs: every test of the suite's program starts it
+    std::function<std::string()> input;
     // stop when the progress callback is told this many rows; 0: never
     std::size_t stopAt = 0;
     bool forceUtf8 = false;
@@ -108,7 +110,7 @@ struct Case {
 };
 
 Ending runOn(const Case& c, unsigned threads) {
-    std::istringstream in(c.input);
+    std::istringstream in(c.input());
     std::ostringstream out;
     Recorder recorder;
     Ending e;
@@ -184,25 +186,28 @@ std::string withInvalidByteInRow(std::string rows, std::size_t row) {
 INSTANTIATE_TEST_SUITE_P(
     Run, Threads,
     testing::Values(
-        Case{.name = "rows_of_every_kind", .input = kPreamble + kHeader + curveRows(20'000)},
+        Case{.name = "rows_of_every_kind",
+             .input = [] { return kPreamble + kHeader + curveRows(20'000); }},
         Case{.name = "units_line_and_crlf",
-             .input = "n,Gf,Pe,Me,r,t,P,Pw\r\nr/min,kg/h,kW,N·m,,°C,kPa,kPa\r\n" +
-                      [] {
-                          std::string rows = curveRows(5'000), crlf;
-                          for (char ch : rows)
-                              crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-                          return crlf;
-                      }()},
-        Case{.name = "fewer_rows_than_a_block", .input = kHeader + curveRows(30)},
+             .input =
+                 [] {
+                     std::string crlf = "n,Gf,Pe,Me,r,t,P,Pw\r\nr/min,kg/h,kW,N·m,,°C,kPa,kPa\r\n";
+                     for (char ch : curveRows(5'000))
+                         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+                     return crlf;
+                 }},
+        Case{.name = "fewer_rows_than_a_block", .input = [] { return kHeader + curveRows(30); }},
         Case{.name = "stopped_by_the_progress_callback",
-             .input = kHeader + curveRows(20'000),
+             .input = [] { return kHeader + curveRows(20'000); },
              .stopAt = 8192,
              .ending = "stopped"},
         Case{.name = "an_invalid_byte_in_row_150000",
-             .input = kHeader + withInvalidByteInRow(curveRows(160'000), 150'000),
+             .input = [] { return kHeader + withInvalidByteInRow(curveRows(160'000), 150'000); },
              .forceUtf8 = true,
              .ending = "read error"},
-        Case{.name = "a_workbook_written", .input = kHeader + curveRows(3'000), .workbook = true}),
+        Case{.name = "a_workbook_written",
+             .input = [] { return kHeader + curveRows(3'000); },
+             .workbook = true}),
     caseName<Case>);
 
 } // namespace
