@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +109,8 @@ struct Case {
     bool workbook = false;
     std::string ending = ""; // how the run ends: "", "stopped", "read error"
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 Ending runOn(const Case& c, unsigned threads) {
     std::istringstream in(c.input());
