@@ -116,6 +116,9 @@ struct FileOptions {
     std::string sheet;
     // Write an .xlsx workbook (figures as numbers) instead of text.
     bool outputWorkbook = false;
+    // Where a workbook is put together before it goes to the output: beside
+    // the output (output::Target::folder()); empty: the system's folder.
+    std::string temporaryFolder;
     // The threads that correct the rows, the caller's among them; the output
     // is the same for any number. 1: all on the caller's.
     unsigned threads = 1;

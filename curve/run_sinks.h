@@ -40,7 +40,8 @@ private:
 // The rows of a workbook output: figures as numbers in their cells.
 class WorkbookSink {
 public:
-    WorkbookSink(std::ostream& out, char decimalMark) : writer_(out, decimalMark) {}
+    WorkbookSink(std::ostream& out, char decimalMark, const std::string& folder)
+        : writer_(out, decimalMark, folder) {}
     static constexpr bool kJoins = false;
     void raw(std::string_view, std::span<const std::string_view> fields) { copied(fields); }
     void copied(std::span<const std::string_view> fields) {
@@ -59,10 +60,10 @@ private:
 };
 
 template <class Body>
-RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook, bool byteOrderMark,
-                    Body&& body) {
-    if (workbook) {
-        WorkbookSink sink(out, d.decimalMark);
+RunSummary withSink(std::ostream& out, const RunDescription& d, const FileOptions& file,
+                    bool byteOrderMark, Body&& body) {
+    if (file.outputWorkbook) {
+        WorkbookSink sink(out, d.decimalMark, file.temporaryFolder);
         return body(sink);
     }
     std::unique_ptr<text::EncodedOutput> encoder;
