@@ -1,5 +1,5 @@
 // Speed and memory of fenquar-batch on a diesel full-load curve file: rows per
-// second on one core, and the peak resident memory, which must not grow with
+// second on one thread or several, and the peak resident memory, which must not grow with
 // the number of rows.
 
 #include <benchmark/benchmark.h>
@@ -135,15 +135,20 @@ double peakResidentMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-// The whole run as the program does it: read, correct, write.
-void correctCurves(benchmark::State& state, bool measured, const std::string& header = {}) {
+// The whole run as the program does it: read, correct, write, the rows
+// corrected on `threads` threads.
+void correctCurves(benchmark::State& state, bool measured, unsigned threads,
+                   const std::string& header = {}) {
     const auto rows = static_cast<std::size_t>(state.range(0));
+    curve::FileOptions options;
+    options.threads = threads;
     for (auto _ : state) {
         CurveFile file(rows, measured, header);
         std::istream in(&file);
         Discard sink;
         std::ostream out(&sink);
-        const curve::RunSummary summary = curve::correctCurve(in, out, dieselSite());
+        const curve::RunSummary summary =
+            curve::correctCurve(in, out, dieselSite(), nullptr, options);
         if (summary.failed != 0 || summary.rows != rows)
             state.SkipWithError("rows failed");
     }
@@ -151,15 +156,21 @@ void correctCurves(benchmark::State& state, bool measured, const std::string& he
     state.counters["peak_RSS_MiB"] = peakResidentMiB();
 }
 
+// Rows per second of wall time (the run's threads are not the benchmark's);
+// run it under `taskset -c 0,1` for two cores.
 void CorrectCurve(benchmark::State& state) {
-    correctCurves(state, state.range(1) != 0);
+    correctCurves(state, state.range(1) != 0, static_cast<unsigned>(state.range(2)));
 }
 BENCHMARK(CorrectCurve)
-    ->ArgNames({"rows", "PeMe"})
-    ->Args({100'000, 1})
-    ->Args({1'000'000, 1})
-    ->Args({1'000'000, 0})
-    ->Unit(benchmark::kMillisecond);
+    ->ArgNames({"rows", "PeMe", "threads"})
+    ->Args({100'000, 1, 1})
+    ->Args({1'000'000, 1, 1})
+    ->Args({1'000'000, 1, 2})
+    ->Args({1'000'000, 1, 4})
+    ->Args({1'000'000, 0, 1})
+    ->Args({1'000'000, 0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same curve as a spreadsheet on Chinese Windows saves it: GB18030, the
 // window's captions as column names (the rows are ASCII, which GB18030 shares,
@@ -179,9 +190,14 @@ std::string gb18030Header() {
 }
 
 void CorrectCurveGb18030(benchmark::State& state) {
-    correctCurves(state, true, gb18030Header());
+    correctCurves(state, true, static_cast<unsigned>(state.range(1)), gb18030Header());
 }
-BENCHMARK(CorrectCurveGb18030)->ArgNames({"rows"})->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CorrectCurveGb18030)
+    ->ArgNames({"rows", "threads"})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A workbook of 100,000 points, read and written again as a workbook: the
 // figures as numbers in their cells.

@@ -241,6 +241,7 @@ int saySummary(const curve::RunSummary& summary, const Progress& progress) {
 int run(const cli::BatchRequest& request, Input& input) {
     const curve::RunOptions options = request.settings.runOptions(&words::curveWords());
     curve::FileOptions file = request.settings.fileOptions(request.output);
+    file.threads = request.threads;
     Progress progress([&input] { return input.fractionRead(); });
     file.started = [](const std::string& description) { complain(description); };
     bool readingTold = false;

@@ -416,6 +416,12 @@ ParsedCommandLine parseCommandLine(std::vector<std::string> arguments) {
     addLanguages(app, request.reportPath, reportLanguage, languageName);
     addIdentification(app, request.identification);
     addLayout(app, request.reportLayout, reportSort);
+    app.add_option("--threads", request.threads,
+                   words::translate("batch", "the threads that correct the rows; the output is "
+                                             "the same for any number; default: the cores, at "
+                                             "most 4"))
+        ->type_name("N")
+        ->check(wholeNumber(1, 64));
     try {
         app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
     } catch (const CLI::ParseError& e) {

@@ -3,8 +3,10 @@
 // (registered from the quantity table and read back through
 // curve::RunSettings::fromArguments), the files, and the report's own options.
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report_settings.h"
@@ -24,6 +26,8 @@ struct BatchRequest {
     bool reportInEnglish = false;
     report::Identification identification;
     report::Layout reportLayout;
+    // the output is the same for any number; beyond a few, reading and writing set the pace
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 };
 
 struct ParsedCommandLine {

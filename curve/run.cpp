@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "header_search.h"
+#include "pipeline.h"
 #include "run_description.h"
 #include "run_rows.h"
 #include "run_sinks.h"
@@ -68,6 +69,16 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
     rows.header(header);
     if (head.units)
         rows.units(head.units->views(), d);
+    if (file.threads > 1) {
+        // corrected on that many threads, written here in order
+        detail::CorrectionPipeline pipeline(source, head.pending, corrector, file.threads,
+                                            observer != nullptr);
+        while (const detail::RowBlock* block = pipeline.next())
+            for (std::size_t i = 0; i < block->size(); ++i)
+                rows.write(block->fields(i), block->kind(i), !block->problem(i).empty(),
+                           block->line(i), block->joined(i), block->result(i), block->texts(i));
+        return rows.finish(d.headerLine);
+    }
     std::vector<std::string_view> views;
     for (const KeptRecord& p : head.pending) {
         views.assign(p.fields.begin(), p.fields.end());

@@ -128,6 +128,9 @@ struct FileOptions {
     // Where a workbook is put together before it goes to the output: beside
     // the output (output::Target::folder()); empty: the system's folder.
     std::string temporaryFolder;
+    // The threads that correct the rows, the caller's among them; the output
+    // is the same for any number. 1: all on the caller's.
+    unsigned threads = 1;
 };
 
 // The input is a CSV text in any of the encodings, or an .xlsx workbook

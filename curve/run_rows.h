@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,17 @@ inline bool summaryRow(std::span<const std::string_view> fields) {
                std::end(kWords);
     }
     return false;
+}
+
+// What becomes of a row: copied as it is (a blank row; a summary row, in the
+// input's columns) or corrected (a record that could not be read gets its error).
+enum class RowKind : std::uint8_t { Blank, Summary, Corrected };
+inline RowKind rowKind(std::span<const std::string_view> fields, std::string_view malformed) {
+    if (!malformed.empty())
+        return RowKind::Corrected;
+    if (CurveCorrector::blank(fields))
+        return RowKind::Blank;
+    return summaryRow(fields) ? RowKind::Summary : RowKind::Corrected;
 }
 
 // The same rows, however they were read and written: blank and summary rows
@@ -93,8 +105,24 @@ public:
     // `plainLine`: the row as it stands when it has no quotes, else null.
     void row(std::span<const std::string_view> fields, std::string_view malformed, std::size_t line,
              const std::string_view* plainLine) {
-        const bool blank = malformed.empty() && CurveCorrector::blank(fields);
-        const bool summary = !blank && malformed.empty() && summaryRow(fields);
+        const RowKind kind = rowKind(fields, malformed);
+        if (kind == RowKind::Corrected) {
+            if (malformed.empty())
+                corrector_.correct(fields, result_);
+            else
+                corrector_.failRecord(malformed, result_);
+        }
+        write(fields, kind, !malformed.empty(), line, plainLine, result_, corrector_.rowTexts());
+    }
+
+    // A row as row() writes it, corrected before (on another thread, by a copy
+    // of the corrector): `result` and `texts` are what it left for a row of
+    // kind Corrected.
+    void write(std::span<const std::string_view> fields, RowKind kind, bool malformed,
+               std::size_t line, const std::string_view* plainLine, const RowResult& result,
+               const RowTexts& texts) {
+        const bool blank = kind == RowKind::Blank;
+        const bool summary = kind == RowKind::Summary;
         if (blank) {
             for (std::size_t i : echoed_) // as it came, no wider
                 if (i < fields.size())
@@ -119,10 +147,6 @@ public:
             }
             return;
         }
-        if (malformed.empty())
-            corrector_.correct(fields, result_);
-        else
-            corrector_.failRecord(malformed, result_);
         // the input's columns as read, padded to the header's width
         if (Sink::kJoins && plainLine && fields.size() == width_ && echoed_.size() == width_) {
             sink_.joinedFields(*plainLine); // the same bytes, without taking them apart
@@ -131,24 +155,24 @@ public:
                 sink_.field(i < fields.size() ? fields[i] : std::string_view());
         }
         for (ResultColumn column : corrector_.resultColumns())
-            sink_.figure(result_[column]);
+            sink_.figure(result[column]);
         // a long row's fields beyond the header's are kept, after the results
         if (fields.size() > width_ && !CurveCorrector::blank(fields.subspan(width_)))
             for (std::size_t i = width_; i < fields.size(); ++i)
                 sink_.field(fields[i]);
         sink_.endRecord();
         ++summary_.rows;
-        if (result_.failed())
+        if (result.failed())
             ++summary_.failed;
         if (observer_) {
             RowView view;
             view.line = line;
             view.format = &format_;
-            if (malformed.empty())
-                static_cast<RowTexts&>(view) = corrector_.rowTexts();
+            if (!malformed)
+                static_cast<RowTexts&>(view) = texts;
             written_ = writtenBack(fields, true);
             view.fields = written_;
-            view.result = &result_;
+            view.result = &result;
             observer_->row(view);
         }
         if (file_.progress && summary_.rows % kProgressRows == 0 && !file_.progress(summary_.rows))

@@ -440,6 +440,10 @@ of the advice and regime texts in the output; the report has its own,
         <translation>PNG 报告的分辨率；默认 150</translation>
     </message>
     <message>
+        <source>the threads that correct the rows; the output is the same for any number; default: the cores, at most 4</source>
+        <translation>校正各行所用的线程数；输出与线程数无关；默认：处理器核数，至多 4</translation>
+    </message>
+    <message>
         <source>The following arguments were not expected: %1</source>
         <translation>多余的参数：%1</translation>
     </message>

@@ -1,0 +1,240 @@
+#include "pipeline.h"
+
+#include "calc/extended_precision.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace curve::detail {
+
+namespace {
+
+// A block is a few milliseconds of work: long enough that handing it over
+// costs nothing beside it, short enough that the threads share the end of a run.
+constexpr std::size_t kBlockRows = 1024;
+constexpr std::size_t kBlockBytes = 256 * 1024;
+
+} // namespace
+
+void RowBlock::clear() {
+    bytes_.clear();
+    fieldPieces_.clear();
+    records_.clear();
+    texts_.clear();
+    textPieces_.clear();
+    error_ = nullptr;
+    done_ = false;
+}
+
+void RowBlock::add(std::span<const std::string_view> fields, std::string_view problem,
+                   std::size_t line, const std::optional<std::string_view>& joined) {
+    Record r;
+    r.line = line;
+    r.firstField = fieldPieces_.size();
+    r.fieldCount = fields.size();
+    const auto keep = [this](std::string_view text) {
+        const Piece p{bytes_.size(), text.size()};
+        bytes_.append(text);
+        return p;
+    };
+    if (joined) {
+        // a plain line's fields lie in it: kept once, as places in the line
+        r.hasJoined = true;
+        r.joined = keep(*joined);
+        for (std::string_view f : fields) {
+            const bool inside = f.data() >= joined->data() &&
+                                f.data() + f.size() <= joined->data() + joined->size();
+            fieldPieces_.push_back(inside ? Piece{r.joined.offset + static_cast<std::size_t>(
+                                                                        f.data() - joined->data()),
+                                                  f.size()}
+                                          : keep(f));
+        }
+    } else {
+        for (std::string_view f : fields)
+            fieldPieces_.push_back(keep(f));
+    }
+    r.problem = keep(problem);
+    records_.push_back(r);
+}
+
+void RowBlock::seal() {
+    views_.clear();
+    for (const Piece& p : fieldPieces_)
+        views_.push_back(piece(p));
+    joinedViews_.resize(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        joinedViews_[i] = records_[i].hasJoined ? piece(records_[i].joined) : std::string_view();
+    if (results_.size() < records_.size())
+        results_.resize(records_.size());
+}
+
+void RowBlock::keepTexts(std::size_t i, const RowTexts& texts) {
+    textPieces_.resize(kTexts * (i + 1));
+    const std::string_view all[kTexts] = {texts.engine, texts.t, texts.P,  texts.Pw, texts.r,
+                                          texts.Vh,     texts.n, texts.Gf, texts.Pe, texts.Me};
+    for (std::size_t k = 0; k < kTexts; ++k) {
+        textPieces_[kTexts * i + k] = {texts_.size(), all[k].size()};
+        texts_.append(all[k]);
+    }
+}
+
+RowTexts RowBlock::texts(std::size_t i) const {
+    if (textPieces_.size() < kTexts * (i + 1))
+        return {};
+    const auto at = [&](std::size_t k) {
+        const Piece p = textPieces_[kTexts * i + k];
+        return std::string_view(texts_.data() + p.offset, p.size);
+    };
+    return {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9)};
+}
+
+// Each record as the one-thread run corrects it. What a correction throws
+// cuts the block there: the caller gets the rows before it, then the error.
+void RowBlock::correct(CurveCorrector& corrector, bool keepTexts) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        try {
+            const std::span<const std::string_view> f = fields(i);
+            const std::string_view why = problem(i);
+            records_[i].kind = rowKind(f, why);
+            if (records_[i].kind != RowKind::Corrected)
+                continue;
+            if (why.empty())
+                corrector.correct(f, results_[i]);
+            else
+                corrector.failRecord(why, results_[i]);
+            if (keepTexts && why.empty())
+                this->keepTexts(i, corrector.rowTexts());
+        } catch (...) {
+            records_.resize(i);
+            error_ = std::current_exception();
+            return;
+        }
+    }
+}
+
+CorrectionPipeline::CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
+                                       CurveCorrector& corrector, unsigned threads, bool keepTexts)
+    : source_(source), pending_(pending), corrector_(corrector), keepTexts_(keepTexts),
+      maxInFlight_(2 * std::max(threads, 1u) + 2) {
+    const unsigned workers = threads > 1 ? threads - 1 : 0;
+    copies_.reserve(workers); // their places must not move once a thread has one
+    for (unsigned i = 0; i < workers; ++i)
+        copies_.push_back(corrector);
+    for (CurveCorrector& copy : copies_)
+        workers_.push_back(calc::computingThread([this, &copy] { work(copy); }));
+}
+
+CorrectionPipeline::~CorrectionPipeline() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queuedOrStopping_.notify_all();
+    for (std::thread& t : workers_)
+        t.join();
+}
+
+void CorrectionPipeline::work(CurveCorrector& corrector) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        queuedOrStopping_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        if (stopping_)
+            return;
+        RowBlock* block = claim();
+        lock.unlock();
+        block->correct(corrector, keepTexts_);
+        lock.lock();
+        block->done_ = true;
+        corrected_.notify_all();
+    }
+}
+
+RowBlock* CorrectionPipeline::claim() {
+    if (queued_.empty())
+        return nullptr;
+    RowBlock* block = queued_.front();
+    queued_.pop_front();
+    return block;
+}
+
+std::unique_ptr<RowBlock> CorrectionPipeline::freeBlock() {
+    if (free_.empty())
+        return std::make_unique<RowBlock>();
+    std::unique_ptr<RowBlock> block = std::move(free_.back());
+    free_.pop_back();
+    block->clear();
+    return block;
+}
+
+// Up to a block of records; the end of the table or an error ends the reading.
+void CorrectionPipeline::read(RowBlock& block) {
+    try {
+        while (!pending_.empty() && block.size() < kBlockRows) {
+            const KeptRecord& p = pending_.front();
+            const std::vector<std::string_view> views = p.views();
+            block.add(views, p.problem, p.line, std::nullopt);
+            pending_ = pending_.subspan(1);
+        }
+        TableRecord record;
+        while (block.size() < kBlockRows && block.bytes_.size() < kBlockBytes) {
+            source_.next(record);
+            if (record.status == RecordStatus::End) {
+                ended_ = true;
+                break;
+            }
+            block.add(record.fields, record.problem, record.line, record.joined);
+        }
+    } catch (...) {
+        block.error_ = std::current_exception();
+        ended_ = true;
+    }
+    block.seal();
+}
+
+const RowBlock* CorrectionPipeline::next() {
+    if (handedOut_)
+        free_.push_back(std::move(handedOut_));
+    if (thrownNext_)
+        std::rethrow_exception(std::exchange(thrownNext_, nullptr));
+    while (!ended_ && inFlight_.size() < maxInFlight_) {
+        std::unique_ptr<RowBlock> block = freeBlock();
+        read(*block);
+        if (block->size() == 0 && !block->error_) {
+            free_.push_back(std::move(block));
+            break;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            queued_.push_back(block.get());
+        }
+        queuedOrStopping_.notify_one();
+        inFlight_.push_back(std::move(block));
+    }
+    if (inFlight_.empty())
+        return nullptr;
+    RowBlock& front = *inFlight_.front();
+    std::unique_lock lock(mutex_);
+    while (!front.done_) {
+        // rather than wait, correct a block no worker has taken yet
+        if (RowBlock* block = claim()) {
+            lock.unlock();
+            block->correct(corrector_, keepTexts_);
+            lock.lock();
+            block->done_ = true;
+            continue;
+        }
+        corrected_.wait(lock);
+    }
+    lock.unlock();
+    handedOut_ = std::move(inFlight_.front());
+    inFlight_.pop_front();
+    if (handedOut_->error_) {
+        // the blocks behind it are never handed out: the run ends there
+        thrownNext_ = handedOut_->error_;
+        if (handedOut_->size() == 0)
+            return next();
+    }
+    return handedOut_.get();
+}
+
+} // namespace curve::detail

@@ -1,0 +1,129 @@
+#pragma once
+// A run's rows corrected on several threads and handed back in the input's
+// order. The calling thread reads the records (the source is never touched by
+// another) and writes them; blocks of whole records are corrected in between
+// by copies of the run's corrector, one a thread, and by the caller itself
+// while it waits. Whatever stops the reading, or a block's correction, is
+// thrown to the caller once every row before it has been handed out, so that
+// the output up to it is the one-thread run's, byte for byte.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "corrector.h"
+#include "header_search.h"
+#include "row_result.h"
+#include "run_rows.h"
+#include "table_source.h"
+
+namespace curve::detail {
+
+// Records read in a row, with what their correction left. Its storage is kept
+// from one use to the next.
+class RowBlock {
+public:
+    std::size_t size() const { return records_.size(); }
+    std::span<const std::string_view> fields(std::size_t i) const {
+        return std::span(views_).subspan(records_[i].firstField, records_[i].fieldCount);
+    }
+    std::string_view problem(std::size_t i) const { return piece(records_[i].problem); }
+    std::size_t line(std::size_t i) const { return records_[i].line; }
+    // the record's line as it stands when it has no quotes, else null
+    const std::string_view* joined(std::size_t i) const {
+        return records_[i].hasJoined ? &joinedViews_[i] : nullptr;
+    }
+    RowKind kind(std::size_t i) const { return records_[i].kind; }
+    const RowResult& result(std::size_t i) const { return results_[i]; }
+    // The texts of a row of kind Corrected when they were kept, else none.
+    RowTexts texts(std::size_t i) const;
+
+private:
+    friend class CorrectionPipeline;
+    struct Piece {
+        std::size_t offset = 0, size = 0;
+    };
+    struct Record {
+        std::size_t line = 0;
+        std::size_t firstField = 0, fieldCount = 0;
+        Piece joined, problem;
+        bool hasJoined = false;
+        RowKind kind = RowKind::Corrected;
+    };
+    static constexpr std::size_t kTexts = 10; // engine, t, P, Pw, r, Vh, n, Gf, Pe, Me
+
+    std::string_view piece(Piece p) const { return {bytes_.data() + p.offset, p.size}; }
+    void clear();
+    void add(std::span<const std::string_view> fields, std::string_view problem, std::size_t line,
+             const std::optional<std::string_view>& joined);
+    void seal(); // the views, once every record is in
+    void correct(CurveCorrector& corrector, bool keepTexts);
+    void keepTexts(std::size_t i, const RowTexts& texts);
+
+    std::string bytes_; // the records' fields, lines and problems
+    std::vector<Piece> fieldPieces_;
+    std::vector<Record> records_;
+    std::vector<std::string_view> views_;       // the fields, record after record
+    std::vector<std::string_view> joinedViews_; // by record
+    std::vector<RowResult> results_;            // by record
+    std::string texts_;                         // the kept texts, kTexts a record
+    std::vector<Piece> textPieces_;
+    std::exception_ptr error_; // thrown after the records before it
+    bool done_ = false;        // corrected; guarded by the pipeline's mutex
+};
+
+class CorrectionPipeline {
+public:
+    // `threads` computing threads in all, the caller's among them (at least 2
+    // for any gain). `pending` are the records the header search read ahead,
+    // the first rows. With `keepTexts` each row keeps the texts its figures
+    // came from (for an observer).
+    CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
+                       CurveCorrector& corrector, unsigned threads, bool keepTexts);
+    ~CorrectionPipeline();
+    CorrectionPipeline(const CorrectionPipeline&) = delete;
+    CorrectionPipeline& operator=(const CorrectionPipeline&) = delete;
+
+    // The next block in the input's order, corrected, valid until the next
+    // call; null after the last. Throws what the source or a correction threw,
+    // after the block that holds the rows before it.
+    const RowBlock* next();
+
+private:
+    void read(RowBlock& block);
+    void work(CurveCorrector& corrector);
+    RowBlock* claim(); // a queued block to correct, or null; under the lock
+    std::unique_ptr<RowBlock> freeBlock();
+
+    TableSource& source_;
+    std::span<const KeptRecord> pending_;
+    CurveCorrector& corrector_;
+    const bool keepTexts_;
+    const std::size_t maxInFlight_;
+    std::vector<CurveCorrector> copies_; // one a worker
+    std::vector<std::thread> workers_;
+
+    std::deque<std::unique_ptr<RowBlock>> inFlight_; // read, in order
+    std::vector<std::unique_ptr<RowBlock>> free_;
+    std::unique_ptr<RowBlock> handedOut_;
+    std::exception_ptr thrownNext_;
+    bool ended_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable queuedOrStopping_; // for the workers
+    std::condition_variable corrected_;        // for the caller
+    std::deque<RowBlock*> queued_;             // read, not yet claimed
+    bool stopping_ = false;
+};
+
+} // namespace curve::detail
