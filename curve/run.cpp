@@ -63,12 +63,12 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
     std::vector<std::string_view> views;
     for (const KeptRecord& p : head.pending) {
         views.assign(p.fields.begin(), p.fields.end());
-        rows.row(views, p.problem, p.line, nullptr);
+        rows.row(views, p.problem, p.line, nullptr, p.kinds);
     }
     TableRecord record;
     for (source.next(record); record.status != RecordStatus::End; source.next(record))
         rows.row(record.fields, record.problem, record.line,
-                 record.joined ? &*record.joined : nullptr);
+                 record.joined ? &*record.joined : nullptr, record.kinds);
     return rows.finish(d.headerLine);
 }
 
@@ -95,7 +95,8 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         file.started(detail::oneLine(d, corrector, options.words));
 
     return detail::withSink(
-        out, d, file.outputWorkbook, outputByteOrderMark(d, file), [&](auto& sink) {
+        out, d, file.outputWorkbook, outputByteOrderMark(d, file), file.outputSheet,
+        [&](auto& sink) {
             return writeRun(sink, *source, head, d, corrector, format, observer, file);
         });
 }

@@ -116,6 +116,8 @@ struct FileOptions {
     std::string sheet;
     // Write an .xlsx workbook (figures as numbers) instead of text.
     bool outputWorkbook = false;
+    // The output workbook's sheet name; empty: the input's sheet, else "curve".
+    std::string outputSheet;
 };
 
 // The input is a CSV text in any of the encodings, or an .xlsx workbook

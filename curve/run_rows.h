@@ -51,6 +51,7 @@ public:
           width_(width), echoed_(corrector.echoedColumns()) {}
 
     void header(std::span<const std::string_view> fields) {
+        sink_.headerRow();
         for (std::size_t i : echoed_)
             sink_.field(fields[i]);
         for (const std::string& name : corrector_.resultNames())
@@ -76,8 +77,9 @@ public:
     }
 
     // `plainLine`: the row as it stands when it has no quotes, else null.
+    // `kinds`: a workbook's cells', else empty.
     void row(std::span<const std::string_view> fields, std::string_view malformed, std::size_t line,
-             const std::string_view* plainLine) {
+             const std::string_view* plainLine, std::span<const CellKind> kinds = {}) {
         const bool blank = malformed.empty() && CurveCorrector::blank(fields);
         const bool summary = !blank && malformed.empty() && summaryRow(fields);
         if (blank) {
@@ -102,7 +104,9 @@ public:
             }
             return;
         }
-        if (malformed.empty())
+        if (malformed.empty() && !kinds.empty())
+            corrector_.correct(fields, kinds, line, result_);
+        else if (malformed.empty())
             corrector_.correct(fields, result_);
         else
             corrector_.failRecord(malformed, result_);

@@ -31,6 +31,7 @@ public:
     void figure(std::string_view text) { writer_.field(text); }
     void joinedFields(std::string_view line) { writer_.joinedFields(line); }
     void endRecord() { writer_.endRecord(); }
+    void headerRow() {}
     void finish() { writer_.flush(); }
 
 private:
@@ -40,7 +41,8 @@ private:
 // The rows of a workbook output: figures as numbers in their cells.
 class WorkbookSink {
 public:
-    WorkbookSink(std::ostream& out, char decimalMark) : writer_(out, decimalMark) {}
+    WorkbookSink(std::ostream& out, char decimalMark, std::string_view sheet)
+        : writer_(out, decimalMark, sheet) {}
     static constexpr bool kJoins = false;
     void raw(std::string_view, std::span<const std::string_view> fields) { copied(fields); }
     void copied(std::span<const std::string_view> fields) {
@@ -52,6 +54,7 @@ public:
     void figure(std::string_view text) { writer_.cell(text); }
     void joinedFields(std::string_view) {}
     void endRecord() { writer_.endRow(); }
+    void headerRow() { writer_.headerRow(); }
     void finish() { writer_.finish(); }
 
 private:
@@ -60,9 +63,9 @@ private:
 
 template <class Body>
 RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook, bool byteOrderMark,
-                    Body&& body) {
+                    std::string_view sheet, Body&& body) {
     if (workbook) {
-        WorkbookSink sink(out, d.decimalMark);
+        WorkbookSink sink(out, d.decimalMark, sheet.empty() ? d.sheet : sheet);
         return body(sink);
     }
     std::unique_ptr<text::EncodedOutput> encoder;

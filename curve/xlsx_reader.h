@@ -1,7 +1,9 @@
 #pragma once
-// An .xlsx workbook read as a table of texts: each cell as the spreadsheet
-// shows its value (numbers to 15 significant digits, shared and inline
-// strings, TRUE/FALSE, dates as yyyy-mm-dd), a formula by its cached value.
+// An .xlsx workbook read as a table of texts: each cell by the value it holds
+// (numbers as their 15-digit general text whatever their format shows, a
+// percentage as that many percent, shared and inline strings, TRUE/FALSE,
+// dates as yyyy-mm-dd, times of day as hh:mm:ss), a formula by its cached
+// value, with each cell's kind beside it.
 // The container through libzip, the XML through expat; the sheet is parsed
 // as it is inflated, a row at a time.
 
@@ -12,14 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "cell_kind.h"
+
 namespace xlsx {
 
 // True when `start` begins like a zip archive, as every workbook does.
 bool isWorkbook(std::string_view start);
 
 struct Row {
-    std::size_t number = 0;         // the sheet's row number, from 1
-    std::vector<std::string> cells; // from column A, gaps empty
+    std::size_t number = 0;             // the sheet's row number, from 1
+    std::vector<std::string> cells;     // from column A, gaps empty
+    std::vector<curve::CellKind> kinds; // of each cell, gaps Text
 };
 
 class Reader {
@@ -33,6 +38,9 @@ public:
     Reader& operator=(const Reader&) = delete;
 
     const std::string& sheetName() const { return sheetName_; }
+    // All the workbook's sheets, in its order.
+    const std::vector<std::string>& sheetNames() const { return sheetNames_; }
+    const std::string& bytes() const { return bytes_; }
     // The next row that has a cell; false at the end. Throws csv::ReadError.
     bool next(Row& row);
 
@@ -41,6 +49,7 @@ public:
 private:
     std::string bytes_;
     std::string sheetName_;
+    std::vector<std::string> sheetNames_;
     struct Archive;
     std::unique_ptr<Archive> archive_;
     std::unique_ptr<Parse> parse_;

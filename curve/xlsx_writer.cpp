@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -44,9 +45,42 @@ csv::WriteError tooBig() {
                            {});
 }
 
+// A sheet name Excel takes: at most 31 characters, none of []:*?/\, not empty.
+std::string sheetNameOf(std::string_view wanted) {
+    std::string name;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < wanted.size() && characters < 31; ++characters) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(wanted[i]);
+        if (lead >= 0xC0)
+            length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string_view character = wanted.substr(i, length);
+        name += std::string_view("[]:*?/\\").find(character[0]) != std::string_view::npos
+                    ? std::string_view("_")
+                    : character;
+        i += length;
+    }
+    while (name.starts_with('\''))
+        name.erase(0, 1);
+    return name.empty() ? "curve" : name;
+}
+
+// How wide a text shows, in the widths of a digit: a CJK character takes two.
+std::size_t shownWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        width += c >= 0xE0 ? 2 : 1;
+    }
+    return width;
+}
+
 } // namespace
 
-Writer::Writer(std::ostream& out, char decimalMark) : out_(out), decimalMark_(decimalMark) {
+Writer::Writer(std::ostream& out, char decimalMark, std::string_view sheet)
+    : out_(out), decimalMark_(decimalMark) {
     try {
         path_ = platform::newTemporaryFile();
     } catch (const platform::Failure& e) {
@@ -59,7 +93,7 @@ Writer::Writer(std::ostream& out, char decimalMark) : out_(out), decimalMark_(de
     workbook_ = workbook_new_opt(path_.c_str(), &options);
     if (!workbook_)
         throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot start the workbook"), {});
-    sheet_ = workbook_add_worksheet(workbook_, nullptr);
+    sheet_ = workbook_add_worksheet(workbook_, sheetNameOf(sheet).c_str());
     if (!sheet_)
         throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot add a sheet to the workbook"), {});
 }
@@ -105,6 +139,7 @@ void Writer::cell(std::string_view text) {
             }
             check(worksheet_write_number(sheet_, row_, column_, value, shown),
                   QT_TRANSLATE_NOOP("curve", "a number"));
+            widen(shownWidth(number_));
             ++column_;
             return;
         }
@@ -117,17 +152,48 @@ void Writer::text(std::string_view text) {
         throw tooBig();
     if (!text.empty()) {
         const std::string s(text);
-        check(worksheet_write_string(sheet_, row_, column_, s.c_str(), nullptr), QT_TRANSLATE_NOOP("curve", "a text"));
+        check(worksheet_write_string(sheet_, row_, column_, s.c_str(), header_ ? bold_ : nullptr),
+              QT_TRANSLATE_NOOP("curve", "a text"));
+        widen(shownWidth(text));
     }
     ++column_;
+}
+
+void Writer::widen(std::size_t width) {
+    // the lines above the header run over the cells beside them, as in a report
+    if (!sawHeader_)
+        return;
+    if (widths_.size() <= column_)
+        widths_.resize(column_ + 1u, 0);
+    widths_[column_] = std::max(widths_[column_], width);
+}
+
+void Writer::headerRow() {
+    if (!bold_) {
+        bold_ = workbook_add_format(workbook_);
+        format_set_bold(bold_);
+    }
+    header_ = sawHeader_ = true;
+    headerRow_ = row_;
 }
 
 void Writer::endRow() {
     ++row_;
     column_ = 0;
+    header_ = false;
 }
 
 void Writer::finish() {
+    // a little wider than the widest text, so that no figure shows as ###
+    constexpr std::size_t kWidest = 60;
+    for (std::size_t c = 0; c < widths_.size(); ++c)
+        if (widths_[c] > 0)
+            check(worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                       static_cast<double>(std::min(widths_[c], kWidest) + 2),
+                                       nullptr),
+                  QT_TRANSLATE_NOOP("curve", "a column's width"));
+    if (sawHeader_)
+        worksheet_freeze_panes(sheet_, headerRow_ + 1, 0);
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;
     check(workbook_close(workbook), QT_TRANSLATE_NOOP("curve", "closing it"));

@@ -2,7 +2,8 @@
 // An .xlsx workbook of one sheet written row by row through libxlsxwriter
 // (in its constant-memory mode, so a long curve does not grow the memory),
 // then handed to a stream whole: figures as numbers in their cells, other
-// texts as strings.
+// texts as strings, laid out as a report table: each column as wide as its
+// widest text, the header row bold and frozen.
 
 #include <cstddef>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include <array>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -19,8 +21,9 @@ namespace xlsx {
 
 class Writer {
 public:
-    // `decimalMark` is that of the texts given to cell(). Throws csv::WriteError.
-    Writer(std::ostream& out, char decimalMark);
+    // `decimalMark` is that of the texts given to cell(); `sheet` the sheet's
+    // name (made one Excel takes). Throws csv::WriteError.
+    Writer(std::ostream& out, char decimalMark, std::string_view sheet = {});
     ~Writer(); // removes the workbook's temporary unless finished
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -32,6 +35,8 @@ public:
     // Always a string.
     void text(std::string_view text);
     void endRow();
+    // The row being written is the header: bold, and frozen above the rows.
+    void headerRow();
     // Closes the workbook and writes its bytes to the stream. Throws csv::WriteError.
     void finish();
 
@@ -45,6 +50,13 @@ private:
     unsigned short column_ = 0;
     std::string number_;                  // a cell's text with "." as its decimal mark
     std::array<lxw_format*, 16> fixed_{}; // 0.0 ... with 1 to 15 decimals, made when needed
+    void widen(std::size_t width);        // the column being written to hold `width`
+
+    lxw_format* bold_ = nullptr; // the header's cells
+    bool header_ = false;        // the row being written is the header
+    bool sawHeader_ = false;
+    unsigned headerRow_ = 0;
+    std::vector<std::size_t> widths_; // of each column, in characters
 };
 
 } // namespace xlsx

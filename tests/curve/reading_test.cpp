@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/number_parse.h"
+#include "calc/number_text.h"
 #include "conversion.h"
 #include "csv.h"
 #include "platform/platform.h"
@@ -349,14 +351,22 @@ TEST(Reading, AWorkbookIsWrittenWithTheFiguresAsNumbers) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].cells, std::vector<std::string>{"title"});
     EXPECT_EQ(rows[1].cells[7], "X");
-    // read back, each row's results are the twin's
+    // read back, each row's results are the twin's values (a cell is read by
+    // its value: 1.01955640 shown with its 8 decimals holds 1.0195564)
     const std::vector<std::string> twin = resultsOf(twinOutput(), 1, ',');
     for (std::size_t i = 0; i < 2; ++i) {
-        std::string joined;
-        for (std::size_t c = 7; c < 13; ++c)
+        std::string joined, expected;
+        std::istringstream figures(twin[i]);
+        std::string figure;
+        for (std::size_t c = 7; c < 13; ++c) {
+            std::getline(figures, figure, ',');
+            if (!figure.empty() && figure[0] >= '0' && figure[0] <= '9')
+                figure = calc::generalText(calc::parseNumber(figure, {}), {});
+            expected += (c > 7 ? "," : "") + figure;
             joined +=
                 (c > 7 ? "," : "") + (c < rows[i + 2].cells.size() ? rows[i + 2].cells[c] : "");
-        EXPECT_EQ(joined, twin[i]);
+        }
+        EXPECT_EQ(joined, expected);
     }
     // numbers in their cells: the sheet's XML has X as a value, not a string
     EXPECT_EQ(o.output.substr(0, 4), "PK\x03\x04");
