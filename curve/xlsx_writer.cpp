@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "csv.h"
 #include "platform/platform.h"
+#include "xlsx_numbers.h"
 
 namespace xlsx {
 
@@ -125,7 +127,7 @@ void Writer::cell(std::string_view text) {
             // the decimals the text shows, where the value alone would lose them
             lxw_format* shown = nullptr;
             const std::size_t point = number_.find('.');
-            if (point != std::string::npos && number_.back() == '0' &&
+            if (point != std::string::npos && point + 1 < number_.size() &&
                 number_.find_first_of("eE") == std::string::npos) {
                 const std::size_t decimals = number_.size() - point - 1;
                 if (decimals < fixed_.size()) {
@@ -198,14 +200,14 @@ void Writer::finish() {
     workbook_ = nullptr;
     check(workbook_close(workbook), QT_TRANSLATE_NOOP("curve", "closing it"));
     std::ifstream in(platform::pathOf(path_), std::ios::binary);
-    std::vector<char> block(64 * 1024);
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        out_.write(block.data(), in.gcount());
-    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
     if (in.bad())
         throw csv::WriteError(
             QT_TRANSLATE_NOOP("curve", "cannot read the workbook back from its temporary"), {});
+    // the whole workbook in memory once, as it is written out (compressed)
+    const std::string book = withShortestNumbers(bytes.str(), "xl/worksheets/sheet1.xml");
+    out_.write(book.data(), static_cast<std::streamsize>(book.size()));
     out_.flush();
     if (!out_)
         throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the output"), {});

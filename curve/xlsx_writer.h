@@ -29,8 +29,8 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     // A number when the text is one (1.5, -2, 1,02 with a decimal comma), else
-    // a string. A number whose text ends in a zero decimal (1.01955640, 75.40)
-    // is shown with as many decimals as the text has.
+    // a string. A number with decimals (1.01955640, 75.40) is shown with as
+    // many decimals as the text has, so that the sheet shows the CSV's digits.
     void cell(std::string_view text);
     // Always a string.
     void text(std::string_view text);

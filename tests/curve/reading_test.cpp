@@ -321,7 +321,8 @@ TEST(Reading, TheHeaderLineChosenIsTakenWhereverItIs) {
         const Outcome o = run(c.input, dieselSite(), file);
         ASSERT_EQ(o.usageError, "") << c.line;
         EXPECT_EQ(resultsOf(o.output, c.copied + 1, ','), resultsOf(twinOutput(), 1, ','));
-        EXPECT_EQ(o.output.substr(0, c.input.find("n,Gf")), c.input.substr(0, c.input.find("n,Gf")));
+        EXPECT_EQ(o.output.substr(0, c.input.find("n,Gf")),
+                  c.input.substr(0, c.input.find("n,Gf")));
     }
     curve::FileOptions beyond;
     beyond.headerLine = 9;

@@ -14,6 +14,7 @@
 
 #include "run.h"
 #include "run_outcome.h"
+#include "xlsx_numbers.h"
 #include "xlsx_reader.h"
 
 namespace {
@@ -196,6 +197,24 @@ TEST(WorkbookCells, DatesAndTimesOfDayReadAsTheyAre) {
     ASSERT_TRUE(reader.next(read));
     EXPECT_EQ(read.cells, (std::vector<std::string>{"10:00:00", "10:00:00", "2026-03-02",
                                                     "2026-03-02 12:00:00", "02:24:00"}));
+}
+
+TEST(WorkbookNumbers, AreStoredAsTheShortestTextOfTheirDouble) {
+    const struct {
+        const char* written; // by libxlsxwriter, 16 significant digits
+        const char* stored;
+    } cases[] = {{"75.40000000000001", "75.4"},
+                 {"1.0195564", "1.0195564"},
+                 {"0.3000000000000000", "0.3"},
+                 {"99.62", "99.62"},
+                 {"-2.5", "-2.5"},
+                 {"1.234567890123457E+20", "1.234567890123457e+20"},
+                 {"4.940656458412465E-324", "5e-324"},
+                 {"1", "1"},
+                 {"TRUE", "TRUE"},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(xlsx::shortestNumber(c.written), c.stored) << c.written;
 }
 
 } // namespace
