@@ -396,7 +396,7 @@ int cli::runBatch(int argc, char** argv) {
         [](std::string& name) {
             return text::encodingNamed(name)
                        ? std::string()
-                       : curve::filledIn(words::translate("batch", "%1 is not UTF-8, GB18030, UTF-16LE or UTF-16BE"),
+                       : curve::filledIn(words::translate("batch", "%1 is not UTF-8, GB18030, UTF-16LE, UTF-16BE, Windows-1252 or ISO-8859-1"),
                                          {"'" + name + "'"});
         },
         "");
@@ -411,13 +411,14 @@ int cli::runBatch(int argc, char** argv) {
             return text::encodingNamed(name) || markedUtf8(name)
                        ? std::string()
                        : curve::filledIn(words::translate("batch", "%1 is not UTF-8, UTF-8-BOM, "
-                                                                   "GB18030, UTF-16LE or UTF-16BE"),
+                                                                   "GB18030, UTF-16LE, UTF-16BE, "
+                                                                   "Windows-1252 or ISO-8859-1"),
                                          {"'" + name + "'"});
         },
         "");
     std::string encoding, outputEncoding, delimiter, decimal;
     app.add_option("--encoding", encoding,
-                   words::translate("batch", "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE"))
+                   words::translate("batch", "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE, Windows-1252, ISO-8859-1"))
         ->type_name("ENCODING")
         ->check(encodingName);
     app.add_option("--output-encoding", outputEncoding,
@@ -595,7 +596,17 @@ int cli::runBatch(int argc, char** argv) {
     if (!decimal.empty())
         settings.decimalMark = decimal[0];
     const curve::RunOptions options = settings.runOptions(&words::curveWords());
+    try {
+        curve::checkOutputName(output);
+    } catch (const curve::PhrasedError& e) {
+        complain(words::messageText(e));
+        return kCannotRun;
+    }
     curve::FileOptions file = settings.fileOptions(output);
+    if (input != "-") { // a text's output workbook has its sheet named after the file
+        file.outputSheet = input.substr(input.find_last_of("/\\") + 1);
+        file.outputSheet = file.outputSheet.substr(0, file.outputSheet.rfind('.'));
+    }
 
     std::optional<SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream inputFile;

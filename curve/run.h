@@ -116,7 +116,8 @@ struct FileOptions {
     std::string sheet;
     // Write an .xlsx workbook (figures as numbers) instead of text.
     bool outputWorkbook = false;
-    // The output workbook's sheet name; empty: the input's sheet, else "curve".
+    // The output workbook's sheet name when the input is a text (a workbook's
+    // is its sheet's); empty: "curve".
     std::string outputSheet;
 };
 

@@ -65,7 +65,7 @@ template <class Body>
 RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook, bool byteOrderMark,
                     std::string_view sheet, Body&& body) {
     if (workbook) {
-        WorkbookSink sink(out, d.decimalMark, sheet.empty() ? d.sheet : sheet);
+        WorkbookSink sink(out, d.decimalMark, d.sheet.empty() ? sheet : d.sheet);
         return body(sink);
     }
     std::unique_ptr<text::EncodedOutput> encoder;

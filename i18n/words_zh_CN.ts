@@ -160,7 +160,7 @@
         <translation>%1 取自 td、tw、phi</translation>
     </message>
     <message>
-        <source>; the input's own column %1 is kept, the run's is %2</source>
+        <source>; the input&apos;s own column %1 is kept, the run&apos;s is %2</source>
         <translation>；输入文件自有的列 %1 保留不动，本次结果写为 %2</translation>
     </message>
     <message>
@@ -260,8 +260,8 @@
         <translation>工作簿，工作表 %1，第 %2 行为表头</translation>
     </message>
     <message>
-        <source>%1, separator %2, decimal mark '%3', header on line %4</source>
-        <translation>%1，分隔符 %2，小数点 '%3'，表头在第 %4 行</translation>
+        <source>%1, separator %2, decimal mark &apos;%3&apos;, header on line %4</source>
+        <translation>%1，分隔符 %2，小数点 &apos;%3&apos;，表头在第 %4 行</translation>
     </message>
     <message>
         <source>, units on line %1</source>
@@ -422,10 +422,6 @@
         <translation>只读文件系统</translation>
     </message>
     <message>
-        <source>it is a folder</source>
-        <translation>它是一个文件夹</translation>
-    </message>
-    <message>
         <source>Is a directory</source>
         <translation>是一个目录</translation>
     </message>
@@ -470,7 +466,7 @@
         <translation>表头之前有一行超过 1 MiB</translation>
     </message>
     <message>
-        <source>out of memory for the workbook's XML</source>
+        <source>out of memory for the workbook&apos;s XML</source>
         <translation>内存不足，无法读取工作簿的 XML</translation>
     </message>
     <message>
@@ -556,6 +552,34 @@
     <message>
         <source>%1; %2</source>
         <translation>%1；%2</translation>
+    </message>
+    <message>
+        <source>the cell %1 is a percentage, and this quantity is not one</source>
+        <translation>单元格 %1 是百分数，而此量不是百分数</translation>
+    </message>
+    <message>
+        <source>the cell %1 is a formula with no computed value: open and save the workbook in a spreadsheet program</source>
+        <translation>单元格 %1 是没有计算值的公式：请在电子表格程序中打开并保存该工作簿</translation>
+    </message>
+    <message>
+        <source>the sheet %1 has no header naming the run&apos;s columns, the sheet %2 has: give --sheet %3 (the workbook&apos;s sheets: %4)</source>
+        <translation>工作表 %1 没有列出本次运行各列的表头，工作表 %2 有：请给出 --sheet %3（工作簿的工作表：%4）</translation>
+    </message>
+    <message>
+        <source>cannot write %1: a %2 file is read, never written; the output is a .csv or .txt text or an .xlsx workbook</source>
+        <translation>无法写入 %1：%2 文件只读取、不写出；输出为 .csv 或 .txt 文本，或 .xlsx 工作簿</translation>
+    </message>
+    <message>
+        <source>reading its sheet back</source>
+        <translation>读回其工作表</translation>
+    </message>
+    <message>
+        <source>storing its numbers</source>
+        <translation>存储其数值</translation>
+    </message>
+    <message>
+        <source>a column&apos;s width</source>
+        <translation>列宽</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include "csv.h"
 #include "platform/platform.h"
 #include "run.h"
+#include "run_settings.h"
 #include "run_outcome.h"
 #include "xlsx_reader.h"
 
@@ -297,10 +298,47 @@ TEST(Reading, AWorkbookGivesTheTwinsFigures) {
     EXPECT_TRUE(row.starts_with("2200,25,100,1,35,97,2.5,2026-03-02,TRUE,")) << row;
 
     // the first sheet unless told, and a sheet it does not have is named
-    EXPECT_NE(run(workbookBytes(), dieselSite()).usageError, "");
+    EXPECT_EQ(run(workbookBytes(), dieselSite()).usageError,
+              "the sheet '说明' has no header naming the run's columns, the sheet 'curve' has: "
+              "give --sheet curve (the workbook's sheets: '说明', 'curve')");
     file.sheet = "Sheet9";
     EXPECT_EQ(run(workbookBytes(), dieselSite(), file).usageError,
               "--sheet: the workbook has no sheet 'Sheet9'; it has '说明', 'curve'");
+}
+
+TEST(Reading, AWesternSingleByteTextIsReadInTheEncodingGiven) {
+    // LibreOffice's "Western (Windows-1252)": the degree sign is one byte
+    const std::string western = "n,Gf,Pe,r,t [\xB0" "C],P,Pw\n"
+                                "2200,25,100,1,35,97,2.5\n"
+                                "1000,13.6,75.40,1.04,26.8,99.62,1.62\n";
+    for (const text::Encoding e : {text::Encoding::Windows1252, text::Encoding::Latin1}) {
+        curve::FileOptions file;
+        file.encoding = e;
+        const Outcome o = run(western, dieselSite(), file);
+        ASSERT_EQ(o.usageError, "");
+        EXPECT_EQ(resultsOf(o.output, 1, ','), resultsOf(twinOutput(), 1, ','));
+        EXPECT_TRUE(o.output.starts_with("n,Gf,Pe,r,t [\xB0" "C],P,Pw,")) << "written back as read";
+    }
+    EXPECT_EQ(text::encodingNamed("cp1252"), text::Encoding::Windows1252);
+    EXPECT_EQ(text::encodingNamed("windows-1252"), text::Encoding::Windows1252);
+    EXPECT_EQ(text::encodingNamed("latin1"), text::Encoding::Latin1);
+    // Windows-1252's own characters at 0x80 to 0x9F, and the bytes it has none for
+    std::string utf8;
+    ASSERT_TRUE(text::convertAll("\x80\x93\x9F", text::Encoding::Utf8,
+                                 text::Encoding::Windows1252, utf8));
+    EXPECT_EQ(utf8, "€“Ÿ");
+    EXPECT_FALSE(text::convertAll("\x81", text::Encoding::Utf8, text::Encoding::Windows1252, utf8));
+    std::string back;
+    ASSERT_TRUE(text::convertAll("€°", text::Encoding::Windows1252, text::Encoding::Utf8, back));
+    EXPECT_EQ(back, "\x80\xB0");
+    EXPECT_FALSE(text::convertAll("℃", text::Encoding::Latin1, text::Encoding::Utf8, back));
+}
+
+TEST(Reading, AnOutputNamedAsAFormatOnlyReadIsRefused) {
+    for (const char* name : {"corrected.xls", "out/corrected.ODS"})
+        EXPECT_THROW(curve::checkOutputName(name), curve::UsageError) << name;
+    for (const char* name : {"corrected.xlsx", "corrected.csv", "corrected.txt", "-", ""})
+        EXPECT_NO_THROW(curve::checkOutputName(name)) << name;
 }
 
 TEST(Reading, TheHeaderLineChosenIsTakenWhereverItIs) {
