@@ -14,8 +14,8 @@ RunOptions RunSettings::runOptions(const RowWords* words) const {
     for (std::size_t i = 0; i < kConditions; ++i)
         *targets[i] = conditions[i];
     RunOptions::Uncertainties& u = options.u;
-    std::optional<std::string>* uTargets[kUncertainties] = {&u.t,  &u.P, &u.Pw, &u.r, &u.Vh,
-                                                            &u.n,  &u.Gf, &u.Pe, &u.Me};
+    std::optional<std::string>* uTargets[kUncertainties] = {&u.t, &u.P,  &u.Pw, &u.r, &u.Vh,
+                                                            &u.n, &u.Gf, &u.Pe, &u.Me};
     for (std::size_t i = 0; i < kUncertainties; ++i)
         *uTargets[i] = uncertainties[i];
     options.columns = columns;

@@ -1,8 +1,9 @@
 #pragma once
-// An .xlsx workbook's sheet as a table source, through xlsx_reader: a record
+// A workbook's sheet (.xlsx, .ods, .xls) as a table source, through xlsx_reader: a record
 // a row, each cell's text by the value it holds, and its kind; rows without a
 // cell are left out, so the line numbers may skip.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ public:
     std::unique_ptr<TableSource> sheet(const std::string& name) const override;
 
 private:
-    xlsx::Reader reader_;
+    std::unique_ptr<xlsx::SheetReader> reader_;
     bool sheetChosen_;
     SourceFormat format_;
     xlsx::Row row_;

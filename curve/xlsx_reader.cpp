@@ -16,11 +16,14 @@
 #include "calc/number_parse.h"
 #include "calc/number_text.h"
 #include "csv.h"
+#include "ods_reader.h"
 #include "phrased.h"
+#include "xls_reader.h"
+#include "workbook_xml.h"
 
 namespace xlsx {
 
-namespace {
+namespace detail {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 // Beyond this a cell reference is not Excel's (XFD is the last column).
@@ -41,12 +44,6 @@ const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted) 
 
 // A whole small part of the package (the workbook, its relations, the
 // strings, the styles) through expat, with handlers given as lambdas.
-struct Handlers {
-    std::function<void(std::string_view, const XML_Char**)> start;
-    std::function<void(std::string_view)> end;
-    std::function<void(std::string_view)> text;
-};
-
 void startElement(void* data, const XML_Char* name, const XML_Char** attributes) {
     auto* h = static_cast<Handlers*>(data);
     if (h->start)
@@ -100,7 +97,7 @@ std::optional<std::size_t> columnOf(std::string_view reference) {
 // A number cell's value as its general text (15 significant digits), as the
 // calculator window writes a number, whatever the cell's format shows;
 // `scale` 100 for a percentage. A value that is not a number is kept as it is.
-std::string generalNumber(std::string_view stored, int scale = 1) {
+std::string generalNumber(std::string_view stored, int scale) {
     static const calc::NumberFormat point;
     try {
         calc::Extended value = calc::parseNumber(stored, point);
@@ -241,10 +238,16 @@ DateKind builtInDateKind(int id) {
     return DateKind::None;
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
+
+bool isCompoundFile(std::string_view start) {
+    return start.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+}
 
 bool isWorkbook(std::string_view start) {
-    return start.starts_with("PK\x03\x04");
+    return start.starts_with("PK\x03\x04") || isCompoundFile(start);
 }
 
 struct Reader::Archive {
@@ -467,8 +470,9 @@ Reader::Reader(std::string bytes, const std::string& sheet)
     }
     zip_error_fini(&error);
     if (zip_name_locate(archive_->zip, "xl/workbook.xml", ZIP_FL_NOCASE) < 0)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive, but not an .xlsx workbook "
-                                                        "(it has no xl/workbook.xml)"),
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive, but not an .xlsx or .ods "
+                                                        "workbook (it has no xl/workbook.xml, and "
+                                                        "no spreadsheet mimetype)"),
                              {});
 
     // the sheets in their order, and where each one's part is
@@ -582,6 +586,14 @@ Reader::Reader(std::string bytes, const std::string& sheet)
 }
 
 Reader::~Reader() = default;
+
+std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::string& sheet) {
+    if (isCompoundFile(bytes))
+        return openXls(std::move(bytes), sheet);
+    if (isOpenDocument(bytes))
+        return std::make_unique<OdsReader>(std::move(bytes), sheet);
+    return std::make_unique<Reader>(std::move(bytes), sheet);
+}
 
 bool Reader::next(Row& row) {
     Parse& p = *parse_;

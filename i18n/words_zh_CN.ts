@@ -486,10 +486,6 @@
         <translation>无法打开的 zip 压缩文件：%1</translation>
     </message>
     <message>
-        <source>a zip archive, but not an .xlsx workbook (it has no xl/workbook.xml)</source>
-        <translation>是 zip 压缩文件，但不是 .xlsx 工作簿（其中没有 xl/workbook.xml）</translation>
-    </message>
-    <message>
         <source>no sheet</source>
         <translation>没有工作表</translation>
     </message>
@@ -580,6 +576,26 @@
     <message>
         <source>a column&apos;s width</source>
         <translation>列宽</translation>
+    </message>
+    <message>
+        <source>an Excel 97-2003 workbook (.xls), which this build does not read: save it as .xlsx</source>
+        <translation>Excel 97-2003 工作簿（.xls），此版本不读取：请另存为 .xlsx</translation>
+    </message>
+    <message>
+        <source>a zip archive, but not an .xlsx or .ods workbook (it has no xl/workbook.xml, and no spreadsheet mimetype)</source>
+        <translation>是 zip 压缩包，但不是 .xlsx 或 .ods 工作簿（没有 xl/workbook.xml，也没有电子表格的 mimetype）</translation>
+    </message>
+    <message>
+        <source>cannot keep it in a temporary file</source>
+        <translation>无法将其存入临时文件</translation>
+    </message>
+    <message>
+        <source>not a readable Excel 97-2003 workbook</source>
+        <translation>不是可读取的 Excel 97-2003 工作簿</translation>
+    </message>
+    <message>
+        <source>a cell that cannot be read</source>
+        <translation>有无法读取的单元格</translation>
     </message>
 </context>
 <context>

@@ -93,9 +93,12 @@ TEST_F(SpreadsheetPrograms, TheirWorkbooksGiveTheFiguresOfTheCsvTwin) {
     const Outcome twin = run(kCurve, dieselSite());
     ASSERT_EQ(twin.usageError, "");
     write("curve.csv", kCurve);
-    ASSERT_TRUE(office("ssconvert curve.csv gnumeric.xlsx"));
-    ASSERT_TRUE(libreOffice("xlsx", "curve.csv"));
-    for (const std::string name : {"gnumeric.xlsx", "out/curve.xlsx"}) {
+    for (const char* format : {"xlsx", "ods", "xls"}) {
+        ASSERT_TRUE(office(std::string("ssconvert curve.csv gnumeric.") + format)) << format;
+        ASSERT_TRUE(libreOffice(format, "curve.csv")) << format;
+    }
+    for (const std::string name : {"gnumeric.xlsx", "out/curve.xlsx", "gnumeric.ods",
+                                   "out/curve.ods", "gnumeric.xls", "out/curve.xls"}) {
         const Outcome book = run(read(name), dieselSite());
         ASSERT_EQ(book.usageError, "") << name;
         EXPECT_EQ(book.summary.failed, 0u) << name;
