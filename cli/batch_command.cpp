@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,24 +14,27 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <optional>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch_command.h"
+#include "batch_input.h"
 #include "batch_report.h"
 
-#include "phrased.h"
-#include "quantities.h"
 #include "csv.h"
 #include "curve_words.h"
-#include "words.h"
 #include "encoding.h"
 #include "output.h"
+#include "phrased.h"
 #include "platform/platform.h"
+#include "quantities.h"
 #include "run.h"
 #include "run_settings.h"
+#include "words.h"
 
 namespace {
 
@@ -48,7 +51,8 @@ constexpr const char* kDescription = QT_TRANSLATE_NOOP(
 // The help after the options, a section at a time so that a change to one
 // leaves the translations of the others standing.
 constexpr const char* kFooter[] = {
-    QT_TRANSLATE_NOOP("batch", R"footer(Columns are found by their names in the header line, in any order:
+    QT_TRANSLATE_NOOP("batch",
+                      R"footer(Columns are found by their names in the header line, in any order:
   engine          gasoline or diesel (also 汽油机, 柴油机)
   t P Pw r Vh     intake temperature (°C), site pressure (kPa), water-vapour partial
                   pressure (kPa), boost ratio (1 without charging), displacement (L);
@@ -64,7 +68,9 @@ constexpr const char* kFooter[] = {
 A gasoline run (--engine gasoline, no engine column) needs only t, P and Pw (or
 td, tw, phi): n, Gf, r and Vh are read and judged when they are there.
 Every other column is kept, whatever its name, in its place; the results follow.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Names as people write them are found too: with a unit in brackets, in parentheses
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Names as people write them are found too: with a unit in brackets, in parentheses
 or after a slash (Pe [kW], n (r/min), t/°C; the unit must be the quantity's own,
 nothing is converted), longer names in any case (ENGINE, vh, GF), the window's
 Chinese captions with or without symbol and colon (进气温度 t：, 发动机转速 n,
@@ -110,7 +116,9 @@ in the result columns, in their order) replaces them; an X, error or other resul
 column of another program is kept, and the run's is written beside it as
 fenquar_X, fenquar_error ..., which standard error says. A file without data rows
 below its header is refused.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
   fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
@@ -134,7 +142,9 @@ below its header is refused.)footer"),
                   operation.)"), or "非增压柴油机r=1；增压柴油机r>1" for a diesel row
                   whose r is below 1; a bad Pe or Me costs only Peo or Meo (and
                   U_Peo or U_Meo), a bad u only the uncertainty figures it enters)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
 columns u_t, u_P, ...; a column wins, and an empty cell of it is exact) give standard
 uncertainties in each quantity's own unit; zero or absent means exact, a negative
 value is an error. Given any, the output adds u_X (standard uncertainty of X), U_X
@@ -150,18 +160,24 @@ instance), the error of the correction method itself, and what a first-order
 estimate misses where a diesel row's qc lies near 40 or 65, where the engine factor
 changes rule (the advice then says "qc near 40 or 65: u_X first-order only").
 A column U_t (an expanded uncertainty) is refused rather than taken for u_t.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(-o FILE replaces a regular file only when the run has finished (through a temporary
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(-o FILE replaces a regular file only when the run has finished (through a temporary
 beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
 FIFO or terminal is written directly. A file you may not write, or the input itself,
 is refused. The report's files are outputs too: a report that is the input, the -o
 file or one of its own pages is refused; they and the -o file take their names
 together at the end, and the pages of an earlier, longer report are removed.
 Interrupted, the run leaves the earlier output and report as they were.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
 LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
 of the advice and regime texts in the output; the report has its own,
 --report-language. The column names and the window's own messages stay as they are.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
 count is on standard error); 2 bad options, unreadable input or missing columns, and
 then no output file is written or replaced.)footer"),
 };
@@ -207,8 +223,9 @@ std::string commandLineError(const CLI::ParseError& e) {
 
 // For the tests of an interrupted run: FENQUAR_BATCH_TEST_STOP=STAGE stops the
 // program (SIGSTOP) when it gets there, for the test to send it a signal at
-// that very point. Stages: "report" (the CSV written, the report's first page
-// being written), "renaming" (the CSV has its name, the report not yet).
+// that very point. Stages: "reading" (the first few thousand rows read),
+// "report" (the CSV written, the report's first page being written),
+// "renaming" (the CSV has its name, the report not yet).
 void stopForTestAt(const char* stage) {
 #ifdef SIGSTOP
     const char* asked = std::getenv("FENQUAR_BATCH_TEST_STOP");
@@ -218,47 +235,6 @@ void stopForTestAt(const char* stage) {
     (void)stage;
 #endif
 }
-
-// Standard input that is not a file (a pipe, a terminal) read to its end into a
-// private temporary first, so that the run reads it as it reads a file: its
-// encoding judged over all of it before anything is written.
-class SpooledInput {
-public:
-    explicit SpooledInput(std::istream& from) {
-        try {
-            platform::EndingHeld held;
-            path_ = platform::newTemporaryFile();
-            platform::removeOnEnding(path_);
-        } catch (const platform::Failure& e) {
-            throw csv::ReadError(
-                QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"), {e.what()},
-                "batch");
-        }
-        std::ofstream out(platform::pathOf(path_), std::ios::binary | std::ios::trunc);
-        std::vector<char> block(1 << 20);
-        while (out && from) {
-            from.read(block.data(), static_cast<std::streamsize>(block.size()));
-            out.write(block.data(), from.gcount());
-        }
-        if (from.bad())
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
-        out.close();
-        if (!out)
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
-                                 {platform::reasonOf(errno)}, "batch");
-    }
-    ~SpooledInput() {
-        platform::EndingHeld held;
-        platform::remove(path_);
-        platform::forgetOnEnding(path_);
-    }
-    SpooledInput(const SpooledInput&) = delete;
-    SpooledInput& operator=(const SpooledInput&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // One line on a terminal, rewritten as the run goes on, once it has lasted a second.
 class Progress {
@@ -273,7 +249,8 @@ public:
             now - shownAt_ < std::chrono::milliseconds(200))
             return;
         shownAt_ = now;
-        std::string line = "\r" + curve::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
+        std::string line =
+            "\r" + curve::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
         const double fraction = fractionRead_();
         if (fraction >= 0)
             line += ", " + std::to_string(static_cast<int>(100 * fraction)) + "%";
@@ -320,8 +297,7 @@ int cli::runBatch(int argc, char** argv) {
     for (std::string& argument : arguments)
         argumentPointers.push_back(argument.data());
 
-    const words::Language language =
-        languageAsked(argc, argv).value_or(words::languageOfDesktop());
+    const words::Language language = languageAsked(argc, argv).value_or(words::languageOfDesktop());
     words::use(language);
 
     CLI::App app{words::translate("batch", kDescription), "fenquar-batch"};
@@ -336,7 +312,8 @@ int cli::runBatch(int argc, char** argv) {
     app.get_formatter()->label("Usage", words::translate("batch", "Usage"));
     app.get_formatter()->label("REQUIRED", words::translate("batch", "REQUIRED"));
     app.set_help_flag("-h,--help", words::translate("batch", "Print this help message and exit"));
-    app.set_version_flag("--version", "fenquar-batch " FENQUAR_VERSION, words::translate("batch", "Display program version information and exit"));
+    app.set_version_flag("--version", "fenquar-batch " FENQUAR_VERSION,
+                         words::translate("batch", "Display program version information and exit"));
 
     std::string input = "-";
     std::string output = "-";
@@ -354,19 +331,26 @@ int cli::runBatch(int argc, char** argv) {
         [](std::string& name) {
             return curve::engineNamed(name)
                        ? std::string()
-                       : curve::filledIn(words::translate("batch", "%1 is not gasoline or diesel"), {"'" + name + "'"});
+                       : curve::filledIn(words::translate("batch", "%1 is not gasoline or diesel"),
+                                         {"'" + name + "'"});
         },
         "gasoline|diesel");
-    app.add_option("--engine", engine, words::translate("batch", "engine type for rows without an engine column"))
+    app.add_option("--engine", engine,
+                   words::translate("batch", "engine type for rows without an engine column"))
         ->type_name("ENGINE")
         ->check(engineName);
     std::string t, P, Pw, r, Vh;
     CLI::Option* siteOptions[] = {
-        app.add_option("--t", t, words::translate("batch", "intake air temperature, °C"))->type_name("NUMBER"),
-        app.add_option("--P", P, words::translate("batch", "site atmospheric pressure, kPa"))->type_name("NUMBER"),
-        app.add_option("--Pw", Pw, words::translate("batch", "water-vapour partial pressure, kPa"))->type_name("NUMBER"),
-        app.add_option("--r", r, words::translate("batch", "boost ratio, 1 without charging"))->type_name("NUMBER"),
-        app.add_option("--Vh", Vh, words::translate("batch", "total displacement, L"))->type_name("NUMBER"),
+        app.add_option("--t", t, words::translate("batch", "intake air temperature, °C"))
+            ->type_name("NUMBER"),
+        app.add_option("--P", P, words::translate("batch", "site atmospheric pressure, kPa"))
+            ->type_name("NUMBER"),
+        app.add_option("--Pw", Pw, words::translate("batch", "water-vapour partial pressure, kPa"))
+            ->type_name("NUMBER"),
+        app.add_option("--r", r, words::translate("batch", "boost ratio, 1 without charging"))
+            ->type_name("NUMBER"),
+        app.add_option("--Vh", Vh, words::translate("batch", "total displacement, L"))
+            ->type_name("NUMBER"),
     };
     // what the options ask, as the run's settings; they become the corrector's
     // options by the rule the curve window follows too
@@ -375,10 +359,9 @@ int cli::runBatch(int argc, char** argv) {
     const struct {
         const char* name;
         const char* unit;
-    } uncertaintyOptions[] = {
-        {"--u-t", ", °C"},     {"--u-P", ", kPa"}, {"--u-Pw", ", kPa"},
-        {"--u-r", ""},         {"--u-Vh", ", L"},  {"--u-n", ", r/min"},
-        {"--u-Gf", ", kg/h"}, {"--u-Pe", ", kW"}, {"--u-Me", ", N·m"}};
+    } uncertaintyOptions[] = {{"--u-t", ", °C"},    {"--u-P", ", kPa"}, {"--u-Pw", ", kPa"},
+                              {"--u-r", ""},        {"--u-Vh", ", L"},  {"--u-n", ", r/min"},
+                              {"--u-Gf", ", kg/h"}, {"--u-Pe", ", kW"}, {"--u-Me", ", N·m"}};
     static_assert(std::size(uncertaintyOptions) == curve::kUncertainties);
     std::string uncertaintyTexts[std::size(uncertaintyOptions)];
     CLI::Option* uncertaintyGiven[std::size(uncertaintyOptions)];
@@ -386,7 +369,8 @@ int cli::runBatch(int argc, char** argv) {
         const std::string name = uncertaintyOptions[i].name;
         uncertaintyGiven[i] =
             app.add_option(name, uncertaintyTexts[i],
-                           curve::filledIn(words::translate("batch", "standard uncertainty of %1"), {name.substr(4)}) +
+                           curve::filledIn(words::translate("batch", "standard uncertainty of %1"),
+                                           {name.substr(4)}) +
                                uncertaintyOptions[i].unit)
                 ->type_name("U")
                 ->group(words::translate("batch", "Uncertainty options (see Uncertainty below)"));
@@ -396,8 +380,11 @@ int cli::runBatch(int argc, char** argv) {
         [](std::string& name) {
             return text::encodingNamed(name)
                        ? std::string()
-                       : curve::filledIn(words::translate("batch", "%1 is not UTF-8, GB18030, UTF-16LE, UTF-16BE, Windows-1252 or ISO-8859-1"),
-                                         {"'" + name + "'"});
+                       : curve::filledIn(
+                             words::translate("batch",
+                                              "%1 is not UTF-8, GB18030, UTF-16LE, UTF-16BE, "
+                                               "Windows-1252 or ISO-8859-1"),
+                             {"'" + name + "'"});
         },
         "");
     const auto markedUtf8 = [](const std::string& name) {
@@ -417,8 +404,11 @@ int cli::runBatch(int argc, char** argv) {
         },
         "");
     std::string encoding, outputEncoding, delimiter, decimal;
-    app.add_option("--encoding", encoding,
-                   words::translate("batch", "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE, Windows-1252, ISO-8859-1"))
+    app.add_option(
+           "--encoding", encoding,
+           words::translate("batch",
+                            "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE, "
+                             "Windows-1252, ISO-8859-1"))
         ->type_name("ENCODING")
         ->check(encodingName);
     app.add_option("--output-encoding", outputEncoding,
@@ -444,7 +434,8 @@ int cli::runBatch(int argc, char** argv) {
             [allowed, what](std::string& value) {
                 return std::find(allowed.begin(), allowed.end(), value) != allowed.end()
                            ? std::string()
-                           : curve::filledIn(words::translate("batch", "%1 is not %2"), {"'" + value + "'", what});
+                           : curve::filledIn(words::translate("batch", "%1 is not %2"),
+                                             {"'" + value + "'", what});
             },
             "");
     };
@@ -457,10 +448,10 @@ int cli::runBatch(int argc, char** argv) {
                 const int number = digits ? std::stoi(value) : 0;
                 if (digits && number >= least && (!most || number <= *most))
                     return std::string();
-                return most ? curve::filledIn(words::translate("batch", "%1 is not a whole number "
-                                                                        "from %2 to %3"),
-                                              {"'" + value + "'", std::to_string(least),
-                                               std::to_string(*most)})
+                return most ? curve::filledIn(
+                                  words::translate("batch", "%1 is not a whole number "
+                                                            "from %2 to %3"),
+                                  {"'" + value + "'", std::to_string(least), std::to_string(*most)})
                             : curve::filledIn(words::translate("batch", "%1 is not a whole number "
                                                                         "of %2 or more"),
                                               {"'" + value + "'", std::to_string(least)});
@@ -470,32 +461,43 @@ int cli::runBatch(int argc, char** argv) {
     app.add_option("--delimiter", delimiter, words::translate("batch", "the separator: , ; or tab"))
         ->type_name("SEP")
         ->check(oneOf({",", ";", "tab", "\t"}, words::translate("batch", ", ; or tab")));
-    app.add_option("--decimal", decimal, words::translate("batch", "the decimal mark of the numbers: . or ,"))
+    app.add_option("--decimal", decimal,
+                   words::translate("batch", "the decimal mark of the numbers: . or ,"))
         ->type_name("MARK")
         ->check(oneOf({".", ","}, words::translate("batch", ". or ,")));
     std::vector<std::string> columns, ignored;
     app.add_option("--column", columns,
-                   words::translate("batch", "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
-                      "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated"))
+                   words::translate(
+                       "batch",
+                       "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
+                       "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated"))
         ->type_name("Q=HEADER")
         ->allow_extra_args(false);
-    app.add_option("--ignore", ignored, words::translate("batch", "pass the column HEADER through unread; may be repeated"))
+    app.add_option(
+           "--ignore", ignored,
+           words::translate("batch", "pass the column HEADER through unread; may be repeated"))
         ->type_name("HEADER")
         ->allow_extra_args(false);
     std::string reportPath, reportLanguage = "zh";
-    app.add_option("--report", reportPath,
-                   words::translate("batch", "also write the run's report, A4: a .pdf file, or the pages as .svg or "
-                      ".png files (the first under FILE, the others numbered beside it)"))
+    app.add_option(
+           "--report", reportPath,
+           words::translate("batch",
+                            "also write the run's report, A4: a .pdf file, or the pages as .svg or "
+                            ".png files (the first under FILE, the others numbered beside it)"))
         ->type_name("FILE");
-    app.add_option("--report-language", reportLanguage,
-                   words::translate("batch", "the report's language: zh (Simplified Chinese, the default) or en"))
+    app.add_option(
+           "--report-language", reportLanguage,
+           words::translate("batch",
+                            "the report's language: zh (Simplified Chinese, the default) or en"))
         ->type_name("LANG")
         ->check(oneOf({"zh", "en"}, words::translate("batch", "zh or en")));
 
     std::string languageName;
-    app.add_option("--language", languageName,
-                   words::translate("batch", "the language of the help, the messages and the advice: zh (Simplified "
-                      "Chinese) or en; by default that of the locale"))
+    app.add_option(
+           "--language", languageName,
+           words::translate("batch",
+                            "the language of the help, the messages and the advice: zh (Simplified "
+                            "Chinese) or en; by default that of the locale"))
         ->type_name("LANG")
         ->check(oneOf({"zh", "en"}, words::translate("batch", "zh or en")));
     // what was tested, for the report's header; a key: value block above the
@@ -573,8 +575,9 @@ int cli::runBatch(int argc, char** argv) {
     for (const std::string& mapping : columns) {
         const std::size_t equals = mapping.find('=');
         if (equals == std::string::npos) {
-            complain(curve::filledIn(words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
-                                     {mapping}));
+            complain(curve::filledIn(
+                words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
+                {mapping}));
             return kCannotRun;
         }
         settings.columns.emplace_back(mapping.substr(0, equals), mapping.substr(equals + 1));
@@ -608,31 +611,41 @@ int cli::runBatch(int argc, char** argv) {
         file.outputSheet = file.outputSheet.substr(0, file.outputSheet.rfind('.'));
     }
 
-    std::optional<SpooledInput> spooled; // outlives the stream that reads it
+    std::optional<cli::SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream inputFile;
     std::istream* in = &std::cin;
     std::optional<platform::FileStatus> inputStatus;
+    const std::string inputWords =
+        input == "-" ? words::translate("batch", "standard input") : "'" + input + "'";
     if (input != "-") {
         std::error_code ignoredError;
         if (std::filesystem::is_directory(platform::pathOf(input), ignoredError)) {
-            complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input + "'"}));
+            complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"),
+                                     {"'" + input + "'"}));
             return kCannotRun;
         }
-        inputFile.open(platform::pathOf(input), std::ios::binary);
-        if (!inputFile) {
+        try {
+            inputStatus = platform::statusOf(input);
+        } catch (const platform::Failure&) {
+            // read all the same; only the progress and the same-file check go without
+        }
+        if (cli::readable(inputStatus))
+            inputFile.open(platform::pathOf(input), std::ios::binary);
+        if (cli::readable(inputStatus) && !inputFile) {
             complain(curve::filledIn(
                 words::translate("batch", "cannot read %1: %2"),
                 {"'" + input + "'", words::translate("curve", platform::reasonOf(errno).c_str())}));
             return kCannotRun;
         }
         in = &inputFile;
-        try {
-            inputStatus = platform::statusOf(input);
-        } catch (const platform::Failure&) {
-            // read all the same; only the progress and the same-file check go without
-        }
     } else {
         inputStatus = platform::statusOfStandardInput();
+    }
+    if (!cli::readable(inputStatus)) {
+        complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a device, not a "
+                                                           "file, a pipe or a terminal"),
+                                 {inputWords}));
+        return kCannotRun;
     }
     const bool regularInput =
         inputStatus && inputStatus->kind == platform::FileStatus::Kind::Regular;
@@ -646,7 +659,10 @@ int cli::runBatch(int argc, char** argv) {
         return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputSize);
     });
     file.started = [](const std::string& description) { complain(description); };
-    file.progress = [&progress](std::size_t rows) {
+    bool readingTold = false;
+    file.progress = [&progress, &readingTold](std::size_t rows) {
+        if (!std::exchange(readingTold, true))
+            stopForTestAt("reading");
         progress.update(rows);
         return true;
     };
@@ -665,16 +681,21 @@ int cli::runBatch(int argc, char** argv) {
                                    identification, reportLayout);
         }
         output::Target target(output, inputStatus);
+        // the run's temporaries beside the output, where it is a file
+        file.temporaryFolder = target.folder();
         // the outputs are known to be writable before a pipe is read to its end
-        if (input == "-" && !regularInput) {
-            spooled.emplace(std::cin);
+        if (!regularInput) {
+            spooled.emplace(*in, target.folder());
+            inputFile.close();
+            inputFile.clear();
             inputFile.open(platform::pathOf(spooled->path()), std::ios::binary);
             if (!inputFile)
                 throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {},
                                      "batch");
             in = &inputFile;
             std::error_code ignoredError;
-            const auto size = std::filesystem::file_size(platform::pathOf(spooled->path()), ignoredError);
+            const auto size =
+                std::filesystem::file_size(platform::pathOf(spooled->path()), ignoredError);
             inputSize = ignoredError ? 0 : size;
         }
         const curve::RunSummary summary =
@@ -689,15 +710,18 @@ int cli::runBatch(int argc, char** argv) {
             // the pages of an earlier, longer report go with it
             if (reportHasPageFiles(reportPath)) {
                 std::error_code ignoredError;
-                for (int page = pages + 1;
-                     std::filesystem::exists(platform::pathOf(output::pageName(reportPath, page)),
-                                             ignoredError);
+                for (int page = pages + 1; std::filesystem::exists(
+                         platform::pathOf(output::pageName(reportPath, page)), ignoredError);
                      ++page)
                     outputs.removeAtCommit(output::pageName(reportPath, page));
             }
         }
+        if (regularInput && cli::changedWhileRead(input, *inputStatus))
+            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "the file changed while it was read; "
+                                                            "run again once it is complete"),
+                                 {}, "batch");
         // the CSV and the report take their names together
-        outputs.commit(target, [] { stopForTestAt("renaming"); });
+        outputs.commit(&target, [] { stopForTestAt("renaming"); });
         std::cerr << progress.lineStart();
         if (!summary.summaryLines.empty()) {
             std::string lines;
@@ -717,14 +741,19 @@ int cli::runBatch(int argc, char** argv) {
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
-        complain(curve::filledIn(
-            words::translate("batch", "%1: %2"),
-            {input == "-" ? words::translate("batch", "standard input") : "'" + input + "'",
-             words::messageText(e)}));
+        complain(curve::filledIn(words::translate("batch", "%1: %2"),
+                                 {inputWords, words::messageText(e)}));
     } catch (const curve::PhrasedError& e) {
         // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();
         complain(words::messageText(e));
+    } catch (const std::bad_alloc&) {
+        // every temporary's guard has removed it on the way here
+        std::cerr << progress.lineStart();
+        complain(words::translate("batch", "not enough memory for the run"));
+    } catch (const std::exception& e) {
+        std::cerr << progress.lineStart();
+        complain(curve::filledIn(words::translate("batch", "the run failed: %1"), {e.what()}));
     }
     return kCannotRun;
 }

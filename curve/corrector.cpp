@@ -11,6 +11,7 @@
 #include "columns.h"
 #include "field_text.h"
 #include "row_faults.h"
+#include "shown_text.h"
 #include "uncertainty.h"
 
 namespace curve {
@@ -33,7 +34,7 @@ std::optional<RowError> readUncertainty(std::string_view text, const calc::Numbe
     try {
         value = calc::parseNumber(text, format); // finite, or it fails
     } catch (const calc::FloatingPointError& e) {
-        return RowError{.detail = calc::errorBoxText(e.what())};
+        return RowError{.detail = faultText(e)};
     }
     if (value < 0)
         return RowError{.cause = RowError::Cause::NegativeUncertainty, .detail = std::string(text)};
@@ -114,8 +115,7 @@ void CurveCorrector::readOptions() {
         try {
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
-                             {name, calc::errorBoxText(e.what())});
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, faultText(e)});
         }
     }
     for (std::size_t i = 0; i < kUncertainties; ++i)
@@ -358,8 +358,8 @@ void CurveCorrector::correct(std::span<const std::string_view> fields,
 
 void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
     result = RowResult{};
-    result.errors = faultErrors(calc::errorBoxText(e.what()), texts_,
-                                vapourRead_ ? &vapourTexts_ : nullptr, format_);
+    result.errors =
+        faultErrors(faultText(e), texts_, vapourRead_ ? &vapourTexts_ : nullptr, format_);
 }
 
 // Returns the measured value when the figure could be written.
@@ -379,7 +379,7 @@ std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& 
         calc::generalText(product, format_, figure);
         return value;
     } catch (const calc::FloatingPointError& e) {
-        addError(errors, measured, calc::errorBoxText(e.what()));
+        addError(errors, measured, faultText(e));
     }
     return std::nullopt;
 }

@@ -119,6 +119,9 @@ struct FileOptions {
     // The output workbook's sheet name when the input is a text (a workbook's
     // is its sheet's); empty: "curve".
     std::string outputSheet;
+    // Where a workbook is put together before it goes to the output: beside
+    // the output (output::Target::folder()); empty: the system's folder.
+    std::string temporaryFolder;
 };
 
 // The input is a CSV text in any of the encodings, or an .xlsx workbook

@@ -41,8 +41,9 @@ private:
 // The rows of a workbook output: figures as numbers in their cells.
 class WorkbookSink {
 public:
-    WorkbookSink(std::ostream& out, char decimalMark, std::string_view sheet)
-        : writer_(out, decimalMark, sheet) {}
+    WorkbookSink(std::ostream& out, char decimalMark, const std::string& folder,
+                 std::string_view sheet)
+        : writer_(out, decimalMark, folder, sheet) {}
     static constexpr bool kJoins = false;
     void raw(std::string_view, std::span<const std::string_view> fields) { copied(fields); }
     void copied(std::span<const std::string_view> fields) {
@@ -62,10 +63,11 @@ private:
 };
 
 template <class Body>
-RunSummary withSink(std::ostream& out, const RunDescription& d, bool workbook, bool byteOrderMark,
-                    std::string_view sheet, Body&& body) {
-    if (workbook) {
-        WorkbookSink sink(out, d.decimalMark, d.sheet.empty() ? sheet : d.sheet);
+RunSummary withSink(std::ostream& out, const RunDescription& d, const FileOptions& file,
+                    bool byteOrderMark, Body&& body) {
+    if (file.outputWorkbook) {
+        WorkbookSink sink(out, d.decimalMark, file.temporaryFolder,
+                          d.sheet.empty() ? std::string_view(file.outputSheet) : d.sheet);
         return body(sink);
     }
     std::unique_ptr<text::EncodedOutput> encoder;

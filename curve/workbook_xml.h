@@ -6,18 +6,32 @@
 #include <expat.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "csv.h"
 
 namespace xlsx::detail {
 
 std::string_view localName(const XML_Char* name);
 const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted);
 
+// A handler that finds the part damaged says so through fail(), which stops
+// the parser: no exception may cross expat's C frames.
 struct Handlers {
     std::function<void(std::string_view, const XML_Char**)> start;
     std::function<void(std::string_view)> end;
     std::function<void(std::string_view)> text;
+    XML_Parser parser = nullptr;
+    std::optional<csv::ReadError> failure;
+
+    void fail(const std::string& part, const char* pattern, std::string argument = {}) {
+        if (failure)
+            return;
+        failure = csv::ReadError(pattern, {part, std::move(argument)});
+        XML_StopParser(parser, XML_FALSE);
+    }
 };
 XML_Parser newParser(Handlers& handlers);
 

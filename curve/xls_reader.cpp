@@ -35,14 +35,18 @@ class XlsReader : public SheetReader {
 public:
     XlsReader(std::string bytes, const std::string& sheet) : bytes_(std::move(bytes)) {
         // freexl reads a file by its name: the bytes go to a temporary of ours
-        path_ = platform::newTemporaryFile();
+        try {
+            temporary_ = platform::Temporary::inFolder({}, "fenquar-xls");
+        } catch (const std::exception&) {
+            refuse(QT_TRANSLATE_NOOP("curve", "cannot keep it in a temporary file"));
+        }
         {
-            std::ofstream out(platform::pathOf(path_), std::ios::binary);
+            std::ofstream out(platform::pathOf(temporary_.path()), std::ios::binary);
             out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
             if (!out.flush())
                 refuse(QT_TRANSLATE_NOOP("curve", "cannot keep it in a temporary file"));
         }
-        if (freexl_open(path_.c_str(), &handle_) != FREEXL_OK)
+        if (freexl_open(temporary_.path().c_str(), &handle_) != FREEXL_OK)
             refuse(QT_TRANSLATE_NOOP("curve", "not a readable Excel 97-2003 workbook"));
         unsigned count = 0;
         if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0)
@@ -74,8 +78,6 @@ public:
     ~XlsReader() override {
         if (handle_)
             freexl_close(handle_);
-        if (!path_.empty())
-            platform::remove(path_);
     }
 
     const std::string& sheetName() const override { return sheetName_; }
@@ -138,7 +140,8 @@ private:
         row.kinds[c] = kind;
     }
 
-    std::string bytes_, path_, sheetName_;
+    std::string bytes_, sheetName_;
+    platform::Temporary temporary_;
     std::vector<std::string> sheetNames_;
     const void* handle_ = nullptr;
     unsigned rows_ = 0;

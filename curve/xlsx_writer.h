@@ -13,6 +13,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/platform.h"
+
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -22,8 +24,11 @@ namespace xlsx {
 class Writer {
 public:
     // `decimalMark` is that of the texts given to cell(); `sheet` the sheet's
-    // name (made one Excel takes). Throws csv::WriteError.
-    Writer(std::ostream& out, char decimalMark, std::string_view sheet = {});
+    // name (made one Excel takes). The workbook is put together in `folder`
+    // (beside the output), or in the system's folder for temporaries when
+    // empty. Throws csv::WriteError.
+    Writer(std::ostream& out, char decimalMark, const std::string& folder = {},
+           std::string_view sheet = {});
     ~Writer(); // removes the workbook's temporary unless finished
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -43,7 +48,8 @@ public:
 private:
     std::ostream& out_;
     char decimalMark_;
-    std::string path_; // the workbook as libxlsxwriter writes it, by name
+    platform::Temporary file_; // the workbook as libxlsxwriter writes it, by name
+    std::string folder_;       // where libxlsxwriter keeps its own temporaries
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     unsigned row_ = 0;

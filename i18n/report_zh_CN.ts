@@ -325,5 +325,9 @@
         <source>Points of the curve (continued)</source>
         <translation>测点（续）</translation>
     </message>
+    <message>
+        <source>Rounded for print: X to 8 decimals; Peo and Meo to one decimal more than Pe and Me; U to two significant digits; the inputs to the decimals of their column. The CSV keeps the full figures.</source>
+        <translation>表中数值为打印修约值：X 取 8 位小数；Peo、Meo 比 Pe、Me 多取 1 位小数；U 取 2 位有效数字；输入量按本列的小数位数对齐。CSV 文件保留全部位数。</translation>
+    </message>
 </context>
 </TS>

@@ -77,6 +77,7 @@ struct Run {
     std::string inputTitle; // the first line above the header that is no key and value
     QDateTime time;        // when the run was made
     std::string version;   // of the program
+    std::string program = "fenquar-batch"; // that made the report
     Language language = Language::Chinese;
     calc::NumberFormat format; // the decimal mark the rows' texts are written with
     Identification id;
@@ -126,8 +127,11 @@ using Placement = std::function<std::string(const std::string& path)>;
 // Writes the report: a PDF with every page; an SVG or PNG of the first page at
 // `path` and of each further page beside it, numbered before the extension
 // (report-2.svg, ...: output::pageName). Returns the number of pages. Needs a
-// QGuiApplication. Throws Error. With `place`, each file is written where it
-// says and left for its caller to name; without, it takes its name at once.
+// QGuiApplication. Throws Error, naming the system's reason for a failed write.
+// With `place`, each file is written where it says and left for its caller to
+// name; without, each is an output as output::Outputs has it (never the
+// input nor another page, links followed as -o follows them), and all take
+// their names at the end; then output::Refused and csv::WriteError come out too.
 int write(const Run& run, const std::string& path, const Placement& place = {});
 
 // Draws the pages onto a paged device (a printer, its preview), text as text:

@@ -19,105 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "program_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kProgram = FENQUAR_BATCH_PROGRAM;
-const fs::path kExamples = FENQUAR_EXAMPLES;
-const std::vector<std::string> kExampleOptions = {"--engine", "diesel", "--Vh", "6.5"};
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// A scratch folder per test, removed afterwards.
-class Program : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fenquar-batch-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs the program with `input` as its standard input; its standard output
-    // and error go to files, read back afterwards.
-    // `runAs` comes before the program: another user's ids, say. The locale is
-    // plain C.UTF-8 (English) unless `locale` sets variables of its own (LANG=...).
-    Result run(const std::vector<std::string>& args, const std::string& input = {},
-               const std::vector<std::string>& runAs = {},
-               const std::vector<std::string>& locale = {}) {
-        const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
-        writeFile(in, input);
-        std::vector<std::string> argv = runAs;
-        argv.push_back(kProgram.string());
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (std::string& a : argv)
-            cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const auto redirect = [](const fs::path& path, int flags, int target) {
-                const int fd = open(path.c_str(), flags, 0644);
-                if (fd < 0 || dup2(fd, target) < 0)
-                    _exit(126);
-                close(fd);
-            };
-            redirect(in, O_RDONLY, STDIN_FILENO);
-            redirect(out, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
-            redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
-            if (chdir(dir_.c_str()) != 0)
-                _exit(126);
-            for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
-                unsetenv(name);
-            setenv("LANG", "C.UTF-8", 1);
-            for (const std::string& assignment : locale) {
-                const std::size_t equals = assignment.find('=');
-                setenv(assignment.substr(0, equals).c_str(),
-                       assignment.substr(equals + 1).c_str(), 1);
-            }
-            execvp(cargv[0], cargv.data());
-            _exit(127);
-        }
-        Result r;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = contents(out);
-        r.err = contents(err);
-        fs::remove(in);
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-
-    // What the folder holds besides the redirections, by name.
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir_;
-};
 
 TEST_F(Program, ExampleThroughStandardInputAndOutput) {
     const Result r = run(kExampleOptions, contents(kExamples / "full-load-curve.csv"));
@@ -165,7 +71,9 @@ TEST_F(Program, RunsThatCannotStartLeaveNoFile) {
         std::string err; // the start of the message
     } cases[] = {
         {{"--bogus"}, good, "fenquar-batch: The following argument was not expected: --bogus"},
-        {{"--engine", "petrol"}, good, "fenquar-batch: --engine: 'petrol' is not gasoline or diesel"},
+        {{"--engine", "petrol"},
+         good,
+         "fenquar-batch: --engine: 'petrol' is not gasoline or diesel"},
         {{"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--P", "abc"},
          good,
          "fenquar-batch: --P: 'abc' is not a valid floating point value."},
@@ -236,17 +144,6 @@ TEST_F(Program, HelpAndVersion) {
 
 // Where the output goes: only a regular file is ever replaced, and never half-written.
 
-const std::string kGoodInput = "n,Gf,t,P,Pw\n2200,25,35,97,2.5\n";
-const std::vector<std::string> kGoodOptions = {"--engine", "diesel", "--Vh", "6.5", "--r", "1"};
-const std::string kGoodOutput = "n,Gf,t,P,Pw,X,fm,regime,advice,error\n"
-                                "2200,25,35,97,2.5,1.06896603,0.957881093025208,linear,,\n";
-
-std::vector<std::string> withArgs(std::vector<std::string> args,
-                                  std::initializer_list<std::string> more) {
-    args.insert(args.end(), more);
-    return args;
-}
-
 // The language: --language, else the locale's; the column names and the window's
 // own messages stay as they are.
 TEST_F(Program, SpeaksTheLanguageOfTheLocaleOrOfTheOption) {
@@ -257,10 +154,16 @@ TEST_F(Program, SpeaksTheLanguageOfTheLocaleOrOfTheOption) {
         std::vector<std::string> options;
         std::string row, failedRow, summary;
     } cases[] = {
-        {{}, {}, ",linear,t outside 10 to 40 °C,", ",Gf: 'x' is not a valid floating point value.",
+        {{},
+         {},
+         ",linear,t outside 10 to 40 °C,",
+         ",Gf: 'x' is not a valid floating point value.",
          "2 rows, 1 failed"},
-        {chineseDesktop, {}, ",线性,t 不在 10 至 40 °C 之间,",
-         ",Gf: 'x' is not a valid floating point value.", "2 行，1 行失败"},
+        {chineseDesktop,
+         {},
+         ",线性,t 不在 10 至 40 °C 之间,",
+         ",Gf: 'x' is not a valid floating point value.",
+         "2 行，1 行失败"},
         {{"LC_ALL=zh_TW.UTF-8"}, {}, ",线性,", ",Gf: 'x'", "2 行，1 行失败"},
         {{"LANG=zh_CN.UTF-8", "LC_ALL=C"}, {}, ",linear,", ",Gf: 'x'", "2 rows, 1 failed"},
         {chineseDesktop, {"--language", "en"}, ",linear,", ",Gf: 'x'", "2 rows, 1 failed"},
@@ -279,8 +182,8 @@ TEST_F(Program, SpeaksTheLanguageOfTheLocaleOrOfTheOption) {
 
     const Result help = run({"--help"}, {}, {}, chineseDesktop);
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"用法: fenquar-batch", "--language", "退出状态", "不确定度",
-                             "燃油消耗率"})
+    for (const char* part :
+         {"用法: fenquar-batch", "--language", "退出状态", "不确定度", "燃油消耗率"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     // a name bench software writes is the column, and a column wins over the option
     const Result taken = run({"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--t", "25"},
@@ -340,19 +243,31 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
         std::string input;
         std::string english; // the whole of standard error, after the program's name
     } cases[] = {
-        {{"--bogus"}, "", "The following argument was not expected: --bogus\n"
-                          "Run with --help for more information."},
-        {{"in.csv", "more.csv"}, "", "The following argument was not expected: more.csv\n"
-                                     "Run with --help for more information."},
+        {{"--bogus"},
+         "",
+         "The following argument was not expected: --bogus\n"
+         "Run with --help for more information."},
+        {{"in.csv", "more.csv"},
+         "",
+         "The following argument was not expected: more.csv\n"
+         "Run with --help for more information."},
         {{"--engine"}, "", "--engine needs a value\nRun with --help for more information."},
-        {{"--report-dpi", "abc"}, "", "--report-dpi: 'abc' is not a whole number from 72 to 600\n"
-                                      "Run with --help for more information."},
-        {{"--report-max-rows", "0"}, "", "--report-max-rows: '0' is not a whole number of 1 or "
-                                         "more\nRun with --help for more information."},
-        {{"--report-sort", "x"}, "", "--report-sort: 'x' is not file or n\n"
-                                     "Run with --help for more information."},
-        {{"--report-detail=abc"}, "", "--report-detail does not take this value\n"
-                                      "Run with --help for more information."},
+        {{"--report-dpi", "abc"},
+         "",
+         "--report-dpi: 'abc' is not a whole number from 72 to 600\n"
+         "Run with --help for more information."},
+        {{"--report-max-rows", "0"},
+         "",
+         "--report-max-rows: '0' is not a whole number of 1 or "
+         "more\nRun with --help for more information."},
+        {{"--report-sort", "x"},
+         "",
+         "--report-sort: 'x' is not file or n\n"
+         "Run with --help for more information."},
+        {{"--report-detail=abc"},
+         "",
+         "--report-detail does not take this value\n"
+         "Run with --help for more information."},
         {{"--engine", "diesel", "in.csv"}, "", "missing columns: r (or --r), Vh (or --Vh)"},
         {withArgs(kGoodOptions, {"in.csv", "-o", "in.csv"}), "",
          "cannot write 'in.csv': it is the input itself; write to another file"},
@@ -367,7 +282,7 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
         {withArgs(kGoodOptions, {"in.csv", "--report", "r.doc"}), "",
          "the report must be a .pdf, .svg or .png file: 'r.doc'"},
         {withArgs(kGoodOptions, {"book.xlsx", "--sheet", "nope"}), "",
-         "--sheet: the workbook has no sheet 'nope'; it has 'Sheet1'"},
+         "--sheet: the workbook has no sheet 'nope'; it has 'in'"}, // named after in.csv
         {withArgs(kGoodOptions, {"--encoding", "UTF-8"}), late,
          "standard input: line 5003: not valid UTF-8 as --encoding asks; another --encoding may "
          "read it"},
@@ -424,8 +339,9 @@ TEST_F(Program, AnInvalidByteLateInAPipeStopsTheRunBeforeAnyOutput) {
         late += "2200,25,35,97,2.5\n";
     writeFile(dir_ / "late.csv", late + "2200,25,35,97,2.\xff\n");
     writeFile(dir_ / "fine.csv", late);
-    const std::vector<std::string> piped = {"sh", "-c", "cat \"$1\" | \"$0\" --engine diesel "
-                                                        "--Vh 6.5 --r 1"};
+    const std::vector<std::string> piped = {"sh", "-c",
+                                            "cat \"$1\" | \"$0\" --engine diesel "
+                                            "--Vh 6.5 --r 1"};
     const Result r = run({"late.csv"}, {}, piped);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
@@ -676,7 +592,8 @@ TEST_F(Program, TheReportsFilesAreRefusedWhereTheyWouldReplaceAnother) {
     } cases[] = {
         {{"curve.svg", "-o", "out.csv", "--report", "curve.svg"}, "it is the input itself"},
         {{"curve.svg", "-o", "r.svg", "--report", "r.svg"}, "they are the same file"},
-        {{"curve.svg", "-o", "r-2.svg", "--report", "r.svg"}, "one of its pages would be 'r-2.svg'"},
+        {{"curve.svg", "-o", "r-2.svg", "--report", "r.svg"},
+         "one of its pages would be 'r-2.svg'"},
         {{"curve.svg", "-o", "out.csv", "--report", "curve-0.svg"}, ""}, // not a page: runs
     };
     for (const auto& c : cases) {
@@ -700,8 +617,8 @@ TEST_F(Program, AShorterReportTakesAwayTheEarlierOnesLastPages) {
     for (const char* page : {"r.svg", "r-2.svg", "r-3.svg", "r-4.svg"})
         writeFile(dir_ / page, "an earlier page\n");
     std::vector<std::string> args = kExampleOptions;
-    args.insert(args.end(),
-                {(kExamples / "full-load-curve.csv").string(), "-o", "out.csv", "--report", "r.svg"});
+    args.insert(args.end(), {(kExamples / "full-load-curve.csv").string(), "-o", "out.csv",
+                             "--report", "r.svg"});
     const Result r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> names = files();
@@ -750,8 +667,23 @@ TEST_F(Program, AWorkbookRoundTrip) {
     args.push_back("bench-export.dat");
     const Result read = run(args);
     EXPECT_EQ(read.status, 0) << read.err;
-    EXPECT_EQ(read.out, contents(kExamples / "full-load-curve.corrected.csv"));
-    EXPECT_TRUE(read.err.starts_with("fenquar-batch: workbook, sheet 'Sheet1', row 1 as header;"))
+    // the figures as the CSV's; the inputs by the values their cells hold (75.40 is 75.4)
+    const auto fromX = [](const std::string& csv) {
+        std::vector<std::string> rows;
+        std::istringstream lines(csv);
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t at = 0;
+            for (int i = 0; i < 11; ++i)
+                at = line.find(',', at) + 1;
+            rows.push_back(line.substr(at));
+        }
+        return rows;
+    };
+    EXPECT_EQ(fromX(read.out), fromX(contents(kExamples / "full-load-curve.corrected.csv")));
+    EXPECT_NE(read.out.find("\n1000,13.6,75.4,720,"), std::string::npos) << read.out;
+    // the sheet named after the file written
+    EXPECT_TRUE(read.err.starts_with("fenquar-batch: workbook, sheet 'full-load-curve', row 1 as "
+                                     "header;"))
         << read.err;
 }
 
