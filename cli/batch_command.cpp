@@ -242,6 +242,10 @@ int run(const cli::BatchRequest& request, Input& input) {
     const curve::RunOptions options = request.settings.runOptions(&words::curveWords());
     curve::FileOptions file = request.settings.fileOptions(request.output);
     file.threads = request.threads;
+    if (request.input != "-") { // a text's output workbook has its sheet named after the file
+        file.outputSheet = request.input.substr(request.input.find_last_of("/\\") + 1);
+        file.outputSheet = file.outputSheet.substr(0, file.outputSheet.rfind('.'));
+    }
     Progress progress([&input] { return input.fractionRead(); });
     file.started = [](const std::string& description) { complain(description); };
     bool readingTold = false;
@@ -300,6 +304,12 @@ int cli::runBatch(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine(platform::arguments(argc, argv));
     if (!parsed.request)
         return parsed.status;
+    try {
+        curve::checkOutputName(parsed.request->output);
+    } catch (const curve::PhrasedError& e) {
+        complain(words::messageText(e));
+        return kCannotRun;
+    }
     Input input;
     input.name = parsed.request->input;
     if (!openInput(input))

@@ -123,7 +123,8 @@ CLI::Validator encodingName() {
             return text::encodingNamed(name)
                        ? std::string()
                        : curve::filledIn(words::translate("batch", "%1 is not UTF-8, GB18030, "
-                                                                   "UTF-16LE or UTF-16BE"),
+                                                                   "UTF-16LE, UTF-16BE, "
+                                                                   "Windows-1252 or ISO-8859-1"),
                                          {"'" + name + "'"});
         },
         "");
@@ -135,7 +136,8 @@ CLI::Validator outputEncodingName() {
             return text::encodingNamed(name) || markedUtf8(name)
                        ? std::string()
                        : curve::filledIn(words::translate("batch", "%1 is not UTF-8, UTF-8-BOM, "
-                                                                   "GB18030, UTF-16LE or UTF-16BE"),
+                                                                   "GB18030, UTF-16LE, UTF-16BE, "
+                                                                   "Windows-1252 or ISO-8859-1"),
                                          {"'" + name + "'"});
         },
         "");
@@ -239,7 +241,8 @@ void SettingsOptions::addQuantity(CLI::App& app, const curve::QuantityInfo& info
 void SettingsOptions::addFileOptions(CLI::App& app) {
     addText(app, "--encoding",
             words::translate("batch",
-                             "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE"))
+                             "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE, "
+                             "Windows-1252, ISO-8859-1"))
         ->type_name("ENCODING")
         ->check(encodingName());
     addText(app, "--output-encoding",

@@ -17,7 +17,9 @@ constexpr int kCut = kCutSequence;         // a length: the character goes on pa
 constexpr int kInvalid = kInvalidSequence; // a length: no character of the encoding
 constexpr char32_t kLastCode = 0x10FFFF;
 
-bool surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool surrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 // --- UTF-8 ---
 
@@ -104,7 +106,9 @@ void fourBytes(long index, unsigned char* out) {
     out[3] = static_cast<unsigned char>(0x30 + index % 10);
 }
 
-bool twoByteSecond(unsigned b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
+bool twoByteSecond(unsigned b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
+}
 
 int decodeGb18030(const unsigned char* p, std::size_t left, char32_t& code) {
     if (*p < 0x80) {
@@ -152,7 +156,7 @@ int decodeGb18030(const unsigned char* p, std::size_t left, char32_t& code) {
 // Where each code point goes: its two-byte sequence, else its four-byte index
 // below 90 30 81 30, made once from the decoding tables.
 struct Gb18030Encoder {
-    std::array<std::uint16_t, 0x10000> twoByte{}; // (lead << 8 | second); 0 for none
+    std::array<std::uint16_t, 0x10000> twoByte{};  // (lead << 8 | second); 0 for none
     std::array<std::uint16_t, 0x10000> fourByte{}; // index + 1; 0 for none
     std::vector<std::pair<char32_t, std::uint16_t>> twoByteSupplementary; // sorted by code
 
@@ -161,7 +165,8 @@ struct Gb18030Encoder {
             for (unsigned second = 0x40; second <= 0xFE; ++second) {
                 if (!twoByteSecond(second))
                     continue;
-                const char32_t c = kTwoByte[(lead - 0x81) * 190 + (second - 0x40) - (second > 0x7F)];
+                const char32_t c =
+                    kTwoByte[(lead - 0x81) * 190 + (second - 0x40) - (second > 0x7F)];
                 const auto sequence = static_cast<std::uint16_t>(lead << 8 | second);
                 if (c > 0xFFFF)
                     twoByteSupplementary.emplace_back(c, sequence);
@@ -195,9 +200,11 @@ int encodeGb18030(char32_t c, unsigned char* out) {
             return 4;
         }
     } else {
-        const auto found = std::lower_bound(
-            e.twoByteSupplementary.begin(), e.twoByteSupplementary.end(), c,
-            [](const std::pair<char32_t, std::uint16_t>& p, char32_t code) { return p.first < code; });
+        const auto found =
+            std::lower_bound(e.twoByteSupplementary.begin(), e.twoByteSupplementary.end(), c,
+                             [](const std::pair<char32_t, std::uint16_t>& p, char32_t code) {
+                                 return p.first < code;
+                             });
         if (found != e.twoByteSupplementary.end() && found->first == c)
             two = found->second;
         else {
@@ -212,22 +219,68 @@ int encodeGb18030(char32_t c, unsigned char* out) {
     return 2;
 }
 
+// Windows-1252's 0x80 to 0x9F, where ISO-8859-1 has control codes; 0 where it has none.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int decodeSingleByte(const unsigned char* p, bool windows, char32_t& code) {
+    code = *p;
+    if (windows && *p >= 0x80 && *p < 0xA0) {
+        code = kWindows1252High[*p - 0x80];
+        if (code == 0)
+            return kInvalid;
+    }
+    return 1;
+}
+
+int encodeSingleByte(char32_t c, bool windows, unsigned char* out) {
+    if (c < 0x100 && !(windows && c >= 0x80 && c < 0xA0)) {
+        out[0] = static_cast<unsigned char>(c);
+        return 1;
+    }
+    if (windows)
+        for (unsigned i = 0; i < 32; ++i)
+            if (kWindows1252High[i] != 0 && kWindows1252High[i] == c) {
+                out[0] = static_cast<unsigned char>(0x80 + i);
+                return 1;
+            }
+    return kInvalid;
+}
+
 int decodeOne(Encoding e, const unsigned char* p, std::size_t left, char32_t& code) {
     switch (e) {
-    case Encoding::Utf8: return decodeUtf8(p, left, code);
-    case Encoding::Gb18030: return decodeGb18030(p, left, code);
-    case Encoding::Utf16le: return decodeUtf16(p, left, false, code);
-    case Encoding::Utf16be: return decodeUtf16(p, left, true, code);
+    case Encoding::Utf8:
+        return decodeUtf8(p, left, code);
+    case Encoding::Gb18030:
+        return decodeGb18030(p, left, code);
+    case Encoding::Utf16le:
+        return decodeUtf16(p, left, false, code);
+    case Encoding::Utf16be:
+        return decodeUtf16(p, left, true, code);
+    case Encoding::Windows1252:
+        return decodeSingleByte(p, true, code);
+    case Encoding::Latin1:
+        return decodeSingleByte(p, false, code);
     }
     return kInvalid;
 }
 
 int encodeOne(Encoding e, char32_t c, unsigned char* out) {
     switch (e) {
-    case Encoding::Utf8: return encodeUtf8(c, out);
-    case Encoding::Gb18030: return encodeGb18030(c, out);
-    case Encoding::Utf16le: return encodeUtf16(c, false, out);
-    case Encoding::Utf16be: return encodeUtf16(c, true, out);
+    case Encoding::Utf8:
+        return encodeUtf8(c, out);
+    case Encoding::Gb18030:
+        return encodeGb18030(c, out);
+    case Encoding::Utf16le:
+        return encodeUtf16(c, false, out);
+    case Encoding::Utf16be:
+        return encodeUtf16(c, true, out);
+    case Encoding::Windows1252:
+        return encodeSingleByte(c, true, out);
+    case Encoding::Latin1:
+        return encodeSingleByte(c, false, out);
     }
     return kInvalid;
 }

@@ -2,7 +2,8 @@
 // Conversion between UTF-8 and the other encodings a file may be in, by our
 // own code on every system: the same bytes in, the same bytes out, on Linux
 // and on Windows (which has neither iconv nor glibc's GB18030 table). UTF-16
-// is computed; GB18030 goes through a table made from glibc's iconv.
+// and the single-byte encodings are computed; GB18030 goes through a table
+// made from glibc's iconv.
 
 #include <cstddef>
 #include <string>
@@ -10,7 +11,9 @@
 
 namespace text {
 
-enum class Encoding { Utf8, Gb18030, Utf16le, Utf16be };
+// Windows-1252 and ISO-8859-1 are the single-byte encodings a Western
+// spreadsheet saves text in ("Western (Windows-1252)").
+enum class Encoding { Utf8, Gb18030, Utf16le, Utf16be, Windows1252, Latin1 };
 
 // UTF-8's rule, stated once for the conversions and for telling a file's
 // encoding: the sequence at `p` (`left` > 0 bytes there) is `code`, and the

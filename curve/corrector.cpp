@@ -311,6 +311,55 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
     writeTexts(result);
 }
 
+namespace {
+
+// A cell's reference: A1, AB12.
+std::string cellReference(std::size_t column, std::size_t line) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters + std::to_string(line);
+}
+
+RowError cellError(Quantity quantity, RowError::Cause cause, std::string reference) {
+    RowError error;
+    error.quantity = quantity;
+    error.cause = cause;
+    error.detail = std::move(reference);
+    return error;
+}
+
+} // namespace
+
+void CurveCorrector::correct(std::span<const std::string_view> fields,
+                             std::span<const CellKind> kinds, std::size_t line,
+                             RowResult& result) {
+    std::vector<std::pair<std::size_t, RowError>> faults; // by column, as the fields come
+    for (std::size_t q = 0; q < kQuantities; ++q) {
+        const std::size_t index = columns_[q];
+        if (index == kAbsent || index >= kinds.size())
+            continue;
+        const auto quantity = static_cast<Quantity>(q);
+        if (kinds[index] == CellKind::Uncomputed)
+            faults.push_back({index, cellError(quantity, RowError::Cause::UncomputedFormula,
+                                               cellReference(index, line))});
+        else if (kinds[index] == CellKind::Percent && quantity != Quantity::phi)
+            faults.push_back({index, cellError(quantity, RowError::Cause::PercentCell,
+                                               cellReference(index, line))});
+    }
+    std::sort(faults.begin(), faults.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RowError> errors;
+    for (auto& fault : faults)
+        errors.push_back(std::move(fault.second));
+    if (errors.empty())
+        return correct(fields, result); // the usual case
+    rowTexts_ = RowTexts{};
+    result = RowResult{};
+    result.errors = std::move(errors);
+    writeTexts(result);
+}
+
 void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
     result = RowResult{};
     result.errors = faultErrors(e, texts_, vapourRead_ ? &vapourTexts_ : nullptr, format_);

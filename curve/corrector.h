@@ -16,6 +16,7 @@
 #include "calc/faults.h"
 #include "calc/number_format.h"
 #include "calc/vapour.h"
+#include "cell_kind.h"
 #include "columns.h"
 #include "phrased.h"
 #include "plausibility.h"
@@ -62,6 +63,11 @@ public:
     // the header's order; missing ones at the end are empty, and so are fields
     // of blanks.
     void correct(std::span<const std::string_view> fields, RowResult& result);
+    // The same for a workbook's row on sheet row `line`, with its cells'
+    // kinds: a cell of a quantity the kind does not fit (a percentage that is
+    // not phi, a formula never computed) fails the row, naming the cell.
+    void correct(std::span<const std::string_view> fields, std::span<const CellKind> kinds,
+                 std::size_t line, RowResult& result);
 
     // A row that could not be read as CSV fields gets just this error; `reason`
     // is csv::Record::malformed.

@@ -23,6 +23,8 @@ constexpr EncodingInfo kEncodings[] = {
     {Encoding::Gb18030, "GB18030", "\x84\x31\x95\x33"},
     {Encoding::Utf16le, "UTF-16LE", "\xFF\xFE"},
     {Encoding::Utf16be, "UTF-16BE", "\xFE\xFF"},
+    {Encoding::Windows1252, "Windows-1252", {}}, // single-byte: no mark
+    {Encoding::Latin1, "ISO-8859-1", {}},
 };
 
 const EncodingInfo& infoOf(Encoding encoding) {
@@ -58,6 +60,12 @@ std::optional<Encoding> encodingNamed(std::string_view name) {
     for (std::string_view other : {"utf8", "gbk", "gb2312", "cp936"})
         if (equalsCaseless(name, other))
             return other == "utf8" ? Encoding::Utf8 : Encoding::Gb18030;
+    for (std::string_view other : {"cp1252", "windows1252"})
+        if (equalsCaseless(name, other))
+            return Encoding::Windows1252;
+    for (std::string_view other : {"latin1", "latin-1", "iso8859-1"})
+        if (equalsCaseless(name, other))
+            return Encoding::Latin1;
     return std::nullopt;
 }
 
@@ -108,7 +116,8 @@ DecodedInput::DecodedInput(std::istream& raw, std::optional<Encoding> forced)
     firstBlock_ = rawEnd_;
     const std::string_view start(raw_.data(), rawEnd_);
     for (const EncodingInfo& info : kEncodings) {
-        if ((!forced || *forced == info.encoding) && start.starts_with(info.byteOrderMark)) {
+        if ((!forced || *forced == info.encoding) && !info.byteOrderMark.empty() &&
+            start.starts_with(info.byteOrderMark)) {
             encoding_ = info.encoding;
             byteOrderMark_ = true;
             rawBegin_ = info.byteOrderMark.size();

@@ -16,7 +16,8 @@
 
 namespace text {
 
-// "UTF-8", "GB18030" (also "GBK", "GB2312", "CP936"), "UTF-16LE", "UTF-16BE"; any case.
+// "UTF-8", "GB18030" (also "GBK", "GB2312", "CP936"), "UTF-16LE", "UTF-16BE",
+// "Windows-1252" (also "CP1252"), "ISO-8859-1" (also "Latin1"); any case.
 std::optional<Encoding> encodingNamed(std::string_view name);
 std::string_view encodingName(Encoding encoding);
 

@@ -96,6 +96,27 @@ Where nearestHeader(const TableSource& source, const RunOptions& options,
     throw UsageError(QT_TRANSLATE_NOOP("curve", "the input is empty: no header line"), {});
 }
 
+// A workbook whose first sheet has no header, read unasked: when another
+// sheet has one, the run is refused, naming it.
+void refuseForAnotherSheet(const TableSource& source, const RunOptions& options) {
+    const std::vector<std::string> sheets = source.otherSheets();
+    std::vector<std::string> quoted;
+    for (const std::string& name : sheets)
+        quoted.push_back("'" + name + "'");
+    for (const std::string& name : sheets) {
+        if (name == source.format().sheet)
+            continue;
+        const std::unique_ptr<TableSource> other = source.sheet(name);
+        std::vector<Layouts> read;
+        if (searchHeader(*other, options, std::nullopt, read))
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the "
+                                                        "run's columns, the sheet %2 has: give "
+                                                        "--sheet %3 (the workbook's sheets: %4)"),
+                             {"'" + source.format().sheet + "'", "'" + name + "'", name,
+                              listed(quoted)});
+    }
+}
+
 std::vector<std::size_t> numericColumns(const std::vector<ColumnReading>& columns) {
     std::vector<std::size_t> numeric;
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -169,8 +190,10 @@ TableHead findTableHead(TableSource& source, const RunOptions& options,
         throw UsageError(
             QT_TRANSLATE_NOOP("curve", "the header line %1 is not in the input, or empty"),
             {std::to_string(*headerLine)});
-    if (!where)
+    if (!where) {
+        refuseForAnotherSheet(source, options);
         where = nearestHeader(source, options, read);
+    }
 
     TableHead head;
     for (std::size_t i = 0; i < read.size(); ++i) {

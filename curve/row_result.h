@@ -78,6 +78,9 @@ struct RowError {
         ZeroDisplacement,               // Vh = 0: the same
         MalformedRecord, // the row is not valid CSV; `detail` says why (a text of the
                          // catalogue, the CSV reader's)
+        // a workbook's cell, `detail` its reference (E5)
+        PercentCell,       // formatted as a percentage for a quantity that is not one
+        UncomputedFormula, // a formula whose value was never saved
     };
     std::optional<Quantity> quantity{}; // the field named before the text; none for the row
     Cause cause = Cause::Fault;

@@ -69,7 +69,8 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
     rows.header(header);
     if (head.units)
         rows.units(head.units->views(), d);
-    if (file.threads > 1) {
+    // a workbook's cells carry their kinds, which the blocks do not keep: one thread
+    if (file.threads > 1 && source.format().container == SourceFormat::Container::Text) {
         // corrected on that many threads, written here in order
         detail::CorrectionPipeline pipeline(source, head.pending, corrector, file.threads,
                                             observer != nullptr);
@@ -82,12 +83,12 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
     std::vector<std::string_view> views;
     for (const KeptRecord& p : head.pending) {
         views.assign(p.fields.begin(), p.fields.end());
-        rows.row(views, p.problem, p.line, nullptr);
+        rows.row(views, p.problem, p.line, nullptr, p.kinds);
     }
     TableRecord record;
     for (source.next(record); record.status != RecordStatus::End; source.next(record))
         rows.row(record.fields, record.problem, record.line,
-                 record.joined ? &*record.joined : nullptr);
+                 record.joined ? &*record.joined : nullptr, record.kinds);
     return rows.finish(d.headerLine);
 }
 

@@ -125,6 +125,9 @@ struct FileOptions {
     std::string sheet;
     // Write an .xlsx workbook (figures as numbers) instead of text.
     bool outputWorkbook = false;
+    // The output workbook's sheet name when the input is a text (a workbook's
+    // is its sheet's); empty: "curve".
+    std::string outputSheet;
     // Where a workbook is put together before it goes to the output: beside
     // the output (output::Target::folder()); empty: the system's folder.
     std::string temporaryFolder;

@@ -63,6 +63,7 @@ public:
           width_(width), echoed_(corrector.echoedColumns()) {}
 
     void header(std::span<const std::string_view> fields) {
+        sink_.headerRow();
         for (std::size_t i : echoed_)
             sink_.field(fields[i]);
         for (const std::string& name : corrector_.resultNames())
@@ -103,11 +104,14 @@ public:
     }
 
     // `plainLine`: the row as it stands when it has no quotes, else null.
+    // `kinds`: a workbook's cells', else empty.
     void row(std::span<const std::string_view> fields, std::string_view malformed, std::size_t line,
-             const std::string_view* plainLine) {
+             const std::string_view* plainLine, std::span<const CellKind> kinds = {}) {
         const RowKind kind = rowKind(fields, malformed);
         if (kind == RowKind::Corrected) {
-            if (malformed.empty())
+            if (malformed.empty() && !kinds.empty())
+                corrector_.correct(fields, kinds, line, result_);
+            else if (malformed.empty())
                 corrector_.correct(fields, result_);
             else
                 corrector_.failRecord(malformed, result_);

@@ -29,13 +29,30 @@ FileOptions RunSettings::fileOptions(std::string_view output) const {
     return file;
 }
 
-bool workbookNamed(std::string_view output) {
+namespace {
+
+std::string lowerExtension(std::string_view output) {
     if (output.empty() || output == "-")
-        return false;
+        return {};
     std::string extension = std::filesystem::path(output).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".xlsx";
+    return extension;
+}
+
+} // namespace
+
+bool workbookNamed(std::string_view output) {
+    return lowerExtension(output) == ".xlsx";
+}
+
+void checkOutputName(std::string_view output) {
+    const std::string extension = lowerExtension(output);
+    if (extension == ".xls" || extension == ".ods")
+        throw UsageError(QT_TRANSLATE_NOOP("curve", "cannot write %1: a %2 file is read, never "
+                                                    "written; the output is a .csv or .txt text "
+                                                    "or an .xlsx workbook"),
+                         {"'" + std::string(output) + "'", extension});
 }
 
 } // namespace curve

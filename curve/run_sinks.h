@@ -31,6 +31,7 @@ public:
     void figure(std::string_view text) { writer_.field(text); }
     void joinedFields(std::string_view line) { writer_.joinedFields(line); }
     void endRecord() { writer_.endRecord(); }
+    void headerRow() {}
     void finish() { writer_.flush(); }
 
 private:
@@ -40,8 +41,9 @@ private:
 // The rows of a workbook output: figures as numbers in their cells.
 class WorkbookSink {
 public:
-    WorkbookSink(std::ostream& out, char decimalMark, const std::string& folder)
-        : writer_(out, decimalMark, folder) {}
+    WorkbookSink(std::ostream& out, char decimalMark, const std::string& folder,
+                 std::string_view sheet)
+        : writer_(out, decimalMark, folder, sheet) {}
     static constexpr bool kJoins = false;
     void raw(std::string_view, std::span<const std::string_view> fields) { copied(fields); }
     void copied(std::span<const std::string_view> fields) {
@@ -53,6 +55,7 @@ public:
     void figure(std::string_view text) { writer_.cell(text); }
     void joinedFields(std::string_view) {}
     void endRecord() { writer_.endRow(); }
+    void headerRow() { writer_.headerRow(); }
     void finish() { writer_.finish(); }
 
 private:
@@ -63,7 +66,8 @@ template <class Body>
 RunSummary withSink(std::ostream& out, const RunDescription& d, const FileOptions& file,
                     bool byteOrderMark, Body&& body) {
     if (file.outputWorkbook) {
-        WorkbookSink sink(out, d.decimalMark, file.temporaryFolder);
+        WorkbookSink sink(out, d.decimalMark, file.temporaryFolder,
+                          d.sheet.empty() ? std::string_view(file.outputSheet) : d.sheet);
         return body(sink);
     }
     std::unique_ptr<text::EncodedOutput> encoder;

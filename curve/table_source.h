@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cell_kind.h"
 #include "csv.h"
 #include "encoding.h"
 
@@ -34,6 +36,9 @@ enum class RecordStatus { Ok, Malformed, End };
 struct TableRecord {
     RecordStatus status = RecordStatus::End;
     std::span<const std::string_view> fields;
+    // A workbook's: what each field's cell holds, as many as the fields; a
+    // text's: none.
+    std::span<const CellKind> kinds;
     std::size_t line = 0;     // where it starts: a text's line, a sheet's row; from 1
     std::string_view problem; // Malformed: why, a text of the catalogue
     // The record's bytes as the input has them, line end included, when the
@@ -69,6 +74,14 @@ public:
     // cells, a text whose mark was given or whose separator is a comma); else
     // the first rows' numbers are to tell it.
     virtual std::optional<char> decimalMark() const = 0;
+
+    // A workbook's sheets in its order, when the sheet read was not asked
+    // for (to say where a header is when the first sheet has none); else none.
+    virtual std::vector<std::string> otherSheets() const { return {}; }
+    // The source of another of those sheets.
+    virtual std::unique_ptr<TableSource> sheet(const std::string& /*name*/) const {
+        return nullptr;
+    }
 };
 
 // A field without the blanks and tabs around it.

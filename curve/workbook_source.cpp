@@ -5,19 +5,28 @@
 namespace curve {
 
 WorkbookSource::WorkbookSource(std::string bytes, const std::string& sheet)
-    : reader_(std::move(bytes), sheet) {
+    : reader_(xlsx::openSheetReader(std::move(bytes), sheet)), sheetChosen_(!sheet.empty()) {
     format_.container = SourceFormat::Container::Workbook;
-    format_.sheet = reader_.sheetName();
+    format_.sheet = reader_->sheetName();
 }
 
 void WorkbookSource::next(TableRecord& record) {
     record = {};
-    if (!reader_.next(row_))
+    if (!reader_->next(row_))
         return;
     views_.assign(row_.cells.begin(), row_.cells.end());
     record.status = RecordStatus::Ok;
     record.fields = views_;
+    record.kinds = row_.kinds;
     record.line = row_.number;
+}
+
+std::vector<std::string> WorkbookSource::otherSheets() const {
+    return sheetChosen_ ? std::vector<std::string>() : reader_->sheetNames();
+}
+
+std::unique_ptr<TableSource> WorkbookSource::sheet(const std::string& name) const {
+    return std::make_unique<WorkbookSource>(reader_->bytes(), name);
 }
 
 } // namespace curve

@@ -1,8 +1,9 @@
 #pragma once
-// An .xlsx workbook's sheet as a table source, through xlsx_reader: a record
-// a row, each cell's text as the spreadsheet shows it; rows without a cell are
-// left out, so the line numbers may skip.
+// A workbook's sheet (.xlsx, .ods, .xls) as a table source, through xlsx_reader: a record
+// a row, each cell's text by the value it holds, and its kind; rows without a
+// cell are left out, so the line numbers may skip.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,12 @@ public:
     void next(TableRecord& record) override;
     // the cells' numbers are written with "." whatever the sheet shows
     std::optional<char> decimalMark() const override { return '.'; }
+    std::vector<std::string> otherSheets() const override;
+    std::unique_ptr<TableSource> sheet(const std::string& name) const override;
 
 private:
-    xlsx::Reader reader_;
+    std::unique_ptr<xlsx::SheetReader> reader_;
+    bool sheetChosen_;
     SourceFormat format_;
     xlsx::Row row_;
     std::vector<std::string_view> views_;

@@ -12,13 +12,19 @@
 #include <map>
 #include <optional>
 
-#include "phrased.h"
+#include "calc/faults.h"
+#include "calc/number_parse.h"
+#include "calc/number_text.h"
 #include "csv.h"
+#include "ods_reader.h"
+#include "phrased.h"
+#include "xls_reader.h"
+#include "workbook_xml.h"
 #include "xlsx_limits.h"
 
 namespace xlsx {
 
-namespace {
+namespace detail {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr const char* kOutsideTheGrid = QT_TRANSLATE_NOOP(
@@ -42,23 +48,6 @@ const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted) 
 
 // A whole small part of the package (the workbook, its relations, the
 // strings, the styles) through expat, with handlers given as lambdas.
-// A handler that finds the part damaged says so through fail(), which stops
-// the parser: no exception may cross expat's C frames.
-struct Handlers {
-    std::function<void(std::string_view, const XML_Char**)> start;
-    std::function<void(std::string_view)> end;
-    std::function<void(std::string_view)> text;
-    XML_Parser parser = nullptr;
-    std::optional<csv::ReadError> failure;
-
-    void fail(const std::string& part, const char* pattern, std::string argument = {}) {
-        if (failure)
-            return;
-        failure = csv::ReadError(pattern, {part, std::move(argument)});
-        XML_StopParser(parser, XML_FALSE);
-    }
-};
-
 void startElement(void* data, const XML_Char* name, const XML_Char** attributes) {
     auto* h = static_cast<Handlers*>(data);
     if (h->start)
@@ -87,47 +76,34 @@ XML_Parser newParser(Handlers& handlers) {
 }
 
 [[noreturn]] void broken(const std::string& part, const std::string& why) {
-    throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"), {part, why});
+    throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
+                         {part, why});
 }
 [[noreturn]] void broken(const char* pattern, std::vector<std::string> arguments) {
     throw csv::ReadError(pattern, std::move(arguments));
 }
 
-// A number as the spreadsheet's General format shows it: 15 significant digits.
-std::string shownNumber(std::string_view stored) {
-    // most stored numbers are already their shortest text of 15 digits or fewer
-    std::size_t digits = 0;
-    bool plain = !stored.empty() && stored != "-0" && stored.back() != '.';
-    for (std::size_t i = 0; i < stored.size() && plain; ++i) {
-        const char c = stored[i];
-        if (c >= '0' && c <= '9')
-            digits += digits > 0 || c != '0';
-        else
-            plain = c == '.' || (c == '-' && i == 0);
+// A number cell's value as its general text (15 significant digits), as the
+// calculator window writes a number, whatever the cell's format shows;
+// `scale` 100 for a percentage. A value that is not a number is kept as it is.
+std::string generalNumber(std::string_view stored, int scale) {
+    static const calc::NumberFormat point;
+    try {
+        calc::Extended value = calc::parseNumber(stored, point);
+        if (scale != 1)
+            value *= scale;
+        std::string text = calc::generalText(value, point);
+        return text == "-0" ? "0" : text;
+    } catch (const calc::FloatingPointError&) {
+        return std::string(stored);
     }
-    const std::string_view unsigned_ = stored.starts_with('-') ? stored.substr(1) : stored;
-    const bool leadingZero = unsigned_.size() > 1 && unsigned_[0] == '0' && unsigned_[1] != '.';
-    const bool trailingZero = stored.find('.') != std::string_view::npos && stored.back() == '0';
-    if (plain && digits <= 15 && !leadingZero && !trailingZero && !unsigned_.empty())
-        return std::string(stored);
-    double value = 0;
-    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
-    if (error != std::errc() || end != stored.data() + stored.size() || !std::isfinite(value))
-        return std::string(stored);
-    char buffer[40];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, written.ptr);
-    if (text == "-0")
-        text = "0";
-    return text;
 }
 
 // A serial day number of the 1900 (or 1904) date system as yyyy-mm-dd, with
 // the time of day when it has one.
 std::string dateText(double serial, bool from1904, bool dateOnly, bool timeOnly) {
     if (!std::isfinite(serial) || serial < 0 || serial > 2958465)
-        return shownNumber(std::to_string(serial));
+        return generalNumber(std::to_string(serial));
     long days = static_cast<long>(std::floor(serial));
     long seconds = std::lround((serial - static_cast<double>(days)) * 86400);
     if (seconds == 86400)
@@ -150,7 +126,7 @@ std::string dateText(double serial, bool from1904, bool dateOnly, bool timeOnly)
     const int hours = static_cast<int>(seconds / 3600),
               minutes = static_cast<int>(seconds / 60 % 60), secs = static_cast<int>(seconds % 60);
     char buffer[96];
-    if (timeOnly)
+    if (timeOnly || (days == 0 && !dateOnly && !from1904))
         std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hours, minutes, secs);
     else if (dateOnly || seconds == 0)
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
@@ -161,6 +137,21 @@ std::string dateText(double serial, bool from1904, bool dateOnly, bool timeOnly)
 }
 
 enum class DateKind { None, Date, DateTime, Time };
+
+// The length of an AM/PM or A/P code at the start of `code`, else 0.
+std::size_t ampm(std::string_view code) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    for (const std::string_view token : {std::string_view("AM/PM"), std::string_view("A/P")}) {
+        if (code.size() < token.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < token.size() && same; ++i)
+            same = upper(code[i]) == token[i];
+        if (same)
+            return token.size();
+    }
+    return 0;
+}
 
 // What a number format shows: a date or time when it has day, month, year,
 // hour or second codes outside quotes and brackets.
@@ -182,6 +173,8 @@ DateKind dateKindOf(std::string_view code) {
             continue;
         else if (c == ';')
             break;
+        else if (ampm(code.substr(i)) > 0) // its M is not a month
+            time = true, i += ampm(code.substr(i)) - 1;
         else if (c == 'd' || c == 'D' || c == 'y' || c == 'Y' || c == 'm' || c == 'M')
             date = true;
         else if (c == 'h' || c == 'H' || c == 's' || c == 'S')
@@ -194,32 +187,34 @@ DateKind dateKindOf(std::string_view code) {
     return time ? DateKind::Time : DateKind::None;
 }
 
-// How a cell's number is shown: as a date or time, with a fixed number of
-// decimals (0.00), or in the General way.
+// How a cell's number is shown, where that changes what it is: a date or
+// time, or a percentage.
 struct Shown {
     DateKind date = DateKind::None;
-    int decimals = -1;
+    bool percent = false;
 };
 
-// "0", "0.00", ...: the decimals of a plain fixed format; -1 for others.
-int fixedDecimals(std::string_view code) {
-    if (code == "0")
-        return 0;
-    if (code.size() < 3 || !code.starts_with("0.") ||
-        code.find_first_not_of('0', 2) != std::string_view::npos)
-        return -1;
-    return static_cast<int>(code.size() - 2);
-}
-
-std::string fixedNumber(std::string_view stored, int decimals) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
-    if (error != std::errc() || !std::isfinite(value) || std::fabs(value) >= 1e15)
-        return shownNumber(stored);
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, written.ptr);
+// A percent sign outside quotes and brackets in the format's first section.
+bool percentFormat(std::string_view code) {
+    bool quoted = false, bracket = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\\' || c == '_' || c == '*')
+            ++i;
+        else if (c == '[')
+            bracket = true;
+        else if (c == ']')
+            bracket = false;
+        else if (!bracket && c == ';')
+            break;
+        else if (!bracket && c == '%')
+            return true;
+    }
+    return false;
 }
 
 DateKind builtInDateKind(int id) {
@@ -232,10 +227,16 @@ DateKind builtInDateKind(int id) {
     return DateKind::None;
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
+
+bool isCompoundFile(std::string_view start) {
+    return start.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+}
 
 bool isWorkbook(std::string_view start) {
-    return start.starts_with("PK\x03\x04");
+    return start.starts_with("PK\x03\x04") || isCompoundFile(start);
 }
 
 struct Reader::Archive {
@@ -318,7 +319,8 @@ struct Reader::Parse {
     std::size_t column = 0;
     std::string type, value, inlineText;
     int style = 0;
-    bool inValue = false, inInline = false, inPhonetic = false;
+    // inside <v>; inside <is>, its <t> (of a run or not), a phonetic <rPh>; a <f> seen
+    bool inValue = false, inInline = false, inText = false, inPhonetic = false, formula = false;
 
     ~Parse() {
         if (parser)
@@ -348,52 +350,68 @@ struct Reader::Parse {
         style = s ? std::atoi(s) : 0;
         value.clear();
         inlineText.clear();
+        formula = false;
     }
 
-    std::string shown() {
+    Shown shownAs() const {
+        return style >= 0 && static_cast<std::size_t>(style) < styles.size()
+                   ? styles[static_cast<std::size_t>(style)]
+                   : Shown{};
+    }
+
+    // The cell's text and what it holds.
+    std::pair<std::string, curve::CellKind> cell() {
+        using curve::CellKind;
+        if (type == "inlineStr")
+            return {inlineText, CellKind::Text};
+        // an empty text is a formula's value; an empty number is none
+        if (formula && value.empty() && type != "str")
+            return {{}, CellKind::Uncomputed};
         if (type == "s") {
             std::size_t index = 0;
             const auto [end, error] =
                 std::from_chars(value.data(), value.data() + value.size(), index);
             if (error == std::errc() && end == value.data() + value.size() &&
                 index < strings.size())
-                return strings[index];
+                return {strings[index], CellKind::Text};
             // a cell that says it is a shared string, of none the table has
             fail(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: the shared string %2 "
                                             "is not in its table"),
                  "'" + value + "'");
             return {};
         }
-        if (type == "inlineStr")
-            return inlineText;
         if (type == "b")
-            return value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
-        if (type == "str" || type == "e" || type == "d")
-            return value;
+            return {value == "1" ? "TRUE" : value == "0" ? "FALSE" : value, CellKind::Text};
+        if (type == "str" || type == "e")
+            return {value, CellKind::Text};
+        if (type == "d")
+            return {value, CellKind::Date};
         if (value.empty())
             return {};
-        const Shown how = style >= 0 && static_cast<std::size_t>(style) < styles.size()
-                              ? styles[static_cast<std::size_t>(style)]
-                              : Shown{};
-        const DateKind kind = how.date;
-        if (how.decimals >= 0)
-            return fixedNumber(value, how.decimals);
-        if (kind != DateKind::None) {
+        const Shown how = shownAs();
+        if (how.date != DateKind::None) {
             double serial = 0;
             const auto [end, error] =
                 std::from_chars(value.data(), value.data() + value.size(), serial);
             if (error == std::errc())
-                return dateText(serial, from1904, kind == DateKind::Date, kind == DateKind::Time);
+                return {dateText(serial, from1904, how.date == DateKind::Date,
+                                 how.date == DateKind::Time),
+                        CellKind::Date};
         }
-        return shownNumber(value);
+        if (how.percent)
+            return {generalNumber(value, 100), CellKind::Percent};
+        return {generalNumber(value), CellKind::Number};
     }
 
     void endCell() {
-        std::string text = shown();
-        if (!text.empty()) {
-            if (row.cells.size() <= column)
+        auto [text, kind] = cell();
+        if (!text.empty() || kind != curve::CellKind::Text) {
+            if (row.cells.size() <= column) {
                 row.cells.resize(column + 1);
+                row.kinds.resize(column + 1, curve::CellKind::Text);
+            }
             row.cells[column] = std::move(text);
+            row.kinds[column] = kind;
         }
         ++column;
     }
@@ -407,14 +425,19 @@ struct Reader::Parse {
             if (row.number > kRows)
                 return fail(kOutsideTheGrid, "'" + std::string(r ? r : "") + "'");
             row.cells.clear();
+            row.kinds.clear();
             inRow = true;
             column = 0;
         } else if (name == "c" && inRow) {
             startCell(attributes);
         } else if (name == "v") {
             inValue = true;
+        } else if (name == "f") {
+            formula = true;
         } else if (name == "is") {
             inInline = true;
+        } else if (name == "t" && inInline) {
+            inText = true;
         } else if (name == "rPh") {
             inPhonetic = true;
         }
@@ -432,12 +455,15 @@ struct Reader::Parse {
             inValue = false;
         } else if (name == "is") {
             inInline = false;
+        } else if (name == "t") {
+            inText = false;
         } else if (name == "rPh") {
             inPhonetic = false;
         }
     }
     void text(std::string_view s) {
-        std::string* into = inValue ? &value : inInline && !inPhonetic ? &inlineText : nullptr;
+        // the blanks between an inline string's tags are not the string's
+        std::string* into = inValue ? &value : inText && !inPhonetic ? &inlineText : nullptr;
         if (!into)
             return;
         if (into->size() + s.size() > kMostCellTextBytes)
@@ -464,8 +490,9 @@ Reader::Reader(std::string bytes, const std::string& sheet)
     }
     zip_error_fini(&error);
     if (zip_name_locate(archive_->zip, "xl/workbook.xml", ZIP_FL_NOCASE) < 0)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive, but not an .xlsx workbook "
-                                                        "(it has no xl/workbook.xml)"),
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive, but not an .xlsx or .ods "
+                                                        "workbook (it has no xl/workbook.xml, and "
+                                                        "no spreadsheet mimetype)"),
                              {});
 
     // the sheets in their order, and where each one's part is
@@ -497,6 +524,8 @@ Reader::Reader(std::string bytes, const std::string& sheet)
     archive_->parse("xl/_rels/workbook.xml.rels", true, relations);
     if (sheets.empty())
         broken("xl/workbook.xml", QT_TRANSLATE_NOOP("curve", "no sheet"));
+    for (const auto& s : sheets)
+        sheetNames_.push_back(s.first);
     auto chosen = sheets.begin();
     if (!sheet.empty()) {
         chosen = std::find_if(sheets.begin(), sheets.end(),
@@ -557,7 +586,7 @@ Reader::Reader(std::string bytes, const std::string& sheet)
             const XML_Char* id = attribute(attributes, "numFmtId");
             const XML_Char* code = attribute(attributes, "formatCode");
             if (id && code)
-                formats[std::atoi(id)] = Shown{dateKindOf(code), fixedDecimals(code)};
+                formats[std::atoi(id)] = Shown{dateKindOf(code), percentFormat(code)};
         } else if (name == "cellXfs") {
             inCellFormats = true;
         } else if (name == "xf" && inCellFormats) {
@@ -566,9 +595,7 @@ Reader::Reader(std::string bytes, const std::string& sheet)
             const auto custom = formats.find(format);
             p.styles.push_back(custom != formats.end()
                                    ? custom->second
-                                   : Shown{builtInDateKind(format), format == 1   ? 0
-                                                                    : format == 2 ? 2
-                                                                                  : -1});
+                                   : Shown{builtInDateKind(format), format == 9 || format == 10});
         }
     };
     styles.end = [&](std::string_view name) {
@@ -587,6 +614,14 @@ Reader::Reader(std::string bytes, const std::string& sheet)
 }
 
 Reader::~Reader() = default;
+
+std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::string& sheet) {
+    if (isCompoundFile(bytes))
+        return openXls(std::move(bytes), sheet);
+    if (isOpenDocument(bytes))
+        return std::make_unique<OdsReader>(std::move(bytes), sheet);
+    return std::make_unique<Reader>(std::move(bytes), sheet);
+}
 
 bool Reader::next(Row& row) {
     Parse& p = *parse_;

@@ -30,7 +30,7 @@ public:
         return QFileDialog::getOpenFileName(
             owner, QCoreApplication::translate("curveui::Prompts", "Open a measured curve"), folder,
             QCoreApplication::translate("curveui::Prompts",
-                                        "Measured curves (*.csv *.txt *.xlsx);;All files (*)"));
+                                        "Measured curves (*.csv *.txt *.xlsx *.ods *.xls);;All files (*)"));
     }
     QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
                          const QString& filters) override {

@@ -59,12 +59,12 @@ and the corrected power and torque.</source>
         <translation>不确定度选项（见下文“不确定度”）</translation>
     </message>
     <message>
-        <source>%1 is not UTF-8, GB18030, UTF-16LE or UTF-16BE</source>
-        <translation>%1 不是 UTF-8、GB18030、UTF-16LE 或 UTF-16BE</translation>
+        <source>%1 is not UTF-8, GB18030, UTF-16LE, UTF-16BE, Windows-1252 or ISO-8859-1</source>
+        <translation>%1 不是 UTF-8、GB18030、UTF-16LE、UTF-16BE、Windows-1252 或 ISO-8859-1</translation>
     </message>
     <message>
-        <source>the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE</source>
-        <translation>输入文件的编码：UTF-8、GB18030（或 GBK）、UTF-16LE、UTF-16BE</translation>
+        <source>the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE, Windows-1252, ISO-8859-1</source>
+        <translation>输入文件的编码：UTF-8、GB18030（或 GBK）、UTF-16LE、UTF-16BE、Windows-1252、ISO-8859-1</translation>
     </message>
     <message>
         <source>%1 is not %2</source>
@@ -363,8 +363,8 @@ Interrupted, the run leaves the earlier output and report as they were.</source>
         <translation>第 %1 行：汇总行（平均、Total ...），原样复制，不计算数值，不计入行数</translation>
     </message>
     <message>
-        <source>%1 is not UTF-8, UTF-8-BOM, GB18030, UTF-16LE or UTF-16BE</source>
-        <translation>%1 不是 UTF-8、UTF-8-BOM、GB18030、UTF-16LE 或 UTF-16BE</translation>
+        <source>%1 is not UTF-8, UTF-8-BOM, GB18030, UTF-16LE, UTF-16BE, Windows-1252 or ISO-8859-1</source>
+        <translation>%1 不是 UTF-8、UTF-8-BOM、GB18030、UTF-16LE、UTF-16BE、Windows-1252 或 ISO-8859-1</translation>
     </message>
     <message>
         <source>the sheet of a workbook to read; the first if not given</source>

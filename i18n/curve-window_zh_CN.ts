@@ -316,8 +316,8 @@
         <translation>打开测量曲线</translation>
     </message>
     <message>
-        <source>Measured curves (*.csv *.txt *.xlsx);;All files (*)</source>
-        <translation>测量曲线 (*.csv *.txt *.xlsx);;所有文件 (*)</translation>
+        <source>Measured curves (*.csv *.txt *.xlsx *.ods *.xls);;All files (*)</source>
+        <translation>测量曲线 (*.csv *.txt *.xlsx *.ods *.xls);;所有文件 (*)</translation>
     </message>
 </context>
 <context>

@@ -148,6 +148,18 @@ std::string errorText(const curve::RowError& error) {
         text = curve::filledIn(curve(QT_TRANSLATE_NOOP("curve", "not valid CSV: %1")),
                                {curve(error.detail.c_str())});
         break;
+    case Cause::PercentCell:
+        text = curve::filledIn(curve(QT_TRANSLATE_NOOP("curve", "the cell %1 is a percentage, and "
+                                                                "this quantity is not one")),
+                               {error.detail});
+        break;
+    case Cause::UncomputedFormula:
+        text = curve::filledIn(
+            curve(QT_TRANSLATE_NOOP("curve", "the cell %1 is a formula with no computed value: "
+                                             "open and save the workbook in a spreadsheet "
+                                             "program")),
+            {error.detail});
+        break;
     case Cause::ZeroDisplacement:
         text = curve(QT_TRANSLATE_NOOP("curve", "Vh = 0, so Gf / (Vh · n) divides by zero")) +
                " (" + windowMessage(error) + ")";

@@ -183,7 +183,7 @@
         <translation>%1 取自 td、tw、phi</translation>
     </message>
     <message>
-        <source>; the input's own column %1 is kept, the run's is %2</source>
+        <source>; the input&apos;s own column %1 is kept, the run&apos;s is %2</source>
         <translation>；输入文件自有的列 %1 保留不动，本次结果写为 %2</translation>
     </message>
     <message>
@@ -283,8 +283,8 @@
         <translation>工作簿，工作表 %1，第 %2 行为表头</translation>
     </message>
     <message>
-        <source>%1, separator %2, decimal mark '%3', header on line %4</source>
-        <translation>%1，分隔符 %2，小数点 '%3'，表头在第 %4 行</translation>
+        <source>%1, separator %2, decimal mark &apos;%3&apos;, header on line %4</source>
+        <translation>%1，分隔符 %2，小数点 &apos;%3&apos;，表头在第 %4 行</translation>
     </message>
     <message>
         <source>, units on line %1</source>
@@ -445,10 +445,6 @@
         <translation>只读文件系统</translation>
     </message>
     <message>
-        <source>it is a folder</source>
-        <translation>它是一个文件夹</translation>
-    </message>
-    <message>
         <source>Is a directory</source>
         <translation>是一个目录</translation>
     </message>
@@ -493,7 +489,7 @@
         <translation>表头之前有一行超过 1 MiB</translation>
     </message>
     <message>
-        <source>out of memory for the workbook's XML</source>
+        <source>out of memory for the workbook&apos;s XML</source>
         <translation>内存不足，无法读取工作簿的 XML</translation>
     </message>
     <message>
@@ -511,10 +507,6 @@
     <message>
         <source>a zip archive that cannot be opened: %1</source>
         <translation>无法打开的 zip 压缩文件：%1</translation>
-    </message>
-    <message>
-        <source>a zip archive, but not an .xlsx workbook (it has no xl/workbook.xml)</source>
-        <translation>是 zip 压缩文件，但不是 .xlsx 工作簿（其中没有 xl/workbook.xml）</translation>
     </message>
     <message>
         <source>no sheet</source>
@@ -571,6 +563,54 @@
     <message>
         <source>%1; %2</source>
         <translation>%1；%2</translation>
+    </message>
+    <message>
+        <source>the cell %1 is a percentage, and this quantity is not one</source>
+        <translation>单元格 %1 是百分数，而此量不是百分数</translation>
+    </message>
+    <message>
+        <source>the cell %1 is a formula with no computed value: open and save the workbook in a spreadsheet program</source>
+        <translation>单元格 %1 是没有计算值的公式：请在电子表格程序中打开并保存该工作簿</translation>
+    </message>
+    <message>
+        <source>the sheet %1 has no header naming the run&apos;s columns, the sheet %2 has: give --sheet %3 (the workbook&apos;s sheets: %4)</source>
+        <translation>工作表 %1 没有列出本次运行各列的表头，工作表 %2 有：请给出 --sheet %3（工作簿的工作表：%4）</translation>
+    </message>
+    <message>
+        <source>cannot write %1: a %2 file is read, never written; the output is a .csv or .txt text or an .xlsx workbook</source>
+        <translation>无法写入 %1：%2 文件只读取、不写出；输出为 .csv 或 .txt 文本，或 .xlsx 工作簿</translation>
+    </message>
+    <message>
+        <source>reading its sheet back</source>
+        <translation>读回其工作表</translation>
+    </message>
+    <message>
+        <source>storing its numbers</source>
+        <translation>存储其数值</translation>
+    </message>
+    <message>
+        <source>a column&apos;s width</source>
+        <translation>列宽</translation>
+    </message>
+    <message>
+        <source>an Excel 97-2003 workbook (.xls), which this build does not read: save it as .xlsx</source>
+        <translation>Excel 97-2003 工作簿（.xls），此版本不读取：请另存为 .xlsx</translation>
+    </message>
+    <message>
+        <source>a zip archive, but not an .xlsx or .ods workbook (it has no xl/workbook.xml, and no spreadsheet mimetype)</source>
+        <translation>是 zip 压缩包，但不是 .xlsx 或 .ods 工作簿（没有 xl/workbook.xml，也没有电子表格的 mimetype）</translation>
+    </message>
+    <message>
+        <source>cannot keep it in a temporary file</source>
+        <translation>无法将其存入临时文件</translation>
+    </message>
+    <message>
+        <source>not a readable Excel 97-2003 workbook</source>
+        <translation>不是可读取的 Excel 97-2003 工作簿</translation>
+    </message>
+    <message>
+        <source>a cell that cannot be read</source>
+        <translation>有无法读取的单元格</translation>
     </message>
     <message>
         <source>the folder for temporary files %1 (from %2) cannot be used: %3; set %2 to a folder you may write</source>

@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "calc/number_parse.h"
+#include "calc/number_text.h"
 #include "conversion.h"
 #include "csv.h"
 #include "platform/platform.h"
 #include "run.h"
+#include "run_settings.h"
 #include "run_outcome.h"
 #include "xlsx_reader.h"
 
@@ -295,10 +298,47 @@ TEST(Reading, AWorkbookGivesTheTwinsFigures) {
     EXPECT_TRUE(row.starts_with("2200,25,100,1,35,97,2.5,2026-03-02,TRUE,")) << row;
 
     // the first sheet unless told, and a sheet it does not have is named
-    EXPECT_NE(run(workbookBytes(), dieselSite()).usageError, "");
+    EXPECT_EQ(run(workbookBytes(), dieselSite()).usageError,
+              "the sheet '说明' has no header naming the run's columns, the sheet 'curve' has: "
+              "give --sheet curve (the workbook's sheets: '说明', 'curve')");
     file.sheet = "Sheet9";
     EXPECT_EQ(run(workbookBytes(), dieselSite(), file).usageError,
               "--sheet: the workbook has no sheet 'Sheet9'; it has '说明', 'curve'");
+}
+
+TEST(Reading, AWesternSingleByteTextIsReadInTheEncodingGiven) {
+    // LibreOffice's "Western (Windows-1252)": the degree sign is one byte
+    const std::string western = "n,Gf,Pe,r,t [\xB0" "C],P,Pw\n"
+                                "2200,25,100,1,35,97,2.5\n"
+                                "1000,13.6,75.40,1.04,26.8,99.62,1.62\n";
+    for (const text::Encoding e : {text::Encoding::Windows1252, text::Encoding::Latin1}) {
+        curve::FileOptions file;
+        file.encoding = e;
+        const Outcome o = run(western, dieselSite(), file);
+        ASSERT_EQ(o.usageError, "");
+        EXPECT_EQ(resultsOf(o.output, 1, ','), resultsOf(twinOutput(), 1, ','));
+        EXPECT_TRUE(o.output.starts_with("n,Gf,Pe,r,t [\xB0" "C],P,Pw,")) << "written back as read";
+    }
+    EXPECT_EQ(text::encodingNamed("cp1252"), text::Encoding::Windows1252);
+    EXPECT_EQ(text::encodingNamed("windows-1252"), text::Encoding::Windows1252);
+    EXPECT_EQ(text::encodingNamed("latin1"), text::Encoding::Latin1);
+    // Windows-1252's own characters at 0x80 to 0x9F, and the bytes it has none for
+    std::string utf8;
+    ASSERT_TRUE(text::convertAll("\x80\x93\x9F", text::Encoding::Utf8,
+                                 text::Encoding::Windows1252, utf8));
+    EXPECT_EQ(utf8, "€“Ÿ");
+    EXPECT_FALSE(text::convertAll("\x81", text::Encoding::Utf8, text::Encoding::Windows1252, utf8));
+    std::string back;
+    ASSERT_TRUE(text::convertAll("€°", text::Encoding::Windows1252, text::Encoding::Utf8, back));
+    EXPECT_EQ(back, "\x80\xB0");
+    EXPECT_FALSE(text::convertAll("℃", text::Encoding::Latin1, text::Encoding::Utf8, back));
+}
+
+TEST(Reading, AnOutputNamedAsAFormatOnlyReadIsRefused) {
+    for (const char* name : {"corrected.xls", "out/corrected.ODS"})
+        EXPECT_THROW(curve::checkOutputName(name), curve::UsageError) << name;
+    for (const char* name : {"corrected.xlsx", "corrected.csv", "corrected.txt", "-", ""})
+        EXPECT_NO_THROW(curve::checkOutputName(name)) << name;
 }
 
 TEST(Reading, TheHeaderLineChosenIsTakenWhereverItIs) {
@@ -319,7 +359,8 @@ TEST(Reading, TheHeaderLineChosenIsTakenWhereverItIs) {
         const Outcome o = run(c.input, dieselSite(), file);
         ASSERT_EQ(o.usageError, "") << c.line;
         EXPECT_EQ(resultsOf(o.output, c.copied + 1, ','), resultsOf(twinOutput(), 1, ','));
-        EXPECT_EQ(o.output.substr(0, c.input.find("n,Gf")), c.input.substr(0, c.input.find("n,Gf")));
+        EXPECT_EQ(o.output.substr(0, c.input.find("n,Gf")),
+                  c.input.substr(0, c.input.find("n,Gf")));
     }
     curve::FileOptions beyond;
     beyond.headerLine = 9;
@@ -349,14 +390,22 @@ TEST(Reading, AWorkbookIsWrittenWithTheFiguresAsNumbers) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].cells, std::vector<std::string>{"title"});
     EXPECT_EQ(rows[1].cells[7], "X");
-    // read back, each row's results are the twin's
+    // read back, each row's results are the twin's values (a cell is read by
+    // its value: 1.01955640 shown with its 8 decimals holds 1.0195564)
     const std::vector<std::string> twin = resultsOf(twinOutput(), 1, ',');
     for (std::size_t i = 0; i < 2; ++i) {
-        std::string joined;
-        for (std::size_t c = 7; c < 13; ++c)
+        std::string joined, expected;
+        std::istringstream figures(twin[i]);
+        std::string figure;
+        for (std::size_t c = 7; c < 13; ++c) {
+            std::getline(figures, figure, ',');
+            if (!figure.empty() && figure[0] >= '0' && figure[0] <= '9')
+                figure = calc::generalText(calc::parseNumber(figure, {}), {});
+            expected += (c > 7 ? "," : "") + figure;
             joined +=
                 (c > 7 ? "," : "") + (c < rows[i + 2].cells.size() ? rows[i + 2].cells[c] : "");
-        EXPECT_EQ(joined, twin[i]);
+        }
+        EXPECT_EQ(joined, expected);
     }
     // numbers in their cells: the sheet's XML has X as a value, not a string
     EXPECT_EQ(o.output.substr(0, 4), "PK\x03\x04");

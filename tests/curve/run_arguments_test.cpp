@@ -139,7 +139,7 @@ TEST(RunArguments, RefusesWhatSaysNoSetting) {
         {{"--decimal", ""}, Kind::badValue, "--decimal "},
         {{"--header-line", "0"}, Kind::badValue, "--header-line 0"},
         {{"--header-line", "1e2"}, Kind::badValue, "--header-line 1e2"},
-        {{"--encoding", "latin1"}, Kind::badValue, "--encoding latin1"},
+        {{"--encoding", "EBCDIC"}, Kind::badValue, "--encoding EBCDIC"},
         {{"--column", "t"}, Kind::mappingWithoutEquals, "t"},
     };
     for (const auto& c : cases) {

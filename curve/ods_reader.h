@@ -1,0 +1,41 @@
+#pragma once
+// An OpenDocument spreadsheet (.ods, LibreOffice's own) read as a table of
+// texts, by the same rules as an .xlsx (xlsx_reader.h): each cell by the
+// value it holds (office:value), a percentage as that many percent, dates as
+// yyyy-mm-dd, times of day as hh:mm:ss, strings from their paragraphs. The
+// container through libzip, content.xml through expat, a row at a time.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xlsx_reader.h"
+
+namespace xlsx {
+
+// True when the zip archive `bytes` has the mimetype of a spreadsheet.
+bool isOpenDocument(const std::string& bytes);
+
+class OdsReader : public SheetReader {
+public:
+    // The sheet named `sheet`, or the first. Throws csv::ReadError, and
+    // curve::UsageError for a sheet it does not have.
+    OdsReader(std::string bytes, const std::string& sheet);
+    ~OdsReader() override;
+
+    const std::string& sheetName() const override { return sheetName_; }
+    const std::vector<std::string>& sheetNames() const override { return sheetNames_; }
+    const std::string& bytes() const override { return bytes_; }
+    bool next(Row& row) override;
+
+    struct Parse;
+
+private:
+    std::string bytes_;
+    std::string sheetName_;
+    std::vector<std::string> sheetNames_;
+    std::unique_ptr<Parse> parse_;
+};
+
+} // namespace xlsx

@@ -1,0 +1,139 @@
+// Workbooks as the spreadsheet programs users have really write them, and the
+// workbook we write as they read it: LibreOffice (soffice --headless) and
+// Gnumeric (ssconvert), each run with a private home and profile in a
+// temporary folder and under a time limit. Linux only: the programs are
+// Debian's.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+#include "run_outcome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+curve::RunOptions dieselSite() {
+    curve::RunOptions o;
+    o.engine = calc::Engine::Diesel;
+    o.values[curve::Quantity::Vh] = "6.5";
+    return o;
+}
+
+// A bench's curve as a CSV: the twin every workbook is compared with.
+const char* const kCurve = "n,Gf,Pe,r,t,P,Pw\n"
+                           "2200,25,100,1,35,97,2.5\n"
+                           "1800,21.2,92.25,1.02,26.84,99.1,1.9\n"
+                           "1000,13.6,75.40,1.04,26.8,99.62,1.62\n";
+
+class SpreadsheetPrograms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v ssconvert >/dev/null && command -v soffice >/dev/null") != 0)
+            GTEST_SKIP() << "needs gnumeric and libreoffice-calc-nogui (scripts/install-deps)";
+        char pattern[] = "/tmp/fenquar-sheets-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ / "home");
+    }
+    void TearDown() override {
+        if (!dir_.empty())
+            fs::remove_all(dir_);
+    }
+
+    // Runs a program of the office with the folder's home, in the folder.
+    bool office(const std::string& command) const {
+        const std::string line = "cd '" + dir_.string() + "' && HOME='" + (dir_ / "home").string() +
+                                 "' timeout 280 " + command + " >/dev/null 2>&1";
+        return std::system(line.c_str()) == 0;
+    }
+    bool libreOffice(const std::string& to, const std::string& file) const {
+        return office("soffice -env:UserInstallation=file://" + (dir_ / "profile").string() +
+                      " --headless --convert-to " + to + " --outdir out '" + file + "'");
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+
+    fs::path dir_;
+};
+
+// Each row's fields from the first result column (X) on, as the CSV has them.
+std::vector<std::string> figures(const std::string& csv, std::size_t inputColumns) {
+    std::vector<std::string> rows;
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line); // the header
+    while (std::getline(in, line)) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < inputColumns && at != std::string::npos; ++i)
+            at = line.find(',', at) == std::string::npos ? std::string::npos
+                                                         : line.find(',', at) + 1;
+        rows.push_back(at == std::string::npos ? "" : line.substr(at));
+    }
+    return rows;
+}
+
+TEST_F(SpreadsheetPrograms, TheirWorkbooksGiveTheFiguresOfTheCsvTwin) {
+    const Outcome twin = run(kCurve, dieselSite());
+    ASSERT_EQ(twin.usageError, "");
+    write("curve.csv", kCurve);
+    for (const char* format : {"xlsx", "ods", "xls"}) {
+        ASSERT_TRUE(office(std::string("ssconvert curve.csv gnumeric.") + format)) << format;
+        ASSERT_TRUE(libreOffice(format, "curve.csv")) << format;
+    }
+    for (const std::string name : {"gnumeric.xlsx", "out/curve.xlsx", "gnumeric.ods",
+                                   "out/curve.ods", "gnumeric.xls", "out/curve.xls"}) {
+        const Outcome book = run(read(name), dieselSite());
+        ASSERT_EQ(book.usageError, "") << name;
+        EXPECT_EQ(book.summary.failed, 0u) << name;
+        EXPECT_EQ(figures(book.output, 7), figures(twin.output, 7)) << name;
+    }
+}
+
+TEST_F(SpreadsheetPrograms, ReadOurWorkbookWithTheCsvsDigitsAndNoHashes) {
+    const Outcome csv = run(std::string("bench XY-200, 2026-03-02\n") + kCurve, dieselSite());
+    curve::FileOptions file;
+    file.outputWorkbook = true;
+    const Outcome book =
+        run(std::string("bench XY-200, 2026-03-02\n") + kCurve, dieselSite(), file);
+    ASSERT_EQ(book.usageError, "");
+    write("corrected.xlsx", book.output);
+    // the figures as the programs show them: the CSV's digits
+    ASSERT_TRUE(office("ssconvert -T Gnumeric_stf:stf_assistant -O format=preserve "
+                       "corrected.xlsx gnumeric.csv"));
+    // as shown, in UTF-8
+    ASSERT_TRUE(libreOffice("'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true'",
+                            "corrected.xlsx"));
+    const std::vector<std::string> expected =
+        figures(csv.output.substr(csv.output.find('\n') + 1), 7);
+    for (const std::string name : {"gnumeric.csv", "out/corrected.csv"}) {
+        std::string shown = read(name);
+        ASSERT_NE(shown, "") << name;
+        shown = shown.substr(shown.find('\n') + 1); // the line above the header
+        EXPECT_EQ(figures(shown, 7), expected) << name;
+    }
+    // printed, every figure fits its column
+    ASSERT_TRUE(libreOffice("pdf", "corrected.xlsx"));
+    ASSERT_TRUE(office("pdftotext out/corrected.pdf out/corrected.txt"));
+    const std::string page = read("out/corrected.txt");
+    EXPECT_NE(page.find("1.01955640"), std::string::npos) << page;
+    EXPECT_EQ(page.find("###"), std::string::npos) << page;
+}
+
+} // namespace
