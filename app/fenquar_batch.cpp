@@ -2,4 +2,6 @@
 
 #include "batch_command.h"
 
-int main(int argc, char** argv) { return cli::runBatch(argc, argv); }
+int main(int argc, char** argv) {
+    return cli::runBatch(argc, argv);
+}

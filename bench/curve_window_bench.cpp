@@ -20,8 +20,8 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -129,8 +129,8 @@ struct Timing {
 Timing timeRun(curveui::CurveWindow& window, const std::function<void()>& start) {
     PaintedRows painted(window);
     bool reset = false;
-    const QMetaObject::Connection connection = QObject::connect(
-        window.rowModel(), &QAbstractItemModel::modelReset, [&] {
+    const QMetaObject::Connection connection =
+        QObject::connect(window.rowModel(), &QAbstractItemModel::modelReset, [&] {
             reset = true;
             painted.painted = false;
         });
@@ -185,9 +185,8 @@ int main(int argc, char** argv) {
     {
         Stalls stalls;
         bool sorted = false;
-        const QMetaObject::Connection connection =
-            QObject::connect(window.sortedRows(), &curveui::SortedRows::sorted,
-                             [&sorted] { sorted = true; });
+        const QMetaObject::Connection connection = QObject::connect(
+            window.sortedRows(), &curveui::SortedRows::sorted, [&sorted] { sorted = true; });
         QHeaderView* header = window.table()->horizontalHeader();
         QElapsedTimer timer;
         timer.start();

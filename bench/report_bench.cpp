@@ -91,7 +91,11 @@ void CorrectOnly(benchmark::State& state) {
 }
 
 BENCHMARK(CorrectOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Report, Pdf, "pdf")->Arg(12)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Report, Pdf, "pdf")
+    ->Arg(12)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Report, Svg, "svg")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Report, Png, "png")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A long run: the table a sample, the chart every row; its memory bounded by

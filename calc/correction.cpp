@@ -1,9 +1,9 @@
 #include "correction.h"
 
+#include "extended_precision.h"
 #include "number_parse.h"
 #include "number_text.h"
 #include "power.h"
-#include "extended_precision.h"
 
 namespace calc {
 
@@ -13,8 +13,12 @@ using namespace correction_constants;
 
 constexpr int kDieselDecimals = 8;
 
-Extended pressureRatio(Single ps) { return divide(ext(kReferenceDryPressure), ext(ps)); }
-Extended temperatureRatio(Single T) { return ext(T) / ext(kReferenceTemperature); }
+Extended pressureRatio(Single ps) {
+    return divide(ext(kReferenceDryPressure), ext(ps));
+}
+Extended temperatureRatio(Single T) {
+    return ext(T) / ext(kReferenceTemperature);
+}
 
 DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf) {
     DieselDetails d;
@@ -45,8 +49,7 @@ DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, 
 
 } // namespace
 
-Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
-                            const NumberFormat& format,
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
                             const std::function<void()>& boostBelowOne) {
     const ExtendedPrecision precision;
     const Single P = parseSingle(texts.P, format);

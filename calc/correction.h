@@ -51,15 +51,15 @@ enum class EngineFactorRegime { FixedLow, Linear, FixedHigh };
 
 struct DieselDetails {
     bool naturallyAspirated = false; // r exactly 1 chose the formula without charging
-    Single fa = 0; // atmospheric factor
-    Single q = 0;  // fuel delivery per litre and cycle (four-stroke)
-    Single fm = 0; // engine factor
+    Single fa = 0;                   // atmospheric factor
+    Single q = 0;                    // fuel delivery per litre and cycle (four-stroke)
+    Single fm = 0;                   // engine factor
     EngineFactorRegime regime = EngineFactorRegime::FixedLow;
 };
 
 struct Correction {
     enum class Outcome {
-        Factor,              // X computed; `text` is what the result box shows
+        Factor,                 // X computed; `text` is what the result box shows
         NoFactorBelowUnityBoost // diesel with r < 1: T and ps only, no factor
     };
     Outcome outcome = Outcome::Factor;
@@ -71,15 +71,16 @@ struct Correction {
 };
 
 // The dry-air pressure ps = P - Pw, kPa, as the calculation stores it.
-inline Single dryAirPressure(Single P, Single Pw) { return storeSingle(ext(P) - ext(Pw)); }
+inline Single dryAirPressure(Single P, Single Pw) {
+    return storeSingle(ext(P) - ext(Pw));
+}
 
 // Parses the boxes in the order P, Pw, r, Vh, n, Gf; calls `boostBelowOne` when
 // r < 1 (for either engine, before t is read); then parses t and stores T and
 // ps; then computes the factor, except for a diesel engine with r < 1, which
 // ends there with T and ps set. Every failure leaves as an exception at the
 // step where it happens.
-Correction correctionFactor(Engine engine, const CorrectionTexts& texts,
-                            const NumberFormat& format,
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
                             const std::function<void()>& boostBelowOne);
 
 } // namespace calc

@@ -18,7 +18,9 @@ using Extended = long double;
 using Single = float;
 
 // Widening a single is exact; writing it out keeps C++ from doing float arithmetic.
-constexpr Extended ext(Single s) { return static_cast<Extended>(s); }
+constexpr Extended ext(Single s) {
+    return static_cast<Extended>(s);
+}
 
 // Store into a single: round to nearest; a magnitude beyond the single range
 // is an overflow. Tiny values become denormals or zero without complaint.

@@ -10,7 +10,9 @@ namespace calc {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Beyond this many fraction digits the scale is far past the extended range;
 // counting on would only risk the int.

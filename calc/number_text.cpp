@@ -120,7 +120,9 @@ void appendInteger(std::string& text, int n) {
     return form;
 }
 
-DecimalDigits eighteenDigits(Extended value) { return digitsOf(value); }
+DecimalDigits eighteenDigits(Extended value) {
+    return digitsOf(value);
+}
 
 // In place and inlined into both texts: the digits just written, read back
 // as a whole copy, would wait for their bytes to reach memory.

@@ -36,16 +36,24 @@ Extended fscale(Extended x, Extended whole) { // x * 2^whole
     return r;
 }
 #else
-Extended fyl2x(Extended y, Extended x) { return y * std::log2(x); }
-Extended f2xm1(Extended f) { return std::exp2(f) - 1; }
-Extended fscale(Extended x, Extended whole) { return std::ldexp(x, static_cast<int>(whole)); }
+Extended fyl2x(Extended y, Extended x) {
+    return y * std::log2(x);
+}
+Extended f2xm1(Extended f) {
+    return std::exp2(f) - 1;
+}
+Extended fscale(Extended x, Extended whole) {
+    return std::ldexp(x, static_cast<int>(whole));
+}
 #endif
 
 constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
 constexpr Extended kLog2E = 1.442695040888963407359924681001892137L;
 
 // ln(x) for x > 0 as ln 2 * log2(x), one rounding.
-Extended naturalLog(Extended x) { return fyl2x(kLn2, x); }
+Extended naturalLog(Extended x) {
+    return fyl2x(kLn2, x);
+}
 
 // e^y: y * log2(e) split into a whole part and a fraction in [-1/2, 1/2],
 // 2^fraction from f2xm1, then scaled by the whole part.

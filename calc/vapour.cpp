@@ -1,9 +1,9 @@
 #include "vapour.h"
 
+#include "extended_precision.h"
 #include "number_parse.h"
 #include "number_text.h"
 #include "power.h"
-#include "extended_precision.h"
 
 namespace calc {
 

@@ -16,8 +16,8 @@ struct VapourTexts {
 };
 
 struct VapourPressure {
-    Single es = 0;   // saturation pressure at the wet bulb, kPa
-    Extended Pw = 0; // partial pressure, kPa, never rounded to a single
+    Single es = 0;    // saturation pressure at the wet bulb, kPa
+    Extended Pw = 0;  // partial pressure, kPa, never rounded to a single
     std::string text; // general text of Pw
 };
 

@@ -1,9 +1,9 @@
 // fenquar-batch, as a function the program main calls: read the command line,
 // open the input, claim the outputs, run, write the report, say the summary.
 
-#include <csignal>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <optional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,14 +23,14 @@
 #include "batch_options.h"
 #include "batch_report.h"
 
-#include "phrased.h"
 #include "csv.h"
 #include "curve_words.h"
-#include "words.h"
 #include "output.h"
+#include "phrased.h"
 #include "platform/platform.h"
 #include "run.h"
 #include "run_settings.h"
+#include "words.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ public:
             now - shownAt_ < std::chrono::milliseconds(200))
             return;
         shownAt_ = now;
-        std::string line = "\r" + curve::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
+        std::string line =
+            "\r" + curve::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
         const double fraction = fractionRead_();
         if (fraction >= 0)
             line += ", " + std::to_string(static_cast<int>(100 * fraction)) + "%";

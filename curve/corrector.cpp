@@ -129,8 +129,10 @@ void CurveCorrector::requireColumns() const {
     };
     require(has(Quantity::engine) || options_.engine.has_value(),
             QT_TRANSLATE_NOOP("curve", "engine (or --engine)"));
-    require(has(Quantity::t) || options_.values[Quantity::t].has_value(), QT_TRANSLATE_NOOP("curve", "t (or --t)"));
-    require(has(Quantity::P) || options_.values[Quantity::P].has_value(), QT_TRANSLATE_NOOP("curve", "P (or --P)"));
+    require(has(Quantity::t) || options_.values[Quantity::t].has_value(),
+            QT_TRANSLATE_NOOP("curve", "t (or --t)"));
+    require(has(Quantity::P) || options_.values[Quantity::P].has_value(),
+            QT_TRANSLATE_NOOP("curve", "P (or --P)"));
     require(has(Quantity::Pw) || options_.values[Quantity::Pw].has_value() || psychrometer_,
             QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)"));
     if (!allGasoline()) {
@@ -332,8 +334,7 @@ RowError cellError(Quantity quantity, RowError::Cause cause, std::string referen
 } // namespace
 
 void CurveCorrector::correct(std::span<const std::string_view> fields,
-                             std::span<const CellKind> kinds, std::size_t line,
-                             RowResult& result) {
+                             std::span<const CellKind> kinds, std::size_t line, RowResult& result) {
     std::vector<std::pair<std::size_t, RowError>> faults; // by column, as the fields come
     for (std::size_t q = 0; q < kQuantities; ++q) {
         const std::size_t index = columns_[q];

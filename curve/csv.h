@@ -47,7 +47,7 @@ struct Record {
     std::string_view plainLine;
     // why the quoting is broken, a text of the catalogue; empty when it is not
     std::string malformed;
-    std::size_t line = 0;  // where the record starts, from 1
+    std::size_t line = 0; // where the record starts, from 1
 
 private:
     friend class Reader;

@@ -19,10 +19,8 @@ struct EncodingInfo {
 };
 // The marks are tried in this order: UTF-8's and GB18030's before the shorter UTF-16 ones.
 constexpr EncodingInfo kEncodings[] = {
-    {Encoding::Utf8, "UTF-8", "\xEF\xBB\xBF"},
-    {Encoding::Gb18030, "GB18030", "\x84\x31\x95\x33"},
-    {Encoding::Utf16le, "UTF-16LE", "\xFF\xFE"},
-    {Encoding::Utf16be, "UTF-16BE", "\xFE\xFF"},
+    {Encoding::Utf8, "UTF-8", "\xEF\xBB\xBF"},   {Encoding::Gb18030, "GB18030", "\x84\x31\x95\x33"},
+    {Encoding::Utf16le, "UTF-16LE", "\xFF\xFE"}, {Encoding::Utf16be, "UTF-16BE", "\xFE\xFF"},
     {Encoding::Windows1252, "Windows-1252", {}}, // single-byte: no mark
     {Encoding::Latin1, "ISO-8859-1", {}},
 };

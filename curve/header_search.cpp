@@ -109,11 +109,11 @@ void refuseForAnotherSheet(const TableSource& source, const RunOptions& options)
         const std::unique_ptr<TableSource> other = source.sheet(name);
         std::vector<Layouts> read;
         if (searchHeader(*other, options, std::nullopt, read))
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the "
-                                                        "run's columns, the sheet %2 has: give "
-                                                        "--sheet %3 (the workbook's sheets: %4)"),
-                             {"'" + source.format().sheet + "'", "'" + name + "'", name,
-                              listed(quoted)});
+            throw UsageError(
+                QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the "
+                                           "run's columns, the sheet %2 has: give "
+                                           "--sheet %3 (the workbook's sheets: %4)"),
+                {"'" + source.format().sheet + "'", "'" + name + "'", name, listed(quoted)});
     }
 }
 

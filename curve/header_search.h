@@ -22,15 +22,15 @@ namespace curve {
 struct KeptRecord {
     std::vector<std::string> fields;
     std::vector<CellKind> kinds; // TableRecord::kinds
-    std::string problem; // empty when it was read well
-    std::string raw;     // TableRecord::raw
+    std::string problem;         // empty when it was read well
+    std::string raw;             // TableRecord::raw
     std::size_t line = 0;
 
     KeptRecord() = default;
     explicit KeptRecord(const TableRecord& record)
         : fields(record.fields.begin(), record.fields.end()),
-          kinds(record.kinds.begin(), record.kinds.end()), problem(record.problem),
-          raw(record.raw), line(record.line) {}
+          kinds(record.kinds.begin(), record.kinds.end()), problem(record.problem), raw(record.raw),
+          line(record.line) {}
     // valid while the record is neither changed nor moved
     std::vector<std::string_view> views() const { return {fields.begin(), fields.end()}; }
 };

@@ -115,10 +115,9 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     if (file.started)
         file.started(detail::oneLine(d, corrector, options.words));
 
-    return detail::withSink(
-        out, d, file, outputByteOrderMark(d, file), [&](auto& sink) {
-            return writeRun(sink, *source, head, d, corrector, format, observer, file);
-        });
+    return detail::withSink(out, d, file, outputByteOrderMark(d, file), [&](auto& sink) {
+        return writeRun(sink, *source, head, d, corrector, format, observer, file);
+    });
 }
 
 } // namespace curve

@@ -14,11 +14,11 @@
 
 #include "calc/number_format.h"
 #include "columns.h"
+#include "csv.h"
+#include "encoding.h"
 #include "quantities.h"
 #include "row_result.h"
 #include "run_options.h"
-#include "csv.h"
-#include "encoding.h"
 
 namespace curve {
 

@@ -18,8 +18,8 @@
 #include "csv.h"
 #include "ods_reader.h"
 #include "phrased.h"
-#include "xls_reader.h"
 #include "workbook_xml.h"
+#include "xls_reader.h"
 #include "xlsx_limits.h"
 
 namespace xlsx {
@@ -67,7 +67,8 @@ void characters(void* data, const XML_Char* s, int length) {
 XML_Parser newParser(Handlers& handlers) {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "out of memory for the workbook's XML"), {});
+        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "out of memory for the workbook's XML"),
+                             {});
     handlers.parser = parser;
     XML_SetUserData(parser, &handlers);
     XML_SetElementHandler(parser, startElement, endElement);

@@ -39,8 +39,8 @@ void writeRunValues(QSettings& s, const FileSettings& f) {
     s.setValue(QStringLiteral("engine"), optionalInt(c.engine));
     for (const curve::QuantityInfo& info : curve::quantityTable())
         if (curve::hasRunOption(info.quantity))
-            s.setValue(keyOf(info), c.values[info.quantity] ? qs(*c.values[info.quantity])
-                                                            : QVariant());
+            s.setValue(keyOf(info),
+                       c.values[info.quantity] ? qs(*c.values[info.quantity]) : QVariant());
     s.setValue(QStringLiteral("uncertaintiesInUse"), f.uncertaintiesInUse);
 }
 
@@ -160,9 +160,9 @@ std::optional<FileSettings> FileSettingsStore::lastRunValues() const {
             if (!curve::hasRunOption(info.quantity))
                 continue;
             const bool uncertainty = info.role == curve::Role::uncertainty;
-            const QString key =
-                uncertainty ? QStringLiteral("uncertainty/") + qs(std::string(curve::symbolOf(info.of)))
-                            : QStringLiteral("run/") + qs(std::string(info.symbol));
+            const QString key = uncertainty ? QStringLiteral("uncertainty/") +
+                                                  qs(std::string(curve::symbolOf(info.of)))
+                                            : QStringLiteral("run/") + qs(std::string(info.symbol));
             const QString value = settings_.value(key).toString();
             if (!value.isEmpty()) {
                 f.settings.values[info.quantity] = value.toStdString();

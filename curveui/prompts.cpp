@@ -29,8 +29,9 @@ public:
     QString openFileName(QWidget* owner, const QString& folder) override {
         return QFileDialog::getOpenFileName(
             owner, QCoreApplication::translate("curveui::Prompts", "Open a measured curve"), folder,
-            QCoreApplication::translate("curveui::Prompts",
-                                        "Measured curves (*.csv *.txt *.xlsx *.ods *.xls);;All files (*)"));
+            QCoreApplication::translate(
+                "curveui::Prompts",
+                "Measured curves (*.csv *.txt *.xlsx *.ods *.xls);;All files (*)"));
     }
     QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
                          const QString& filters) override {

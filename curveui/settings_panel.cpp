@@ -536,7 +536,8 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
     choose(engine_, optionalInt(s.engine));
     for (const curve::QuantityInfo& info : curve::quantityTable())
         if (curve::hasRunOption(info.quantity))
-            values_[at(info.quantity)]->setText(qs(s.values[info.quantity].value_or(std::string())));
+            values_[at(info.quantity)]->setText(
+                qs(s.values[info.quantity].value_or(std::string())));
     for (QComboBox* column : columns_)
         column->setCurrentIndex(0);
     for (const auto& [symbol, header] : s.columns) {

@@ -9,9 +9,11 @@ namespace words {
 namespace {
 
 bool startsWithCode(std::string_view name, std::string_view code) {
-    if (name.size() < code.size()) return false;
+    if (name.size() < code.size())
+        return false;
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != code[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(name[i])) != code[i])
+            return false;
     }
     return name.size() == code.size() || name[code.size()] == '_' || name[code.size()] == '-' ||
            name[code.size()] == '.';
@@ -20,8 +22,10 @@ bool startsWithCode(std::string_view name, std::string_view code) {
 } // namespace
 
 std::optional<Language> languageNamed(std::string_view name) {
-    if (startsWithCode(name, "zh")) return Language::Chinese;
-    if (startsWithCode(name, "en")) return Language::English;
+    if (startsWithCode(name, "zh"))
+        return Language::Chinese;
+    if (startsWithCode(name, "en"))
+        return Language::English;
     return std::nullopt;
 }
 

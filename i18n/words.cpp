@@ -31,8 +31,7 @@ Language languageOfDesktop() {
     if (!languages.isEmpty() && languages.front().startsWith(QLatin1String("zh"))) {
         return Language::Chinese;
     }
-    return QLocale::system().language() == QLocale::Chinese ? Language::Chinese
-                                                             : Language::English;
+    return QLocale::system().language() == QLocale::Chinese ? Language::Chinese : Language::English;
 }
 
 void use(Language language) {
@@ -49,13 +48,16 @@ void use(Language language) {
     }
 }
 
-Language current() { return catalogue().language; }
+Language current() {
+    return catalogue().language;
+}
 
 std::string translate(const char* context, const char* source, const char* disambiguation) {
     Catalogue& c = catalogue();
     if (c.loaded) {
         const QString text = c.translator.translate(context, source, disambiguation);
-        if (!text.isEmpty()) return text.toStdString();
+        if (!text.isEmpty())
+            return text.toStdString();
     }
     return source;
 }

@@ -10,11 +10,19 @@ namespace {
 Language chosen = Language::English;
 } // namespace
 
-Language languageOfDesktop() { return Language::English; }
+Language languageOfDesktop() {
+    return Language::English;
+}
 
-void use(Language language) { chosen = language; }
-Language current() { return chosen; }
+void use(Language language) {
+    chosen = language;
+}
+Language current() {
+    return chosen;
+}
 
-std::string translate(const char*, const char* source, const char*) { return source; }
+std::string translate(const char*, const char* source, const char*) {
+    return source;
+}
 
 } // namespace words

@@ -38,7 +38,9 @@ inline QString qs(const std::string& s) {
 }
 
 // A text of the catalogue (words::translate) as Qt's.
-inline QString tr(const std::string& s) { return qs(s); }
+inline QString tr(const std::string& s) {
+    return qs(s);
+}
 
 // A page text's own numbers ("0.9 to 1.1") in the run's decimal mark.
 QString withDecimalMark(const QString& text, const calc::NumberFormat& format);

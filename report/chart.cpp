@@ -261,19 +261,21 @@ void Chart::add(const Row& row) {
     if (row.failed()) {
         // the measured figures stay where they are valid; the corrected have a gap
         const float none = float(kNone);
-    d.points.push_back({std::uint32_t(i), n, value(row.Pe), none, value(row.Me), none, none, none,
-                        none, none, sweepStart, false});
+        d.points.push_back({std::uint32_t(i), n, value(row.Pe), none, value(row.Me), none, none,
+                            none, none, none, sweepStart, false});
         return;
     }
     d.hasPe = d.hasPe || !row.Peo.empty();
     d.hasMe = d.hasMe || !row.Meo.empty();
     d.hasUX = d.hasUX || !row.UX.empty();
-    d.points.push_back({std::uint32_t(i), n, value(row.Pe), value(row.Peo), value(row.Me), value(row.Meo),
-                        value(row.X), value(row.UPeo), value(row.UMeo), value(row.UX), sweepStart,
-                        row.advised()});
+    d.points.push_back({std::uint32_t(i), n, value(row.Pe), value(row.Peo), value(row.Me),
+                        value(row.Meo), value(row.X), value(row.UPeo), value(row.UMeo),
+                        value(row.UX), sweepStart, row.advised()});
 }
 
-void Chart::fitAxesToData() { d_->fitted = true; }
+void Chart::fitAxesToData() {
+    d_->fitted = true;
+}
 
 void Chart::sortByN() {
     std::stable_sort(d_->points.begin(), d_->points.end(),
@@ -496,8 +498,7 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
         }
     };
     fit(l.nAxis, nLo - nPad, nHi + nPad);
-    const auto axisOf = [&](float Point::*measured, float Point::*corrected,
-                            float Point::*U) {
+    const auto axisOf = [&](float Point::*measured, float Point::*corrected, float Point::*U) {
         double lo = INFINITY, hi = -INFINITY;
         for (const Point& p : points) {
             if (std::isnan(p.n))
@@ -602,8 +603,7 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
                 painter->drawLine(at(b[0].n, b[0].lo), at(b[0].n, b[0].hi));
                 continue;
             }
-            QPainterPath upper(at(b.front().n, b.front().hi)),
-                lower(at(b.front().n, b.front().lo));
+            QPainterPath upper(at(b.front().n, b.front().hi)), lower(at(b.front().n, b.front().lo));
             for (std::size_t i = 1; i < b.size(); ++i) {
                 upper.lineTo(at(b[i].n, b[i].hi));
                 lower.lineTo(at(b[i].n, b[i].lo));
@@ -666,9 +666,8 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
                               const Axis& axis, const QString& label, const QColor& colour,
                               Marker marker, bool onLeft) {
             yTicks(plot, axis, onLeft, onLeft);
-            canvas.upwardText(
-                QPointF(onLeft ? box.left() + 4 : box.right() - 4, plot.center().y()), label,
-                axisFont);
+            canvas.upwardText(QPointF(onLeft ? box.left() + 4 : box.right() - 4, plot.center().y()),
+                              label, axisFont);
             const Mapping at{plot, l.nAxis, axis};
             drawBand(bands(corrected, U), at, colour);
             drawSeries(measured, at, colour, true, marker);
@@ -676,8 +675,8 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         };
         if (hasPe)
             pair(&Point::Pe, &Point::Peo, &Point::UPeo, l.powerAxis,
-                 tr(words::translate("report", "power Pe, Peo / kW")), kPowerColour,
-                 Marker::Circle, true);
+                 tr(words::translate("report", "power Pe, Peo / kW")), kPowerColour, Marker::Circle,
+                 true);
         if (hasMe)
             pair(&Point::Me, &Point::Meo, &Point::UMeo, l.torqueAxis,
                  tr(words::translate("report", "torque Me, Meo / N·m")), kTorqueColour,

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "row_result.h"
 #include "calc/correction.h"
 #include "calc/faults.h"
 #include "calc/number_parse.h"
 #include "calc/number_text.h"
 #include "page.h"
 #include "print.h"
+#include "row_result.h"
 
 namespace report {
 
@@ -240,8 +240,12 @@ QString Model::Peo(const Row& row) const {
 QString Model::Meo(const Row& row) const {
     return qs(print::withDecimals(row.Meo, MeDecimals + 1, run->format));
 }
-QString Model::X(const Row& row) const { return qs(print::factor(row.X, run->format)); }
-QString Model::U(const std::string& U) const { return qs(print::uncertainty(U, run->format)); }
+QString Model::X(const Row& row) const {
+    return qs(print::factor(row.X, run->format));
+}
+QString Model::U(const std::string& U) const {
+    return qs(print::uncertainty(U, run->format));
+}
 
 // --- gathering a long run -----------------------------------------------------
 

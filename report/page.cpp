@@ -11,7 +11,9 @@ namespace report {
 
 using namespace draw;
 
-QString defaultTitle() { return tr(words::translate("report", "Engine power correction report")); }
+QString defaultTitle() {
+    return tr(words::translate("report", "Engine power correction report"));
+}
 
 int Pages::run() {
     startPage();
@@ -38,8 +40,7 @@ void Pages::startPage() {
     if (page_ > 1) {
         // a running head, so that a loose page still says what it belongs to
         const QFont font = fontOf(8);
-        canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 12),
-                     Qt::AlignLeft | Qt::AlignVCenter,
+        canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
                      Metrics(font).elidedText(title() + QStringLiteral(" · ") + inputName(),
                                               Qt::ElideMiddle, kContentWidth),
                      font, kGrey);
@@ -53,17 +54,16 @@ void Pages::finishPage() {
     const qreal top = kPageHeight - kMarginBottom - kFooterHeight + 8;
     rule(top, 0.5, kRule);
     const QFont font = fontOf(7);
-    const QString left = QStringLiteral("Fenquar ") + qs(m_.run->program) + QLatin1Char(' ') + qs(m_.run->version) +
-                         QStringLiteral(" · ") + inputName() + QStringLiteral(" · ") +
-                         timeText();
+    const QString left = QStringLiteral("Fenquar ") + qs(m_.run->program) + QLatin1Char(' ') +
+                         qs(m_.run->version) + QStringLiteral(" · ") + inputName() +
+                         QStringLiteral(" · ") + timeText();
     const QString right =
         tr(words::translate("report", "Page %1 of %2")).arg(page_).arg(std::max(pageCount_, page_));
     const qreal rightWidth = Metrics(font).horizontalAdvance(right) + 4;
-    canvas_.text(
-        QRectF(kMarginLeft, top + 4, kContentWidth - rightWidth - 8, 12),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        Metrics(font).elidedText(left, Qt::ElideMiddle, kContentWidth - rightWidth - 8), font,
-        kGrey);
+    canvas_.text(QRectF(kMarginLeft, top + 4, kContentWidth - rightWidth - 8, 12),
+                 Qt::AlignLeft | Qt::AlignVCenter,
+                 Metrics(font).elidedText(left, Qt::ElideMiddle, kContentWidth - rightWidth - 8),
+                 font, kGrey);
     canvas_.text(QRectF(kPageWidth - kMarginRight - rightWidth, top + 4, rightWidth, 12),
                  Qt::AlignRight | Qt::AlignVCenter, right, font, kGrey);
 }
@@ -113,8 +113,8 @@ QString Pages::timeText() const {
 
 void Pages::heading(const QString& text) {
     const QFont font = fontOf(10, true);
-    canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                 text, font);
+    canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, text,
+                 font);
     y_ += 17;
 }
 
@@ -128,12 +128,11 @@ void Pages::header() {
     rule(y_, 1.2, kInk);
     y_ += 7;
 
-    const QString failedText =
-        m_.summary->failed == 0
-            ? tr(words::translate("report", "%1 rows")).arg(m_.summary->rows)
-            : tr(words::translate("report", "%1 rows, %2 failed"))
-                  .arg(m_.summary->rows)
-                  .arg(m_.summary->failed);
+    const QString failedText = m_.summary->failed == 0
+                                   ? tr(words::translate("report", "%1 rows")).arg(m_.summary->rows)
+                                   : tr(words::translate("report", "%1 rows, %2 failed"))
+                                         .arg(m_.summary->rows)
+                                         .arg(m_.summary->failed);
     const Identification& id = m_.run->id;
     std::vector<std::pair<QString, QString>> facts;
     const auto given = [&](const QString& label, const std::string& value) {
@@ -173,8 +172,8 @@ void Pages::header() {
     if (!id.remarks.empty()) {
         const QRectF box(kMarginLeft + labelWidth, y_, kContentWidth - labelWidth, 1000);
         const QString remarks = qs(id.remarks);
-        const qreal height =
-            std::max<qreal>(12, Metrics(value).boundingRect(box, Qt::TextWordWrap, remarks).height());
+        const qreal height = std::max<qreal>(
+            12, Metrics(value).boundingRect(box, Qt::TextWordWrap, remarks).height());
         canvas_.text(QRectF(kMarginLeft, y_, labelWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
                      tr(words::translate("report", "Remarks")), label, kGrey);
         canvas_.text(QRectF(box.left(), y_ + 1, box.width(), height),
@@ -191,16 +190,16 @@ void Pages::method() {
         "report", "QC/T 524-1999, equal-fuel-quantity method; reference conditions T0 = 298 K, "
                   "ps0 = 99 kPa (dry air); Peo = X · Pe, Meo = X · Me."));
     if (m_.gasoline)
-        lines << tr(words::translate("report",
-                                     "Gasoline engine: X = (99 / ps)^1.2 · (T / 298)^0.6."));
+        lines << tr(
+            words::translate("report", "Gasoline engine: X = (99 / ps)^1.2 · (T / 298)^0.6."));
     if (m_.diesel) {
         QString diesel = tr(words::translate("report", "Diesel engine: X = fa^fm"));
         if (m_.aspirated)
             diesel += tr(words::translate("report", "; naturally aspirated (r = 1): "
                                                     "fa = (99 / ps) · (T / 298)^0.7"));
         if (m_.charged)
-            diesel += tr(words::translate(
-                "report", "; charged (r > 1): fa = (99 / ps)^0.7 · (T / 298)^1.5"));
+            diesel += tr(words::translate("report",
+                                          "; charged (r > 1): fa = (99 / ps)^0.7 · (T / 298)^1.5"));
         diesel += tr(words::translate(
             "report", "; fm = 0.036 · qc - 1.14 with qc = q / r, q = 33333 · Gf / (n · Vh); "
                       "fm = 0.3 for qc below 40, 1.2 above 65."));
@@ -209,7 +208,9 @@ void Pages::method() {
     const QFont font = fontOf(7.5);
     const QString text = withDecimalMark(lines.join(QLatin1Char('\n')), m_.run->format);
     const qreal height =
-        Metrics(font).boundingRect(QRectF(0, 0, kContentWidth, 1000), Qt::TextWordWrap, text).height();
+        Metrics(font)
+            .boundingRect(QRectF(0, 0, kContentWidth, 1000), Qt::TextWordWrap, text)
+            .height();
     ensure(17 + height + 10);
     heading(tr(words::translate("report", "Method and reference conditions")));
     canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, height),
@@ -281,8 +282,8 @@ void Pages::conditions() {
                               tr(words::translate("report", "vapour pressure Pw")),
                               tr(words::translate("report", "dry-air pressure ps = P - Pw")),
                               tr(words::translate("report", "boost ratio r"))};
-    const QString units[5] = {QStringLiteral("°C"), QStringLiteral("kPa"),
-                              QStringLiteral("kPa"), QStringLiteral("kPa"), QString()};
+    const QString units[5] = {QStringLiteral("°C"), QStringLiteral("kPa"), QStringLiteral("kPa"),
+                              QStringLiteral("kPa"), QString()};
     const qreal widths[5] = {0.19, 0.19, 0.19, 0.27, 0.16};
     qreal x = kMarginLeft;
     const QFont label = fontOf(7);
@@ -299,8 +300,8 @@ void Pages::conditions() {
         QString text = m_.conditions[i];
         if (!units[i].isEmpty() && text != QStringLiteral("–"))
             text += QStringLiteral(" ") + units[i];
-        canvas_.text(QRectF(x + 5, y_ + 14, width - 8, 13), Qt::AlignLeft | Qt::AlignVCenter,
-                     text, value);
+        canvas_.text(QRectF(x + 5, y_ + 14, width - 8, 13), Qt::AlignLeft | Qt::AlignVCenter, text,
+                     value);
         x += width;
     }
     y_ += 30 + 12;
@@ -321,7 +322,9 @@ void Pages::chart() {
 
 // --- the note on rows out of range ----------------------------------
 
-QString Pages::rowName(const Row& row) const { return tr(words::translate("report", "line %1")).arg(row.line); }
+QString Pages::rowName(const Row& row) const {
+    return tr(words::translate("report", "line %1")).arg(row.line);
+}
 
 void Pages::noteLine(const QString& text, const QFont& font, qreal height) {
     if (ensure(height))
@@ -345,10 +348,11 @@ void Pages::note() {
     heading(tr(words::translate("report", "Note")));
     const QFont bold = fontOf(8, true);
     const QFont plain = fontOf(8);
-    const QString noteText =
-        tr(words::translate("report", "These rows lie outside the ranges of the method (X outside 0.9 to 1.1, t outside "
-           "10 to 40 °C or ps outside 80 to 110 kPa): note their actual intake conditions on "
-           "the test report and on the test curve."));
+    const QString noteText = tr(words::translate(
+        "report",
+        "These rows lie outside the ranges of the method (X outside 0.9 to 1.1, t outside "
+        "10 to 40 °C or ps outside 80 to 110 kPa): note their actual intake conditions on "
+        "the test report and on the test curve."));
     const QString intro = withDecimalMark(noteText, m_.run->format);
     const qreal introHeight =
         Metrics(bold)
@@ -386,8 +390,8 @@ void Pages::failures() {
     const qreal nameWidth = 120;
     for (std::size_t i = 0; i < m_.failed.size(); ++i) {
         const Row* row = m_.failed[i];
-        const QString name = rowName(*row) +
-                             (row->n.empty() ? QString() : QStringLiteral("  n = ") + qs(row->n));
+        const QString name =
+            rowName(*row) + (row->n.empty() ? QString() : QStringLiteral("  n = ") + qs(row->n));
         const QString error = errorText(*row);
         const QRectF errorBox(kMarginLeft + nameWidth, 0, kContentWidth - nameWidth, 1000);
         const qreal height =
@@ -405,7 +409,9 @@ void Pages::failures() {
     y_ += 12;
 }
 
-qreal Pages::signatureHeight() { return 8 + 16 + 10; }
+qreal Pages::signatureHeight() {
+    return 8 + 16 + 10;
+}
 
 void Pages::signatures() {
     ensure(signatureHeight());
@@ -417,8 +423,8 @@ void Pages::signatures() {
     const QFont font = fontOf(8);
     for (int i = 0; i < 3; ++i) {
         const qreal x = kMarginLeft + i * width;
-        const QRectF used = canvas_.text(QRectF(x, y_, width, 12),
-                                         Qt::AlignLeft | Qt::AlignBottom, names[i], font);
+        const QRectF used =
+            canvas_.text(QRectF(x, y_, width, 12), Qt::AlignLeft | Qt::AlignBottom, names[i], font);
         if (painter()) {
             painter()->setPen(QPen(kInk, 0.6));
             painter()->drawLine(QPointF(used.right() + 6, y_ + 11),

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "calc/number_format.h"
-#include "row_result.h"
 #include "report_settings.h"
+#include "row_result.h"
 #include "words.h"
 
 class QPagedPaintDevice;
@@ -66,10 +66,10 @@ class Chart;
 struct Summary; // the whole run's figures, gathered as its rows come
 
 struct Run {
-    std::string inputName; // the input file as given; "-" for standard input
+    std::string inputName;  // the input file as given; "-" for standard input
     std::string inputTitle; // the first line above the header that is no key and value
-    QDateTime time;        // when the run was made
-    std::string version;   // of the program
+    QDateTime time;         // when the run was made
+    std::string version;    // of the program
     std::string program = "fenquar-batch"; // that made the report
     Language language = Language::Chinese;
     calc::NumberFormat format; // the decimal mark the rows' texts are written with

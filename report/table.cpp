@@ -45,17 +45,18 @@ std::vector<Column> Pages::columns() const {
     add(QStringLiteral("r"), QString(), &Model::r);
     if (m_.run->layout.detail && m_.hasFm) {
         const Model* m = &m_;
-        c.push_back({QStringLiteral("fm"), QString(),
-                     [m](const Row& row) { return qs(print::withDecimals(row.fm, 4, m->run->format)); }, true, 0});
+        c.push_back(
+            {QStringLiteral("fm"), QString(),
+             [m](const Row& row) { return qs(print::withDecimals(row.fm, 4, m->run->format)); },
+             true, 0});
     }
     if (m_.run->layout.detail && m_.hasRegime)
         c.push_back({tr(words::translate("report", "regime")), QString(),
                      [](const Row& row) { return regimeText(row); }, false, 0});
-    c.push_back({tr(words::translate("report", "advice")), QString(),
-                 [m = &m_](const Row& row) {
-                     return withDecimalMark(adviceText(row), m->run->format);
-                 },
-                 false, 0});
+    c.push_back(
+        {tr(words::translate("report", "advice")), QString(),
+         [m = &m_](const Row& row) { return withDecimalMark(adviceText(row), m->run->format); },
+         false, 0});
     const Metrics metrics(fontOf(kTableFontSize));
     const Metrics headMetrics(fontOf(kTableFontSize, true));
     qreal used = 0;
@@ -80,8 +81,7 @@ void Pages::tableHead(const std::vector<Column>& c) {
         const QRectF cell(x + kCellPadding, y_, col.width - 2 * kCellPadding, 10);
         canvas_.text(cell, align | Qt::AlignVCenter, col.name, bold);
         if (!col.unit.isEmpty())
-            canvas_.text(cell.translated(0, 10), align | Qt::AlignVCenter, col.unit, plain,
-                         kGrey);
+            canvas_.text(cell.translated(0, 10), align | Qt::AlignVCenter, col.unit, plain, kGrey);
         x += col.width;
     }
     y_ += 22;
@@ -142,11 +142,10 @@ void Pages::table() {
         const Row* row = m_.printed[r];
         const QString advice = withDecimalMark(adviceText(*row), m_.run->format);
         const qreal adviceHeight =
-            advice.isEmpty() ? 0
-                             : metrics
-                                   .boundingRect(QRectF(0, 0, adviceWidth, 1000),
-                                                 Qt::TextWordWrap, advice)
-                                   .height();
+            advice.isEmpty()
+                ? 0
+                : metrics.boundingRect(QRectF(0, 0, adviceWidth, 1000), Qt::TextWordWrap, advice)
+                      .height();
         const qreal height = std::max(kTableLine, adviceHeight + 1) + 1;
         const bool last = r + 1 == m_.printed.size();
         if (ensure(height + (last ? tail : 0))) {
@@ -164,8 +163,8 @@ void Pages::table() {
         for (std::size_t i = 0; i + 1 < c.size(); ++i) {
             canvas_.text(
                 QRectF(x + kCellPadding, y_ + 0.5, c[i].width - 2 * kCellPadding, kTableLine),
-                (c[i].numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                c[i].text(*row), plain);
+                (c[i].numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, c[i].text(*row),
+                plain);
             x += c[i].width;
         }
         if (!advice.isEmpty())

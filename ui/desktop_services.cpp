@@ -102,7 +102,7 @@ QString calculatorProgram(const std::function<bool(const QString&)>& isOnPath) {
     Q_UNUSED(isOnPath);
     return QStringLiteral("calc.exe");
 #else
-    static const char* const candidates[] = {"gnome-calculator", "kcalc",  "galculator",
+    static const char* const candidates[] = {"gnome-calculator", "kcalc",         "galculator",
                                              "mate-calc",        "qalculate-gtk", "xcalc"};
     for (const char* name : candidates) {
         const QString program = QString::fromLatin1(name);

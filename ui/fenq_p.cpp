@@ -56,7 +56,9 @@ const InformationBox kBoostBox{
      QStringLiteral("Pb>0.35MPa的增压称为超高增压：")}};
 
 // Each line ends with a line break, the last one included.
-QString boxText(const InformationBox& box) { return box.lines.join(u'\n') + u'\n'; }
+QString boxText(const InformationBox& box) {
+    return box.lines.join(u'\n') + u'\n';
+}
 
 // A handler's figure is shown from its first digit, as a freshly filled box
 // shows it; QLineEdit::setText alone leaves the cursor, and so the view, at
@@ -66,9 +68,13 @@ void writeText(QLineEdit* box, const QString& text) {
     box->setCursorPosition(0);
 }
 
-std::string textOf(const QLineEdit* edit) { return edit->text().toStdString(); }
+std::string textOf(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
 
-QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
+QString fromUtf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -122,8 +128,8 @@ void Tfenq_f::bindEvents() {
                 [this, button, handler] { guarded([&] { (this->*handler)(button); }); });
 
     // runs when a radio button becomes checked, not when the checked one is clicked again
-    for (QAbstractButton* radio : {static_cast<QAbstractButton*>(RadioButton1),
-                                   static_cast<QAbstractButton*>(RadioButton2)})
+    for (QAbstractButton* radio :
+         {static_cast<QAbstractButton*>(RadioButton1), static_cast<QAbstractButton*>(RadioButton2)})
         connect(radio, &QAbstractButton::toggled, this, [this, radio](bool checked) {
             if (checked)
                 guarded([&] { RadioButton1Click(radio); });
@@ -179,14 +185,15 @@ void Tfenq_f::bindEvents() {
     }
 }
 
-void Tfenq_f::moveFocusForward() { focusNextChild(); }
+void Tfenq_f::moveFocusForward() {
+    focusNextChild();
+}
 
 // ---- the correction factor ----
 
 void Tfenq_f::Button1Click(QObject* /*Sender*/) {
-    const ::calc::CorrectionTexts texts{textOf(Edit1), textOf(Edit2), textOf(Edit3),
-                                        textOf(Edit4), textOf(Edit5), textOf(Edit6),
-                                        textOf(Edit7)};
+    const ::calc::CorrectionTexts texts{textOf(Edit1), textOf(Edit2), textOf(Edit3), textOf(Edit4),
+                                        textOf(Edit5), textOf(Edit6), textOf(Edit7)};
     const auto engine =
         RadioButton1->isChecked() ? ::calc::Engine::Gasoline : ::calc::Engine::Diesel;
     const ::calc::Correction result = ::calc::correctionFactor(

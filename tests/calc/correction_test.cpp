@@ -131,10 +131,9 @@ TEST(Correction, BoxesAreReadInOrderAndTheFirstBadOneIsReported) {
     }
     // P, Pw, r, Vh, n, Gf, then t
     CorrectionTexts bad{"t?", "P?", "Pw?", "r?", "Vh?", "n?", "Gf?"};
-    std::string CorrectionTexts::*order[] = {&CorrectionTexts::P,  &CorrectionTexts::Pw,
-                                             &CorrectionTexts::r,  &CorrectionTexts::Vh,
-                                             &CorrectionTexts::n,  &CorrectionTexts::Gf,
-                                             &CorrectionTexts::t};
+    std::string CorrectionTexts::*order[] = {
+        &CorrectionTexts::P, &CorrectionTexts::Pw, &CorrectionTexts::r, &CorrectionTexts::Vh,
+        &CorrectionTexts::n, &CorrectionTexts::Gf, &CorrectionTexts::t};
     for (auto field : order) {
         const std::string expected = bad.*field;
         try {
@@ -208,14 +207,16 @@ TEST(Correction, EngineFactorMeetsTheFixedValuesAtTheBounds) {
         {"50", 0.66f, calc::EngineFactorRegime::Linear},
     };
     for (const Case& c : cases) {
-        const Outcome r = run(Engine::Diesel, CorrectionTexts{"35", "97", "2.5", "1", "1", "33333", c.Gf});
+        const Outcome r =
+            run(Engine::Diesel, CorrectionTexts{"35", "97", "2.5", "1", "1", "33333", c.Gf});
         ASSERT_TRUE(r.result.diesel);
         EXPECT_EQ(r.result.diesel->q, calc::parseSingle(c.Gf, dot)) << c.Gf;
         EXPECT_EQ(r.result.diesel->fm, c.fm) << c.Gf;
         EXPECT_EQ(r.result.diesel->regime, c.regime) << c.Gf;
     }
     // qc = q / r: the boost ratio moves the same delivery into the low regime
-    const Outcome charged = run(Engine::Diesel, CorrectionTexts{"35", "97", "2.5", "2", "1", "33333", "65"});
+    const Outcome charged =
+        run(Engine::Diesel, CorrectionTexts{"35", "97", "2.5", "2", "1", "33333", "65"});
     EXPECT_EQ(charged.result.diesel->regime, calc::EngineFactorRegime::FixedLow);
 }
 

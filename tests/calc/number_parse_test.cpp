@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{".", 0}, Accepted{"-.", 0}, Accepted{"1e", 1}, Accepted{"1e+", 1},
                     Accepted{"1E-2", 1.0L / 100}, Accepted{".5", 0.5}, Accepted{"0.1", 1.0L / 10},
                     // digits are accumulated, then divided once by the exact 10^3
-                    Accepted{"2.675", 2675.0L / 1000}, Accepted{"0e0500", 0},
-                    Accepted{"007", 7}, Accepted{"1.5e+3", 1500}),
+                    Accepted{"2.675", 2675.0L / 1000}, Accepted{"0e0500", 0}, Accepted{"007", 7},
+                    Accepted{"1.5e+3", 1500}),
     [](const auto& param) { return textCaseName(param.param.text); });
 
 TEST(Parse, ExponentUpTo500IsRead) {
@@ -66,12 +66,13 @@ TEST_P(ParseRefuses, QuotingTheWholeText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ParseRefuses,
-    testing::Values("", "+", "-", "   ", "25,0", "2 5", "0x19", "INF", "inf", "NAN", "e5", "E",
-                    "1.2.3", "\t1", "1\t", "1e5000", "1e4999", "--1", "+-1", "1e--1", "1d",
-                    "\xef\xbc\x91" /* fullwidth one */, "1_000", "1e+ 2", "1e499 9"),
-    [](const auto& param) { return textCaseName(param.param); });
+INSTANTIATE_TEST_SUITE_P(Forms, ParseRefuses,
+                         testing::Values("", "+", "-", "   ", "25,0", "2 5", "0x19", "INF", "inf",
+                                         "NAN", "e5", "E", "1.2.3", "\t1", "1\t", "1e5000",
+                                         "1e4999", "--1", "+-1", "1e--1", "1d",
+                                         "\xef\xbc\x91" /* fullwidth one */, "1_000", "1e+ 2",
+                                         "1e499 9"),
+                         [](const auto& param) { return textCaseName(param.param); });
 
 TEST(Parse, DigitsBeyondTheExtendedRangeFail) {
     const std::string huge(5000, '9');
@@ -90,7 +91,10 @@ TEST(Parse, FollowsTheLocaleSeparator) {
     EXPECT_THROW(calc::parseNumber("25.5", comma), calc::ConversionError);
 
     const NumberFormat arabic{"\xd9\xab"}; // a two-byte separator
-    EXPECT_EQ(calc::parseNumber("2\xd9\xab" "5", arabic), 2.5L);
+    EXPECT_EQ(calc::parseNumber("2\xd9\xab"
+                                "5",
+                                arabic),
+              2.5L);
 }
 
 TEST(Parse, StoringBeyondTheSingleRangeOverflows) {

@@ -16,7 +16,9 @@ using calc::NumberFormat;
 
 const NumberFormat dot{};
 
-Extended parsed(const char* text) { return calc::parseNumber(text, dot); }
+Extended parsed(const char* text) {
+    return calc::parseNumber(text, dot);
+}
 
 TEST(GeneralText, FifteenSignificantDigits) {
     struct Case {
@@ -58,9 +60,9 @@ TEST(FixedText, RoundsTheEighteenDigitFormHalfUp) {
     };
     const Case cases[] = {
         {1, 2, "1.00"},
-        {-0.001L, 2, "0.00"},   // no "-0.00"
-        {-0.005L, 2, "-0.01"},  // half up, away from zero
-        {0.125L, 2, "0.13"},    // an exact tie rounds up, not to even
+        {-0.001L, 2, "0.00"},         // no "-0.00"
+        {-0.005L, 2, "-0.01"},        // half up, away from zero
+        {0.125L, 2, "0.13"},          // an exact tie rounds up, not to even
         {parsed("2.675"), 2, "2.68"}, // lies just below 2.675, but its 18 digits are 2675000...
         {parsed("1.005"), 2, "1.01"},
         {parsed("1.00381402683258"), 2, "1.00"},

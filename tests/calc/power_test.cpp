@@ -47,11 +47,13 @@ TEST(Power, FractionalExponentsAreCloseToTheTrueValue) {
     struct Case {
         Extended base, exponent;
     };
-    const Case cases[] = {{2, 0.5L}, {99 / 94.5L, 0.7L}, {308 / 298.0L, 1.5L},
-                          {1.0721054L, 0.957881093L}, {1e-300L, 0.3L}, {1e300L, 1.2L}};
+    const Case cases[] = {
+        {2, 0.5L},       {99 / 94.5L, 0.7L}, {308 / 298.0L, 1.5L}, {1.0721054L, 0.957881093L},
+        {1e-300L, 0.3L}, {1e300L, 1.2L}};
     for (const Case& c : cases) {
         const Extended expected = std::pow(c.base, c.exponent);
-        EXPECT_LT(std::fabs(power(c.base, c.exponent) / expected - 1), 1e-16L) // the rounding of exponent * ln(base) is carried into the result
+        EXPECT_LT(std::fabs(power(c.base, c.exponent) / expected - 1),
+                  1e-16L) // the rounding of exponent * ln(base) is carried into the result
             << static_cast<double>(c.base) << "^" << static_cast<double>(c.exponent);
     }
 }

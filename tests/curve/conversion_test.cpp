@@ -30,8 +30,8 @@ public:
         std::size_t inLeft = bytes.size();
         char* o = out.data();
         std::size_t outLeft = out.size();
-        const bool ok = iconv(c_, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1) &&
-                        inLeft == 0;
+        const bool ok =
+            iconv(c_, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
         out.resize(out.size() - outLeft);
         return ok;
     }
@@ -62,8 +62,9 @@ struct Named {
     Encoding encoding;
     const char* iconvName;
 };
-const Named kEncodings[] = {
-    {Encoding::Gb18030, "GB18030"}, {Encoding::Utf16le, "UTF-16LE"}, {Encoding::Utf16be, "UTF-16BE"}};
+const Named kEncodings[] = {{Encoding::Gb18030, "GB18030"},
+                            {Encoding::Utf16le, "UTF-16LE"},
+                            {Encoding::Utf16be, "UTF-16BE"}};
 
 TEST(Conversion, EveryCodePointIsWrittenAsIconvWritesIt) {
     for (const Named& n : kEncodings) {
@@ -88,8 +89,7 @@ TEST(Conversion, EveryCodePointIsWrittenAsIconvWritesIt) {
 
 // Every byte sequence to UTF-8, compared with iconv; `sequences` calls back
 // with each one.
-template <typename Sequences>
-void decodesAsIconv(const Named& n, Sequences sequences) {
+template <typename Sequences> void decodesAsIconv(const Named& n, Sequences sequences) {
     Iconv reference("UTF-8", n.iconvName);
     int differences = 0;
     std::string ours, theirs;
@@ -208,7 +208,8 @@ TEST(Conversion, ACharacterCutByTheEndWaitsForTheRest) {
     }
     std::string utf8;
     ASSERT_TRUE(text::convertAll(gb, Encoding::Utf8, Encoding::Gb18030, utf8));
-    EXPECT_EQ(utf8, "\xC2\x80" "A\xE5\x95\x8A");
+    EXPECT_EQ(utf8, "\xC2\x80"
+                    "A\xE5\x95\x8A");
 
     const text::Converter converter(Encoding::Gb18030, Encoding::Utf8);
     char buffer[3];

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "corrector.h"
-#include "header_names.h"
 #include "calc/number_parse.h"
 #include "case_name.h"
+#include "corrector.h"
+#include "header_names.h"
 #include "run_outcome.h"
 #include "uncertainty.h"
 
@@ -73,7 +73,9 @@ struct RowCase {
     Expected expected;
 };
 
-void PrintTo(const RowCase& c, std::ostream* os) { printCase(c.name, c.row, os); }
+void PrintTo(const RowCase& c, std::ostream* os) {
+    printCase(c.name, c.row, os);
+}
 
 class Rows : public testing::TestWithParam<RowCase> {};
 
@@ -315,7 +317,8 @@ TEST(Batch, HeaderProblemsStopTheRun) {
          site,
          "the column '燃油' looks like Gf (fuel consumption), which the run takes from 'Gf'; "
          "take this column with --column Gf='燃油', or pass it through with --ignore '燃油'"},
-        {{"n", "Gf", "Pw", "湿度2", "phi"}, site,
+        {{"n", "Gf", "Pw", "湿度2", "phi"},
+         site,
          "the column '湿度2' looks like phi (relative humidity), which the run takes from 'phi'; "
          "take this column with --column phi='湿度2', or pass it through with --ignore '湿度2'"},
         {{"n", "Gf", "Pw", "温度"}, ignoringStem, "(accepted)"},

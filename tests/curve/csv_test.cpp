@@ -54,7 +54,9 @@ struct ReadCase {
     std::vector<Fields> records;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { printCase(c.name, {c.text}, os); }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    printCase(c.name, {c.text}, os);
+}
 
 class CsvReads : public testing::TestWithParam<ReadCase> {};
 

@@ -20,8 +20,8 @@
 #include "csv.h"
 #include "platform/platform.h"
 #include "run.h"
-#include "run_settings.h"
 #include "run_outcome.h"
+#include "run_settings.h"
 #include "xlsx_reader.h"
 
 namespace {
@@ -308,7 +308,8 @@ TEST(Reading, AWorkbookGivesTheTwinsFigures) {
 
 TEST(Reading, AWesternSingleByteTextIsReadInTheEncodingGiven) {
     // LibreOffice's "Western (Windows-1252)": the degree sign is one byte
-    const std::string western = "n,Gf,Pe,r,t [\xB0" "C],P,Pw\n"
+    const std::string western = "n,Gf,Pe,r,t [\xB0"
+                                "C],P,Pw\n"
                                 "2200,25,100,1,35,97,2.5\n"
                                 "1000,13.6,75.40,1.04,26.8,99.62,1.62\n";
     for (const text::Encoding e : {text::Encoding::Windows1252, text::Encoding::Latin1}) {
@@ -317,15 +318,17 @@ TEST(Reading, AWesternSingleByteTextIsReadInTheEncodingGiven) {
         const Outcome o = run(western, dieselSite(), file);
         ASSERT_EQ(o.usageError, "");
         EXPECT_EQ(resultsOf(o.output, 1, ','), resultsOf(twinOutput(), 1, ','));
-        EXPECT_TRUE(o.output.starts_with("n,Gf,Pe,r,t [\xB0" "C],P,Pw,")) << "written back as read";
+        EXPECT_TRUE(o.output.starts_with("n,Gf,Pe,r,t [\xB0"
+                                         "C],P,Pw,"))
+            << "written back as read";
     }
     EXPECT_EQ(text::encodingNamed("cp1252"), text::Encoding::Windows1252);
     EXPECT_EQ(text::encodingNamed("windows-1252"), text::Encoding::Windows1252);
     EXPECT_EQ(text::encodingNamed("latin1"), text::Encoding::Latin1);
     // Windows-1252's own characters at 0x80 to 0x9F, and the bytes it has none for
     std::string utf8;
-    ASSERT_TRUE(text::convertAll("\x80\x93\x9F", text::Encoding::Utf8,
-                                 text::Encoding::Windows1252, utf8));
+    ASSERT_TRUE(
+        text::convertAll("\x80\x93\x9F", text::Encoding::Utf8, text::Encoding::Windows1252, utf8));
     EXPECT_EQ(utf8, "€“Ÿ");
     EXPECT_FALSE(text::convertAll("\x81", text::Encoding::Utf8, text::Encoding::Windows1252, utf8));
     std::string back;

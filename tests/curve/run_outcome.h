@@ -6,8 +6,8 @@
 #include <string>
 
 #include "curve_words.h"
-#include "words.h"
 #include "run.h"
+#include "words.h"
 
 // The run's options with the words of the catalogue's current language.
 inline curve::RunOptions worded(curve::RunOptions options) {

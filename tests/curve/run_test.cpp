@@ -4,8 +4,8 @@
 #include <string>
 
 #include "run.h"
-#include "run_settings.h"
 #include "run_outcome.h"
+#include "run_settings.h"
 
 namespace {
 
@@ -159,12 +159,13 @@ TEST(RunSettings, AWorkbookIsWrittenForAnXlsxNameOnly) {
     const struct {
         const char* output;
         bool workbook;
-    } cases[] = {{"out.xlsx", true}, {"OUT.XLSX", true},   {"dir.xlsx/out.csv", false},
-                 {"out.csv", false}, {"-", false},         {"", false},
+    } cases[] = {{"out.xlsx", true}, {"OUT.XLSX", true},     {"dir.xlsx/out.csv", false},
+                 {"out.csv", false}, {"-", false},           {"", false},
                  {".xlsx", false},   {"out.xlsx.csv", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(curve::workbookNamed(c.output), c.workbook) << c.output;
-        EXPECT_EQ(curve::RunSettings{}.fileOptions(c.output).outputWorkbook, c.workbook) << c.output;
+        EXPECT_EQ(curve::RunSettings{}.fileOptions(c.output).outputWorkbook, c.workbook)
+            << c.output;
     }
 }
 

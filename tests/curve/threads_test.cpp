@@ -110,7 +110,9 @@ struct Case {
     std::string ending = ""; // how the run ends: "", "stopped", "read error"
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Ending runOn(const Case& c, unsigned threads) {
     std::istringstream in(c.input());

@@ -146,8 +146,7 @@ class BatchAgainstWindowTest : public QObject {
                 QVERIFY2(w.Edit8->text() == QString::fromStdString(result.X),
                          qPrintable(where + "window " + w.Edit8->text() + ", batch " +
                                     QString::fromStdString(result.X)));
-                QVERIFY2(f.desktop.errors.isEmpty(),
-                         qPrintable(where + f.desktop.errors.join("")));
+                QVERIFY2(f.desktop.errors.isEmpty(), qPrintable(where + f.desktop.errors.join("")));
             } else if (first.cause == curve::RowError::Cause::DieselBoostBelowOne) {
                 // the window warns and computes nothing
                 QVERIFY2(w.Edit8->text() == kNotComputed, qPrintable(where + w.Edit8->text()));

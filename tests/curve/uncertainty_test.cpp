@@ -13,11 +13,11 @@
 
 namespace {
 
-using curve::RowQuantities;
-using curve::StandardUncertainties;
 using calc::Engine;
 using calc::EngineFactorRegime;
 using calc::Extended;
+using curve::RowQuantities;
+using curve::StandardUncertainties;
 
 const calc::NumberFormat dot{};
 

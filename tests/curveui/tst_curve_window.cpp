@@ -19,12 +19,12 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <iconv.h>
 
@@ -256,7 +256,8 @@ private slots:
             choose(panel->columnBox(Quantity::Pw), QStringLiteral("功率"));
         } else if (change == QLatin1String("header line 3")) {
             QCOMPARE(window->shownState()->found->headerLine, std::size_t(1));
-            QCOMPARE(panel->headerLineBox()->text(), QStringLiteral("1") + SettingsPanel::tr(" (found)"));
+            QCOMPARE(panel->headerLineBox()->text(),
+                     QStringLiteral("1") + SettingsPanel::tr(" (found)"));
             panel->headerLineBox()->setFocus();
             QTest::keyClick(panel->headerLineBox(), Qt::Key_Up);
             QTest::keyClick(panel->headerLineBox(), Qt::Key_Up);
@@ -266,8 +267,9 @@ private slots:
         settle(*window);
         QVERIFY2(window->shownState() &&
                      window->shownState()->outcome == BackgroundRun::Outcome::Finished,
-                 qPrintable(window->shownState() ? QString::fromStdString(window->shownState()->failure)
-                                                 : QString()));
+                 qPrintable(window->shownState()
+                                ? QString::fromStdString(window->shownState()->failure)
+                                : QString()));
         QVERIFY(window->rowModel()->rowCount() > 0);
         if (change == QLatin1String("header line 3")) {
             QCOMPARE(window->shownState()->found->headerLine, std::size_t(3));
@@ -294,14 +296,15 @@ private slots:
 
         // the table is the same rows (in UTF-8), whatever order the view shows
         RowModel* model = window->rowModel();
-        const QString expectedText = QString::fromUtf8(
-            batchOutput([&] {
+        const QString expectedText = QString::fromUtf8(batchOutput(
+            [&] {
                 CurveSettings utf8 = settings;
                 utf8.outputEncoding = text::Encoding::Utf8;
                 return utf8;
-            }(), input, path(QStringLiteral("batch-utf8.csv"))));
-        QStringList lines = expectedText.split(QRegularExpression(QStringLiteral("\r?\n")),
-                                               Qt::SkipEmptyParts);
+            }(),
+            input, path(QStringLiteral("batch-utf8.csv"))));
+        QStringList lines =
+            expectedText.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
         const int headerAt = static_cast<int>(window->shownState()->found->headerLine) - 1;
         lines = lines.mid(headerAt);
         QCOMPARE(model->rowCount(), lines.size() - 1);
@@ -337,18 +340,18 @@ private slots:
         QVERIFY(reason.startsWith(QLatin1String("Gf:")));
         QCOMPARE(model->index(1, 0).data(Qt::ToolTipRole).toString(), reason);
         QVERIFY(model->index(1, 0).data(Qt::BackgroundRole).isValid());
-        QCOMPARE(model->index(0, model->columnNamed("note")).data().toString(), QStringLiteral("a, b"));
+        QCOMPARE(model->index(0, model->columnNamed("note")).data().toString(),
+                 QStringLiteral("a, b"));
 
         // the input's n and Gf, shown after the results: copied under their names
         QTableView* table = window->table();
         SortedRows* sorted = window->sortedRows();
         const QModelIndex n = sorted->mapFromSource(model->index(0, 0));
         table->setFocus();
-        table->selectionModel()->select(
-            QItemSelection(n, sorted->index(1, n.column() + 1)), QItemSelectionModel::ClearAndSelect);
+        table->selectionModel()->select(QItemSelection(n, sorted->index(1, n.column() + 1)),
+                                        QItemSelectionModel::ClearAndSelect);
         QTest::keySequence(window.get(), QKeySequence::Copy);
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("n\tGf\n1000\t13.6\n1200\t\n"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("n\tGf\n1000\t13.6\n1200\t\n"));
     }
 
     void sortingByAHeaderOrdersTheViewAndKeepsTheCurrentRow() {
@@ -369,9 +372,10 @@ private slots:
         QTableView* table = window->table();
         SortedRows* sorted = window->sortedRows();
         // the column as the view shows it, after the results
-        const int note =
-            sorted->mapFromSource(window->rowModel()->index(0, window->rowModel()->columnNamed("note")))
-                .column();
+        const int note = sorted
+                             ->mapFromSource(window->rowModel()->index(
+                                 0, window->rowModel()->columnNamed("note")))
+                             .column();
         const auto fileRows = [&] {
             QList<int> rows;
             for (int row = 0; row < sorted->rowCount(); ++row)
@@ -381,8 +385,9 @@ private slots:
         const auto clickHeader = [&] {
             QHeaderView* header = table->horizontalHeader();
             table->scrollTo(sorted->index(0, note));
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(note) + 4, header->height() / 2));
+            QTest::mouseClick(
+                header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(note) + 4, header->height() / 2));
         };
         QCOMPARE(fileRows(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
 
@@ -501,7 +506,8 @@ private slots:
         QTest::newRow("missing") << "missing.csv" << QByteArray();
         QTest::newRow("empty") << "empty.csv" << QByteArray("");
         QTest::newRow("a folder") << "." << QByteArray();
-        QTest::newRow("not UTF-16 after its mark") << "broken.csv" << QByteArray("\xff\xfe\x00\xd8", 4);
+        QTest::newRow("not UTF-16 after its mark")
+            << "broken.csv" << QByteArray("\xff\xfe\x00\xd8", 4);
     }
     void aFileThatCannotBeReadLeavesTheWindowAsItWas() {
         QFETCH(QString, name);
@@ -519,8 +525,9 @@ private slots:
         QVERIFY(window->open(bad));
         settle(*window);
         QCOMPARE(prompts_.errors.size(), 1);
-        QVERIFY2(prompts_.errors.front().contains(name == QLatin1String(".") ? folder_.path() : name),
-                 qPrintable(prompts_.errors.front()));
+        QVERIFY2(
+            prompts_.errors.front().contains(name == QLatin1String(".") ? folder_.path() : name),
+            qPrintable(prompts_.errors.front()));
         QCOMPARE(window->currentFile(), good);
         QCOMPARE(window->rowModel()->rowCount(), 1);
         QVERIFY(window->action(QStringLiteral("save"))->isEnabled());
@@ -556,7 +563,8 @@ private slots:
         auto window = makeWindow();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(input)});
-        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(window.get(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -589,13 +597,14 @@ private slots:
         window->open(input);
         settle(*window);
         // the operator typed over the file's; the bench kept from the last report
-        prompts_.typed = {{7, QStringLiteral("李工")}, {1, QStringLiteral("YC6L-280")},
+        prompts_.typed = {{7, QStringLiteral("李工")},
+                          {1, QStringLiteral("YC6L-280")},
                           {6, QStringLiteral("2024-05-06")}};
         const auto identificationOptions = [] {
-            return QStringList{QStringLiteral("--engine-model"), QStringLiteral("YC6L-280"),
-                               QStringLiteral("--bench"), QStringLiteral("3号台"),
-                               QStringLiteral("--test-date"), QStringLiteral("2024-05-06"),
-                               QStringLiteral("--operator"), QStringLiteral("李工"),
+            return QStringList{QStringLiteral("--engine-model"),    QStringLiteral("YC6L-280"),
+                               QStringLiteral("--bench"),           QStringLiteral("3号台"),
+                               QStringLiteral("--test-date"),       QStringLiteral("2024-05-06"),
+                               QStringLiteral("--operator"),        QStringLiteral("李工"),
                                QStringLiteral("--report-language"), QStringLiteral("en")};
         };
         // the run's time is printed to the second: the same moment in both
@@ -617,10 +626,11 @@ private slots:
             window->waitForRuns();
             QVERIFY2(prompts_.errors.isEmpty(), qPrintable(prompts_.errors.join('\n')));
             const QString batchReport = path(QStringLiteral("batch-report.") + suffix);
-            batchOutput(window->settingsPanel()->settings(), input, path(QStringLiteral("batch.csv")),
-                        QStringList{QStringLiteral("--report"), batchReport} + identificationOptions());
+            batchOutput(
+                window->settingsPanel()->settings(), input, path(QStringLiteral("batch.csv")),
+                QStringList{QStringLiteral("--report"), batchReport} + identificationOptions());
             const QByteArray windows = suffix == QLatin1String("svg") ? readAll(prompts_.saveName)
-                                                                       : pdfText(prompts_.saveName);
+                                                                      : pdfText(prompts_.saveName);
             QVERIFY(windows.contains("李工") && windows.contains("3号台") &&
                     windows.contains("YC6L-280") && !windows.contains("王工"));
             // the same pages, but for the program that made them
@@ -743,8 +753,8 @@ private slots:
         for (const curve::QuantityInfo& info : curve::quantityTable()) {
             if (!curve::hasRunOption(info.quantity))
                 continue;
-            const auto at = std::find(arguments.begin(), arguments.end(),
-                                      curve::optionName(info.quantity));
+            const auto at =
+                std::find(arguments.begin(), arguments.end(), curve::optionName(info.quantity));
             QVERIFY2(at != arguments.end() && at + 1 != arguments.end(), info.symbol.data());
             QCOMPARE(QString::fromStdString(*(at + 1)), panel.valueBox(info.quantity)->text());
         }

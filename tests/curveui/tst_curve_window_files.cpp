@@ -138,7 +138,7 @@ private slots:
         QVERIFY(valueOf(panel, Quantity::Vh).isEmpty());
         const CurveSettings used = panel->settings();
         QVERIFY(used.engine == calc::Engine::Gasoline); // from its title
-        QVERIFY(!used.values[curve::Quantity::Vh]);                   // its own Vh column
+        QVERIFY(!used.values[curve::Quantity::Vh]);     // its own Vh column
         QVERIFY(panel->offerBar()->isVisibleTo(panel));
         QVERIFY(panel->offerLabel()->text().contains(QStringLiteral("3.0")));
         QVERIFY(panel->offerLabel()->accessibleDescription() == panel->offerLabel()->text());
@@ -193,7 +193,8 @@ private slots:
         window->open(file);
         settle(*window);
         const CurveSettings used = panel->settings();
-        QVERIFY(!used.engine && !used.values[curve::Quantity::Vh] && !used.values[curve::Quantity::u_t]);
+        QVERIFY(!used.engine && !used.values[curve::Quantity::Vh] &&
+                !used.values[curve::Quantity::u_t]);
         QVERIFY(panel->offerBar()->isVisibleTo(panel));
         QVERIFY(panel->offerLabel()->text().contains(QStringLiteral("6.5")));
         QTest::mouseClick(panel->offerApplyButton(), Qt::LeftButton);

@@ -20,12 +20,14 @@ TEST(Words, LanguageNamed) {
         const char* name;
         std::optional<Language> language;
     } cases[] = {
-        {"zh", Language::Chinese}, {"zh_CN", Language::Chinese}, {"ZH-cn", Language::Chinese},
-        {"zh_CN.UTF-8", Language::Chinese}, {"en", Language::English},
-        {"en_US", Language::English}, {"de", std::nullopt}, {"", std::nullopt},
-        {"zhx", std::nullopt}, {"english", std::nullopt},
+        {"zh", Language::Chinese},    {"zh_CN", Language::Chinese},
+        {"ZH-cn", Language::Chinese}, {"zh_CN.UTF-8", Language::Chinese},
+        {"en", Language::English},    {"en_US", Language::English},
+        {"de", std::nullopt},         {"", std::nullopt},
+        {"zhx", std::nullopt},        {"english", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(words::languageNamed(c.name), c.language) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(words::languageNamed(c.name), c.language) << c.name;
 }
 
 TEST(Words, TranslatesWithoutAnApplication) {
@@ -40,14 +42,16 @@ TEST(Words, TranslatesWithoutAnApplication) {
 TEST(Words, EveryEntryTranslated) {
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(FENQUAR_I18N_DIR)) {
-        if (entry.path().extension() != ".ts") continue;
+        if (entry.path().extension() != ".ts")
+            continue;
         QFile file(QString::fromStdString(entry.path().string()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.path();
         QXmlStreamReader xml(&file);
         QString source;
         while (!xml.atEnd()) {
             xml.readNext();
-            if (!xml.isStartElement()) continue;
+            if (!xml.isStartElement())
+                continue;
             if (xml.name() == QLatin1String("source")) {
                 source = xml.readElementText();
             } else if (xml.name() == QLatin1String("translation")) {

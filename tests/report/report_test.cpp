@@ -11,16 +11,16 @@
 #include <QPainter>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "chart.h"
 #include "curve_text.h"
@@ -169,8 +169,8 @@ protected:
 };
 
 // The figures of the table, each on the page as the report rounds the CSV's.
-std::set<std::string> expectedFigures(
-    const std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
+std::set<std::string>
+expectedFigures(const std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
     std::map<std::string, int> decimals;
     for (const auto& row : rows)
         for (const auto& [column, value] : row)
@@ -231,7 +231,8 @@ TEST_F(Report, ExampleAsPdfCarriesTheCsvFiguresInAnEmbeddedChineseFont) {
     for (const std::string& figure : expectedFigures(rows))
         EXPECT_TRUE(onPage.count(figure)) << figure;
     // the CSV keeps its full figures, which the page does not print
-    const std::string fullPeo = std::map<std::string, std::string>(rows[0].begin(), rows[0].end())["Peo"];
+    const std::string fullPeo =
+        std::map<std::string, std::string>(rows[0].begin(), rows[0].end())["Peo"];
     EXPECT_GT(fullPeo.size(), 8u);
     EXPECT_FALSE(onPage.count(fullPeo)) << fullPeo;
     // the Pw of the helper rows, which the CSV leaves empty, as the run used it
@@ -372,9 +373,9 @@ TEST_F(Report, ADecimalCommaFileHasItsConditionsAndItsChart) {
     ASSERT_EQ(shell("pdftotext report.pdf -"), 0);
     const std::string text = out();
     // the axis ticks too: X's band edges read 0,90 and 1,10
-    for (const char* shown : {"25,5 – 27,5 °C", "99,1 – 99,5 kPa", "97,9 – 98,0 kPa",
-                              "speed n / (r/min)", "\n1,10\n", "\n0,90\n", "0,9 ≤ X ≤ 1,1",
-                              "fm = 0,036 · qc - 1,14"})
+    for (const char* shown :
+         {"25,5 – 27,5 °C", "99,1 – 99,5 kPa", "97,9 – 98,0 kPa", "speed n / (r/min)", "\n1,10\n",
+          "\n0,90\n", "0,9 ≤ X ≤ 1,1", "fm = 0,036 · qc - 1,14"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
@@ -406,13 +407,14 @@ TEST_F(Report, WithUncertaintiesTheTableShowsXPlusMinusU) {
             EXPECT_NE(squeezed.find(cells), std::string::npos) << cells << "\n" << squeezed;
         }
         // the largest corrected power with its U in the summary
-        const auto best = std::max_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-            return std::stod(std::map<std::string, std::string>(a.begin(), a.end())["Peo"]) <
-                   std::stod(std::map<std::string, std::string>(b.begin(), b.end())["Peo"]);
-        });
+        const auto best =
+            std::max_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+                return std::stod(std::map<std::string, std::string>(a.begin(), a.end())["Peo"]) <
+                       std::stod(std::map<std::string, std::string>(b.begin(), b.end())["Peo"]);
+            });
         std::map<std::string, std::string> top(best->begin(), best->end());
-        const std::string maximum = rounded(top["Peo"], PeDecimals + 1) + " ± " +
-                                    twoDigits(top["U_Peo"]) + " kW";
+        const std::string maximum =
+            rounded(top["Peo"], PeDecimals + 1) + " ± " + twoDigits(top["U_Peo"]) + " kW";
         EXPECT_NE(squeezed.find(maximum), std::string::npos) << maximum << "\n" << squeezed;
         const bool english = language == std::string("en");
         // the band's legend entry, and what U is
@@ -512,11 +514,12 @@ TEST_F(Report, EveryTextOfAPageIsInItsLanguage) {
         for (std::size_t at; (at = chinese.find(name)) != std::string::npos;)
             chinese.erase(at, name.size());
     // symbols, units and the time zone are the same in every language
-    const std::set<std::string> allowed = {
-        "n",  "Pe", "Peo", "Me", "Meo", "X",  "U",  "U_X", "U_Peo", "U_Meo", "u_X", "t",
-        "P",  "Pw", "ps",  "ps0", "T0", "T",  "r",  "fa",  "fm",    "qc",    "q",   "Gf",
-        "Vh", "k",  "kW",  "kPa", "N",  "m",  "min", "K",  "L",     "C",     "UTC",
-        "CSV"}; // the file's format, by its name
+    const std::set<std::string> allowed = {"n",   "Pe",    "Peo",   "Me",  "Meo", "X",  "U",
+                                           "U_X", "U_Peo", "U_Meo", "u_X", "t",   "P",  "Pw",
+                                           "ps",  "ps0",   "T0",    "T",   "r",   "fa", "fm",
+                                           "qc",  "q",     "Gf",    "Vh",  "k",   "kW", "kPa",
+                                           "N",   "m",     "min",   "K",   "L",   "C",  "UTC",
+                                           "CSV"}; // the file's format, by its name
     for (const std::string& word : latinWords(chinese))
         EXPECT_TRUE(allowed.count(word)) << "'" << word << "' on the Chinese page";
     EXPECT_NE(chinese.find("未计算的行"), std::string::npos);

@@ -10,7 +10,9 @@ namespace {
 
 const QString kThanks = QStringLiteral("谢谢使用！多提宝贵意见！ Mirelto--2004/07");
 
-void pressEnter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+void pressEnter() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
 
 } // namespace
 
@@ -42,7 +44,7 @@ private slots:
         QCOMPARE(visited, (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
                                        "Edit7", "Button1"}));
         QCOMPARE(w.Edit1->text(), QStringLiteral("35")); // Enter never reached the box
-        pressEnter(); // a focused button is pressed by Enter
+        pressEnter();                                    // a focused button is pressed by Enter
         QCOMPARE(w.Edit8->text(), QStringLiteral("1.06896603"));
     }
 
@@ -81,7 +83,7 @@ private slots:
         const QStringList visited = typeAndEnter({"25", "20", "50"});
         QCOMPARE(visited, (QStringList{"Edit9", "Edit10", "Edit11", "Button3"}));
         QCOMPARE(helperBox.count(), 1); // the box still processed its Enter
-        pressEnter(); // presses the helper's calculate button, the focus stays
+        pressEnter();                   // presses the helper's calculate button, the focus stays
         QCOMPARE(w.Edit12->text(), QStringLiteral("1.00381402683258"));
         QCOMPARE(focusName(), QStringLiteral("Button3"));
     }
@@ -185,15 +187,19 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::newRow("help") << "N1" << "程序说明"
-                              << "根据QC/T524-1999及有关资料编写，采用等油量法对功率及扭矩进行修正!\n"
-                                 "适用于发动机全负荷的工况。注：进气温度t应在10~40℃范围内，进气\n"
-                                 "干空气压应在80~110kPa范围内，试验时应采取措施或选择适当的时间。\n"
-                                 "默认为四冲程发动机，如为二冲程，则耗油量Gf的值输入一半。\n";
-        QTest::newRow("factor") << "N5" << "修正系数说明"
+        QTest::newRow("help")
+            << "N1"
+            << "程序说明"
+            << "根据QC/T524-1999及有关资料编写，采用等油量法对功率及扭矩进行修正!\n"
+               "适用于发动机全负荷的工况。注：进气温度t应在10~40℃范围内，进气\n"
+               "干空气压应在80~110kPa范围内，试验时应采取措施或选择适当的时间。\n"
+               "默认为四冲程发动机，如为二冲程，则耗油量Gf的值输入一半。\n";
+        QTest::newRow("factor") << "N5"
+                                << "修正系数说明"
                                 << "修正系数X应在0.9~1.1的范围内，如果超出，\n"
                                    "应在试验报告及试验曲线上注明实际进气状态。\n";
-        QTest::newRow("boost") << "Label4" << "增压比r说明"
+        QTest::newRow("boost") << "Label4"
+                               << "增压比r说明"
                                << "增压比r=Pb/Pa,即压气机出口压力Pb与进口压力Pa之比。\n"
                                   "非增压柴油机r=1；涡轮增压柴油机r>1\n"
                                   "\n"

@@ -49,9 +49,9 @@ private slots:
             QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
             QVERIFY(!e->isReadOnly());
         }
-        QCOMPARE(lines(w.Memo1),
-                 (QStringList{"标准进气状态：", "进气温度：To=298k（25℃）；", "进气压力：Po=100kPa；",
-                              "干空气压：Pso=99kPa；", "水蒸气分压：Pwo=1kPa；", "相对湿度：φo=30%"}));
+        QCOMPARE(lines(w.Memo1), (QStringList{"标准进气状态：", "进气温度：To=298k（25℃）；",
+                                              "进气压力：Po=100kPa；", "干空气压：Pso=99kPa；",
+                                              "水蒸气分压：Pwo=1kPa；", "相对湿度：φo=30%"}));
         QCOMPARE(lines(w.Memo2), (QStringList{"", "根据QC/T524-1999及有关资料编写", "",
                                               "采用等油量法对功率及扭矩进行修正", ""}));
         QCOMPARE(w.Edit1->toolTip(), QStringLiteral("现场进气温度"));
@@ -67,16 +67,16 @@ private slots:
             QWidget* widget;
             QRect geometry;
         } places[] = {
-            {w.Panel2, {0, 0, 462, 273}},     {w.Panel1, {24, 32, 185, 33}},
-            {w.Edit1, {118, 72, 80, 21}},     {w.Edit2, {118, 96, 80, 21}},
-            {w.Edit3, {118, 124, 80, 21}},    {w.Edit4, {118, 151, 80, 21}},
-            {w.Edit5, {118, 177, 80, 21}},    {w.Edit6, {118, 203, 80, 21}},
-            {w.Edit7, {118, 230, 80, 21}},    {w.Edit8, {328, 230, 100, 21}},
-            {w.Button1, {256, 184, 75, 25}},  {w.Button2, {352, 184, 75, 25}},
-            {w.Memo1, {240, 8, 217, 97}},     {w.Memo2, {248, 112, 201, 65}},
-            {w.Panel3, {240, 4, 208, 160}},   {w.RadioButton1, {8, 8, 65, 17}},
+            {w.Panel2, {0, 0, 462, 273}},      {w.Panel1, {24, 32, 185, 33}},
+            {w.Edit1, {118, 72, 80, 21}},      {w.Edit2, {118, 96, 80, 21}},
+            {w.Edit3, {118, 124, 80, 21}},     {w.Edit4, {118, 151, 80, 21}},
+            {w.Edit5, {118, 177, 80, 21}},     {w.Edit6, {118, 203, 80, 21}},
+            {w.Edit7, {118, 230, 80, 21}},     {w.Edit8, {328, 230, 100, 21}},
+            {w.Button1, {256, 184, 75, 25}},   {w.Button2, {352, 184, 75, 25}},
+            {w.Memo1, {240, 8, 217, 97}},      {w.Memo2, {248, 112, 201, 65}},
+            {w.Panel3, {240, 4, 208, 160}},    {w.RadioButton1, {8, 8, 65, 17}},
             {w.RadioButton2, {96, 8, 73, 17}}, {w.label1, {25, 76, 88, 16}},
-            {w.Label7, {25, 233, 80, 16}},    {w.Label13, {16, 110, 169, 13}},
+            {w.Label7, {25, 233, 80, 16}},     {w.Label13, {16, 110, 169, 13}},
         };
         for (const auto& p : places)
             QCOMPARE(p.widget->geometry(), p.geometry);
@@ -216,8 +216,8 @@ private slots:
             walk << focusName();
         }
         QCOMPARE(walk, (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
-                                    "Button1", "Button2", "Edit8", "RadioButton2", "Memo1",
-                                    "Memo2", "Edit1"}));
+                                    "Button1", "Button2", "Edit8", "RadioButton2", "Memo1", "Memo2",
+                                    "Edit1"}));
     }
 
     void calculates_data() {
@@ -249,8 +249,9 @@ private slots:
         chooseGasoline(gasoline);
         calculate();
         QCOMPARE(f.window->Edit8->text(), X);
-        QCOMPARE(lines(f.window->Memo2).mid(5),
-                 (QStringList{"", "主要公式:", "校正有效功率：Peo=X*Pe", "校正有效扭矩：Meo=X*Me"}));
+        QCOMPARE(
+            lines(f.window->Memo2).mid(5),
+            (QStringList{"", "主要公式:", "校正有效功率：Peo=X*Pe", "校正有效扭矩：Meo=X*Me"}));
         QVERIFY(f.desktop.errors.isEmpty());
         QVERIFY(f.desktop.messages.isEmpty());
     }
@@ -272,17 +273,17 @@ private slots:
             l[i] = v;
             return l;
         };
-        QTest::newRow("all empty") << false << QStringList(7)
-                                   << "'' is not a valid floating point value.";
+        QTest::newRow("all empty")
+            << false << QStringList(7) << "'' is not a valid floating point value.";
         QTest::newRow("P = Pw") << false << with(2, "97") << "Floating point division by zero.";
-        QTest::newRow("P < Pw, gasoline") << true << with(2, "98")
-                                          << "Invalid floating point operation.";
+        QTest::newRow("P < Pw, gasoline")
+            << true << with(2, "98") << "Invalid floating point operation.";
         QTest::newRow("Vh = 0") << false << with(4, "0") << "Floating point division by zero.";
         QTest::newRow("P too large") << false << with(1, "1e39") << "Floating point overflow.";
         QTest::newRow("t below absolute zero")
             << false << with(0, "-300") << "Invalid floating point operation.";
-        QTest::newRow("bad speed") << false << with(5, "2,200")
-                                   << "'2,200' is not a valid floating point value.";
+        QTest::newRow("bad speed")
+            << false << with(5, "2,200") << "'2,200' is not a valid floating point value.";
         QTest::newRow("gasoline, empty r")
             << true << with(3, "") << "'' is not a valid floating point value.";
     }
@@ -344,7 +345,8 @@ private slots:
         calculate();
         QCOMPARE(f.desktop.log.size(), 2);
         QVERIFY(f.desktop.log[0].startsWith("message: "));
-        QCOMPARE(f.desktop.log[1], QStringLiteral("error: 'hot' is not a valid floating point value."));
+        QCOMPARE(f.desktop.log[1],
+                 QStringLiteral("error: 'hot' is not a valid floating point value."));
         QCOMPARE(w.Edit8->text(), QStringLiteral("earlier"));
         QCOMPARE(w.Memo2->blockCount(), 5);
     }

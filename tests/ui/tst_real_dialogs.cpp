@@ -103,7 +103,8 @@ private slots:
     void messageDialogWrapsAtHalfTheScreen_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("fitsHalfTheScreen");
-        QTest::newRow("thanks") << QStringLiteral("谢谢使用！多提宝贵意见！ Mirelto--2004/07") << true;
+        QTest::newRow("thanks") << QStringLiteral("谢谢使用！多提宝贵意见！ Mirelto--2004/07")
+                                << true;
         QTest::newRow("boost warning")
             << QStringLiteral("非增压柴油机r=1；增压柴油机r>1！双击\"增压比\"查看相关信息") << true;
         QTest::newRow("longer than half the screen")

@@ -54,10 +54,21 @@ private slots:
         QTest::addColumn<QString>("phi");
         QTest::addColumn<QString>("Pw");
         QTest::addColumn<QString>("transferred");
-        QTest::newRow("25/20/50") << "25" << "20" << "50" << "1.00381402683258" << "1.00";
-        QTest::newRow("wet bulb below zero") << "30" << "-2" << "80" << "-1.26795050498962"
+        QTest::newRow("25/20/50") << "25"
+                                  << "20"
+                                  << "50"
+                                  << "1.00381402683258"
+                                  << "1.00";
+        QTest::newRow("wet bulb below zero") << "30"
+                                             << "-2"
+                                             << "80"
+                                             << "-1.26795050498962"
                                              << "-1.27";
-        QTest::newRow("dry air") << "25" << "20" << "0" << "0" << "0.00";
+        QTest::newRow("dry air") << "25"
+                                 << "20"
+                                 << "0"
+                                 << "0"
+                                 << "0.00";
     }
 
     void worked() {
@@ -113,8 +124,7 @@ private slots:
         typeInto(w.Edit12, "1.0.0");
         closeHelper();
         QVERIFY(!w.Panel3->isVisible()); // hidden before the failure
-        QCOMPARE(f.desktop.errors,
-                 QStringList{"'1.0.0' is not a valid floating point value."});
+        QCOMPARE(f.desktop.errors, QStringList{"'1.0.0' is not a valid floating point value."});
         QCOMPARE(w.Edit3->text(), QStringLiteral("1.5"));
         QCOMPARE(w.Edit1->text(), QStringLiteral("20"));
     }
