@@ -19,11 +19,11 @@ namespace curve {
 // standard uncertainties of t ... Me.
 // clang-format off
 enum class Quantity {
-    engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi,
+    engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi, be,
     u_t, u_P, u_Pw, u_r, u_Vh, u_n, u_Gf, u_Pe, u_Me
 };
 // clang-format on
-inline constexpr std::size_t kQuantities = 22;
+inline constexpr std::size_t kQuantities = 23;
 inline constexpr std::size_t kUncertainties = 9;
 inline constexpr Quantity kFirstUncertainty = Quantity::u_t;
 

@@ -12,6 +12,7 @@
 #include "corrector.h"
 #include "csv.h"
 #include "header_names.h"
+#include "psychrometer.h"
 #include "xlsx_reader.h"
 #include "xlsx_writer.h"
 
@@ -144,7 +145,10 @@ void describeSources(RunDescription& d, const RunOptions& options) {
         if (d.columns[i].kind == ColumnReading::Kind::Quantity)
             at(d.columns[i].quantity) = {QuantitySource::Kind::Column, i, {}};
     const auto has = [&](Quantity q) { return at(q).kind == QuantitySource::Kind::Column; };
-    const bool psychrometer = has(Quantity::td) && has(Quantity::tw) && has(Quantity::phi);
+    const bool psychrometer = humiditySource(has(Quantity::td), has(Quantity::tw),
+                                             has(Quantity::phi),
+                                             options.pwRule) != HumiditySource::None;
+    d.pwRule = options.pwRule;
     for (std::size_t q = 0; q < kQuantities; ++q) {
         const auto quantity = static_cast<Quantity>(q);
         if (has(quantity))
@@ -154,6 +158,9 @@ void describeSources(RunDescription& d, const RunOptions& options) {
                             *options.engine == calc::Engine::Diesel ? "diesel" : "gasoline"};
         } else if (quantity == Quantity::Pw && psychrometer) {
             at(quantity).kind = QuantitySource::Kind::Psychrometer;
+        } else if ((quantity == Quantity::Pe && has(Quantity::Me) && has(Quantity::n)) ||
+                   (quantity == Quantity::Me && has(Quantity::Pe) && has(Quantity::n))) {
+            at(quantity).kind = QuantitySource::Kind::Computed;
         } else if (const std::optional<std::string>* option = runOption(options, quantity);
                    option && *option) {
             at(quantity) = {QuantitySource::Kind::Option, 0, **option};
@@ -254,10 +261,20 @@ public:
                        ? fields[s.column]
                        : std::string_view();
         };
+        const auto unitOr = [&](Quantity q, std::string_view computed) {
+            const std::string_view unit = unitOf(q);
+            return unit.empty() ? computed : unit;
+        };
         for (ResultColumn column : corrector_.resultColumns()) {
-            const bool power = column == ResultColumn::Peo || column == ResultColumn::UPeo;
-            const bool torque = column == ResultColumn::Meo || column == ResultColumn::UMeo;
-            sink_.field(power ? unitOf(Quantity::Pe) : torque ? unitOf(Quantity::Me) : "");
+            using enum ResultColumn;
+            const bool power = column == Pe || column == Peo || column == UPeo;
+            const bool torque = column == Me || column == Meo || column == UMeo;
+            const bool consumption = column == be || column == beo || column == Ubeo;
+            sink_.field(power         ? unitOr(Quantity::Pe, "kW")
+                        : torque      ? unitOr(Quantity::Me, "N·m")
+                        : consumption ? std::string_view("g/(kW·h)")
+                        : column == PwUsed ? unitOr(Quantity::Pw, "kPa")
+                                           : std::string_view());
         }
         sink_.endRecord();
     }
@@ -319,6 +336,10 @@ public:
                 view.engine = t.engine;
                 view.t = t.t, view.P = t.P, view.Pw = t.Pw, view.r = t.r, view.Vh = t.Vh;
                 view.n = t.n, view.Gf = t.Gf, view.Pe = t.Pe, view.Me = t.Me;
+                if (!result_.Pe.empty())
+                    view.Pe = result_.Pe;
+                if (!result_.Me.empty())
+                    view.Me = result_.Me;
             }
             view.result = &result_;
             observer_->row(view);

@@ -43,8 +43,10 @@ struct QuantitySource {
         Absent,
         Column,      // the header's column `column`
         Option,      // `option`, the value given for the whole run (engine: "gasoline"/"diesel")
-        Psychrometer // Pw only, without a Pw column: td, tw and phi
-                     // (with one, they stand in where it is empty: see their sources)
+        Psychrometer, // Pw only, without a Pw column: td, tw and phi by the run's
+                      // PwRule (with one, they stand in where it is empty: see their sources)
+        Computed      // Pe from Me and n, or Me from Pe and n, where the file lacks it
+
     };
     Kind kind = Kind::Absent;
     std::size_t column = 0;
@@ -69,6 +71,7 @@ struct RunDescription {
     std::vector<std::string> units;                  // the units line's fields; empty when none
     std::vector<ColumnReading> columns;              // how each header column is read
     std::array<QuantitySource, kQuantities> sources; // by Quantity
+    PwRule pwRule = PwRule::Psychrometer;            // the run's
 };
 
 // What a run tells an observer about each data row; the views are valid only during the call.
@@ -76,7 +79,8 @@ struct RowView {
     std::size_t line = 0;    // line number of the row in the input, from 1
     std::string_view engine; // "gasoline" or "diesel" as resolved for the row; empty if unknown
     // The texts the row's figures were computed from (the column's field or the option's value),
-    // Pw as used (the two-decimal helper text when it came from td, tw, phi); empty when absent.
+    // Pw as used (the two-decimal text when it came from td, tw, phi: the result's PwUsed too);
+    // empty when absent. A computed Pe or Me is the result's.
     std::string_view t, P, Pw, r, Vh, n, Gf, Pe, Me;
     const RowResult* result = nullptr; // the figures exactly as written to the CSV
     bool blank = false;                // a blank row: copied, no figures

@@ -13,11 +13,22 @@ namespace curve {
 
 class RowWords;
 
+// How a row's Pw comes from td, tw and phi where no Pw is given.
+enum class PwRule {
+    // The psychrometer formula with the row's P (phi only checks it); td and
+    // phi alone give phi/100 * es(td).
+    Psychrometer,
+    // The calculator window's helper: the psychrometer's value times phi/100,
+    // kept to reproduce the window's figures.
+    Window,
+};
+
 // Site conditions that hold for the whole run, as typed; a column of the same
 // name, when the file has one, wins over them.
 struct RunOptions {
     std::optional<calc::Engine> engine;
     std::optional<std::string> t, P, Pw, r, Vh;
+    PwRule pwRule = PwRule::Psychrometer;
     // Standard uncertainties for the whole run (--u-t ...), in each quantity's
     // own unit; a column u_t ... wins, as for the conditions above.
     struct Uncertainties {

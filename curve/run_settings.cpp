@@ -9,6 +9,7 @@ namespace curve {
 RunOptions RunSettings::runOptions(const RowWords* words) const {
     RunOptions options;
     options.engine = engine;
+    options.pwRule = pwRule;
     std::optional<std::string>* targets[kConditions] = {&options.t, &options.P, &options.Pw,
                                                         &options.r, &options.Vh};
     for (std::size_t i = 0; i < kConditions; ++i)

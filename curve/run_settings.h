@@ -29,6 +29,7 @@ struct RunSettings {
     std::optional<char> decimalMark;              // '.' or ','
     std::optional<std::size_t> headerLine;        // from 1; found in the file when empty
     std::optional<calc::Engine> engine;
+    PwRule pwRule = PwRule::Psychrometer;
     std::array<std::optional<std::string>, kConditions> conditions;
     // u_t ... u_Me, in Quantity's order
     std::array<std::optional<std::string>, kUncertainties> uncertainties;

@@ -50,6 +50,7 @@ QString captionOf(Quantity q) {
     case Quantity::td: return SettingsPanel::tr("td, dry-bulb temperature (°C)");
     case Quantity::tw: return SettingsPanel::tr("tw, wet-bulb temperature (°C)");
     case Quantity::phi: return SettingsPanel::tr("phi, relative humidity (%)");
+    case Quantity::be: return SettingsPanel::tr("be, specific fuel consumption (g/(kW·h))");
     default: {
         // u_t ... u_Me
         const std::string_view symbol = curve::symbolOf(q).substr(2);
@@ -452,7 +453,13 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
             where = tr("the value for the whole run, %1").arg(qs(source.option));
             break;
         case curve::QuantitySource::Kind::Psychrometer:
-            where = tr("from td, tw and phi");
+            where = d.pwRule == curve::PwRule::Window ? tr("from td, tw and phi, the calculator "
+                                                           "window's rule")
+                                                      : tr("from td and tw (or phi), the "
+                                                           "psychrometer rule");
+            break;
+        case curve::QuantitySource::Kind::Computed:
+            where = tr("computed from the other and n");
             break;
         case curve::QuantitySource::Kind::Absent:
             where = tr("absent");
