@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "calc/faults.h"
-#include "calc/number_parse.h"
 #include "calc/number_text.h"
 #include "corrector.h"
 #include "power_torque.h"
@@ -41,16 +40,8 @@ RowPowers CurveCorrector::completePowers(const calc::Correction& c,
     if (has(Quantity::Gf))
         powers.Gf = valueOf(texts_.Gf);
     const bool computing = (computePe_ && Me) || (computeMe_ && Pe);
-    if (has(Quantity::n)) {
-        try {
-            powers.n = calc::parseNumber(texts_.n, format_);
-        } catch (const calc::FloatingPointError& e) {
-            // a speed that does not read costs the figure it would give
-            if (computing)
-                errors.push_back(
-                    {.quantity = Quantity::n, .detail = calc::errorBoxText(e.what())});
-        }
-    }
+    if (has(Quantity::n))
+        powers.n = valueOf(texts_.n); // it reads: the factor has parsed it
     if (computing && powers.n) {
         try {
             if (computePe_)

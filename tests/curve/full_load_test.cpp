@@ -111,13 +111,14 @@ TEST(FullLoad, PowerFromTorqueAndTorqueFromPower) {
               (std::vector<ResultColumn>{X, Peo, Me, Meo, be, beo, fm, regime, advice, error}));
 }
 
-TEST(FullLoad, AComputedPowerNeedsASpeedThatReads) {
+TEST(FullLoad, NoTorqueAtStandstill) {
     RunOptions gasoline = dieselSite();
     gasoline.engine = calc::Engine::Gasoline;
-    const RowResult r = correct({"n", "Me"}, {"fast", "720"}, gasoline);
-    EXPECT_EQ(r.error, "n: 'fast' is not a valid floating point value.");
-    EXPECT_NE(r.X, "") << "the factor does not need n";
-    EXPECT_EQ(r.Pe, "");
+    const RowResult r = correct({"n", "Pe"}, {"0", "50"}, gasoline);
+    EXPECT_EQ(r.error, "n: Floating point division by zero.");
+    EXPECT_NE(r.X, "") << "the gasoline factor does not need n";
+    EXPECT_NE(r.Peo, "");
+    EXPECT_EQ(r.Me, "");
 }
 
 // Pe beside pi Me n / 30000: 2 % apart is rounding, more is a slip.
@@ -167,10 +168,14 @@ TEST(FullLoad, AFilesOwnSpecificConsumptionIsKeptAndChecked) {
     EXPECT_NE(corrector.sources().find("be from column '燃油消耗率 (g/(kW·h))'"),
               std::string::npos)
         << corrector.sources();
-    // ours is written beside the file's own, under another name
-    EXPECT_NE(std::find(corrector.resultNames().begin(), corrector.resultNames().end(),
-                        "fenquar_be"),
-              corrector.resultNames().end());
+    // ours is written beside the file's own, under another name where they share it
+    const auto named = [](const Fields& h, const char* name) {
+        const CurveCorrector c(views(h), worded(dieselSite()));
+        const std::vector<std::string>& names = c.resultNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(named(header, "be"));
+    EXPECT_TRUE(named({"n", "Gf", "Pe", "be"}, "fenquar_be"));
     for (const auto& c : cases) {
         RowResult r;
         const Fields row = {"2000", "31.2", "176.98", c.given};
