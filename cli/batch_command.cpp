@@ -83,7 +83,7 @@ takes such a column, --ignore T passes it through. The run stops too at a column
 that is not taken but has a quantity's word in it (温度, 压力, 气压, 湿度, 功率, 扭矩,
 转速, 油耗, 燃油) while an option or another column gives that quantity: --column
 takes it instead, --ignore passes it through. A specific consumption (燃油消耗率,
-g/(kW·h)), exhaust, oil and coolant readings are passed through.)footer"),
+油耗率, 比油耗, g/(kW·h)) is be; exhaust, oil and coolant readings are passed through.)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Detected, and how to choose instead:
   encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
                   else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE

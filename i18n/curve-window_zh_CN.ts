@@ -556,16 +556,28 @@
         <translation>整个计算的取值 %1</translation>
     </message>
     <message>
-        <source>from td, tw and phi</source>
-        <translation>由 td、tw 和 phi 计算</translation>
-    </message>
-    <message>
         <source>the word for %1 in another name, while %1 comes from %2: refused; choose it for %1 or pass it through with —</source>
         <translation>另一名称中含有 %1 的字样，而 %1 已来自 %2：拒绝；可将其选为 %1 的列，或用“—”原样保留</translation>
     </message>
     <message>
         <source>its value for the whole run</source>
         <translation>整个计算的取值</translation>
+    </message>
+    <message>
+        <source>be, specific fuel consumption (g/(kW·h))</source>
+        <translation>be，燃油消耗率（g/(kW·h)）</translation>
+    </message>
+    <message>
+        <source>from td, tw and phi, the calculator window's rule</source>
+        <translation>由 td、tw 和 phi 按计算器窗口的规则算出</translation>
+    </message>
+    <message>
+        <source>from td and tw (or phi), the psychrometer rule</source>
+        <translation>由 td 和 tw（或 phi）按干湿球公式算出</translation>
+    </message>
+    <message>
+        <source>computed from the other and n</source>
+        <translation>由另一个量和 n 算出</translation>
     </message>
 </context>
 </TS>
