@@ -406,12 +406,15 @@ struct Found {
     std::vector<std::string_view> units;
 };
 
-void tell(const FileOptions& file, Found& found, const RunOptions& options) {
+void tell(const FileOptions& file, Found& found, const RunOptions& options,
+          RunObserver* observer) {
     RunDescription& d = found.description;
     d.columns = readColumns(found.header, options, found.units);
     describeSources(d, options);
     if (file.found)
         file.found(d);
+    if (observer)
+        observer->described(d);
 }
 
 template <class Body>
@@ -487,7 +490,7 @@ RunSummary correctWorkbook(std::string bytes, std::ostream& out, const RunOption
         }
     }
     // the cells' numbers are written with "." whatever the sheet shows
-    tell(file, found, options);
+    tell(file, found, options, observer);
     calc::NumberFormat format;
     CurveCorrector corrector(found.header, options, format, found.units);
     if (file.started)
@@ -624,7 +627,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         decimalMark = mark.value_or('.');
     }
     d.decimalMark = decimalMark;
-    tell(file, found, options);
+    tell(file, found, options, observer);
 
     calc::NumberFormat format;
     format.decimalSeparator = std::string(1, decimalMark);

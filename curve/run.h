@@ -94,6 +94,9 @@ public:
     virtual void row(const RowView& row) = 0;
     // Each line above the header, without its line end, before the first row.
     virtual void preamble(std::string_view /*line*/) {}
+    // What the run found, once the header is read (as FileOptions::found),
+    // before the first row.
+    virtual void described(const RunDescription& /*description*/) {}
 };
 
 // How the file is written; each left empty is found in the file itself.

@@ -18,6 +18,7 @@
 
 #include "calc/number_format.h"
 #include "row_result.h"
+#include "run_options.h"
 #include "report_settings.h"
 #include "words.h"
 
@@ -56,6 +57,9 @@ struct Row {
     std::string X, Peo, Meo, fm, regime, advice, error;
     // expanded uncertainties (k = 2) and u(X), when the run was given uncertainties
     std::string uX, UX, UPeo, UMeo;
+    // specific fuel consumption, g/(kW·h), measured and corrected, U of beo
+    std::string be, beo, Ubeo;
+    bool PwComputed = false; // Pw came from the humidity readings
     // the regime, advice and errors as the run's values, which the page says
     // in its own language; a row made without them has only the texts above
     std::optional<calc::EngineFactorRegime> rule;
@@ -81,6 +85,9 @@ struct Run {
     calc::NumberFormat format; // the decimal mark the rows' texts are written with
     Identification id;
     Layout layout;
+    // Pe or Me computed from the other and n; the Pw rule, where Pw comes from td, tw, phi
+    bool computedPe = false, computedMe = false;
+    std::optional<curve::PwRule> pwRule;
     // Every row, or, when a Collector gathered them, those the table can print
     // (each row with advice or a failure, and an even sample of the others)
     // with the whole run's chart and figures beside them.
