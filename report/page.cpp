@@ -254,9 +254,6 @@ void Pages::summary() {
                  ? QString()
                  : tr(words::translate("report", "torque backup %1 (Meo max. / Meo at max. Peo)"))
                        .arg(backup)});
-    } else if (const QString backup = m_.torqueBackup(); !backup.isEmpty()) {
-        cells.push_back({tr(words::translate("report", "Torque backup")), backup,
-                         tr(words::translate("report", "Meo max. / Meo at max. Peo"))});
     }
     if (m_.minX && m_.maxX) {
         const QString lo = m_.X(*m_.minX), hi = m_.X(*m_.maxX);
