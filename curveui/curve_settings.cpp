@@ -18,6 +18,8 @@ std::vector<std::string> CurveSettings::batchArguments() const {
     };
     if (engine)
         add("--engine", *engine == calc::Engine::Diesel ? "diesel" : "gasoline");
+    if (pwRule == curve::PwRule::Window)
+        add("--pw-rule", "window");
     for (std::size_t i = 0; i < kConditions; ++i)
         if (conditions[i])
             add(std::string("--") + kConditionSymbols[i], *conditions[i]);

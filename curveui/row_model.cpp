@@ -117,13 +117,24 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section < 0 || static_cast<std::size_t>(section) >= header_.size())
         return {};
-    return qs(header_[static_cast<std::size_t>(section)]);
+    const std::string& name = header_[static_cast<std::size_t>(section)];
+    // Pe, Me and Pw_used among the results are computed, not measured: marked
+    const int results = columnNamed(std::string(curve::columnName(curve::ResultColumn::X)));
+    const bool computed = results >= 0 && section > results &&
+                          (name == curve::columnName(curve::ResultColumn::Pe) ||
+                           name == curve::columnName(curve::ResultColumn::Me) ||
+                           name == curve::columnName(curve::ResultColumn::PwUsed));
+    if (role == Qt::ToolTipRole)
+        return computed ? tr("Computed by the run: Pe = π·Me·n/30000, Me = 30000·Pe/(π·n), Pw "
+                             "from td, tw, phi by the run's Pw rule")
+                        : QVariant();
+    return computed ? qs(name) + QStringLiteral("*") : qs(name);
 }
 
 SortedRows::SortedRows(RowModel* source, QObject* parent)

@@ -217,11 +217,18 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
         quantityRow(grid, row, q, true);
         row += 2;
     }
-    for (Quantity q : {Quantity::n, Quantity::Gf, Quantity::Pe, Quantity::Me, Quantity::td,
-                       Quantity::tw, Quantity::phi}) {
+    for (Quantity q : {Quantity::n, Quantity::Gf, Quantity::Pe, Quantity::Me, Quantity::be,
+                       Quantity::td, Quantity::tw, Quantity::phi}) {
         quantityRow(grid, row, q, false);
         row += 2;
     }
+    pwRule_ = box(tr("Pw from td, tw and phi"));
+    addItem(pwRule_, tr("Psychrometer rule, the humidity counted once"),
+            static_cast<int>(curve::PwRule::Psychrometer));
+    addItem(pwRule_, tr("The calculator window's rule"), static_cast<int>(curve::PwRule::Window));
+    grid->addWidget(labelFor(tr("Pw rule"), pwRule_), row, 0);
+    grid->addWidget(pwRule_, row, 1, 1, 2);
+    ++row;
     grid->setColumnStretch(1, 1);
     layout->addWidget(run);
 
@@ -304,6 +311,7 @@ CurveSettings SettingsPanel::settings() const {
     if (headerChosen_)
         s.headerLine = static_cast<std::size_t>(headerLine_->value());
     s.engine = chosen<calc::Engine>(engine_);
+    s.pwRule = chosen<curve::PwRule>(pwRule_).value_or(curve::PwRule::Psychrometer);
     const auto valueOf = [this](Quantity q) -> std::optional<std::string> {
         const QString text = values_[at(q)]->text().trimmed();
         if (text.isEmpty())
@@ -343,6 +351,7 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
     choose(decimal_, optionalInt(s.decimalMark));
     showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0), s.headerLine.has_value());
     choose(engine_, optionalInt(s.engine));
+    choose(pwRule_, static_cast<int>(s.pwRule));
     for (std::size_t i = 0; i < kConditions; ++i)
         values_[at(kConditionQuantities[i])]->setText(
             qs(s.conditions[i].value_or(std::string())));

@@ -282,6 +282,13 @@
     </message>
 </context>
 <context>
+    <name>curveui::RowModel</name>
+    <message>
+        <source>Computed by the run: Pe = π·Me·n/30000, Me = 30000·Pe/(π·n), Pw from td, tw, phi by the run's Pw rule</source>
+        <translation>由本次计算得出：Pe = π·Me·n/30000，Me = 30000·Pe/(π·n)，Pw 由 td、tw、phi 按本次的 Pw 规则算出</translation>
+    </message>
+</context>
+<context>
     <name>curveui::SettingsPanel</name>
     <message>
         <source>Engine</source>
@@ -578,6 +585,22 @@
     <message>
         <source>computed from the other and n</source>
         <translation>由另一个量和 n 算出</translation>
+    </message>
+    <message>
+        <source>Pw from td, tw and phi</source>
+        <translation>由 td、tw 和 phi 得出 Pw</translation>
+    </message>
+    <message>
+        <source>Psychrometer rule, the humidity counted once</source>
+        <translation>干湿球公式，湿度只计一次</translation>
+    </message>
+    <message>
+        <source>The calculator window's rule</source>
+        <translation>计算器窗口的规则</translation>
+    </message>
+    <message>
+        <source>Pw rule</source>
+        <translation>Pw 规则</translation>
     </message>
 </context>
 </TS>
