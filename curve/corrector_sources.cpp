@@ -35,8 +35,8 @@ std::string CurveCorrector::sources() const {
         if (index != kAbsent) {
             if (q == Quantity::Pw && psychrometer_)
                 add(phrase(words,
-                           QT_TRANSLATE_NOOP("curve", "%1 from column %2 (from %3 where it is "
-                                                      "empty)"),
+                           QT_TRANSLATE_NOOP("curve", "%1 from column %2 (where it is empty, "
+                                                      "from %3)"),
                            {symbol, quoted(headers_[index]), humiditySources()}));
             else
                 add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from column %2"),

@@ -85,7 +85,7 @@ std::string adviceText(curve::Advice advice) {
             "curve", "be and 1000·Gf/Pe differ by more than 2 %: be in g/(kW·h), Gf in kg/h?"));
     case Advice::HumidityMismatch:
         return curve(QT_TRANSLATE_NOOP(
-            "curve", "phi 10 points off the psychrometer's: td, tw or phi misread?"));
+            "curve", "phi more than 10 points off td and tw: is a reading wrong?"));
     }
     return {};
 }

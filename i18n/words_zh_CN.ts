@@ -558,8 +558,8 @@
         <translation>be 与 1000·Gf/Pe 相差超过 2 %：be 是否以 g/(kW·h)、Gf 以 kg/h 计？</translation>
     </message>
     <message>
-        <source>phi 10 points off the psychrometer's: td, tw or phi misread?</source>
-        <translation>phi 与干湿球推算值相差超过 10 个百分点：td、tw 或 phi 是否读错？</translation>
+        <source>phi more than 10 points off td and tw: is a reading wrong?</source>
+        <translation>phi 与由 td、tw 推算的值相差超过 10 个百分点：是否有读数错误？</translation>
     </message>
     <message>
         <source>Pw (or --Pw, or td with tw or phi)</source>
@@ -578,7 +578,7 @@
         <translation>td、tw、phi，按计算器窗口的规则（--pw-rule window）</translation>
     </message>
     <message>
-        <source>%1 from column %2 (from %3 where it is empty)</source>
+        <source>%1 from column %2 (where it is empty, from %3)</source>
         <translation>%1 取自列 %2（为空处由 %3 算出）</translation>
     </message>
     <message>
