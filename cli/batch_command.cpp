@@ -16,10 +16,13 @@
 #include <iostream>
 #include <optional>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch_command.h"
+#include "batch_input.h"
 #include "batch_report.h"
 
 #include "phrased.h"
@@ -218,8 +221,9 @@ std::string commandLineError(const CLI::ParseError& e) {
 
 // For the tests of an interrupted run: FENQUAR_BATCH_TEST_STOP=STAGE stops the
 // program (SIGSTOP) when it gets there, for the test to send it a signal at
-// that very point. Stages: "report" (the CSV written, the report's first page
-// being written), "renaming" (the CSV has its name, the report not yet).
+// that very point. Stages: "reading" (the first few thousand rows read),
+// "report" (the CSV written, the report's first page being written),
+// "renaming" (the CSV has its name, the report not yet).
 void stopForTestAt(const char* stage) {
 #ifdef SIGSTOP
     const char* asked = std::getenv("FENQUAR_BATCH_TEST_STOP");
@@ -229,47 +233,6 @@ void stopForTestAt(const char* stage) {
     (void)stage;
 #endif
 }
-
-// Standard input that is not a file (a pipe, a terminal) read to its end into a
-// private temporary first, so that the run reads it as it reads a file: its
-// encoding judged over all of it before anything is written.
-class SpooledInput {
-public:
-    explicit SpooledInput(std::istream& from) {
-        try {
-            platform::EndingHeld held;
-            path_ = platform::newTemporaryFile();
-            platform::removeOnEnding(path_);
-        } catch (const platform::Failure& e) {
-            throw csv::ReadError(
-                QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"), {e.what()},
-                "batch");
-        }
-        std::ofstream out(platform::pathOf(path_), std::ios::binary | std::ios::trunc);
-        std::vector<char> block(1 << 20);
-        while (out && from) {
-            from.read(block.data(), static_cast<std::streamsize>(block.size()));
-            out.write(block.data(), from.gcount());
-        }
-        if (from.bad())
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
-        out.close();
-        if (!out)
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
-                                 {platform::reasonOf(errno)}, "batch");
-    }
-    ~SpooledInput() {
-        platform::EndingHeld held;
-        platform::remove(path_);
-        platform::forgetOnEnding(path_);
-    }
-    SpooledInput(const SpooledInput&) = delete;
-    SpooledInput& operator=(const SpooledInput&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // One line on a terminal, rewritten as the run goes on, once it has lasted a second.
 class Progress {
@@ -617,31 +580,40 @@ int cli::runBatch(int argc, char** argv) {
     const curve::RunOptions options = settings.runOptions(&words::curveWords());
     curve::FileOptions file = settings.fileOptions(output);
 
-    std::optional<SpooledInput> spooled; // outlives the stream that reads it
+    std::optional<cli::SpooledInput> spooled; // outlives the stream that reads it
     std::ifstream inputFile;
     std::istream* in = &std::cin;
     std::optional<platform::FileStatus> inputStatus;
+    const std::string inputWords =
+        input == "-" ? words::translate("batch", "standard input") : "'" + input + "'";
     if (input != "-") {
         std::error_code ignoredError;
         if (std::filesystem::is_directory(platform::pathOf(input), ignoredError)) {
             complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input + "'"}));
             return kCannotRun;
         }
-        inputFile.open(platform::pathOf(input), std::ios::binary);
-        if (!inputFile) {
+        try {
+            inputStatus = platform::statusOf(input);
+        } catch (const platform::Failure&) {
+            // read all the same; only the progress and the same-file check go without
+        }
+        if (cli::readable(inputStatus))
+            inputFile.open(platform::pathOf(input), std::ios::binary);
+        if (cli::readable(inputStatus) && !inputFile) {
             complain(curve::filledIn(
                 words::translate("batch", "cannot read %1: %2"),
                 {"'" + input + "'", words::translate("curve", platform::reasonOf(errno).c_str())}));
             return kCannotRun;
         }
         in = &inputFile;
-        try {
-            inputStatus = platform::statusOf(input);
-        } catch (const platform::Failure&) {
-            // read all the same; only the progress and the same-file check go without
-        }
     } else {
         inputStatus = platform::statusOfStandardInput();
+    }
+    if (!cli::readable(inputStatus)) {
+        complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a device, not a "
+                                                           "file, a pipe or a terminal"),
+                                 {inputWords}));
+        return kCannotRun;
     }
     const bool regularInput =
         inputStatus && inputStatus->kind == platform::FileStatus::Kind::Regular;
@@ -655,7 +627,10 @@ int cli::runBatch(int argc, char** argv) {
         return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(inputSize);
     });
     file.started = [](const std::string& description) { complain(description); };
-    file.progress = [&progress](std::size_t rows) {
+    bool readingTold = false;
+    file.progress = [&progress, &readingTold](std::size_t rows) {
+        if (!std::exchange(readingTold, true))
+            stopForTestAt("reading");
         progress.update(rows);
         return true;
     };
@@ -674,9 +649,13 @@ int cli::runBatch(int argc, char** argv) {
                                    identification, reportLayout);
         }
         output::Target target(output, inputStatus);
+        // the run's temporaries beside the output, where it is a file
+        file.temporaryFolder = target.folder();
         // the outputs are known to be writable before a pipe is read to its end
-        if (input == "-" && !regularInput) {
-            spooled.emplace(std::cin);
+        if (!regularInput) {
+            spooled.emplace(*in, target.folder());
+            inputFile.close();
+            inputFile.clear();
             inputFile.open(platform::pathOf(spooled->path()), std::ios::binary);
             if (!inputFile)
                 throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {},
@@ -705,8 +684,12 @@ int cli::runBatch(int argc, char** argv) {
                     outputs.removeAtCommit(output::pageName(reportPath, page));
             }
         }
+        if (regularInput && cli::changedWhileRead(input, *inputStatus))
+            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "the file changed while it was read; "
+                                                            "run again once it is complete"),
+                                 {}, "batch");
         // the CSV and the report take their names together
-        outputs.commit(target, [] { stopForTestAt("renaming"); });
+        outputs.commit(&target, [] { stopForTestAt("renaming"); });
         std::cerr << progress.lineStart();
         if (!summary.summaryLines.empty()) {
             std::string lines;
@@ -726,14 +709,19 @@ int cli::runBatch(int argc, char** argv) {
         return summary.failed == 0 ? kAllRowsCorrected : kSomeRowsFailed;
     } catch (const csv::ReadError& e) {
         std::cerr << progress.lineStart();
-        complain(curve::filledIn(
-            words::translate("batch", "%1: %2"),
-            {input == "-" ? words::translate("batch", "standard input") : "'" + input + "'",
-             words::messageText(e)}));
+        complain(curve::filledIn(words::translate("batch", "%1: %2"),
+                                 {inputWords, words::messageText(e)}));
     } catch (const curve::PhrasedError& e) {
         // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();
         complain(words::messageText(e));
+    } catch (const std::bad_alloc&) {
+        // every temporary's guard has removed it on the way here
+        std::cerr << progress.lineStart();
+        complain(words::translate("batch", "not enough memory for the run"));
+    } catch (const std::exception& e) {
+        std::cerr << progress.lineStart();
+        complain(curve::filledIn(words::translate("batch", "the run failed: %1"), {e.what()}));
     }
     return kCannotRun;
 }

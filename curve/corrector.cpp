@@ -11,6 +11,7 @@
 #include "columns.h"
 #include "field_text.h"
 #include "row_faults.h"
+#include "shown_text.h"
 #include "specific_consumption.h"
 #include "uncertainty.h"
 
@@ -34,7 +35,7 @@ std::optional<RowError> readUncertainty(std::string_view text, const calc::Numbe
     try {
         value = calc::parseNumber(text, format); // finite, or it fails
     } catch (const calc::FloatingPointError& e) {
-        return RowError{.detail = calc::errorBoxText(e.what())};
+        return RowError{.detail = faultText(e)};
     }
     if (value < 0)
         return RowError{.cause = RowError::Cause::NegativeUncertainty, .detail = std::string(text)};
@@ -46,8 +47,13 @@ std::optional<RowError> readUncertainty(std::string_view text, const calc::Numbe
 CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
                                const calc::NumberFormat& format,
                                std::span<const std::string_view> units)
+    : CurveCorrector(header, readColumns(header, options, units), options, format) {}
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header,
+                               std::span<const ColumnReading> readings, const RunOptions& options,
+                               const calc::NumberFormat& format)
     : width_(header.size()), options_(options), format_(format) {
-    takeColumns(header, units);
+    takeColumns(header, readings);
     readOptions();
     requireColumns();
     chooseResults();
@@ -57,11 +63,10 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const R
 }
 
 void CurveCorrector::takeColumns(std::span<const std::string_view> header,
-                                 std::span<const std::string_view> units) {
+                                 std::span<const ColumnReading> readings) {
     columns_.fill(kAbsent);
     for (std::string_view field : header)
         headers_.emplace_back(trimmed(field));
-    const std::vector<ColumnReading> readings = readColumns(header, options_, units);
     refuseColumns(readings, headers_, options_);
     for (std::size_t i = 0; i < width_; ++i) {
         const ColumnReading& reading = readings[i];
@@ -115,8 +120,7 @@ void CurveCorrector::readOptions() {
         try {
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
-                             {name, calc::errorBoxText(e.what())});
+            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, faultText(e)});
         }
     }
     for (std::size_t i = 0; i < kUncertainties; ++i)
@@ -295,7 +299,7 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
 
 void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
     result = RowResult{};
-    result.errors = faultErrors(calc::errorBoxText(e.what()), texts_, vapourReadings_, format_);
+    result.errors = faultErrors(faultText(e), texts_, vapourReadings_, format_);
 }
 
 // Returns the measured value when the figure could be written.
@@ -315,7 +319,7 @@ std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& 
         calc::generalText(product, format_, figure);
         return value;
     } catch (const calc::FloatingPointError& e) {
-        addError(errors, measured, calc::errorBoxText(e.what()));
+        addError(errors, measured, faultText(e));
     }
     return std::nullopt;
 }

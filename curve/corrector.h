@@ -16,6 +16,7 @@
 #include "calc/faults.h"
 #include "calc/number_format.h"
 #include "calc/vapour.h"
+#include "columns.h"
 #include "phrased.h"
 #include "plausibility.h"
 #include "psychrometer.h"
@@ -48,6 +49,10 @@ public:
     CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
                    const calc::NumberFormat& format = {},
                    std::span<const std::string_view> units = {});
+    // The same with the columns as readColumns read them, found once for the run.
+    CurveCorrector(std::span<const std::string_view> header,
+                   std::span<const ColumnReading> readings, const RunOptions& options,
+                   const calc::NumberFormat& format = {});
 
     // Where each quantity comes from, for the line at the start of the run.
     std::string sources() const;
@@ -84,7 +89,7 @@ private:
 
     // the steps of the constructor, in this order
     void takeColumns(std::span<const std::string_view> header,
-                     std::span<const std::string_view> units);
+                     std::span<const ColumnReading> readings);
     void readOptions();
     void requireColumns() const;
     void chooseResults();

@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <streambuf>
 #include <vector>
@@ -57,6 +58,31 @@ private:
     std::string name_;
 };
 
+namespace {
+
+// Where a name leads as -o takes it: links followed, except those of /proc
+// and /dev/fd, which stand for open files; a folder and the input refused.
+struct Destination {
+    std::string path;
+    std::optional<platform::FileStatus> status;
+    bool direct = false; // written in place: a device, FIFO, terminal or open file
+};
+
+Destination destinationOf(const std::string& name,
+                          const std::optional<platform::FileStatus>& input) {
+    using Kind = platform::FileStatus::Kind;
+    const platform::Resolved resolved = platform::followLinks(name);
+    Destination d{resolved.path, platform::statusOf(resolved.path), resolved.openFile};
+    if (d.status && d.status->kind == Kind::Folder)
+        throw aFolder(name);
+    if (d.status && input && input->sameFileAs(*d.status) && d.status->kind == Kind::Regular)
+        throw theInput(name);
+    d.direct = d.direct || (d.status && d.status->kind != Kind::Regular);
+    return d;
+}
+
+} // namespace
+
 Target::Target(const std::string& name, const std::optional<platform::FileStatus>& input)
     : name_(name) {
     using Kind = platform::FileStatus::Kind;
@@ -64,24 +90,18 @@ Target::Target(const std::string& name, const std::optional<platform::FileStatus
         if (name == "-") {
             file_ = platform::OutputFile::standardOutput();
         } else {
-            const platform::Resolved resolved = platform::followLinks(name);
-            path_ = resolved.path;
-            const std::optional<platform::FileStatus> status = platform::statusOf(path_);
-            if (status && status->kind == Kind::Folder)
-                throw aFolder(name);
-            if (status && input && input->sameFileAs(*status) && status->kind == Kind::Regular)
-                throw theInput(name);
-            if ((status && status->kind != Kind::Regular) || resolved.openFile) {
+            const Destination d = destinationOf(name, input);
+            path_ = d.path;
+            if (d.direct) {
                 // a device, FIFO, terminal or open file: written as it is, never replaced
                 file_ = platform::OutputFile::openExisting(
-                    path_, status && status->kind == Kind::Regular);
+                    path_, d.status && d.status->kind == Kind::Regular);
             } else {
-                if (status)
+                if (d.status)
                     platform::checkWritable(path_);
                 platform::EndingHeld held;
-                file_ = platform::OutputFile::temporaryBeside(path_, status);
-                temporary_ = file_.path();
-                platform::removeOnEnding(temporary_);
+                file_ = platform::OutputFile::temporaryBeside(path_, d.status);
+                temporary_ = platform::Temporary(file_.path());
             }
         }
     } catch (const platform::Failure& e) {
@@ -92,13 +112,15 @@ Target::Target(const std::string& name, const std::optional<platform::FileStatus
     stream_->exceptions(std::ios::badbit); // a write error comes through with its reason
 }
 
-Target::~Target() {
-    if (!temporary_.empty()) {
-        platform::EndingHeld held;
-        file_ = platform::OutputFile(); // closed first: Windows removes no open file
-        platform::remove(temporary_);
-        platform::forgetOnEnding(temporary_);
-    }
+// The file is closed before its temporary goes (Windows removes no open file):
+// the members go in the reverse order of their declaration.
+Target::~Target() = default;
+
+std::string Target::folder() const {
+    if (temporary_.empty())
+        return {};
+    const std::filesystem::path folder = platform::pathOf(path_).parent_path();
+    return folder.empty() ? "." : platform::utf8Of(folder);
 }
 
 void Target::commit() {
@@ -135,13 +157,29 @@ void Target::rename() {
         return;
     try {
         platform::EndingHeld held;
-        platform::replace(temporary_, path_);
-        platform::forgetOnEnding(temporary_);
-        temporary_.clear();
+        platform::replace(temporary_.path(), path_);
+        temporary_.kept();
     } catch (const platform::Failure& e) {
         throw cannotWrite(name_, e);
     }
     platform::syncFolderOf(path_);
+}
+
+platform::Temporary temporaryFile(const std::string& folder, const std::string& stem) {
+    std::string where = folder;
+    try {
+        if (where.empty())
+            where = platform::temporaryFolder();
+        return platform::Temporary::inFolder(where, stem);
+    } catch (const platform::NoTemporaryFolder& e) {
+        throw csv::WriteError(
+            QT_TRANSLATE_NOOP("curve", "the folder for temporary files %1 (from %2) cannot be "
+                                       "used: %3; set %2 to a folder you may write"),
+            {inQuotes(e.folder()), e.variable(), e.what()});
+    } catch (const platform::Failure& e) {
+        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot make a temporary file in %1: %2"),
+                              {inQuotes(where), e.what()});
+    }
 }
 
 std::string pageName(const std::string& first, int page) {
@@ -157,32 +195,30 @@ std::string pageName(const std::string& first, int page) {
 Outputs::Outputs(std::string inputName, const std::optional<platform::FileStatus>& input)
     : inputName_(std::move(inputName)), input_(input) {}
 
-Outputs::~Outputs() {
-    platform::EndingHeld held;
-    for (const auto& [temporary, path] : staged_) {
-        platform::remove(temporary);
-        platform::forgetOnEnding(temporary);
-    }
-}
+Outputs::~Outputs() = default; // each temporary's guard removes it
 
-void Outputs::claim(const std::string& name) {
+Outputs::Claimed Outputs::checked(const std::string& name) const {
     Claimed c{name, absoluteOf(name), std::nullopt};
     std::optional<platform::FileStatus> status;
     try {
-        status = platform::statusOf(c.path);
+        status = destinationOf(name, input_).status;
     } catch (const platform::Failure&) {
         // told when it is written
     }
-    if (status) {
-        if (status->kind == platform::FileStatus::Kind::Folder)
-            throw aFolder(name);
+    if (status)
         c.file = std::make_pair(status->volume, status->file);
-        if (input_ && status->kind == platform::FileStatus::Kind::Regular &&
-            input_->sameFileAs(*status))
-            throw theInput(name);
-    }
     for (const Claimed& other : claimed_)
-        if ((c.file && other.file == c.file) || other.path == c.path)
+        if (other.name != name && ((c.file && other.file == c.file) || other.path == c.path))
+            throw Refused(QT_TRANSLATE_NOOP("curve", "cannot write both %1 and %2: they are "
+                                                     "the same file; name another"),
+                          {inQuotes(other.name), inQuotes(name)});
+    return c;
+}
+
+void Outputs::claim(const std::string& name) {
+    Claimed c = checked(name);
+    for (const Claimed& other : claimed_)
+        if (other.name == name)
             throw Refused(QT_TRANSLATE_NOOP("curve", "cannot write both %1 and %2: they are "
                                                      "the same file; name another"),
                           {inQuotes(other.name), inQuotes(name)});
@@ -211,24 +247,34 @@ void Outputs::claimPagesOf(const std::string& first) {
             throw Refused(QT_TRANSLATE_NOOP("curve", "cannot write the report %1: one of its "
                                                      "pages would be %2; name another"),
                           {inQuotes(first), inQuotes(c.name)});
+    // the pages there already, links among them, by the files they lead to
+    std::error_code ignored;
+    for (int page = 2; page <= kMostPages; ++page) {
+        const std::string name = pageName(first, page);
+        if (!std::filesystem::exists(
+                std::filesystem::symlink_status(platform::pathOf(name), ignored)))
+            break;
+        checked(name);
+    }
 }
 
 std::string Outputs::stage(const std::string& name) {
     try {
-        const std::string path = platform::followLinks(name).path;
-        // the mode a new file would get, or that of the file it replaces
-        std::optional<platform::FileStatus> replaced;
-        try {
-            replaced = platform::statusOf(path);
-        } catch (const platform::Failure&) {
-        }
+        Claimed c = checked(name);
+        const Destination d = destinationOf(name, input_);
+        if (std::none_of(claimed_.begin(), claimed_.end(),
+                         [&](const Claimed& other) { return other.name == name; }))
+            claimed_.push_back(std::move(c));
+        if (d.direct)
+            return d.path; // a device, FIFO or open file: written in place, as -o writes one
+        if (d.status)
+            platform::checkWritable(d.path);
         platform::EndingHeld held;
-        platform::OutputFile file = platform::OutputFile::temporaryBeside(path, replaced);
-        const std::string temporary = file.path();
-        platform::removeOnEnding(temporary);
-        staged_.emplace_back(temporary, path);
+        // the mode of the file it replaces, or the one a new file would get
+        platform::OutputFile file = platform::OutputFile::temporaryBeside(d.path, d.status);
+        staged_.push_back({platform::Temporary(file.path()), d.path, name});
         file.close();
-        return temporary;
+        return staged_.back().temporary.path();
     } catch (const platform::Failure& e) {
         throw cannotWrite(name, e);
     }
@@ -238,27 +284,29 @@ void Outputs::removeAtCommit(const std::string& name) {
     stale_.push_back(name);
 }
 
-void Outputs::commit(Target& output, const std::function<void()>& renamed) {
-    output.prepare();
-    for (const auto& [temporary, path] : staged_) {
+void Outputs::commit(Target* output, const std::function<void()>& renamed) {
+    if (output)
+        output->prepare();
+    for (const Staged& staged : staged_) {
         try {
-            platform::flushToDisk(temporary);
+            platform::flushToDisk(staged.temporary.path());
         } catch (const platform::Failure& e) {
-            throw cannotWrite(path, e);
+            throw cannotWrite(staged.name, e);
         }
     }
     {
         platform::EndingHeld held;
-        output.rename();
+        if (output)
+            output->rename();
         if (renamed)
             renamed();
-        for (const auto& [temporary, path] : staged_) {
+        for (Staged& staged : staged_) {
             try {
-                platform::replace(temporary, path);
+                platform::replace(staged.temporary.path(), staged.path);
             } catch (const platform::Failure& e) {
-                throw cannotWrite(path, e);
+                throw cannotWrite(staged.name, e);
             }
-            platform::forgetOnEnding(temporary);
+            staged.temporary.kept();
         }
         staged_.clear();
         for (const std::string& name : stale_)

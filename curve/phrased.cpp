@@ -16,6 +16,8 @@ std::string filledIn(std::string_view pattern, const std::vector<std::string>& a
             for (const char c : arguments[static_cast<std::size_t>(pattern[i + 1] - '1')]) {
                 if (c == kListItemSeparator)
                     s += ", ";
+                else if (c == '\0')
+                    s += "\\0"; // shown, not an end: see shown_text.h
                 else
                     s += c;
             }

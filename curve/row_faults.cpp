@@ -5,6 +5,7 @@
 
 #include "calc/faults.h"
 #include "calc/number_parse.h"
+#include "shown_text.h"
 
 namespace curve {
 
@@ -24,7 +25,7 @@ std::vector<RowError> faultErrors(const std::string& message, const calc::Correc
         try {
             calc::parseSingle(text, format);
         } catch (const calc::FloatingPointError& again) {
-            errors.push_back({.quantity = quantity, .detail = calc::errorBoxText(again.what())});
+            errors.push_back({.quantity = quantity, .detail = faultText(again)});
         }
     }
     if (!errors.empty())

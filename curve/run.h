@@ -123,6 +123,9 @@ struct FileOptions {
     std::string sheet;
     // Write an .xlsx workbook (figures as numbers) instead of text.
     bool outputWorkbook = false;
+    // Where a workbook is put together before it goes to the output: beside
+    // the output (output::Target::folder()); empty: the system's folder.
+    std::string temporaryFolder;
 };
 
 // The input is a CSV text in any of the encodings, or an .xlsx workbook

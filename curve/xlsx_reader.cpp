@@ -14,14 +14,18 @@
 
 #include "phrased.h"
 #include "csv.h"
+#include "xlsx_limits.h"
 
 namespace xlsx {
 
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
-// Beyond this a cell reference is not Excel's (XFD is the last column).
-constexpr std::size_t kMaxColumns = 16384;
+constexpr const char* kOutsideTheGrid = QT_TRANSLATE_NOOP(
+    "curve", "not a readable workbook: %1: the cell reference %2 is outside the grid "
+             "A1:XFD1048576 or not one");
+constexpr const char* kLongText =
+    QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: a text longer than 1 MB");
 
 std::string_view localName(const XML_Char* name) {
     std::string_view s(name);
@@ -38,10 +42,21 @@ const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted) 
 
 // A whole small part of the package (the workbook, its relations, the
 // strings, the styles) through expat, with handlers given as lambdas.
+// A handler that finds the part damaged says so through fail(), which stops
+// the parser: no exception may cross expat's C frames.
 struct Handlers {
     std::function<void(std::string_view, const XML_Char**)> start;
     std::function<void(std::string_view)> end;
     std::function<void(std::string_view)> text;
+    XML_Parser parser = nullptr;
+    std::optional<csv::ReadError> failure;
+
+    void fail(const std::string& part, const char* pattern, std::string argument = {}) {
+        if (failure)
+            return;
+        failure = csv::ReadError(pattern, {part, std::move(argument)});
+        XML_StopParser(parser, XML_FALSE);
+    }
 };
 
 void startElement(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -64,6 +79,7 @@ XML_Parser newParser(Handlers& handlers) {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
         throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "out of memory for the workbook's XML"), {});
+    handlers.parser = parser;
     XML_SetUserData(parser, &handlers);
     XML_SetElementHandler(parser, startElement, endElement);
     XML_SetCharacterDataHandler(parser, characters);
@@ -75,21 +91,6 @@ XML_Parser newParser(Handlers& handlers) {
 }
 [[noreturn]] void broken(const char* pattern, std::vector<std::string> arguments) {
     throw csv::ReadError(pattern, std::move(arguments));
-}
-
-// 0 for A, 25 for Z, 26 for AA; nothing for a reference without letters.
-std::optional<std::size_t> columnOf(std::string_view reference) {
-    std::size_t column = 0, letters = 0;
-    for (const char c : reference) {
-        if (c < 'A' || c > 'Z')
-            break;
-        column = column * 26 + static_cast<std::size_t>(c - 'A' + 1);
-        if (++letters > 3)
-            return std::nullopt;
-    }
-    if (letters == 0 || column > kMaxColumns)
-        return std::nullopt;
-    return column - 1;
 }
 
 // A number as the spreadsheet's General format shows it: 15 significant digits.
@@ -246,6 +247,10 @@ struct Reader::Archive {
 
     zip_file_t* open(const std::string& name, bool required) {
         zip_file_t* file = zip_fopen(zip, name.c_str(), ZIP_FL_NOCASE);
+        if (!file && zip_error_code_zip(zip_get_error(zip)) == ZIP_ER_NOPASSWD)
+            broken(QT_TRANSLATE_NOOP("curve", "password-protected workbook: save it without a "
+                                              "password"),
+                   std::vector<std::string>{});
         if (!file && required)
             broken(name, QT_TRANSLATE_NOOP("curve", "missing"));
         return file;
@@ -258,6 +263,7 @@ struct Reader::Archive {
             return false;
         XML_Parser parser = newParser(handlers);
         std::vector<char> chunk(kChunkBytes);
+        std::size_t inflated = 0;
         for (;;) {
             const zip_int64_t got = zip_fread(file, chunk.data(), chunk.size());
             if (got < 0) {
@@ -265,11 +271,21 @@ struct Reader::Archive {
                 zip_fclose(file);
                 broken(name, QT_TRANSLATE_NOOP("curve", "cannot inflate it"));
             }
+            inflated += static_cast<std::size_t>(got);
+            if (inflated > kMostPartBytes) {
+                XML_ParserFree(parser);
+                zip_fclose(file);
+                broken(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1 inflates to more "
+                                                  "than 64 MB"),
+                       std::vector<std::string>{name});
+            }
             if (XML_Parse(parser, chunk.data(), static_cast<int>(got), got == 0) ==
                 XML_STATUS_ERROR) {
                 const std::string why = XML_ErrorString(XML_GetErrorCode(parser));
                 XML_ParserFree(parser);
                 zip_fclose(file);
+                if (handlers.failure)
+                    throw *handlers.failure;
                 broken(name, why);
             }
             if (got == 0)
@@ -303,7 +319,6 @@ struct Reader::Parse {
     std::string type, value, inlineText;
     int style = 0;
     bool inValue = false, inInline = false, inPhonetic = false;
-    std::string failure; // a cell reference that is not one
 
     ~Parse() {
         if (parser)
@@ -312,15 +327,21 @@ struct Reader::Parse {
             zip_fclose(file);
     }
 
+    void fail(const char* pattern, std::string argument = {}) {
+        handlers.fail(part, pattern, std::move(argument));
+    }
+
     void startCell(const XML_Char** attributes) {
         const XML_Char* reference = attribute(attributes, "r");
-        std::optional<std::size_t> at =
-            reference ? columnOf(reference) : std::optional<std::size_t>(column);
-        if (!at) {
-            failure = std::string("'") + reference + "'";
-            at = column;
+        if (reference) {
+            const std::optional<CellAt> at = cellReference(reference);
+            if (!at)
+                return fail(kOutsideTheGrid, std::string("'") + reference + "'");
+            column = at->column;
+        } else if (column >= kColumns) {
+            return fail(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: a row of more "
+                                                   "than 16384 cells"));
         }
-        column = *at;
         const XML_Char* t = attribute(attributes, "t");
         type = t ? t : "n";
         const XML_Char* s = attribute(attributes, "s");
@@ -329,12 +350,19 @@ struct Reader::Parse {
         inlineText.clear();
     }
 
-    std::string shown() const {
+    std::string shown() {
         if (type == "s") {
             std::size_t index = 0;
             const auto [end, error] =
                 std::from_chars(value.data(), value.data() + value.size(), index);
-            return error == std::errc() && index < strings.size() ? strings[index] : std::string();
+            if (error == std::errc() && end == value.data() + value.size() &&
+                index < strings.size())
+                return strings[index];
+            // a cell that says it is a shared string, of none the table has
+            fail(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: the shared string %2 "
+                                            "is not in its table"),
+                 "'" + value + "'");
+            return {};
         }
         if (type == "inlineStr")
             return inlineText;
@@ -376,6 +404,8 @@ struct Reader::Parse {
             row.number = r ? static_cast<std::size_t>(std::atol(r)) : lastRow + 1;
             if (row.number == 0)
                 row.number = lastRow + 1;
+            if (row.number > kRows)
+                return fail(kOutsideTheGrid, "'" + std::string(r ? r : "") + "'");
             row.cells.clear();
             inRow = true;
             column = 0;
@@ -407,10 +437,12 @@ struct Reader::Parse {
         }
     }
     void text(std::string_view s) {
-        if (inValue)
-            value += s;
-        else if (inInline && !inPhonetic)
-            inlineText += s;
+        std::string* into = inValue ? &value : inInline && !inPhonetic ? &inlineText : nullptr;
+        if (!into)
+            return;
+        if (into->size() + s.size() > kMostCellTextBytes)
+            return fail(kLongText);
+        *into += s;
     }
 };
 
@@ -488,8 +520,13 @@ Reader::Reader(std::string bytes, const std::string& sheet)
     // shared strings: the text of each <si>, rich runs joined, phonetic runs left out
     Handlers strings;
     bool inText = false, inPhonetic = false;
+    const std::string stringsPart = "xl/sharedStrings.xml";
     strings.start = [&](std::string_view name, const XML_Char**) {
-        if (name == "si")
+        if (name == "si" && p.strings.size() == kMostSharedStrings)
+            strings.fail(stringsPart, QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: "
+                                                                 "more than 4194304 shared "
+                                                                 "strings"));
+        else if (name == "si")
             p.strings.emplace_back();
         else if (name == "t")
             inText = true;
@@ -503,10 +540,13 @@ Reader::Reader(std::string bytes, const std::string& sheet)
             inPhonetic = false;
     };
     strings.text = [&](std::string_view s) {
-        if (inText && !inPhonetic && !p.strings.empty())
-            p.strings.back() += s;
+        if (!inText || inPhonetic || p.strings.empty())
+            return;
+        if (p.strings.back().size() + s.size() > kMostCellTextBytes)
+            return strings.fail(stringsPart, kLongText);
+        p.strings.back() += s;
     };
-    archive_->parse("xl/sharedStrings.xml", false, strings);
+    archive_->parse(stringsPart, false, strings);
 
     // styles: which cell formats show a date or a time
     std::map<int, Shown> formats;
@@ -555,14 +595,14 @@ bool Reader::next(Row& row) {
         if (got < 0)
             broken(p.part, QT_TRANSLATE_NOOP("curve", "cannot inflate it"));
         p.done = got == 0;
-        if (XML_Parse(p.parser, p.chunk.data(), static_cast<int>(got), p.done) == XML_STATUS_ERROR)
+        const XML_Status parsed =
+            XML_Parse(p.parser, p.chunk.data(), static_cast<int>(got), p.done);
+        if (p.handlers.failure)
+            throw *p.handlers.failure;
+        if (parsed == XML_STATUS_ERROR)
             broken(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2 on its line %3"),
                    {p.part, XML_ErrorString(XML_GetErrorCode(p.parser)),
                     std::to_string(XML_GetCurrentLineNumber(p.parser))});
-        if (!p.failure.empty())
-            broken(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: a cell reference "
-                                              "that is not one: %2"),
-                   {p.part, p.failure});
     }
     if (p.ready.empty())
         return false;

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "output.h"
 #include "platform/platform.h"
 
 namespace xlsx {
@@ -46,17 +48,15 @@ csv::WriteError tooBig() {
 
 } // namespace
 
-Writer::Writer(std::ostream& out, char decimalMark) : out_(out), decimalMark_(decimalMark) {
-    try {
-        path_ = platform::newTemporaryFile();
-    } catch (const platform::Failure& e) {
-        throw csv::WriteError(
-            QT_TRANSLATE_NOOP("curve", "cannot make a temporary file for the workbook: %1"),
-            {e.what()});
-    }
+Writer::Writer(std::ostream& out, char decimalMark, const std::string& folder)
+    : out_(out), decimalMark_(decimalMark) {
+    file_ = output::temporaryFile(folder, "fenquar-workbook");
+    folder_ = platform::utf8Of(platform::pathOf(file_.path()).parent_path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    workbook_ = workbook_new_opt(path_.c_str(), &options);
+    // its sheets' own temporaries beside ours, not in a /tmp of its choosing
+    options.tmpdir = folder_.data();
+    workbook_ = workbook_new_opt(file_.path().c_str(), &options);
     if (!workbook_)
         throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot start the workbook"), {});
     sheet_ = workbook_add_worksheet(workbook_, nullptr);
@@ -66,9 +66,7 @@ Writer::Writer(std::ostream& out, char decimalMark) : out_(out), decimalMark_(de
 
 Writer::~Writer() {
     if (workbook_)
-        workbook_close(workbook_); // its own temporaries go with it
-    if (!path_.empty())
-        platform::remove(path_);
+        workbook_close(workbook_); // its own temporaries go with it; file_'s guard removes ours
 }
 
 void Writer::cell(std::string_view text) {
@@ -130,8 +128,15 @@ void Writer::endRow() {
 void Writer::finish() {
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;
-    check(workbook_close(workbook), QT_TRANSLATE_NOOP("curve", "closing it"));
-    std::ifstream in(platform::pathOf(path_), std::ios::binary);
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook);
+    // the library's own words say only "zip error": the system's reason says why
+    if (closed != LXW_NO_ERROR && errno != 0)
+        throw csv::WriteError(
+            QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
+            {QT_TRANSLATE_NOOP("curve", "closing it"), platform::reasonOf(errno)});
+    check(closed, QT_TRANSLATE_NOOP("curve", "closing it"));
+    std::ifstream in(platform::pathOf(file_.path()), std::ios::binary);
     std::vector<char> block(64 * 1024);
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));

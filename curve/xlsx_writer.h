@@ -11,6 +11,8 @@
 
 #include <array>
 
+#include "platform/platform.h"
+
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -19,8 +21,10 @@ namespace xlsx {
 
 class Writer {
 public:
-    // `decimalMark` is that of the texts given to cell(). Throws csv::WriteError.
-    Writer(std::ostream& out, char decimalMark);
+    // `decimalMark` is that of the texts given to cell(). The workbook is put
+    // together in `folder` (beside the output), or in the system's folder for
+    // temporaries when empty. Throws csv::WriteError.
+    Writer(std::ostream& out, char decimalMark, const std::string& folder = {});
     ~Writer(); // removes the workbook's temporary unless finished
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -38,7 +42,8 @@ public:
 private:
     std::ostream& out_;
     char decimalMark_;
-    std::string path_; // the workbook as libxlsxwriter writes it, by name
+    platform::Temporary file_; // the workbook as libxlsxwriter writes it, by name
+    std::string folder_;       // where libxlsxwriter keeps its own temporaries
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     unsigned row_ = 0;

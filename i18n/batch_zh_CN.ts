@@ -559,5 +559,25 @@ of the advice and regime texts in the output; the report has its own,
         <source>psychrometer or window</source>
         <translation>psychrometer 或 window</translation>
     </message>
+    <message>
+        <source>longer than 4 GiB, more than any measured curve: not read further</source>
+        <translation>超过 4 GiB，比任何测得的曲线都长：不再继续读取</translation>
+    </message>
+    <message>
+        <source>cannot read %1: it is a device, not a file, a pipe or a terminal</source>
+        <translation>无法读取 %1：它是一个设备，不是文件、管道或终端</translation>
+    </message>
+    <message>
+        <source>the file changed while it was read; run again once it is complete</source>
+        <translation>读取期间文件发生了变化；请在它写完之后再运行一次</translation>
+    </message>
+    <message>
+        <source>not enough memory for the run</source>
+        <translation>内存不足，无法运行</translation>
+    </message>
+    <message>
+        <source>the run failed: %1</source>
+        <translation>运行失败：%1</translation>
+    </message>
 </context>
 </TS>

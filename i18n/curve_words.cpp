@@ -1,5 +1,6 @@
 #include "curve_words.h"
 
+#include "shown_text.h"
 #include "words.h"
 
 namespace words {
@@ -157,7 +158,7 @@ std::string messageText(const curve::PhrasedError& error) {
         std::size_t from = 0;
         for (;;) {
             const std::size_t end = argument.find(curve::kListItemSeparator, from);
-            said += translate("curve", argument.substr(from, end - from).c_str());
+            said += translate("curve", curve::shownText(argument.substr(from, end - from)).c_str());
             if (end == std::string::npos)
                 break;
             said += words::translate("curve", ", ", "between the items of a list");

@@ -502,20 +502,12 @@
         <translation>不是可读取的工作簿：%1：第 %3 行：%2</translation>
     </message>
     <message>
-        <source>not a readable workbook: %1: a cell reference that is not one: %2</source>
-        <translation>不是可读取的工作簿：%1：单元格引用无效：%2</translation>
-    </message>
-    <message>
         <source>cannot write the workbook (%1): %2</source>
         <translation>无法写出工作簿（%1）：%2</translation>
     </message>
     <message>
         <source>the workbook cannot hold more than 1048576 rows and 16384 columns</source>
         <translation>工作簿最多只能容纳 1048576 行、16384 列</translation>
-    </message>
-    <message>
-        <source>cannot make a temporary file for the workbook: %1</source>
-        <translation>无法为工作簿创建临时文件：%1</translation>
     </message>
     <message>
         <source>cannot start the workbook</source>
@@ -596,6 +588,42 @@
     <message>
         <source>specific fuel consumption</source>
         <translation>燃油消耗率</translation>
+    </message>
+    <message>
+        <source>the folder for temporary files %1 (from %2) cannot be used: %3; set %2 to a folder you may write</source>
+        <translation>临时文件夹 %1（来自 %2）无法使用：%3；请将 %2 设为你可以写入的文件夹</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary file in %1: %2</source>
+        <translation>无法在 %1 中创建临时文件：%2</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: the cell reference %2 is outside the grid A1:XFD1048576 or not one</source>
+        <translation>不是可读的工作簿：%1：单元格引用 %2 超出 A1:XFD1048576 的范围，或不是单元格引用</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: a text longer than 1 MB</source>
+        <translation>不是可读的工作簿：%1：文字长于 1 MB</translation>
+    </message>
+    <message>
+        <source>password-protected workbook: save it without a password</source>
+        <translation>工作簿受密码保护：请不设密码另存一份</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1 inflates to more than 64 MB</source>
+        <translation>不是可读的工作簿：%1 解压后超过 64 MB</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: a row of more than 16384 cells</source>
+        <translation>不是可读的工作簿：%1：一行超过 16384 个单元格</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: the shared string %2 is not in its table</source>
+        <translation>不是可读的工作簿：%1：共享字符串 %2 不在其表中</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: more than 4194304 shared strings</source>
+        <translation>不是可读的工作簿：%1：共享字符串超过 4194304 个</translation>
     </message>
 </context>
 <context>

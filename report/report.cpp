@@ -9,7 +9,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -24,6 +23,7 @@
 #include <memory>
 
 #include "page.h"
+#include "page_file.h"
 
 namespace report {
 
@@ -57,29 +57,13 @@ QString numberedPath(const QString& path, int page) {
     return qs(output::pageName(path.toStdString(), page));
 }
 
-// A file written where a placement said is only closed: its caller names it.
-void commit(QFileDevice& file, const QString& path) {
-    auto* save = qobject_cast<QSaveFile*>(&file);
-    bool written = save ? save->commit() : file.flush();
-    if (!save) {
-        file.close();
-        written = written && file.error() == QFileDevice::NoError;
-    }
-    if (!written)
-        throw Error(Error::Kind::CannotWrite, path.toStdString(), file.errorString().toStdString());
-}
-
-QFileDevice* openFile(std::vector<std::unique_ptr<QFileDevice>>& files, const QString& path,
-                    const Placement& place) {
-    if (place)
-        files.push_back(std::make_unique<QFile>(qs(place(path.toStdString()))));
-    else
-        files.push_back(std::make_unique<QSaveFile>(path));
-    QFileDevice* file = files.back().get();
-    if (!file->open(QIODevice::WriteOnly))
-        throw Error(Error::Kind::CannotWrite, path.toStdString(),
-                    file->errorString().toStdString());
-    return file;
+// Each file is written where the placement says, and left for its caller to name.
+PageFile* openFile(std::vector<std::unique_ptr<PageFile>>& files, const QString& path,
+                   const Placement& place) {
+    const std::string name = path.toStdString();
+    files.push_back(std::make_unique<PageFile>(place(name), name));
+    files.back()->openForWriting();
+    return files.back().get();
 }
 
 // Draws the pages onto a device with pages, `scale` device units to a point, `left` in from
@@ -171,11 +155,40 @@ void checkWritable(Format format, const std::string& path) {
         throw Error(Error::Kind::NoSvg, path);
 }
 
+namespace {
+
+int writeFiles(const Run& run, const std::string& path, Format format, const Placement& place);
+
+} // namespace
+
 int write(const Run& run, const std::string& path, const Placement& place) {
     const auto format = formatOf(path);
     if (!format)
         throw Error(Error::Kind::NotAReportFile, path);
     checkWritable(*format, path);
+    if (place)
+        return writeFiles(run, path, *format, place);
+    // written alone, its files are outputs as a run's are: never the input
+    // nor each other, each given its name once all are written
+    std::optional<platform::FileStatus> input;
+    try {
+        if (!run.inputName.empty() && run.inputName != "-")
+            input = platform::statusOf(run.inputName);
+    } catch (const platform::Failure&) {
+    }
+    output::Outputs outputs(run.inputName, input);
+    outputs.claim(path);
+    if (*format != Format::Pdf)
+        outputs.claimPagesOf(path);
+    const int pages = writeFiles(
+        run, path, *format, [&outputs](const std::string& file) { return outputs.stage(file); });
+    outputs.commit(nullptr);
+    return pages;
+}
+
+namespace {
+
+int writeFiles(const Run& run, const std::string& path, Format format, const Placement& place) {
     const PageLanguage language(run.language);
     const Model model(run);
     const int pageCount = layOut(model);
@@ -183,9 +196,9 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     const QString title = defaultTitle();
     const int pngDotsPerInch = std::clamp(run.layout.dotsPerInch, 72, 600);
 
-    if (*format == Format::Pdf) {
-        std::vector<std::unique_ptr<QFileDevice>> files;
-        QFileDevice* file = openFile(files, target, place);
+    if (format == Format::Pdf) {
+        std::vector<std::unique_ptr<PageFile>> files;
+        PageFile* file = openFile(files, target, place);
         {
             QPdfWriter pdf(file);
             pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -195,15 +208,18 @@ int write(const Run& run, const std::string& path, const Placement& place) {
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             pdf.setTitle(title);
             pdf.setCreator(QStringLiteral("fenquar-batch ") + qs(run.version));
-            if (!drawOnto(pdf, model, pageCount, qreal(kPdfDotsPerInch) / 72, 0))
+            const bool drawn = drawOnto(pdf, model, pageCount, qreal(kPdfDotsPerInch) / 72, 0);
+            if (!drawn) {
+                file->finish(); // the reason, where the file said one
                 throw Error(Error::Kind::CannotWrite, path);
+            }
         }
-        commit(*file, target);
+        file->finish();
         return pageCount;
     }
 
     // SVG and PNG: one file per page, each opened when the layout reaches it
-    std::vector<std::unique_ptr<QFileDevice>> files;
+    std::vector<std::unique_ptr<PageFile>> files;
 #if FENQUAR_REPORT_SVG
     std::unique_ptr<QSvgGenerator> svg;
 #endif
@@ -214,9 +230,9 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     const auto begin = [&] {
         ++page;
         pagePath = numberedPath(target, page);
-        [[maybe_unused]] QFileDevice* file = openFile(files, pagePath, place); // SVG writes into it
+        [[maybe_unused]] PageFile* file = openFile(files, pagePath, place); // SVG writes into it
 #if FENQUAR_REPORT_SVG
-        if (*format == Format::Svg) {
+        if (format == Format::Svg) {
             svg = std::make_unique<QSvgGenerator>();
             svg->setOutputDevice(file);
             // at 720 dpi the whole-pixel size is A4 to the hundredth of a millimetre
@@ -252,28 +268,29 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     encoders.setMaxThreadCount(2);
     struct Encoding {
         QFuture<bool> saved;
-        QFileDevice* file;
+        PageFile* file;
         QString path;
     };
     std::deque<Encoding> encodings;
     const auto finishOldest = [&] {
         Encoding oldest = std::move(encodings.front());
         encodings.pop_front();
-        if (!oldest.saved.result())
+        const bool saved = oldest.saved.result();
+        oldest.file->finish(); // a failed write says its reason
+        if (!saved)
             throw Error(Error::Kind::CannotWrite, oldest.path.toStdString());
-        commit(*oldest.file, oldest.path);
     };
     const auto end = [&] {
         painter.end();
 #if FENQUAR_REPORT_SVG
-        if (*format == Format::Svg) {
-            commit(*files.back(), pagePath);
+        if (format == Format::Svg) {
             svg.reset();
+            files.back()->finish(); // a short write of the page is an error
             return;
         }
 #endif
         const bool grey = page > 1; // only the first page has colour (the chart)
-        QFileDevice* file = files.back().get();
+        PageFile* file = files.back().get();
         encodings.push_back({QtConcurrent::run(&encoders,
                                                [drawn = std::move(image), grey, file] {
                                                    // grey pages make a third of the data
@@ -307,5 +324,7 @@ int write(const Run& run, const std::string& path, const Placement& place) {
     }
     return pageCount;
 }
+
+} // namespace
 
 } // namespace report

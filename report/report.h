@@ -133,8 +133,11 @@ using Placement = std::function<std::string(const std::string& path)>;
 // Writes the report: a PDF with every page; an SVG or PNG of the first page at
 // `path` and of each further page beside it, numbered before the extension
 // (report-2.svg, ...: output::pageName). Returns the number of pages. Needs a
-// QGuiApplication. Throws Error. With `place`, each file is written where it
-// says and left for its caller to name; without, it takes its name at once.
+// QGuiApplication. Throws Error, naming the system's reason for a failed write.
+// With `place`, each file is written where it says and left for its caller to
+// name; without, each is an output as output::Outputs has it (never the
+// input nor another page, links followed as -o follows them), and all take
+// their names at the end; then output::Refused and csv::WriteError come out too.
 int write(const Run& run, const std::string& path, const Placement& place = {});
 
 // Draws the pages onto a paged device (a printer, its preview), text as text:

@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <cstdlib>
+
+#include "platform/platform.h"
 
 namespace report {
 
@@ -27,6 +28,25 @@ void quietAboutRuntimeDir(QtMsgType type, const QMessageLogContext& context, con
     qtMessages(type, context, text);
 }
 
+// A report that cannot be written is known before the run writes its CSV: a
+// file it may not replace, a folder it may not make a file in.
+void probeWriting(const std::string& path) {
+    try {
+        const platform::Resolved resolved = platform::followLinks(path);
+        const std::optional<platform::FileStatus> status = platform::statusOf(resolved.path);
+        if (resolved.openFile || (status && status->kind != platform::FileStatus::Kind::Regular))
+            return; // a device, written in place
+        if (status)
+            platform::checkWritable(resolved.path);
+        platform::EndingHeld held;
+        platform::OutputFile probe = platform::OutputFile::temporaryBeside(resolved.path, {});
+        const platform::Temporary made(probe.path());
+        probe.close(); // before the guard removes it
+    } catch (const platform::Failure& e) {
+        throw Error(Error::Kind::CannotWrite, path, e.what());
+    }
+}
+
 } // namespace
 
 RunReport::RunReport(std::string path, Language language, std::string inputName,
@@ -35,11 +55,7 @@ RunReport::RunReport(std::string path, Language language, std::string inputName,
     if (!formatOf(path_))
         throw Error(Error::Kind::NotAReportFile, path_);
     checkWritable(*formatOf(path_), path_);
-    // a report that cannot be written is known before the run writes its CSV
-    QSaveFile probe(QString::fromStdString(path_));
-    if (!probe.open(QIODevice::WriteOnly))
-        throw Error(Error::Kind::CannotWrite, path_, probe.errorString().toStdString());
-    probe.cancelWriting();
+    probeWriting(path_);
     run_.inputName = std::move(inputName);
     run_.version = std::move(version);
     run_.language = language;

@@ -38,7 +38,14 @@ inline std::string utf8Of(const std::filesystem::path& path) {
 struct FileStatus {
     enum class Kind { Regular, Folder, Other }; // Other: a device, FIFO, terminal, pipe
     Kind kind = Kind::Other;
+    // What a file of kind Other is: a pipe or FIFO, a terminal (a console), or
+    // a device that is neither and may never end (/dev/zero, a disk, NUL).
+    enum class Special { None, Pipe, Terminal, Device };
+    Special special = Special::None;
     std::uint64_t size = 0;
+    // The last change of its contents, in the system's own units (nanoseconds
+    // on POSIX, 100 ns on Windows): only ever compared with another.
+    std::int64_t modified = 0;
     // The same file, whatever the name: device and inode on POSIX, volume
     // serial number and file index on Windows.
     std::uint64_t volume = 0, file = 0;
@@ -54,6 +61,7 @@ struct FileStatus {
 // is none. Throws Failure when it cannot be told (no permission, ...).
 std::optional<FileStatus> statusOf(const std::string& path);
 // The status of what standard input is; nothing when it cannot be told.
+// Both tell a terminal apart from another device.
 std::optional<FileStatus> statusOfStandardInput();
 // How far standard input has been read, when it is a file; -1 otherwise.
 long long standardInputPosition();
@@ -109,11 +117,53 @@ void replace(const std::string& temporary, const std::string& path);
 void syncFolderOf(const std::string& path);
 // A closed file's contents on disk. Throws Failure.
 void flushToDisk(const std::string& path);
-// A new, empty file of our own in the system's folder for temporaries; its
-// maker removes it. Throws Failure.
-std::string newTemporaryFile();
 // Removes a file; no complaint when it is gone.
 void remove(const std::string& path);
+
+// The system's folder for temporaries cannot be used: `variable` (TMPDIR,
+// TEMP) names a folder that is missing or no folder; what() is the reason.
+class NoTemporaryFolder : public Failure {
+public:
+    NoTemporaryFolder(std::string folder, std::string variable, const std::string& reason)
+        : Failure(reason), folder_(std::move(folder)), variable_(std::move(variable)) {}
+    const std::string& folder() const { return folder_; }
+    const std::string& variable() const { return variable_; }
+
+private:
+    std::string folder_, variable_;
+};
+
+// The system's folder for temporaries (TMPDIR, else /tmp; Windows' TMP or
+// TEMP), checked to be a folder. Throws NoTemporaryFolder.
+std::string temporaryFolder();
+
+// A temporary file of the program's own, from its making to its removal: the
+// one owner of the name. Removed when the guard goes, on every way out, and
+// by the ending signals meanwhile, unless it took its final name (kept()).
+// On Windows the file must be closed first: declare the guard before the
+// OutputFile that writes it, so that the file is closed first.
+class Temporary {
+public:
+    Temporary() = default;
+    // A new, empty file in `folder` (temporaryFolder() when empty), named
+    // after `stem`. Throws Failure, NoTemporaryFolder.
+    static Temporary inFolder(const std::string& folder, const std::string& stem);
+    // Takes over `path`, just made (with the ending held), for its removal.
+    explicit Temporary(std::string path);
+    ~Temporary();
+    Temporary(Temporary&& other) noexcept;
+    Temporary& operator=(Temporary&& other) noexcept;
+
+    const std::string& path() const { return path_; }
+    bool empty() const { return path_.empty(); }
+    // It has its final name now (with the ending held): nothing to remove.
+    void kept();
+    // Removed now.
+    void discard();
+
+private:
+    std::string path_;
+};
 
 // While a temporary exists, ending the program (Ctrl+C, SIGTERM, SIGHUP, the
 // console window closed) removes it first; forgotten once it has its name.

@@ -11,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -20,11 +21,31 @@ namespace {
 
 Failure failure(int error) { return Failure(reasonOf(error)); }
 
-FileStatus statusFrom(const struct stat& s) {
+// A character device is a terminal or not only by asking the device itself:
+// `terminal` says, where the caller has it open; else it is opened to ask
+// (without waiting, and without becoming the program's terminal).
+FileStatus statusFrom(const struct stat& s, const char* path, int descriptor = -1) {
     FileStatus f;
     f.kind = S_ISREG(s.st_mode)   ? FileStatus::Kind::Regular
              : S_ISDIR(s.st_mode) ? FileStatus::Kind::Folder
                                   : FileStatus::Kind::Other;
+    if (S_ISFIFO(s.st_mode) || S_ISSOCK(s.st_mode)) {
+        f.special = FileStatus::Special::Pipe;
+    } else if (S_ISCHR(s.st_mode)) {
+        bool terminal = false;
+        if (descriptor >= 0) {
+            terminal = isatty(descriptor) != 0;
+        } else if (path) {
+            const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            terminal = fd >= 0 && isatty(fd) != 0;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        f.special = terminal ? FileStatus::Special::Terminal : FileStatus::Special::Device;
+    } else if (f.kind == FileStatus::Kind::Other) {
+        f.special = FileStatus::Special::Device;
+    }
+    f.modified = static_cast<std::int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 + s.st_mtim.tv_nsec;
     f.size = s.st_size > 0 ? static_cast<std::uint64_t>(s.st_size) : 0;
     f.volume = static_cast<std::uint64_t>(s.st_dev);
     f.file = static_cast<std::uint64_t>(s.st_ino);
@@ -60,7 +81,7 @@ bool namesAnOpenFile(const std::string& path) {
 std::optional<FileStatus> statusOf(const std::string& path) {
     struct stat s {};
     if (stat(path.c_str(), &s) == 0)
-        return statusFrom(s);
+        return statusFrom(s, path.c_str());
     if (errno == ENOENT)
         return std::nullopt;
     throw failure(errno);
@@ -70,7 +91,7 @@ std::optional<FileStatus> statusOfStandardInput() {
     struct stat s {};
     if (fstat(STDIN_FILENO, &s) != 0)
         return std::nullopt;
-    return statusFrom(s);
+    return statusFrom(s, nullptr, STDIN_FILENO);
 }
 
 long long standardInputPosition() {
@@ -224,13 +245,28 @@ void flushToDisk(const std::string& path) {
     ::close(fd);
 }
 
-std::string newTemporaryFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fenquar-XXXXXX").string();
+// TMPDIR when it is set, as every POSIX program takes it; else /tmp. A TMPDIR
+// that leads nowhere is said, not passed over for another folder.
+std::string temporaryFolder() {
+    const char* variable = std::getenv("TMPDIR");
+    const std::string folder = variable && *variable ? variable : "/tmp";
+    struct stat s {};
+    if (stat(folder.c_str(), &s) != 0)
+        throw NoTemporaryFolder(folder, "TMPDIR", reasonOf(errno));
+    if (!S_ISDIR(s.st_mode))
+        throw NoTemporaryFolder(folder, "TMPDIR", reasonOf(ENOTDIR));
+    return folder;
+}
+
+Temporary Temporary::inFolder(const std::string& folder, const std::string& stem) {
+    const std::string where = folder.empty() ? temporaryFolder() : folder;
+    std::string pattern = (std::filesystem::path(where) / ("." + stem + ".XXXXXX")).string();
+    EndingHeld held;
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         throw failure(errno);
     ::close(fd);
-    return pattern;
+    return Temporary(pattern);
 }
 
 void remove(const std::string& path) { unlink(path.c_str()); }

@@ -9,6 +9,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -23,8 +24,25 @@ std::wstring wide(const std::string& utf8) { return pathOf(utf8).wstring(); }
 
 std::string narrow(const wchar_t* text) { return utf8Of(std::filesystem::path(text)); }
 
-// The system's words for an error, without the line end and full stop it adds.
+// The reasons a file commonly meets in the catalogue's words, as on POSIX;
+// the system's words for the rest, without the line end and full stop it adds.
 Failure failure(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return Failure(reasonOf(ENOENT));
+    case ERROR_ACCESS_DENIED:
+        return Failure(reasonOf(EACCES));
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return Failure(reasonOf(ENOSPC));
+    case ERROR_WRITE_PROTECT:
+        return Failure(reasonOf(EROFS));
+    case ERROR_FILENAME_EXCED_RANGE:
+        return Failure(reasonOf(ENAMETOOLONG));
+    default:
+        break;
+    }
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -42,8 +60,14 @@ bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERR
 
 std::optional<FileStatus> statusOfHandle(HANDLE handle) {
     FileStatus f;
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK) {
         f.kind = FileStatus::Kind::Other; // console, NUL, pipe
+        DWORD mode = 0;
+        f.special = type == FILE_TYPE_PIPE ? FileStatus::Special::Pipe
+                    : type == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode)
+                        ? FileStatus::Special::Terminal
+                        : FileStatus::Special::Device;
         return f;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -55,6 +79,9 @@ std::optional<FileStatus> statusOfHandle(HANDLE handle) {
     f.volume = info.dwVolumeSerialNumber;
     f.file = std::uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     f.mode = info.dwFileAttributes;
+    f.modified =
+        static_cast<std::int64_t>(std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 |
+                                  info.ftLastWriteTime.dwLowDateTime);
     return f;
 }
 
@@ -255,12 +282,28 @@ void flushToDisk(const std::string& path) {
         throw failure(error);
 }
 
-std::string newTemporaryFile() {
-    wchar_t folder[MAX_PATH + 1];
-    wchar_t name[MAX_PATH + 1];
-    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"fqr", 0, name) == 0)
-        throw failure(GetLastError());
-    return narrow(name); // made, empty, by GetTempFileNameW
+std::string temporaryFolder() {
+    wchar_t system[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, system) == 0)
+        throw NoTemporaryFolder("", "TEMP", failure(GetLastError()).what());
+    const DWORD attributes = GetFileAttributesW(system);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw NoTemporaryFolder(narrow(system), "TEMP",
+                                attributes == INVALID_FILE_ATTRIBUTES
+                                    ? failure(GetLastError()).what()
+                                    : failure(ERROR_DIRECTORY).what());
+    return narrow(system);
+}
+
+Temporary Temporary::inFolder(const std::string& folder, const std::string& stem) {
+    const std::wstring where = wide(folder.empty() ? temporaryFolder() : folder);
+    EndingHeld held;
+    // made under a unique name and closed, as the POSIX side does
+    OutputFile file = OutputFile::temporaryBeside(
+        utf8Of(std::filesystem::path(where) / pathOf(stem)), std::nullopt);
+    const std::string path = file.path();
+    file.close();
+    return Temporary(path);
 }
 
 void remove(const std::string& path) { DeleteFileW(wide(path).c_str()); }

@@ -247,7 +247,8 @@ TEST(Reading, AMarkIsOnlyEverTheOutputEncodingsOwn) {
 // sheet first, then the curve under a title, with shared strings, a formula
 // with its cached value, a date and a boolean.
 std::string workbookBytes() {
-    const std::string name = platform::newTemporaryFile();
+    const platform::Temporary temporary = platform::Temporary::inFolder({}, "fenquar-test");
+    const std::string& name = temporary.path();
     lxw_workbook* book = workbook_new(name.c_str());
     lxw_worksheet* notes = workbook_add_worksheet(book, "说明");
     worksheet_write_string(notes, 0, 0, "bench XY-200", nullptr);
@@ -274,7 +275,6 @@ std::string workbookBytes() {
     std::ifstream in(platform::pathOf(name), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    platform::remove(name);
     return bytes.str();
 }
 

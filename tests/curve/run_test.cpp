@@ -79,6 +79,22 @@ TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
     }
 }
 
+// A header naming one column, the rest given for the run, is still the header,
+// and the rows read past it while looking for a better one are rows.
+TEST(Run, TheRowsBelowAHeaderNamingOneColumnAreAllCorrected) {
+    curve::RunOptions gasoline;
+    gasoline.engine = calc::Engine::Gasoline;
+    gasoline.P = "97";
+    gasoline.Pw = "2.5";
+    const std::string input = "t,note\n35,a\n\n25,b\n";
+    curve::FileOptions asked;
+    asked.headerLine = 1;
+    const Outcome found = run(input, gasoline);
+    ASSERT_EQ(found.usageError, "");
+    EXPECT_EQ(found.summary.rows, 2u);
+    EXPECT_EQ(found.output, run(input, gasoline, asked).output);
+}
+
 } // namespace
 
 namespace {

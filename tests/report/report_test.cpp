@@ -775,6 +775,35 @@ TEST(ReportPages, SvgAndPngOfALongCurveAreOneFilePerPage) {
     fs::remove_all(dir);
 }
 
+// Written alone (the curve window's export), the pages are outputs as a run's
+// are: a page whose name is a link to the input is refused before any file
+// takes its name, and nothing is left behind.
+TEST(ReportPages, WrittenAloneNoPageReplacesTheInput) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("fenquar-report-alone." + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "in.csv") << "the input\n";
+    fs::create_symlink("in.csv", dir / "long-3.svg");
+    report::Run run = curve(200, true);
+    run.inputName = (dir / "in.csv").string();
+    try {
+        report::write(run, (dir / "long.svg").string());
+        ADD_FAILURE() << "written through the link";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("long-3.svg': it is the input itself"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(contents(dir / "in.csv"), "the input\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in.csv", "long-3.svg"}));
+    fs::remove_all(dir);
+}
+
 // The chart as a window uses it: drawn at a window's size, each point found
 // again under the pointer, a failed row never.
 TEST(Chart, DrawsAtAnySizeAndFindsTheRowUnderAPoint) {

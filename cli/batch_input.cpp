@@ -1,0 +1,67 @@
+#include "batch_input.h"
+
+#include <vector>
+
+#include "output.h"
+
+namespace cli {
+
+namespace {
+
+csv::ReadError keptNowhere(const platform::Failure& e) {
+    return csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
+                          {e.what()}, "batch");
+}
+
+} // namespace
+
+SpooledInput::SpooledInput(std::istream& from, const std::string& folder)
+    : temporary_(output::temporaryFile(folder, "fenquar-input")) {
+    platform::OutputFile out; // closed before the guard removes the file
+    try {
+        out = platform::OutputFile::openExisting(temporary_.path(), true);
+    } catch (const platform::Failure& e) {
+        throw keptNowhere(e);
+    }
+    std::vector<char> block(1 << 20);
+    std::uint64_t total = 0;
+    while (from) {
+        from.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const auto count = static_cast<std::size_t>(from.gcount());
+        total += count;
+        if (total > kMostBytes)
+            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "longer than 4 GiB, more than any "
+                                                            "measured curve: not read further"),
+                                 {}, "batch");
+        try {
+            out.write(block.data(), count);
+        } catch (const platform::Failure& e) {
+            throw keptNowhere(e);
+        }
+    }
+    if (from.bad())
+        throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
+    try {
+        out.close();
+    } catch (const platform::Failure& e) {
+        throw keptNowhere(e);
+    }
+}
+
+bool readable(const std::optional<platform::FileStatus>& status) {
+    return !status || status->kind == platform::FileStatus::Kind::Regular ||
+           status->special == platform::FileStatus::Special::Pipe ||
+           status->special == platform::FileStatus::Special::Terminal;
+}
+
+bool changedWhileRead(const std::string& input, const platform::FileStatus& before) {
+    std::optional<platform::FileStatus> after;
+    try {
+        after = input == "-" ? platform::statusOfStandardInput() : platform::statusOf(input);
+    } catch (const platform::Failure&) {
+    }
+    return !after || !after->sameFileAs(before) || after->size != before.size ||
+           after->modified != before.modified;
+}
+
+} // namespace cli

@@ -1,0 +1,44 @@
+#pragma once
+// The input as fenquar-batch reads it: what may be read at all, a pipe or a
+// terminal kept in a temporary to its end first, and a file that must not
+// change while it is read.
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+
+#include "csv.h"
+#include "platform/platform.h"
+
+namespace cli {
+
+// An input that is not a file (a pipe, a terminal) read to its end into a
+// private temporary first, so that the run reads it as it reads a file: its
+// encoding judged over all of it before anything is written. Beside the
+// output where that is a file, else in the system's folder for temporaries;
+// removed on every way out (its guard), and never more than a curve can be.
+class SpooledInput {
+public:
+    static constexpr std::uint64_t kMostBytes = std::uint64_t(4) << 30;
+
+    // Throws csv::ReadError (too long, unreadable, no room: with the reason),
+    // csv::WriteError (no folder for it).
+    SpooledInput(std::istream& from, const std::string& folder);
+    const std::string& path() const { return temporary_.path(); }
+
+private:
+    platform::Temporary temporary_;
+};
+
+// What may be read: a file, a pipe or a terminal; a device that is none of
+// them (/dev/zero, a disk) may never end, and is refused by name. An input
+// whose status cannot be told is tried.
+bool readable(const std::optional<platform::FileStatus>& status);
+
+// A file another program writes, truncates or replaces while the run reads it
+// gives rows that were never in it together: true when its size, its last
+// change or the file itself differ from `before`. `input` is "-" for standard input.
+bool changedWhileRead(const std::string& input, const platform::FileStatus& before);
+
+} // namespace cli

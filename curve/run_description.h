@@ -1,0 +1,24 @@
+#pragma once
+// What a run found, as values for a window (RunDescription) and as the one
+// line the programs print at its start.
+
+#include <string>
+
+#include "corrector.h"
+#include "header_search.h"
+#include "quantities.h"
+#include "row_result.h"
+#include "run.h"
+#include "table_source.h"
+
+namespace curve::detail {
+
+// The description of a run reading `format` with `head`, written as `file` asks.
+RunDescription describeRun(const SourceFormat& format, const TableHead& head,
+                           const RunOptions& options, const FileOptions& file);
+
+// The description as one line, in `words` (English without them).
+std::string oneLine(const RunDescription& d, const CurveCorrector& corrector,
+                    const RowWords* words);
+
+} // namespace curve::detail
