@@ -13,12 +13,10 @@
 namespace curve {
 
 // A computed Pe or Me and its corrected figure, X times it from the single X.
-std::optional<calc::Extended> CurveCorrector::computedFigure(const calc::Correction& c,
-                                                             Quantity quantity,
-                                                             calc::Extended value,
-                                                             std::string& text,
-                                                             std::string& correctedText,
-                                                             std::vector<RowError>& errors) const {
+std::optional<calc::Extended>
+CurveCorrector::computedFigure(const calc::Correction& c, Quantity quantity, calc::Extended value,
+                               std::string& text, std::string& correctedText,
+                               std::vector<RowError>& errors) const {
     const calc::Extended product = calc::ext(c.X) * value;
     if (std::isinf(product)) {
         errors.push_back(
@@ -45,11 +43,11 @@ RowPowers CurveCorrector::completePowers(const calc::Correction& c,
     if (computing && powers.n) {
         try {
             if (computePe_)
-                powers.Pe = computedFigure(c, Quantity::Pe, powerOf(*Me, *powers.n), Pe_, Peo_,
-                                           errors);
+                powers.Pe =
+                    computedFigure(c, Quantity::Pe, powerOf(*Me, *powers.n), Pe_, Peo_, errors);
             else
-                powers.Me = computedFigure(c, Quantity::Me, torqueOf(*Pe, *powers.n), Me_, Meo_,
-                                           errors);
+                powers.Me =
+                    computedFigure(c, Quantity::Me, torqueOf(*Pe, *powers.n), Me_, Meo_, errors);
         } catch (const calc::FloatingPointError& e) {
             errors.push_back({.quantity = Quantity::n, .detail = calc::errorBoxText(e.what())});
         }

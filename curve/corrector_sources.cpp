@@ -48,7 +48,8 @@ std::string CurveCorrector::sources() const {
             add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from %2"),
                        {symbol, humiditySources()}));
         } else if (q == Quantity::Pe && computePe_) {
-            add(phrase(words, QT_TRANSLATE_NOOP("curve", "Pe computed from Me and n (π·Me·n/30000)")));
+            add(phrase(words,
+                       QT_TRANSLATE_NOOP("curve", "Pe computed from Me and n (π·Me·n/30000)")));
         } else if (q == Quantity::Me && computeMe_) {
             add(phrase(words,
                        QT_TRANSLATE_NOOP("curve", "Me computed from Pe and n (30000·Pe/(π·n))")));

@@ -26,8 +26,7 @@ std::optional<calc::Extended> consumptionUncertainty(calc::Extended beo, calc::E
                                                      calc::Extended UPeo) {
     if (Gf == 0 || Peo == 0)
         return std::nullopt;
-    const calc::Extended U =
-        std::fabs(beo) * std::hypot(kCoverageFactor * uGf / Gf, UPeo / Peo);
+    const calc::Extended U = std::fabs(beo) * std::hypot(kCoverageFactor * uGf / Gf, UPeo / Peo);
     if (!std::isfinite(U))
         return std::nullopt;
     return U;

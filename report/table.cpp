@@ -111,8 +111,8 @@ void Pages::table() {
     // a table too wide for its advice column has the advice under the row's figures
     const bool adviceBelow = c.back().width < 100;
     const qreal adviceIndent = c.front().width;
-    const qreal adviceWidth =
-        adviceBelow ? kContentWidth - adviceIndent - 2 * kCellPadding : c.back().width - 2 * kCellPadding;
+    const qreal adviceWidth = adviceBelow ? kContentWidth - adviceIndent - 2 * kCellPadding
+                                          : c.back().width - 2 * kCellPadding;
     // what the table's figures are, said under it
     QStringList notes;
     notes << tr(words::translate(

@@ -140,8 +140,8 @@ TEST(FullLoad, PowerAndTorqueThatDisagreeAreAdvised) {
         {"as the bench wrote it", "176.98", "845", false},
     };
     for (const auto& c : cases) {
-        const RowResult r = correct({"n", "Gf", "Pe", "Me"}, {"2000", "31.2", c.Pe, c.Me},
-                                    dieselSite());
+        const RowResult r =
+            correct({"n", "Gf", "Pe", "Me"}, {"2000", "31.2", c.Pe, c.Me}, dieselSite());
         EXPECT_EQ(r.notes.has(Advice::PowerTorqueMismatch), c.advised) << c.name;
         EXPECT_FALSE(r.failed()) << c.name;
         EXPECT_NE(r.Peo, "") << c.name << ": the figures are still written";
@@ -165,8 +165,7 @@ TEST(FullLoad, AFilesOwnSpecificConsumptionIsKeptAndChecked) {
                  {"176.3", false}};
     const Fields header = {"n", "Gf", "Pe", "燃油消耗率 (g/(kW·h))"};
     CurveCorrector corrector(views(header), worded(dieselSite()));
-    EXPECT_NE(corrector.sources().find("be from column '燃油消耗率 (g/(kW·h))'"),
-              std::string::npos)
+    EXPECT_NE(corrector.sources().find("be from column '燃油消耗率 (g/(kW·h))'"), std::string::npos)
         << corrector.sources();
     // ours is written beside the file's own, under another name where they share it
     const auto named = [](const Fields& h, const char* name) {
