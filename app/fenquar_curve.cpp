@@ -5,6 +5,7 @@
 
 #include "curve_window.h"
 #include "prompts.h"
+#include "qt_translations.h"
 #include "report.h"
 #include "words.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char* argv[]) {
     const std::optional<words::Language> chosen =
         words::languageNamed(settings.value(QStringLiteral("language")).toString().toStdString());
     words::use(chosen.value_or(words::languageOfDesktop()));
+    // Qt's own dialogs and buttons in the same language
+    curveui::useQtTranslations(words::current());
     curveui::CurveWindow window(curveui::desktopPrompts(), settings);
     window.show();
     const QStringList arguments = QApplication::arguments();

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +14,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <optional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,16 +25,16 @@
 #include "batch_input.h"
 #include "batch_report.h"
 
-#include "phrased.h"
-#include "quantities.h"
 #include "csv.h"
 #include "curve_words.h"
-#include "words.h"
 #include "encoding.h"
 #include "output.h"
+#include "phrased.h"
 #include "platform/platform.h"
+#include "quantities.h"
 #include "run.h"
 #include "run_settings.h"
+#include "words.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ constexpr const char* kDescription = QT_TRANSLATE_NOOP(
 // The help after the options, a section at a time so that a change to one
 // leaves the translations of the others standing.
 constexpr const char* kFooter[] = {
-    QT_TRANSLATE_NOOP("batch", R"footer(Columns are found by their names in the header line, in any order:
+    QT_TRANSLATE_NOOP("batch",
+                      R"footer(Columns are found by their names in the header line, in any order:
   engine          gasoline or diesel (also 汽油机, 柴油机)
   t P Pw r Vh     intake temperature (°C), site pressure (kPa), water-vapour partial
                   pressure (kPa), boost ratio (1 without charging), displacement (L);
@@ -73,7 +74,9 @@ constexpr const char* kFooter[] = {
 A gasoline run (--engine gasoline, no engine column) needs only t, P and Pw (or
 td, tw, phi): n, Gf, r and Vh are read and judged when they are there.
 Every other column is kept, whatever its name, in its place; the results follow.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Names as people write them are found too: with a unit in brackets, in parentheses
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Names as people write them are found too: with a unit in brackets, in parentheses
 or after a slash (Pe [kW], n (r/min), t/°C; the unit must be the quantity's own,
 nothing is converted), longer names in any case (ENGINE, vh, GF), the window's
 Chinese captions with or without symbol and colon (进气温度 t：, 发动机转速 n,
@@ -119,7 +122,9 @@ in the result columns, in their order) replaces them; an X, error or other resul
 column of another program is kept, and the run's is written beside it as
 fenquar_X, fenquar_error ..., which standard error says. A file without data rows
 below its header is refused.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
   fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
@@ -148,7 +153,9 @@ below its header is refused.)footer"),
                   operation.)"), or "非增压柴油机r=1；增压柴油机r>1" for a diesel row
                   whose r is below 1; a bad Pe or Me costs only Peo or Meo (and
                   U_Peo or U_Meo), a bad u only the uncertainty figures it enters)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Uncertainty: --u-t, --u-P, --u-Pw, --u-r, --u-Vh, --u-n, --u-Gf, --u-Pe, --u-Me (or
 columns u_t, u_P, ...; a column wins, and an empty cell of it is exact) give standard
 uncertainties in each quantity's own unit; zero or absent means exact, a negative
 value is an error. Given any, the output adds u_X (standard uncertainty of X), U_X
@@ -164,18 +171,24 @@ instance), the error of the correction method itself, and what a first-order
 estimate misses where a diesel row's qc lies near 40 or 65, where the engine factor
 changes rule (the advice then says "qc near 40 or 65: u_X first-order only").
 A column U_t (an expanded uncertainty) is refused rather than taken for u_t.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(-o FILE replaces a regular file only when the run has finished (through a temporary
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(-o FILE replaces a regular file only when the run has finished (through a temporary
 beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
 FIFO or terminal is written directly. A file you may not write, or the input itself,
 is refused. The report's files are outputs too: a report that is the input, the -o
 file or one of its own pages is refused; they and the -o file take their names
 together at the end, and the pages of an earlier, longer report are removed.
 Interrupted, the run leaves the earlier output and report as they were.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Language: --language zh or en; by default Chinese on a zh_* locale (LC_ALL,
 LC_MESSAGES, LANG), English otherwise. It is that of this help, of every message,
 of the advice and regime texts in the output; the report has its own,
 --report-language. The column names and the window's own messages stay as they are.)footer"),
-    QT_TRANSLATE_NOOP("batch", R"footer(Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
+    QT_TRANSLATE_NOOP(
+        "batch",
+        R"footer(Exit status: 0 every row corrected; 1 some rows failed (see their error column; the
 count is on standard error); 2 bad options, unreadable input or missing columns, and
 then no output file is written or replaced.)footer"),
 };
@@ -247,7 +260,8 @@ public:
             now - shownAt_ < std::chrono::milliseconds(200))
             return;
         shownAt_ = now;
-        std::string line = "\r" + curve::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
+        std::string line =
+            "\r" + curve::filledIn(words::translate("batch", "%1 rows"), {std::to_string(rows)});
         const double fraction = fractionRead_();
         if (fraction >= 0)
             line += ", " + std::to_string(static_cast<int>(100 * fraction)) + "%";
@@ -294,8 +308,7 @@ int cli::runBatch(int argc, char** argv) {
     for (std::string& argument : arguments)
         argumentPointers.push_back(argument.data());
 
-    const words::Language language =
-        languageAsked(argc, argv).value_or(words::languageOfDesktop());
+    const words::Language language = languageAsked(argc, argv).value_or(words::languageOfDesktop());
     words::use(language);
 
     CLI::App app{words::translate("batch", kDescription), "fenquar-batch"};
@@ -310,7 +323,8 @@ int cli::runBatch(int argc, char** argv) {
     app.get_formatter()->label("Usage", words::translate("batch", "Usage"));
     app.get_formatter()->label("REQUIRED", words::translate("batch", "REQUIRED"));
     app.set_help_flag("-h,--help", words::translate("batch", "Print this help message and exit"));
-    app.set_version_flag("--version", "fenquar-batch " FENQUAR_VERSION, words::translate("batch", "Display program version information and exit"));
+    app.set_version_flag("--version", "fenquar-batch " FENQUAR_VERSION,
+                         words::translate("batch", "Display program version information and exit"));
 
     std::string input = "-";
     std::string output = "-";
@@ -328,19 +342,26 @@ int cli::runBatch(int argc, char** argv) {
         [](std::string& name) {
             return curve::engineNamed(name)
                        ? std::string()
-                       : curve::filledIn(words::translate("batch", "%1 is not gasoline or diesel"), {"'" + name + "'"});
+                       : curve::filledIn(words::translate("batch", "%1 is not gasoline or diesel"),
+                                         {"'" + name + "'"});
         },
         "gasoline|diesel");
-    app.add_option("--engine", engine, words::translate("batch", "engine type for rows without an engine column"))
+    app.add_option("--engine", engine,
+                   words::translate("batch", "engine type for rows without an engine column"))
         ->type_name("ENGINE")
         ->check(engineName);
     std::string t, P, Pw, r, Vh;
     CLI::Option* siteOptions[] = {
-        app.add_option("--t", t, words::translate("batch", "intake air temperature, °C"))->type_name("NUMBER"),
-        app.add_option("--P", P, words::translate("batch", "site atmospheric pressure, kPa"))->type_name("NUMBER"),
-        app.add_option("--Pw", Pw, words::translate("batch", "water-vapour partial pressure, kPa"))->type_name("NUMBER"),
-        app.add_option("--r", r, words::translate("batch", "boost ratio, 1 without charging"))->type_name("NUMBER"),
-        app.add_option("--Vh", Vh, words::translate("batch", "total displacement, L"))->type_name("NUMBER"),
+        app.add_option("--t", t, words::translate("batch", "intake air temperature, °C"))
+            ->type_name("NUMBER"),
+        app.add_option("--P", P, words::translate("batch", "site atmospheric pressure, kPa"))
+            ->type_name("NUMBER"),
+        app.add_option("--Pw", Pw, words::translate("batch", "water-vapour partial pressure, kPa"))
+            ->type_name("NUMBER"),
+        app.add_option("--r", r, words::translate("batch", "boost ratio, 1 without charging"))
+            ->type_name("NUMBER"),
+        app.add_option("--Vh", Vh, words::translate("batch", "total displacement, L"))
+            ->type_name("NUMBER"),
     };
     // what the options ask, as the run's settings; they become the corrector's
     // options by the rule the curve window follows too
@@ -349,10 +370,9 @@ int cli::runBatch(int argc, char** argv) {
     const struct {
         const char* name;
         const char* unit;
-    } uncertaintyOptions[] = {
-        {"--u-t", ", °C"},     {"--u-P", ", kPa"}, {"--u-Pw", ", kPa"},
-        {"--u-r", ""},         {"--u-Vh", ", L"},  {"--u-n", ", r/min"},
-        {"--u-Gf", ", kg/h"}, {"--u-Pe", ", kW"}, {"--u-Me", ", N·m"}};
+    } uncertaintyOptions[] = {{"--u-t", ", °C"},    {"--u-P", ", kPa"}, {"--u-Pw", ", kPa"},
+                              {"--u-r", ""},        {"--u-Vh", ", L"},  {"--u-n", ", r/min"},
+                              {"--u-Gf", ", kg/h"}, {"--u-Pe", ", kW"}, {"--u-Me", ", N·m"}};
     static_assert(std::size(uncertaintyOptions) == curve::kUncertainties);
     std::string uncertaintyTexts[std::size(uncertaintyOptions)];
     CLI::Option* uncertaintyGiven[std::size(uncertaintyOptions)];
@@ -360,7 +380,8 @@ int cli::runBatch(int argc, char** argv) {
         const std::string name = uncertaintyOptions[i].name;
         uncertaintyGiven[i] =
             app.add_option(name, uncertaintyTexts[i],
-                           curve::filledIn(words::translate("batch", "standard uncertainty of %1"), {name.substr(4)}) +
+                           curve::filledIn(words::translate("batch", "standard uncertainty of %1"),
+                                           {name.substr(4)}) +
                                uncertaintyOptions[i].unit)
                 ->type_name("U")
                 ->group(words::translate("batch", "Uncertainty options (see Uncertainty below)"));
@@ -370,8 +391,10 @@ int cli::runBatch(int argc, char** argv) {
         [](std::string& name) {
             return text::encodingNamed(name)
                        ? std::string()
-                       : curve::filledIn(words::translate("batch", "%1 is not UTF-8, GB18030, UTF-16LE or UTF-16BE"),
-                                         {"'" + name + "'"});
+                       : curve::filledIn(
+                             words::translate("batch",
+                                              "%1 is not UTF-8, GB18030, UTF-16LE or UTF-16BE"),
+                             {"'" + name + "'"});
         },
         "");
     const auto markedUtf8 = [](const std::string& name) {
@@ -390,8 +413,10 @@ int cli::runBatch(int argc, char** argv) {
         },
         "");
     std::string encoding, outputEncoding, delimiter, decimal;
-    app.add_option("--encoding", encoding,
-                   words::translate("batch", "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE"))
+    app.add_option(
+           "--encoding", encoding,
+           words::translate("batch",
+                            "the input's encoding: UTF-8, GB18030 (or GBK), UTF-16LE, UTF-16BE"))
         ->type_name("ENCODING")
         ->check(encodingName);
     app.add_option("--output-encoding", outputEncoding,
@@ -417,7 +442,8 @@ int cli::runBatch(int argc, char** argv) {
             [allowed, what](std::string& value) {
                 return std::find(allowed.begin(), allowed.end(), value) != allowed.end()
                            ? std::string()
-                           : curve::filledIn(words::translate("batch", "%1 is not %2"), {"'" + value + "'", what});
+                           : curve::filledIn(words::translate("batch", "%1 is not %2"),
+                                             {"'" + value + "'", what});
             },
             "");
     };
@@ -430,10 +456,10 @@ int cli::runBatch(int argc, char** argv) {
                 const int number = digits ? std::stoi(value) : 0;
                 if (digits && number >= least && (!most || number <= *most))
                     return std::string();
-                return most ? curve::filledIn(words::translate("batch", "%1 is not a whole number "
-                                                                        "from %2 to %3"),
-                                              {"'" + value + "'", std::to_string(least),
-                                               std::to_string(*most)})
+                return most ? curve::filledIn(
+                                  words::translate("batch", "%1 is not a whole number "
+                                                            "from %2 to %3"),
+                                  {"'" + value + "'", std::to_string(least), std::to_string(*most)})
                             : curve::filledIn(words::translate("batch", "%1 is not a whole number "
                                                                         "of %2 or more"),
                                               {"'" + value + "'", std::to_string(least)});
@@ -443,16 +469,21 @@ int cli::runBatch(int argc, char** argv) {
     app.add_option("--delimiter", delimiter, words::translate("batch", "the separator: , ; or tab"))
         ->type_name("SEP")
         ->check(oneOf({",", ";", "tab", "\t"}, words::translate("batch", ", ; or tab")));
-    app.add_option("--decimal", decimal, words::translate("batch", "the decimal mark of the numbers: . or ,"))
+    app.add_option("--decimal", decimal,
+                   words::translate("batch", "the decimal mark of the numbers: . or ,"))
         ->type_name("MARK")
         ->check(oneOf({".", ","}, words::translate("batch", ". or ,")));
     std::vector<std::string> columns, ignored;
     app.add_option("--column", columns,
-                   words::translate("batch", "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
-                      "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated"))
+                   words::translate(
+                       "batch",
+                       "QUANTITY=HEADER: that column gives the quantity (t, P, Pw, r, Vh, n, Gf, "
+                       "Pe, Me, td, tw, phi, engine, u_t ... u_Me); may be repeated"))
         ->type_name("Q=HEADER")
         ->allow_extra_args(false);
-    app.add_option("--ignore", ignored, words::translate("batch", "pass the column HEADER through unread; may be repeated"))
+    app.add_option(
+           "--ignore", ignored,
+           words::translate("batch", "pass the column HEADER through unread; may be repeated"))
         ->type_name("HEADER")
         ->allow_extra_args(false);
     std::string reportPath, reportLanguage = "zh";
@@ -463,20 +494,27 @@ int cli::runBatch(int argc, char** argv) {
                                              "(the calculator window's helper, which multiplies "
                                              "by phi once more)"))
         ->type_name("RULE")
-        ->check(oneOf({"psychrometer", "window"}, words::translate("batch", "psychrometer or window")));
-    app.add_option("--report", reportPath,
-                   words::translate("batch", "also write the run's report, A4: a .pdf file, or the pages as .svg or "
-                      ".png files (the first under FILE, the others numbered beside it)"))
+        ->check(oneOf({"psychrometer", "window"},
+                      words::translate("batch", "psychrometer or window")));
+    app.add_option(
+           "--report", reportPath,
+           words::translate("batch",
+                            "also write the run's report, A4: a .pdf file, or the pages as .svg or "
+                            ".png files (the first under FILE, the others numbered beside it)"))
         ->type_name("FILE");
-    app.add_option("--report-language", reportLanguage,
-                   words::translate("batch", "the report's language: zh (Simplified Chinese, the default) or en"))
+    app.add_option(
+           "--report-language", reportLanguage,
+           words::translate("batch",
+                            "the report's language: zh (Simplified Chinese, the default) or en"))
         ->type_name("LANG")
         ->check(oneOf({"zh", "en"}, words::translate("batch", "zh or en")));
 
     std::string languageName;
-    app.add_option("--language", languageName,
-                   words::translate("batch", "the language of the help, the messages and the advice: zh (Simplified "
-                      "Chinese) or en; by default that of the locale"))
+    app.add_option(
+           "--language", languageName,
+           words::translate("batch",
+                            "the language of the help, the messages and the advice: zh (Simplified "
+                            "Chinese) or en; by default that of the locale"))
         ->type_name("LANG")
         ->check(oneOf({"zh", "en"}, words::translate("batch", "zh or en")));
     // what was tested, for the report's header; a key: value block above the
@@ -555,8 +593,9 @@ int cli::runBatch(int argc, char** argv) {
     for (const std::string& mapping : columns) {
         const std::size_t equals = mapping.find('=');
         if (equals == std::string::npos) {
-            complain(curve::filledIn(words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
-                                     {mapping}));
+            complain(curve::filledIn(
+                words::translate("batch", "--column %1: write QUANTITY=HEADER, as in --column t=T"),
+                {mapping}));
             return kCannotRun;
         }
         settings.columns.emplace_back(mapping.substr(0, equals), mapping.substr(equals + 1));
@@ -589,7 +628,8 @@ int cli::runBatch(int argc, char** argv) {
     if (input != "-") {
         std::error_code ignoredError;
         if (std::filesystem::is_directory(platform::pathOf(input), ignoredError)) {
-            complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"), {"'" + input + "'"}));
+            complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"),
+                                     {"'" + input + "'"}));
             return kCannotRun;
         }
         try {
@@ -662,7 +702,8 @@ int cli::runBatch(int argc, char** argv) {
                                      "batch");
             in = &inputFile;
             std::error_code ignoredError;
-            const auto size = std::filesystem::file_size(platform::pathOf(spooled->path()), ignoredError);
+            const auto size =
+                std::filesystem::file_size(platform::pathOf(spooled->path()), ignoredError);
             inputSize = ignoredError ? 0 : size;
         }
         const curve::RunSummary summary =
@@ -677,9 +718,8 @@ int cli::runBatch(int argc, char** argv) {
             // the pages of an earlier, longer report go with it
             if (reportHasPageFiles(reportPath)) {
                 std::error_code ignoredError;
-                for (int page = pages + 1;
-                     std::filesystem::exists(platform::pathOf(output::pageName(reportPath, page)),
-                                             ignoredError);
+                for (int page = pages + 1; std::filesystem::exists(
+                         platform::pathOf(output::pageName(reportPath, page)), ignoredError);
                      ++page)
                     outputs.removeAtCommit(output::pageName(reportPath, page));
             }

@@ -14,7 +14,8 @@ ReportError reportError(const report::Error& e) {
             QT_TRANSLATE_NOOP("batch", "the report must be a .pdf, .svg or .png file: %1"), {file});
     case report::Error::Kind::NoSvg:
         return ReportError(
-            QT_TRANSLATE_NOOP("batch", "this build writes the report as .pdf or .png, not .svg: %1"),
+            QT_TRANSLATE_NOOP("batch",
+                              "this build writes the report as .pdf or .png, not .svg: %1"),
             {file});
     case report::Error::Kind::CannotWrite:
         break;
@@ -29,8 +30,8 @@ public:
     Report(const std::string& path, bool english, const std::string& inputName,
            const std::string& version, const report::Identification& identification,
            const report::Layout& layout)
-        : report_(path, english ? report::Language::English : report::Language::Chinese,
-                  inputName, version, identification, layout) {}
+        : report_(path, english ? report::Language::English : report::Language::Chinese, inputName,
+                  version, identification, layout) {}
 
     void row(const curve::RowView& row) override { report_.row(row); }
     void preamble(std::string_view line) override { report_.preamble(line); }
@@ -59,8 +60,7 @@ std::unique_ptr<BatchReport> makeReport(const std::string& path, bool english,
                                         const report::Identification& identification,
                                         const report::Layout& layout) {
     try {
-        return std::make_unique<Report>(path, english, inputName, version, identification,
-                                        layout);
+        return std::make_unique<Report>(path, english, inputName, version, identification, layout);
     } catch (const report::Error& e) {
         throw reportError(e);
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "report_settings.h"
 #include "phrased.h"
+#include "report_settings.h"
 #include "run.h"
 
 namespace cli {

@@ -5,7 +5,9 @@
 
 namespace cli {
 
-bool reportHasPageFiles(const std::string&) { return false; }
+bool reportHasPageFiles(const std::string&) {
+    return false;
+}
 
 std::unique_ptr<BatchReport> makeReport(const std::string& path, bool, const std::string&,
                                         const std::string&, const report::Identification&,

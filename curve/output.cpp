@@ -11,7 +11,9 @@ namespace output {
 
 namespace {
 
-std::string inQuotes(const std::string& name) { return "'" + name + "'"; }
+std::string inQuotes(const std::string& name) {
+    return "'" + name + "'";
+}
 
 csv::WriteError cannotWrite(const std::string& name, const platform::Failure& failure) {
     return csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write %1: %2"),
@@ -23,9 +25,9 @@ Refused aFolder(const std::string& name) {
 }
 
 Refused theInput(const std::string& name) {
-    return Refused(
-        QT_TRANSLATE_NOOP("curve", "cannot write %1: it is the input itself; write to another file"),
-        {inQuotes(name)});
+    return Refused(QT_TRANSLATE_NOOP(
+                       "curve", "cannot write %1: it is the input itself; write to another file"),
+                   {inQuotes(name)});
 }
 
 } // namespace
@@ -34,7 +36,8 @@ Refused theInput(const std::string& name) {
 // and a failure throws with its reason.
 class Target::FileBuffer : public std::streambuf {
 public:
-    FileBuffer(platform::OutputFile& file, std::string name) : file_(file), name_(std::move(name)) {}
+    FileBuffer(platform::OutputFile& file, std::string name)
+        : file_(file), name_(std::move(name)) {}
 
 protected:
     std::streamsize xsputn(const char* s, std::streamsize count) override {
@@ -94,8 +97,8 @@ Target::Target(const std::string& name, const std::optional<platform::FileStatus
             path_ = d.path;
             if (d.direct) {
                 // a device, FIFO, terminal or open file: written as it is, never replaced
-                file_ = platform::OutputFile::openExisting(
-                    path_, d.status && d.status->kind == Kind::Regular);
+                file_ = platform::OutputFile::openExisting(path_, d.status && d.status->kind ==
+                                                                                  Kind::Regular);
             } else {
                 if (d.status)
                     platform::checkWritable(path_);
@@ -146,8 +149,8 @@ std::string absoluteOf(const std::string& name) {
     std::error_code ignored;
     const std::filesystem::path followed = platform::pathOf(platform::followLinks(name).path);
     const auto absolute = std::filesystem::weakly_canonical(followed, ignored);
-    return platform::utf8Of(absolute.empty() ? std::filesystem::absolute(followed).lexically_normal()
-                                             : absolute);
+    return platform::utf8Of(
+        absolute.empty() ? std::filesystem::absolute(followed).lexically_normal() : absolute);
 }
 
 } // namespace

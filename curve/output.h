@@ -48,7 +48,7 @@ private:
     void rename();  // the temporary takes the name; with the ending signals held
 
     std::string name_;
-    std::string path_;      // the file the name leads to, links followed
+    std::string path_;              // the file the name leads to, links followed
     platform::Temporary temporary_; // empty when writing directly; before file_, which
     platform::OutputFile file_;     // is closed first
     std::unique_ptr<FileBuffer> buffer_;
@@ -96,7 +96,7 @@ public:
 private:
     struct Claimed {
         std::string name;
-        std::string path; // absolute, links followed
+        std::string path;                                            // absolute, links followed
         std::optional<std::pair<std::uint64_t, std::uint64_t>> file; // volume, file
     };
     struct Staged {

@@ -29,22 +29,30 @@ bool outputByteOrderMark(const RunDescription& d, const FileOptions& file) {
 }
 
 // The lines above the header as they came: a text's bytes unchanged, else their fields.
-template <class Sink> void writePreamble(Sink& sink, const TableHead& head, RunObserver* observer) {
+template <class Sink> void writePreamble(Sink& sink, const TableHead& head) {
     for (const KeptRecord& line : head.preamble) {
         const std::vector<std::string_view> fields = line.views();
-        if (line.raw.empty()) {
+        if (line.raw.empty())
             sink.copied(fields);
+        else
+            sink.raw(line.raw, fields);
+    }
+}
+
+// A text's lines above the header, told before the columns are judged: a run that
+// lacks a column still tells what its file says of itself.
+void tellPreamble(const TableHead& head, RunObserver* observer) {
+    if (!observer)
+        return;
+    for (const KeptRecord& line : head.preamble) {
+        if (line.raw.empty())
             continue;
-        }
-        sink.raw(line.raw, fields);
-        if (observer) {
-            std::string_view content = line.raw;
-            if (content.ends_with('\n'))
-                content.remove_suffix(1);
-            if (content.ends_with('\r'))
-                content.remove_suffix(1);
-            observer->preamble(content);
-        }
+        std::string_view content = line.raw;
+        if (content.ends_with('\n'))
+            content.remove_suffix(1);
+        if (content.ends_with('\r'))
+            content.remove_suffix(1);
+        observer->preamble(content);
     }
 }
 
@@ -56,7 +64,7 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
                     RunObserver* observer, const FileOptions& file) {
     const std::vector<std::string_view> header = head.header.views();
     detail::Rows rows(sink, corrector, format, observer, file, header.size());
-    writePreamble(sink, head, observer);
+    writePreamble(sink, head);
     rows.header(header);
     if (head.units)
         rows.units(head.units->views(), d);
@@ -84,6 +92,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
 
     const TableHead head = findTableHead(*source, options, file.headerLine);
     const RunDescription d = detail::describeRun(source->format(), head, options, file);
+    tellPreamble(head, observer); // before found: what the file says comes with its header
     if (file.found)
         file.found(d);
     if (observer)

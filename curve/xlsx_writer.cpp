@@ -115,7 +115,8 @@ void Writer::text(std::string_view text) {
         throw tooBig();
     if (!text.empty()) {
         const std::string s(text);
-        check(worksheet_write_string(sheet_, row_, column_, s.c_str(), nullptr), QT_TRANSLATE_NOOP("curve", "a text"));
+        check(worksheet_write_string(sheet_, row_, column_, s.c_str(), nullptr),
+              QT_TRANSLATE_NOOP("curve", "a text"));
     }
     ++column_;
 }

@@ -1,7 +1,8 @@
 #include "background_run.h"
 
-
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <streambuf>
 
@@ -17,7 +18,7 @@ namespace curveui {
 // The shown run's output, into its rows.
 class BackgroundRun::Sink : public std::streambuf {
 public:
-    explicit Sink(BackgroundRun& run) : run_(run) {}
+    explicit Sink(Shared& run) : run_(run) {}
 
 protected:
     std::streamsize xsputn(const char* s, std::streamsize count) override {
@@ -37,35 +38,70 @@ protected:
 private:
     RunRows* rows() {
         if (!rows_) {
-            std::lock_guard lock(run_.mutex_);
-            rows_ = run_.state_.rows.get();
+            std::lock_guard lock(run_.mutex);
+            rows_ = run_.state.rows.get();
         }
         return rows_;
     }
-    BackgroundRun& run_;
+    Shared& run_;
     RunRows* rows_ = nullptr;
+};
+
+// The input, read a buffer at a time with the cancel looked at before each: a
+// line that never ends (/dev/zero) is stopped as surely as a row.
+class BackgroundRun::Input : public std::streambuf {
+public:
+    Input(Shared& run, std::filebuf& file) : run_(run), file_(file) {}
+
+protected:
+    int_type underflow() override {
+        run_.checkCancelled();
+        const std::streamsize got = file_.sgetn(buffer_, sizeof buffer_);
+        setg(buffer_, buffer_, buffer_ + std::max<std::streamsize>(got, 0));
+        return got > 0 ? traits_type::to_int_type(buffer_[0]) : traits_type::eof();
+    }
+    pos_type seekoff(off_type offset, std::ios_base::seekdir way,
+                     std::ios_base::openmode which) override {
+        if (way == std::ios_base::cur && offset == 0) {
+            const pos_type at = file_.pubseekoff(0, std::ios_base::cur, which);
+            return at == pos_type(off_type(-1)) ? at : at - off_type(egptr() - gptr());
+        }
+        if (way == std::ios_base::cur)
+            offset -= off_type(egptr() - gptr());
+        setg(buffer_, buffer_, buffer_);
+        return file_.pubseekoff(offset, way, which);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        setg(buffer_, buffer_, buffer_);
+        return file_.pubseekpos(position, which);
+    }
+
+private:
+    Shared& run_;
+    std::filebuf& file_;
+    char buffer_[1 << 16];
 };
 
 // Every row for the report, or the chart's share of them; and the cancel, at every row.
 class BackgroundRun::Observer : public curve::RunObserver {
 public:
-    explicit Observer(BackgroundRun& run) : run_(run) {}
+    explicit Observer(Shared& run) : run_(run) {}
 
     void row(const curve::RowView& view) override {
         run_.checkCancelled();
-        std::lock_guard lock(run_.mutex_);
-        if (records_ == 0 && run_.state_.found && run_.state_.found->unitsLine != 0)
+        std::lock_guard lock(run_.mutex);
+        if (records_ == 0 && run_.state.found && run_.state.found->unitsLine != 0)
             records_ = 1; // the units line is the output's first record after the header
         const std::size_t record = records_++;
         if (view.format)
-            run_.chart_.format = run_.run_.format = *view.format;
+            run_.chart.format = run_.run.format = *view.format;
         if (view.blank || !view.result)
             return;
-        if (run_.keepAll_) {
-            run_.run_.rows.push_back(report::rowOf(view));
+        if (run_.keepAll) {
+            run_.run.rows.push_back(report::rowOf(view));
             return;
         }
-        ChartRows& chart = run_.chart_;
+        ChartRows& chart = run_.chart;
         if (record % chart.step != 0)
             return;
         if (chart.rows.size() == ChartRows::kMost) {
@@ -90,12 +126,15 @@ public:
 
     // the identification block above the header, for the report and its form
     void preamble(std::string_view line) override {
-        std::lock_guard lock(run_.mutex_);
-        report::readPreamble(std::string(line), run_.run_);
+        constexpr std::size_t kKeptLines = 64;
+        std::lock_guard lock(run_.mutex);
+        report::readPreamble(std::string(line), run_.run);
+        if (run_.preamble.size() < kKeptLines)
+            run_.preamble.emplace_back(line);
     }
 
 private:
-    BackgroundRun& run_;
+    Shared& run_;
     std::size_t records_ = 0;
 };
 
@@ -117,18 +156,20 @@ std::ifstream openInput(const std::string& input, std::optional<platform::FileSt
 
 } // namespace
 
-void BackgroundRun::checkCancelled() const {
-    if (cancelled_)
+void BackgroundRun::Shared::checkCancelled() const {
+    if (cancelled)
         throw Cancelled{};
 }
 
-void BackgroundRun::start(std::function<void()> work) {
-    thread_ = calc::computingThread([this, work = std::move(work)] {
+void BackgroundRun::start(std::function<void(Shared&)> work) {
+    // the thread holds the shared part: a run let go keeps what it uses
+    thread_ = calc::computingThread([shared = s_, work = std::move(work)] {
+        Shared& s = *shared;
         Outcome outcome = Outcome::Finished;
         std::string failure;
         bool settingsProblem = false;
         try {
-            work();
+            work(s);
         } catch (const Cancelled&) {
             outcome = Outcome::Cancelled;
         } catch (const curve::Stopped&) {
@@ -137,10 +178,10 @@ void BackgroundRun::start(std::function<void()> work) {
             outcome = Outcome::Failed;
             failure = words::messageText(e);
             // a file without any header line is not one to correct, whatever the settings
-            std::lock_guard lock(mutex_);
-            settingsProblem = state_.found.has_value() ||
-                              std::string_view(e.what()).find("the input is empty") ==
-                                  std::string_view::npos;
+            std::lock_guard lock(s.mutex);
+            settingsProblem =
+                s.state.found.has_value() ||
+                std::string_view(e.what()).find("the input is empty") == std::string_view::npos;
         } catch (const curve::PhrasedError& e) { // unreadable input, refused output, ...
             outcome = Outcome::Failed;
             failure = words::messageText(e);
@@ -148,63 +189,70 @@ void BackgroundRun::start(std::function<void()> work) {
             outcome = Outcome::Failed;
             failure = e.what();
         }
-        std::lock_guard lock(mutex_);
-        state_.outcome = outcome;
-        state_.failure = failure;
-        state_.settingsProblem = settingsProblem;
+        std::lock_guard lock(s.mutex);
+        // cancelled while it failed on a read: it was stopped
+        if (s.cancelled && outcome == Outcome::Failed)
+            outcome = Outcome::Cancelled;
+        s.state.outcome = outcome;
+        s.state.failure = failure;
+        s.state.settingsProblem = settingsProblem;
         if (outcome == Outcome::Finished)
-            state_.fractionRead = 1;
+            s.state.fractionRead = 1;
+        s.done = true;
+        s.ended.notify_all();
     });
 }
 
 // The settings' file options, with the run's progress through the input's bytes
 // (which also carries the cancel).
-curve::FileOptions BackgroundRun::fileOptionsFor(const CurveSettings& settings,
-                                                 std::string_view output, std::ifstream& in,
-                                                 const std::optional<platform::FileStatus>& status) {
+curve::FileOptions
+BackgroundRun::Shared::fileOptionsFor(const CurveSettings& settings, std::string_view output,
+                                      std::istream& in,
+                                      const std::optional<platform::FileStatus>& status) {
     curve::FileOptions file = settings.fileOptions(output);
-    const double size = status && status->kind == platform::FileStatus::Kind::Regular &&
-                                status->size > 0
-                            ? static_cast<double>(status->size)
-                            : 0;
+    const double size =
+        status && status->kind == platform::FileStatus::Kind::Regular && status->size > 0
+            ? static_cast<double>(status->size)
+            : 0;
     file.progress = [this, &in, size](std::size_t) {
         const auto at = in.tellg();
-        std::lock_guard lock(mutex_);
-        state_.fractionRead = size > 0 && at >= 0 ? static_cast<double>(at) / size : 0;
-        return !cancelled_;
+        std::lock_guard lock(mutex);
+        state.fractionRead = size > 0 && at >= 0 ? static_cast<double>(at) / size : 0;
+        return !cancelled;
     };
     return file;
 }
 
-void BackgroundRun::finish(const curve::RunSummary& summary) {
-    std::lock_guard lock(mutex_);
-    state_.summary = summary;
+void BackgroundRun::Shared::finish(const curve::RunSummary& summary) {
+    std::lock_guard lock(mutex);
+    state.summary = summary;
 }
 
 std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings) {
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
-    BackgroundRun* self = run.get();
-    run->start([self, input = std::move(input), settings = std::move(settings)] {
+    run->start([input = std::move(input), settings = std::move(settings)](Shared& self) {
         std::optional<platform::FileStatus> status;
-        std::ifstream in = openInput(input, status);
-        curve::FileOptions file = self->fileOptionsFor(settings, {}, in, status);
-        file.found = [self](const curve::RunDescription& description) {
-            std::lock_guard lock(self->mutex_);
-            self->state_.found = description;
-            self->state_.rows = std::make_shared<RunRows>(
-                description.headerLine > 0 ? description.headerLine - 1 : 0,
-                description.separator, description.lineEnd == curve::LineEnd::Cr);
+        std::ifstream file = openInput(input, status);
+        Input buffer(self, *file.rdbuf());
+        std::istream in(&buffer);
+        curve::FileOptions options = self.fileOptionsFor(settings, {}, in, status);
+        options.found = [&self](const curve::RunDescription& description) {
+            std::lock_guard lock(self.mutex);
+            self.state.found = description;
+            self.state.rows = std::make_shared<RunRows>(
+                description.headerLine > 0 ? description.headerLine - 1 : 0, description.separator,
+                description.lineEnd == curve::LineEnd::Cr);
         };
         // the table shows UTF-8; the file saved has the settings' encoding
-        file.outputEncoding = text::Encoding::Utf8;
-        file.outputByteOrderMark = false;
-        Sink sink(*self);
+        options.outputEncoding = text::Encoding::Utf8;
+        options.outputByteOrderMark = false;
+        Sink sink(self);
         std::ostream out(&sink);
         out.exceptions(std::ios::badbit);
-        Observer observer(*self);
+        Observer observer(self);
         const curve::RunSummary summary =
-            curve::correctCurve(in, out, settings.runOptions(), &observer, file);
-        self->finish(summary);
+            curve::correctCurve(in, out, settings.runOptions(), &observer, options);
+        self.finish(summary);
     });
     return run;
 }
@@ -212,44 +260,52 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
 std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSettings settings,
                                                       std::string output) {
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
-    BackgroundRun* self = run.get();
-    run->start([self, input = std::move(input), settings = std::move(settings),
-                output = std::move(output)] {
+    run->start([input = std::move(input), settings = std::move(settings),
+                output = std::move(output)](Shared& self) {
         std::optional<platform::FileStatus> status;
-        std::ifstream in = openInput(input, status);
-        curve::FileOptions file = self->fileOptionsFor(settings, output, in, status);
+        std::ifstream file = openInput(input, status);
+        Input buffer(self, *file.rdbuf());
+        std::istream in(&buffer);
+        curve::FileOptions options = self.fileOptionsFor(settings, output, in, status);
         output::Target target(output, status);
         const curve::RunSummary summary =
-            curve::correctCurve(in, target.stream(), settings.runOptions(), nullptr, file);
-        self->checkCancelled();
+            curve::correctCurve(in, target.stream(), settings.runOptions(), nullptr, options);
+        self.checkCancelled();
         target.commit();
-        self->finish(summary);
+        self.finish(summary);
     });
     return run;
 }
 
 std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSettings settings) {
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
-    run->keepAll_ = true;
-    run->run_.inputName = input;
-    BackgroundRun* self = run.get();
-    run->start([self, input = std::move(input), settings = std::move(settings)] {
+    run->s_->keepAll = true;
+    run->s_->run.inputName = input;
+    run->start([input = std::move(input), settings = std::move(settings)](Shared& self) {
         std::optional<platform::FileStatus> status;
-        std::ifstream in = openInput(input, status);
-        curve::FileOptions file = self->fileOptionsFor(settings, {}, in, status);
-        Sink discarded(*self); // the report needs the rows, not the CSV
+        std::ifstream file = openInput(input, status);
+        Input buffer(self, *file.rdbuf());
+        std::istream in(&buffer);
+        curve::FileOptions options = self.fileOptionsFor(settings, {}, in, status);
+        Sink discarded(self); // the report needs the rows, not the CSV
         std::ostream out(&discarded);
-        Observer observer(*self);
+        Observer observer(self);
         const curve::RunSummary summary =
-            curve::correctCurve(in, out, settings.runOptions(), &observer, file);
-        self->finish(summary);
+            curve::correctCurve(in, out, settings.runOptions(), &observer, options);
+        self.finish(summary);
     });
     return run;
 }
 
 BackgroundRun::~BackgroundRun() {
     cancel();
-    wait();
+    // a run blocked in its input (opening a FIFO nobody writes) is let go: it holds
+    // its own share and ends when the read returns
+    constexpr int kPatienceMilliseconds = 300;
+    if (waitFor(kPatienceMilliseconds))
+        wait();
+    else if (thread_.joinable())
+        thread_.detach();
 }
 
 void BackgroundRun::wait() {
@@ -257,19 +313,30 @@ void BackgroundRun::wait() {
         thread_.join();
 }
 
+bool BackgroundRun::waitFor(int milliseconds) {
+    std::unique_lock lock(s_->mutex);
+    return s_->ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                              [this] { return s_->done; });
+}
+
 BackgroundRun::State BackgroundRun::state() const {
-    std::lock_guard lock(mutex_);
-    return state_;
+    std::lock_guard lock(s_->mutex);
+    return s_->state;
 }
 
 ChartRows BackgroundRun::chartRows() const {
-    std::lock_guard lock(mutex_);
-    return chart_;
+    std::lock_guard lock(s_->mutex);
+    return s_->chart;
 }
 
 report::Run BackgroundRun::reportRun() const {
-    std::lock_guard lock(mutex_);
-    return run_;
+    std::lock_guard lock(s_->mutex);
+    return s_->run;
+}
+
+std::vector<std::string> BackgroundRun::preambleLines() const {
+    std::lock_guard lock(s_->mutex);
+    return s_->preamble;
 }
 
 } // namespace curveui

@@ -3,9 +3,12 @@
 // while a large file is read: the run the window shows (its output kept as the
 // table's rows, a thinned copy of its rows for the chart), and the runs that
 // save (the CSV through the safe output, the report). The window polls the
-// state; the run never calls into Qt.
+// state; the run never calls into Qt. A run that cannot end at once (its
+// input is a FIFO nobody writes, a read that blocks) is let go when the window
+// drops it: what it uses is its own, and it ends when its read returns.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -60,14 +63,18 @@ public:
     // Every row as the report takes it, for exporting and printing the report.
     static std::unique_ptr<BackgroundRun> collect(std::string input, CurveSettings settings);
 
-    ~BackgroundRun(); // cancels and waits
+    // Cancels, waits a moment, and lets a run go that is still blocked then.
+    ~BackgroundRun();
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
 
-    void cancel() { cancelled_ = true; }
+    void cancel() { s_->cancelled = true; }
+    bool cancelled() const { return s_->cancelled; }
     void wait();
+    // Whether the run has ended within `milliseconds`.
+    bool waitFor(int milliseconds);
     State state() const;
-    ChartRows chartRows() const;     // of the shown run, so far
+    ChartRows chartRows() const; // of the shown run, so far
     // Of a collecting run, when Finished; of any run, the identification and
     // title the lines above the header gave, once its rows have begun.
     report::Run reportRun() const;
@@ -75,23 +82,35 @@ public:
     // Thrown inside the run when it is cancelled.
     struct Cancelled {};
 
+    // The lines above the header, as the file has them (the first few), once read.
+    std::vector<std::string> preambleLines() const;
+
 private:
     class Sink;
     class Observer;
-    BackgroundRun() = default;
-    void start(std::function<void()> work);
-    void checkCancelled() const;
-    curve::FileOptions fileOptionsFor(const CurveSettings& settings, std::string_view output,
-                                      std::ifstream& in,
-                                      const std::optional<platform::FileStatus>& status);
-    void finish(const curve::RunSummary& summary);
+    class Input;
+    // What the run's thread uses: shared, so that a run let go still has it.
+    struct Shared {
+        std::atomic<bool> cancelled = false;
+        mutable std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        State state;
+        ChartRows chart;
+        bool keepAll = false; // collect every row for the report
+        report::Run run;
+        std::vector<std::string> preamble;
 
-    std::atomic<bool> cancelled_ = false;
-    mutable std::mutex mutex_;
-    State state_;
-    ChartRows chart_;
-    bool keepAll_ = false; // collect every row for the report
-    report::Run run_;
+        void checkCancelled() const;
+        curve::FileOptions fileOptionsFor(const CurveSettings& settings, std::string_view output,
+                                          std::istream& in,
+                                          const std::optional<platform::FileStatus>& status);
+        void finish(const curve::RunSummary& summary);
+    };
+    BackgroundRun() = default;
+    void start(std::function<void(Shared&)> work);
+
+    std::shared_ptr<Shared> s_ = std::make_shared<Shared>();
     std::thread thread_;
 };
 

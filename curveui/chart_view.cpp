@@ -1,5 +1,6 @@
 #include "chart_view.h"
 
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QLineF>
 #include <QMouseEvent>
@@ -15,11 +16,13 @@ namespace curveui {
 
 namespace {
 
-// The chart's page width: at that width or wider it is drawn at the page's
-// proportions, larger as the window grows.
-constexpr qreal kPageChartWidth = 520;
-// the selected row's mark: a ring round the point and four ticks beyond it, in chart units
-constexpr qreal kRing = 6.5, kTick = 4;
+// the chart's tick labels are 7 units high: drawn as large as this share of the window's font
+constexpr qreal kLabelUnits = 7, kLabelShare = 0.92;
+// the fewest chart units the chart's height keeps (its legend, plots and n axis)
+constexpr qreal kLeastUnitsHigh = 170;
+// the current row's mark: a square turned on its corner round the point (a ring is
+// the chart's own mark of advice), in chart units
+constexpr qreal kMark = 6.5;
 
 QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -46,7 +49,9 @@ ChartView::~ChartView() {
 
 void ChartView::setRows(ChartRows rows) {
     rows_ = std::move(rows);
-    chart_ = std::make_shared<const report::Chart>(rows_.rows, rows_.format);
+    auto chart = std::make_shared<report::Chart>(rows_.rows, rows_.format);
+    chart->fitAxesToData();
+    chart_ = std::move(chart);
     ++generation_;
     draw();
     update();
@@ -66,9 +71,8 @@ void ChartView::draw() {
     const qreal ratio = devicePixelRatioF();
     QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
     drawing_ = calc::computingThread([this, chart = chart_, generation = generation_,
-                                      image = std::move(image), scale,
+                                      image = std::move(image), scale = scale(),
                                       box = chartBox()]() mutable {
         image.fill(Qt::white);
         {
@@ -105,10 +109,18 @@ void ChartView::setCurrentRecord(std::optional<std::size_t> record) {
     update();
 }
 
+qreal ChartView::scale() const {
+    // the window's font on this screen, not the chart's size, sets the text's size;
+    // a chart too low for that keeps its parts apart with smaller text
+    const qreal byFont = QFontInfo(font()).pixelSize() * kLabelShare / kLabelUnits;
+    const qreal byHeight = (height() - 8) / kLeastUnitsHigh;
+    return std::max<qreal>(1.0, std::min(byFont, byHeight));
+}
+
 QRectF ChartView::chartBox() const {
-    // the painter is scaled by the same factor, so fonts and markers grow with the window
-    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
-    return QRectF(4, 4, (width() - 8) / scale, (height() - 8) / scale);
+    // the painter is scaled by the same factor, so fonts and markers have the window's size
+    const qreal s = scale();
+    return QRectF(4, 4, (width() - 8) / s, (height() - 8) / s);
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
@@ -126,17 +138,15 @@ void ChartView::paintEvent(QPaintEvent*) {
         painter.drawImage(QRectF(rect()), image_);
     if (!drawn())
         draw();
-    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
-    painter.scale(scale, scale);
-    // the table's current row, when the chart has it: a ring and a cross on each of its
+    painter.scale(scale(), scale());
+    // the table's current row, when the chart has it: a turned square on each of its
     // points, black on a white halo, so that it reads on any curve and in grey
     if (const std::optional<std::size_t> row = currentChartRow()) {
         // points closer than a ring (Pe under Peo) share one mark
         std::vector<QPointF> drawn;
         for (const QPointF& at : chart_->pointsOf(chartBox(), *row)) {
-            if (std::any_of(drawn.begin(), drawn.end(), [at](QPointF other) {
-                    return QLineF(at, other).length() < kRing;
-                }))
+            if (std::any_of(drawn.begin(), drawn.end(),
+                            [at](QPointF other) { return QLineF(at, other).length() < kMark; }))
                 continue;
             drawSelectionMark(painter, at);
             drawn.push_back(at);
@@ -145,15 +155,15 @@ void ChartView::paintEvent(QPaintEvent*) {
 }
 
 void ChartView::drawSelectionMark(QPainter& painter, QPointF at) {
-    const auto mark = [&](const QPen& pen) {
+    const QPointF corners[] = {at + QPointF(0, -kMark), at + QPointF(kMark, 0),
+                               at + QPointF(0, kMark), at + QPointF(-kMark, 0)};
+    const auto mark = [&](const QPen& pen, const QBrush& brush) {
         painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(at, kRing, kRing);
-        for (const QPointF direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
-            painter.drawLine(at + direction * (kRing + 1), at + direction * (kRing + 1 + kTick));
+        painter.setBrush(brush);
+        painter.drawPolygon(corners, 4);
     };
-    mark(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap));
-    mark(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::FlatCap));
+    mark(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), Qt::NoBrush);
+    mark(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin), QColor(255, 200, 0, 110));
 }
 
 std::optional<std::size_t> ChartView::currentChartRow() const {
@@ -170,17 +180,15 @@ std::vector<QPointF> ChartView::markedPoints() const {
     const std::optional<std::size_t> row = currentChartRow();
     if (!chart_ || !row)
         return points;
-    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
     for (const QPointF& at : chart_->pointsOf(chartBox(), *row))
-        points.push_back(at * scale);
+        points.push_back(at * scale());
     return points;
 }
 
 std::optional<std::size_t> ChartView::chartRowAt(QPointF position) const {
     if (!chart_)
         return std::nullopt;
-    const qreal scale = std::clamp(width() / kPageChartWidth, 1.0, 3.0);
-    return chart_->rowAt(chartBox(), position / scale);
+    return chart_->rowAt(chartBox(), position / scale());
 }
 
 std::optional<std::size_t> ChartView::recordAt(QPointF position) const {
@@ -193,7 +201,8 @@ std::optional<std::size_t> ChartView::recordAt(QPointF position) const {
 QString ChartView::figuresOf(std::size_t chartRow) const {
     const report::Row& row = rows_.rows[chartRow];
     QStringList lines;
-    lines << tr("Line %1").arg(row.line);
+    // the table's row number, as its header shows it, then the file's line
+    lines << tr("Row %1 (line %2 of the file)").arg(rows_.records[chartRow] + 1).arg(row.line);
     const auto add = [&](const char* name, const std::string& value) {
         if (!value.empty())
             lines << QStringLiteral("%1 = %2").arg(QLatin1String(name), qs(value));

@@ -3,15 +3,17 @@
 // at the window's size; hovering a point shows its row's figures, clicking it
 // tells which row it is. The curves are drawn into an image on a thread of
 // their own (a long run's chart takes seconds to stroke); the window shows the
-// last image meanwhile, and draws the marks of the current row over it.
+// last image meanwhile, and draws the marks of the current row over it. Its
+// text has the window's size, whatever the chart's: the chart is drawn at the
+// scale that makes the page's 7-point labels as large as the window's font.
 
 #include <QImage>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "background_run.h"
@@ -44,6 +46,8 @@ public:
     QString figuresOf(std::size_t chartRow) const;
     // Whether the image on screen is the chart of the rows and the size it has now.
     bool drawn() const;
+    // Chart units to pixels: by the window's font, not by the chart's size.
+    qreal scale() const;
 
 signals:
     void chartDrawn(); // an image of the chart has come from the thread drawing it

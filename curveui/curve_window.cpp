@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,9 +25,12 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "chart_view.h"
+#include "file_hints.h"
 #include "identification_dialog.h"
 #include "prompts.h"
 #include "row_model.h"
@@ -47,21 +52,28 @@ std::string local(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-const char* const kConditionKeys[kConditions] = {"run/t", "run/P", "run/Pw", "run/r", "run/Vh"};
+// how long a stopped run may take to end before the window lets it go
+constexpr int kStopPatienceMilliseconds = 600;
 
 } // namespace
 
 CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), settings_(settings) {
+    : QMainWindow(parent), prompts_(prompts), settings_(settings), store_(settings) {
     setObjectName(QStringLiteral("curveWindow"));
     setAcceptDrops(true);
 
     panel_ = new SettingsPanel;
     auto* scroll = new QScrollArea;
+    panelArea_ = scroll;
     scroll->setWidget(panel_);
     scroll->setWidgetResizable(true);
     scroll->setMinimumWidth(360);
     scroll->setFocusPolicy(Qt::NoFocus);
+    // a box reached by a mnemonic or Tab is scrolled into view
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && panel_->isAncestorOf(now))
+            panelArea_->ensureWidgetVisible(now, 8, 24);
+    });
 
     model_ = new RowModel(this);
     sorted_ = new SortedRows(model_, this);
@@ -115,6 +127,7 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
 
     summary_ = new QLabel;
     summary_->setAccessibleName(tr("Summary of the run"));
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     progress_ = new QProgressBar;
     progress_->setRange(0, 1000);
     progress_->setAccessibleName(tr("Progress of the run"));
@@ -123,14 +136,7 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     cancel_ = new QPushButton(tr("&Stop"));
     cancel_->setAccessibleName(tr("Stop the run"));
     cancel_->hide();
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        if (job_)
-            job_->cancel();
-        else if (pending_)
-            pending_->cancel();
-        else if (shown_)
-            shown_->cancel();
-    });
+    connect(cancel_, &QPushButton::clicked, this, &CurveWindow::stop);
     statusBar()->addWidget(summary_, 1);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
@@ -175,8 +181,9 @@ void CurveWindow::buildMenus() {
         const QFileInfo input(file_);
         const QString suggested =
             input.dir().filePath(input.completeBaseName() + QStringLiteral(".corrected.csv"));
-        const QString path = prompts_.saveFileName(this, tr("Save the results"), suggested,
-                                                   tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
+        const QString path =
+            prompts_.saveFileName(this, tr("Save the results"), suggested,
+                                  tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
         if (!path.isEmpty())
             saveResults(path);
     });
@@ -187,9 +194,9 @@ void CurveWindow::buildMenus() {
         const QFileInfo input(file_);
         const QString suggested =
             input.dir().filePath(input.completeBaseName() + QStringLiteral(".report.pdf"));
-        const QString path = prompts_.saveFileName(
-            this, tr("Export the report"), suggested,
-            tr("PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)"));
+        const QString path =
+            prompts_.saveFileName(this, tr("Export the report"), suggested,
+                                  tr("PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)"));
         if (!path.isEmpty())
             exportReport(path, *id);
     });
@@ -215,10 +222,9 @@ void CurveWindow::buildMenus() {
         action->setObjectName(QStringLiteral("language-") + code);
         action->setCheckable(true);
         action->setActionGroup(languages);
-        const bool current =
-            chosen.isEmpty() ? (code == QLatin1String("zh")) ==
-                                   (words::current() == words::Language::Chinese)
-                             : chosen == code;
+        const bool current = chosen.isEmpty() ? (code == QLatin1String("zh")) ==
+                                                    (words::current() == words::Language::Chinese)
+                                              : chosen == code;
         action->setChecked(current);
         connect(action, &QAction::triggered, this, [this, code = code] {
             settings_.setValue(QStringLiteral("language"), code);
@@ -226,7 +232,44 @@ void CurveWindow::buildMenus() {
                                      8000);
         });
     }
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    make(help, QStringLiteral("guide"), tr("&User's guide"), QKeySequence::HelpContents,
+         [this] { showGuide(); });
     fillRecentMenu();
+}
+
+void CurveWindow::showGuide() {
+    // the guide's source is in docs/, embedded: the same text the reference pages point at
+    const QString name = words::current() == words::Language::Chinese
+                             ? QStringLiteral(":/docs/curve-window-guide.zh_CN.md")
+                             : QStringLiteral(":/docs/curve-window-guide.en.md");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompts_.showError(this, tr("The user's guide is missing from this build."));
+        return;
+    }
+    auto* dialog = findChild<QDialog*>(QStringLiteral("guideDialog"));
+    if (!dialog) {
+        dialog = new QDialog(this);
+        dialog->setObjectName(QStringLiteral("guideDialog"));
+        dialog->setWindowTitle(tr("User's guide"));
+        auto* layout = new QVBoxLayout(dialog);
+        auto* text = new QTextBrowser(dialog);
+        text->setObjectName(QStringLiteral("guide"));
+        text->setAccessibleName(tr("User's guide"));
+        text->setOpenExternalLinks(false);
+        layout->addWidget(text);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        buttons->button(QDialogButtonBox::Close)->setText(tr("&Close"));
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+        layout->addWidget(buttons);
+        dialog->resize(QSize(640, 560).boundedTo(size()));
+    }
+    dialog->findChild<QTextBrowser*>(QStringLiteral("guide"))
+        ->setMarkdown(QString::fromUtf8(file.readAll()));
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 QAction* CurveWindow::action(const QString& name) const {
@@ -242,39 +285,16 @@ void CurveWindow::restoreSettings() {
         resize(size);
     }
     splitter_->restoreState(settings_.value(QStringLiteral("window/splitter")).toByteArray());
-    CurveSettings s;
-    const QString engine = settings_.value(QStringLiteral("run/engine")).toString();
-    if (!engine.isEmpty())
-        s.engine = curve::engineNamed(engine.toStdString());
-    for (std::size_t i = 0; i < kConditions; ++i) {
-        const QString value = settings_.value(QLatin1String(kConditionKeys[i])).toString();
-        if (!value.isEmpty())
-            s.conditions[i] = value.toStdString();
-    }
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
-        const QString value =
-            settings_.value(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]))
-                .toString();
-        if (!value.isEmpty())
-            s.uncertainties[i] = value.toStdString();
-    }
-    panel_->setSettings(s);
+    // no file's settings apply before a file is open: they are offered to it
 }
 
 void CurveWindow::saveSettings() {
     settings_.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings_.setValue(QStringLiteral("window/splitter"), splitter_->saveState());
-    const CurveSettings s = panel_->settings();
-    settings_.setValue(QStringLiteral("run/engine"),
-                       !s.engine ? QString()
-                       : *s.engine == calc::Engine::Diesel ? QStringLiteral("diesel")
-                                                           : QStringLiteral("gasoline"));
-    for (std::size_t i = 0; i < kConditions; ++i)
-        settings_.setValue(QLatin1String(kConditionKeys[i]),
-                           qs(s.conditions[i].value_or(std::string())));
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        settings_.setValue(QStringLiteral("uncertainty/") + QLatin1String(kUncertaintySymbols[i]),
-                           qs(s.uncertainties[i].value_or(std::string())));
+    // a change typed but not yet run is the user's too; what the window showed unchanged
+    // is no setting of theirs (a file opened and closed keeps being offered others')
+    if (!file_.isEmpty() && panel_->settings() != shownSettings_)
+        keepFileSettings();
     settings_.sync();
 }
 
@@ -311,26 +331,86 @@ void CurveWindow::fillRecentMenu() {
 bool CurveWindow::open(const QString& path) {
     if (!confirmDiscard())
         return false;
-    CurveSettings settings = panel_->settings();
-    // the new file's format and columns are found anew; the run's conditions stay
-    settings.encoding.reset();
-    settings.outputEncoding.reset();
-    settings.separator.reset();
-    settings.decimalMark.reset();
-    settings.headerLine.reset();
-    settings.columns.clear();
-    settings.ignored.clear();
-    // the panel shows what the new run uses, not the last file's choices
-    panel_->resetFileChoices();
-    startShowing(path, settings, true);
+    startFileSettings(path);
+    startShowing(path, panel_->settings(), true);
     return true;
+}
+
+void CurveWindow::startFileSettings(const QString& path) {
+    // the last file's format and columns are of no use to this one: found anew
+    panel_->resetFileChoices();
+    panel_->withdrawOffer();
+    pendingKey_ = fileSettingsKey(path);
+    if (const std::optional<FileSettings> own = store_.load(pendingKey_)) {
+        panel_->setFileSettings(*own);
+        return;
+    }
+    // a file not seen before starts from what it says and the defaults; what was set
+    // elsewhere is offered, and applies only when taken
+    panel_->setFileSettings({});
+    const std::optional<FileSettings> last = store_.lastRunValues();
+    if (!last)
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!last->file.isEmpty() && last->file == absolute)
+        return; // its own values, for other content: not offered as another file's
+    const QString origin = last->file.isEmpty()
+                               ? tr("The last session")
+                               : tr("The last file, “%1”,").arg(QFileInfo(last->file).fileName());
+    panel_->offer(*last, origin);
+}
+
+void CurveWindow::keepFileSettings() {
+    const bool pendingFile = pending_ && pendingNewFile_;
+    const QString key = pendingFile ? pendingKey_ : fileKey_;
+    const QString path = pendingFile ? pendingFile_ : file_;
+    if (key.isEmpty() || path.isEmpty())
+        return;
+    store_.save(key, QFileInfo(path).absoluteFilePath(), panel_->fileSettings());
 }
 
 void CurveWindow::recompute() {
     if (file_.isEmpty() && !pending_)
         return;
+    if (!hinting_)
+        keepFileSettings(); // what the user set belongs to the file
     startShowing(pending_ && pendingNewFile_ ? pendingFile_ : file_, panel_->settings(),
                  pending_ && pendingNewFile_);
+}
+
+void CurveWindow::showMeasured(const curve::RunDescription& found) {
+    const auto headerOf = [&found](curve::Quantity q) {
+        const curve::QuantitySource& source = found.sources[static_cast<std::size_t>(q)];
+        return source.kind == curve::QuantitySource::Kind::Column &&
+                       source.column < found.header.size()
+                   ? found.header[source.column]
+                   : std::string();
+    };
+    model_->setMeasured(found.decimalMark, headerOf(curve::Quantity::Pe),
+                        headerOf(curve::Quantity::Me));
+    // the results, first, as wide as their figures and headings
+    for (int column = 0; column < sorted_->columnCount(); ++column)
+        if (model_->resultOf(sorted_->sourceColumn(column)))
+            table_->resizeColumnToContents(column);
+}
+
+void CurveWindow::applyFileHints(const BackgroundRun& run, const BackgroundRun::State& state) {
+    if (hintsRead_ || !state.found)
+        return;
+    hintsRead_ = true;
+    // what the lines above the header name, where the file has no column of it
+    const auto column = [&state](curve::Quantity q) {
+        return state.found->sources[static_cast<std::size_t>(q)].kind ==
+               curve::QuantitySource::Kind::Column;
+    };
+    FileHints hints = hintsOf(run.preambleLines());
+    if (column(curve::Quantity::engine))
+        hints.engine.reset();
+    if (column(curve::Quantity::Vh))
+        hints.displacement.reset();
+    hinting_ = true; // what the file says is no setting of the user's
+    panel_->setFileHints(hints);
+    hinting_ = false;
 }
 
 void CurveWindow::startShowing(const QString& path, const CurveSettings& settings, bool newFile) {
@@ -339,6 +419,7 @@ void CurveWindow::startShowing(const QString& path, const CurveSettings& setting
     pendingSettings_ = settings;
     pendingNewFile_ = newFile;
     pendingAdopted_ = false;
+    hintsRead_ = !newFile; // a new file's own lines are read once its header is
     pending_ = BackgroundRun::show(local(path), settings);
     poll_->start();
     updateActions();
@@ -349,6 +430,13 @@ void CurveWindow::poll() {
     if (pending_) {
         const BackgroundRun::State state = pending_->state();
         fraction = state.fractionRead;
+        applyFileHints(*pending_, state); // may start the run again
+        if (!pending_)
+            return;
+    }
+    if (pending_) {
+        const BackgroundRun::State state = pending_->state();
+        fraction = state.fractionRead;
         if (!pendingAdopted_ && state.rows)
             adoptPending(state);
         if (pendingAdopted_) {
@@ -356,6 +444,7 @@ void CurveWindow::poll() {
             if (!foundShown_ && state.found) {
                 // the header is read: the column boxes can offer it
                 panel_->setFound(state.found);
+                showMeasured(*state.found);
                 foundShown_ = true;
             }
             if (++polls_ % 10 == 0)
@@ -392,8 +481,9 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     std::unique_ptr<BackgroundRun> run = std::move(pending_);
     const QString path = pendingFile_;
     if (state.outcome == BackgroundRun::Outcome::Failed && !state.settingsProblem) {
-        prompts_.showError(this, tr("Cannot read “%1”: %2")
-                                     .arg(QDir::toNativeSeparators(path), qs(state.failure)));
+        prompts_.showError(
+            this,
+            tr("Cannot read “%1”: %2").arg(QDir::toNativeSeparators(path), qs(state.failure)));
         if (pendingAdopted_) {
             // back to what the window had
             model_->setRows(shown_ ? shown_->state().rows : nullptr);
@@ -413,17 +503,20 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     shownSettings_ = pendingSettings_;
     if (pendingNewFile_) {
         file_ = path;
+        fileKey_ = pendingKey_;
         addRecent(path);
     }
     model_->refresh();
     panel_->setFound(state.found);
+    if (state.found && !foundShown_)
+        showMeasured(*state.found);
     chart_->setRows(shown_->chartRows());
     if (sorted_->sortColumn() >= 0) // the rows come since take their places
         sorted_->sort(sorted_->sortColumn(), sorted_->sortOrder());
     if (state.outcome == BackgroundRun::Outcome::Failed) {
         // the file is there; the settings must change before it has results
         panel_->setProblem(qs(state.failure));
-        summary_->setText(tr("No results: %1").arg(qs(state.failure)));
+        showSummary(tr("No results: %1").arg(qs(state.failure)));
         model_->setRows(nullptr);
         chart_->setRows({});
         shownComplete_ = false;
@@ -432,15 +525,55 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
         shownComplete_ = true;
         panel_->setProblem({});
         unsaved_ = true;
-        summary_->setText(tr("%1 rows, %2 failed")
-                              .arg(state.summary.rows)
-                              .arg(state.summary.failed));
+        showSummary(tr("%1 rows, %2 failed").arg(state.summary.rows).arg(state.summary.failed));
     } else {
-        summary_->setText(
+        showSummary(
             tr("Stopped after %1 rows; the results are incomplete.").arg(model_->rowCount()));
     }
     updateTitle();
     updateActions();
+}
+
+void CurveWindow::showSummary(const QString& text) {
+    // read out by a screen reader as the label's text, not only its name
+    summary_->setText(text);
+    summary_->setAccessibleDescription(text);
+}
+
+void CurveWindow::stop() {
+    BackgroundRun* run = job_ ? job_.get() : pending_ ? pending_.get() : shown_.get();
+    if (!run)
+        return;
+    run->cancel();
+    QTimer::singleShot(kStopPatienceMilliseconds, this, &CurveWindow::stopOverdue);
+}
+
+void CurveWindow::stopOverdue() {
+    // a run still blocked in its input (a FIFO nobody writes) is let go: the window is free
+    const auto overdue = [](const std::unique_ptr<BackgroundRun>& run) {
+        return run && run->cancelled() && run->state().outcome == BackgroundRun::Outcome::Running;
+    };
+    if (overdue(job_)) {
+        BackgroundRun::State state = job_->state();
+        state.outcome = BackgroundRun::Outcome::Cancelled;
+        finishJob(state);
+    }
+    if (overdue(pending_)) {
+        BackgroundRun::State state = pending_->state();
+        state.outcome = BackgroundRun::Outcome::Cancelled;
+        if (pendingAdopted_) {
+            finishPending(state);
+        } else {
+            // nothing of it was shown: the window keeps what it had
+            pending_.reset();
+            if (pendingNewFile_) {
+                panel_->setFound(shown_ ? shown_->state().found : std::nullopt);
+                panel_->setSettings(shownSettings_);
+            }
+            statusBar()->showMessage(tr("Stopped: the file was not read."), 8000);
+        }
+    }
+    poll();
 }
 
 bool CurveWindow::runJob(std::unique_ptr<BackgroundRun> job, const QString& what) {
@@ -492,11 +625,11 @@ report::Identification CurveWindow::prefilledIdentification() const {
     for (std::size_t i = 0; i < kIdentificationFields; ++i) {
         const std::string& field = own.*kIdentificationMembers[i];
         id.*kIdentificationMembers[i] =
-            !field.empty() ? field
-                           : settings_.value(QStringLiteral("report/") +
-                                             QLatin1String(kIdentificationKeys[i]))
-                                 .toString()
-                                 .toStdString();
+            !field.empty()
+                ? field
+                : settings_.value(QStringLiteral("report/") + QLatin1String(kIdentificationKeys[i]))
+                      .toString()
+                      .toStdString();
     }
     return id;
 }
@@ -537,24 +670,24 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
     if (what.startsWith(QLatin1String("csv:"))) {
         unsaved_ = false;
         updateTitle();
-        statusBar()->showMessage(
-            tr("Saved %1.").arg(QDir::toNativeSeparators(what.mid(4))), 8000);
+        statusBar()->showMessage(tr("Saved %1.").arg(QDir::toNativeSeparators(what.mid(4))), 8000);
         return;
     }
     report::Run run = job->reportRun();
     // an entered field wins over the file's own line, as an option does
-    for (std::string report::Identification::* field : kIdentificationMembers)
+    for (std::string report::Identification::*field : kIdentificationMembers)
         if (!(jobId_.*field).empty())
             run.id.*field = jobId_.*field;
     run.inputName = local(file_);
     run.time = QDateTime::currentDateTime();
     run.version = FENQUAR_VERSION;
+    run.program = "fenquar-curve";
     run.language = reportLanguage();
     if (what.startsWith(QLatin1String("report:"))) {
         try {
             report::write(run, local(what.mid(7)));
-            statusBar()->showMessage(
-                tr("Exported %1.").arg(QDir::toNativeSeparators(what.mid(7))), 8000);
+            statusBar()->showMessage(tr("Exported %1.").arg(QDir::toNativeSeparators(what.mid(7))),
+                                     8000);
         } catch (const std::exception& e) {
             prompts_.showError(this, tr("Cannot write the report: %1").arg(qs(e.what())));
         }
@@ -585,7 +718,8 @@ void CurveWindow::printReport(bool preview) {
 void CurveWindow::paintReport(QPrinter* printer, const report::Run& run) {
     // the report's own pages, drawn straight onto the printer: text stays text
     if (report::drawPages(run, *printer) == 0)
-        prompts_.showError(this, tr("Cannot print the report: %1").arg(tr("the printer refused the pages")));
+        prompts_.showError(
+            this, tr("Cannot print the report: %1").arg(tr("the printer refused the pages")));
 }
 
 void CurveWindow::waitForRuns() {
@@ -609,8 +743,9 @@ std::optional<BackgroundRun::State> CurveWindow::shownState() const {
 bool CurveWindow::confirmDiscard() {
     if (!unsaved_)
         return true;
-    switch (prompts_.askUnsaved(this, tr("The results of “%1” are not saved. Save them?")
-                                          .arg(QFileInfo(file_).fileName()))) {
+    switch (prompts_.askUnsaved(
+        this,
+        tr("The results of “%1” are not saved. Save them?").arg(QFileInfo(file_).fileName()))) {
     case Prompts::Unsaved::Discard:
         return true;
     case Prompts::Unsaved::Cancel:
@@ -665,9 +800,9 @@ void CurveWindow::copySelection() {
 
 void CurveWindow::tableRowSelected() {
     const QModelIndex current = sorted_->mapToSource(table_->currentIndex());
-    chart_->setCurrentRecord(current.isValid()
-                                 ? std::optional<std::size_t>(static_cast<std::size_t>(current.row()))
-                                 : std::nullopt);
+    chart_->setCurrentRecord(
+        current.isValid() ? std::optional<std::size_t>(static_cast<std::size_t>(current.row()))
+                          : std::nullopt);
 }
 
 void CurveWindow::selectRecord(std::size_t record) {
@@ -675,8 +810,8 @@ void CurveWindow::selectRecord(std::size_t record) {
     if (!index.isValid())
         return;
     table_->setCurrentIndex(index);
-    table_->selectionModel()->select(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
     table_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
@@ -691,8 +826,9 @@ void CurveWindow::updateActions() {
 
 void CurveWindow::updateTitle() {
     const QString title = tr("Fenquar Curve Correction");
-    setWindowTitle(file_.isEmpty() ? title
-                                   : QStringLiteral("%1[*] — %2").arg(QFileInfo(file_).fileName(), title));
+    setWindowTitle(file_.isEmpty()
+                       ? title
+                       : QStringLiteral("%1[*] — %2").arg(QFileInfo(file_).fileName(), title));
     setWindowModified(unsaved_);
 }
 

@@ -12,6 +12,7 @@
 
 #include "background_run.h"
 #include "curve_settings.h"
+#include "file_settings.h"
 #include "report.h"
 
 class QAction;
@@ -20,6 +21,7 @@ class QMenu;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSettings;
 class QSplitter;
 class QTableView;
@@ -36,7 +38,7 @@ class SortedRows;
 class CurveWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // `settings` keeps the last run's settings, the recent files and the geometry.
+    // `settings` keeps each file's settings, the recent files and the geometry.
     CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent = nullptr);
     ~CurveWindow() override;
 
@@ -66,12 +68,16 @@ public:
     SortedRows* sortedRows() const { return sorted_; }
     ChartView* chart() const { return chart_; }
     QProgressBar* progressBar() const { return progress_; }
+    QLabel* summaryLabel() const { return summary_; }
     QPushButton* cancelButton() const { return cancel_; }
     QAction* action(const QString& name) const; // by object name: "open", "save", ...
     // The last run's outcome, for tests.
     std::optional<BackgroundRun::State> shownState() const;
 
     void copySelection();
+    // The user's guide in the window's language (F1).
+    void showGuide();
+    QScrollArea* panelArea() const { return panelArea_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +88,17 @@ private:
     void buildMenus();
     void recompute();
     void startShowing(const QString& path, const CurveSettings& settings, bool newFile);
+    // A new file's settings: its own, kept from before; else the defaults, with the
+    // last file's values offered.
+    void startFileSettings(const QString& path);
+    // What the shown or pending file's lines above its header say (its engine).
+    void applyFileHints(const BackgroundRun& run, const BackgroundRun::State& state);
+    void keepFileSettings();
+    // The table's rounding follows the run's Pe and Me columns and decimal mark.
+    void showMeasured(const curve::RunDescription& found);
+    void stop();
+    void showSummary(const QString& text);
+    void stopOverdue();
     void poll();
     void adoptPending(const BackgroundRun::State& state);
     void finishPending(const BackgroundRun::State& state);
@@ -112,14 +129,19 @@ private:
     SortedRows* sorted_ = nullptr;
     ChartView* chart_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QScrollArea* panelArea_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* summary_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QTimer* poll_ = nullptr;
 
+    FileSettingsStore store_;
     // what the window shows, and the run on its way to replace it
     QString file_;
+    QString fileKey_, pendingKey_; // of their settings in the store
+    bool hintsRead_ = false;       // of the pending run
+    bool hinting_ = false;         // the file's own lines change the settings shown
     CurveSettings shownSettings_;
     std::unique_ptr<BackgroundRun> shown_;
     std::unique_ptr<BackgroundRun> pending_;
@@ -130,7 +152,7 @@ private:
     std::unique_ptr<BackgroundRun> job_; // saving or collecting the report's rows
     QString jobWhat_;
     std::optional<std::size_t> keptRecord_; // the current row through a sort
-    report::Identification jobId_; // of the report being exported or printed
+    report::Identification jobId_;          // of the report being exported or printed
     bool unsaved_ = false;
     bool shownComplete_ = false;
     bool foundShown_ = false;

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,29 +14,47 @@ namespace {
 
 QString captionOf(std::size_t field) {
     switch (field) {
-    case 0: return IdentificationDialog::tr("&Title:");
-    case 1: return IdentificationDialog::tr("Engine &model:");
-    case 2: return IdentificationDialog::tr("&Serial number:");
-    case 3: return IdentificationDialog::tr("Ma&ker:");
-    case 4: return IdentificationDialog::tr("&Fuel:");
-    case 5: return IdentificationDialog::tr("Test &bench:");
-    case 6: return IdentificationDialog::tr("Test &date:");
-    case 7: return IdentificationDialog::tr("O&perator:");
-    default: return IdentificationDialog::tr("&Remarks:");
+    case 0:
+        return IdentificationDialog::tr("&Title:");
+    case 1:
+        return IdentificationDialog::tr("Engine &model:");
+    case 2:
+        return IdentificationDialog::tr("&Serial number:");
+    case 3:
+        return IdentificationDialog::tr("Ma&ker:");
+    case 4:
+        return IdentificationDialog::tr("&Fuel:");
+    case 5:
+        return IdentificationDialog::tr("Test &bench:");
+    case 6:
+        return IdentificationDialog::tr("Test &date:");
+    case 7:
+        return IdentificationDialog::tr("O&perator:");
+    default:
+        return IdentificationDialog::tr("&Remarks:");
     }
 }
 
 QString accessibleNameOf(std::size_t field) {
     switch (field) {
-    case 0: return IdentificationDialog::tr("Title of the report");
-    case 1: return IdentificationDialog::tr("Engine model");
-    case 2: return IdentificationDialog::tr("Engine serial number");
-    case 3: return IdentificationDialog::tr("Maker");
-    case 4: return IdentificationDialog::tr("Fuel");
-    case 5: return IdentificationDialog::tr("Test bench");
-    case 6: return IdentificationDialog::tr("Test date");
-    case 7: return IdentificationDialog::tr("Operator");
-    default: return IdentificationDialog::tr("Remarks");
+    case 0:
+        return IdentificationDialog::tr("Title of the report");
+    case 1:
+        return IdentificationDialog::tr("Engine model");
+    case 2:
+        return IdentificationDialog::tr("Engine serial number");
+    case 3:
+        return IdentificationDialog::tr("Maker");
+    case 4:
+        return IdentificationDialog::tr("Fuel");
+    case 5:
+        return IdentificationDialog::tr("Test bench");
+    case 6:
+        return IdentificationDialog::tr("Test date");
+    case 7:
+        return IdentificationDialog::tr("Operator");
+    default:
+        return IdentificationDialog::tr("Remarks");
     }
 }
 
@@ -57,14 +76,23 @@ IdentificationDialog::IdentificationDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(intro);
     auto* form = new QFormLayout;
     for (std::size_t i = 0; i < kIdentificationFields; ++i) {
-        auto* edit = new QLineEdit(this);
+        QWidget* edit = nullptr;
+        if (i < kRemarks) {
+            fields_[i] = new QLineEdit(this);
+            edit = fields_[i];
+        } else {
+            // remarks run to a few lines; Tab still moves on
+            remarks_ = new QPlainTextEdit(this);
+            remarks_->setTabChangesFocus(true);
+            remarks_->setFixedHeight(4 * remarks_->fontMetrics().lineSpacing() + 10);
+            edit = remarks_;
+        }
         edit->setObjectName(QLatin1String(kIdentificationKeys[i]));
         edit->setAccessibleName(accessibleNameOf(i));
         edit->setMinimumWidth(320);
         auto* label = new QLabel(captionOf(i), this);
         label->setBuddy(edit);
         form->addRow(label, edit);
-        fields_[i] = edit;
     }
     fields_[6]->setPlaceholderText(tr("e.g. 2024-05-06"));
     layout->addLayout(form);
@@ -78,20 +106,26 @@ IdentificationDialog::IdentificationDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons_);
 
     for (std::size_t i = 0; i + 1 < kIdentificationFields; ++i)
-        setTabOrder(fields_[i], fields_[i + 1]);
-    setTabOrder(fields_.back(), buttons_);
+        setTabOrder(field(i), field(i + 1));
+    setTabOrder(remarks_, buttons_);
     fields_.front()->setFocus();
 }
 
+QWidget* IdentificationDialog::field(std::size_t index) const {
+    return index < kRemarks ? static_cast<QWidget*>(fields_[index]) : remarks_;
+}
+
 void IdentificationDialog::setIdentification(const report::Identification& id) {
-    for (std::size_t i = 0; i < kIdentificationFields; ++i)
+    for (std::size_t i = 0; i < kRemarks; ++i)
         fields_[i]->setText(qs(id.*kIdentificationMembers[i]));
+    remarks_->setPlainText(qs(id.*kIdentificationMembers[kRemarks]));
 }
 
 report::Identification IdentificationDialog::identification() const {
     report::Identification id;
-    for (std::size_t i = 0; i < kIdentificationFields; ++i)
+    for (std::size_t i = 0; i < kRemarks; ++i)
         id.*kIdentificationMembers[i] = fields_[i]->text().trimmed().toStdString();
+    id.*kIdentificationMembers[kRemarks] = remarks_->toPlainText().trimmed().toStdString();
     return id;
 }
 

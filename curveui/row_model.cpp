@@ -6,14 +6,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <optional>
 
-#include "row_result.h"
 #include "calc/extended_precision.h"
+#include "print.h"
+#include "row_result.h"
 
 namespace curveui {
 
@@ -26,6 +27,69 @@ QString qs(const std::string& s) {
 const QColor kFailedRow(250, 218, 218);
 const QColor kAdviceRow(252, 243, 205);
 
+constexpr curve::ResultColumn kResults[] = {
+    curve::ResultColumn::X,      curve::ResultColumn::uX,   curve::ResultColumn::UX,
+    curve::ResultColumn::Peo,    curve::ResultColumn::UPeo, curve::ResultColumn::Meo,
+    curve::ResultColumn::UMeo,   curve::ResultColumn::fm,   curve::ResultColumn::regime,
+    curve::ResultColumn::advice, curve::ResultColumn::error};
+
+// A result's heading in the window's language; the CSV keeps its names.
+QString headingOf(curve::ResultColumn column) {
+    using R = curve::ResultColumn;
+    switch (column) {
+    case R::X:
+        return RowModel::tr("X, correction factor");
+    case R::uX:
+        return RowModel::tr("u(X)");
+    case R::UX:
+        return RowModel::tr("U(X), k = 2");
+    case R::Peo:
+        return RowModel::tr("Peo, corrected power (kW)");
+    case R::UPeo:
+        return RowModel::tr("U(Peo), k = 2");
+    case R::Meo:
+        return RowModel::tr("Meo, corrected torque (N·m)");
+    case R::UMeo:
+        return RowModel::tr("U(Meo), k = 2");
+    // computed, not measured: marked as the report marks them
+    case R::PwUsed:
+        return RowModel::tr("Pw*, computed from td, tw, phi (kPa)");
+    case R::Pe:
+        return RowModel::tr("Pe*, computed power π·Me·n/30000 (kW)");
+    case R::Me:
+        return RowModel::tr("Me*, computed torque 30000·Pe/(π·n) (N·m)");
+    case R::be:
+        return RowModel::tr("be, specific fuel consumption (g/(kW·h))");
+    case R::beo:
+        return RowModel::tr("beo, corrected specific consumption (g/(kW·h))");
+    case R::Ubeo:
+        return RowModel::tr("U(beo), k = 2");
+    case R::fm:
+        return RowModel::tr("fm, engine factor");
+    case R::regime:
+        return RowModel::tr("Regime of fm");
+    case R::advice:
+        return RowModel::tr("Advice");
+    case R::error:
+        return RowModel::tr("Error");
+    }
+    return {};
+}
+
+// The result a header names: ours, or ours renamed where the input had the name.
+std::optional<curve::ResultColumn> resultNamed(const std::string& name) {
+    for (curve::ResultColumn result : kResults) {
+        const std::string ours(curve::columnName(result));
+        if (name == ours)
+            return result;
+        const std::string renamed = std::string(curve::kRenamedPrefix) + ours;
+        if (name.starts_with(renamed) &&
+            (name.size() == renamed.size() || name[renamed.size()] == '_'))
+            return result;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void RowModel::setRows(std::shared_ptr<const RunRows> rows) {
@@ -35,9 +99,82 @@ void RowModel::setRows(std::shared_ptr<const RunRows> rows) {
     count_ = rows_ ? static_cast<int>(rows_->rowCount()) : 0;
     errorColumn_ = columnNamed(std::string(curve::columnName(curve::ResultColumn::error)));
     adviceColumn_ = columnNamed(std::string(curve::columnName(curve::ResultColumn::advice)));
+    // the results are the columns after the input's, up to the last ("error")
+    results_.assign(header_.size(), std::nullopt);
+    for (std::size_t i = header_.size(); i-- > 0;) {
+        const std::optional<curve::ResultColumn> result = resultNamed(header_[i]);
+        if (!result)
+            break;
+        results_[i] = result;
+    }
+    PeColumn_ = PeName_.empty()
+                    ? -1
+                    : static_cast<int>(std::find(header_.begin(), header_.end(), PeName_) -
+                                       header_.begin());
+    MeColumn_ = MeName_.empty()
+                    ? -1
+                    : static_cast<int>(std::find(header_.begin(), header_.end(), MeName_) -
+                                       header_.begin());
     for (Cached& cached : cache_)
         cached.row = -1;
     endResetModel();
+}
+
+void RowModel::setMeasured(char decimalMark, const std::string& Pe, const std::string& Me) {
+    format_.decimalSeparator = std::string(1, decimalMark);
+    PeName_ = Pe;
+    MeName_ = Me;
+    setRows(rows_);
+}
+
+std::optional<curve::ResultColumn> RowModel::resultOf(int column) const {
+    if (column < 0 || static_cast<std::size_t>(column) >= results_.size())
+        return std::nullopt;
+    return results_[static_cast<std::size_t>(column)];
+}
+
+std::vector<int> RowModel::shownOrder() const {
+    std::vector<int> order;
+    const int count = columnCount();
+    for (int column = 0; column < count; ++column)
+        if (resultOf(column))
+            order.push_back(column);
+    for (int column = 0; column < count; ++column)
+        if (!resultOf(column))
+            order.push_back(column);
+    return order;
+}
+
+QString RowModel::shownText(int row, int column) const {
+    const std::string text = field(row, column);
+    const std::optional<curve::ResultColumn> result = resultOf(column);
+    if (!result || text.empty())
+        return qs(text);
+    using R = curve::ResultColumn;
+    // as the report prints them: X to 8 decimals, Peo and Meo to one decimal more than
+    // the measurement, uncertainties to two significant digits
+    const auto oneMore = [&](int measured) {
+        const std::string of = field(row, measured);
+        if (measured < 0 || of.empty())
+            return text;
+        return report::print::withDecimals(text, report::print::decimalsOf(of, format_) + 1,
+                                           format_);
+    };
+    switch (*result) {
+    case R::X:
+        return qs(report::print::factor(text, format_));
+    case R::Peo:
+        return qs(oneMore(PeColumn_));
+    case R::Meo:
+        return qs(oneMore(MeColumn_));
+    case R::uX:
+    case R::UX:
+    case R::UPeo:
+    case R::UMeo:
+        return qs(report::print::uncertainty(text, format_));
+    default:
+        return qs(text);
+    }
 }
 
 bool RowModel::refresh() {
@@ -88,8 +225,9 @@ std::string RowModel::field(int row, int column) const {
     if (!rows_ || row < 0 || row >= count_ || column < 0)
         return {};
     const std::vector<std::string>& fields = fieldsOf(row);
-    return static_cast<std::size_t>(column) < fields.size() ? fields[static_cast<std::size_t>(column)]
-                                                          : std::string();
+    return static_cast<std::size_t>(column) < fields.size()
+               ? fields[static_cast<std::size_t>(column)]
+               : std::string();
 }
 
 QVariant RowModel::data(const QModelIndex& index, int role) const {
@@ -97,13 +235,22 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return shownText(index.row(), index.column());
+    case kFullTextRole:
         return qs(field(index.row(), index.column()));
     case Qt::ToolTipRole: {
+        QStringList lines;
+        // a rounded figure has its full one in the tip
+        const QString full = qs(field(index.row(), index.column()));
+        if (full != shownText(index.row(), index.column()))
+            lines << full;
         const std::string error = field(index.row(), errorColumn_);
-        if (!error.empty())
-            return qs(error);
         const std::string advice = field(index.row(), adviceColumn_);
-        return advice.empty() ? QVariant() : QVariant(qs(advice));
+        if (!error.empty())
+            lines << qs(error);
+        else if (!advice.empty())
+            lines << qs(advice);
+        return lines.isEmpty() ? QVariant() : QVariant(lines.join(QLatin1Char('\n')));
     }
     case Qt::BackgroundRole:
         if (!field(index.row(), errorColumn_).empty())
@@ -117,31 +264,28 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
-        return {};
     if (orientation == Qt::Vertical)
         return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section < 0 || static_cast<std::size_t>(section) >= header_.size())
         return {};
-    const std::string& name = header_[static_cast<std::size_t>(section)];
-    // Pe, Me and Pw_used among the results are computed, not measured: marked
-    const int results = columnNamed(std::string(curve::columnName(curve::ResultColumn::X)));
-    const bool computed = results >= 0 && section > results &&
-                          (name == curve::columnName(curve::ResultColumn::Pe) ||
-                           name == curve::columnName(curve::ResultColumn::Me) ||
-                           name == curve::columnName(curve::ResultColumn::PwUsed));
-    if (role == Qt::ToolTipRole)
-        return computed ? tr("Computed by the run: Pe = π·Me·n/30000, Me = 30000·Pe/(π·n), Pw "
-                             "from td, tw, phi by the run's Pw rule")
-                        : QVariant();
-    return computed ? qs(name) + QStringLiteral("*") : qs(name);
+    const QString name = qs(header_[static_cast<std::size_t>(section)]);
+    const std::optional<curve::ResultColumn> result = resultOf(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        return result ? headingOf(*result) : name;
+    case kFullTextRole: // the CSV's name
+        return name;
+    case Qt::ToolTipRole:
+        return result ? tr("“%1” in the saved file").arg(name) : QVariant();
+    default:
+        return {};
+    }
 }
 
 SortedRows::SortedRows(RowModel* source, QObject* parent)
     : QAbstractProxyModel(parent), rows_(source) {
     setSourceModel(source);
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
-            &SortedRows::beginResetModel);
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &SortedRows::beginResetModel);
     connect(source, &QAbstractItemModel::modelReset, this, &SortedRows::sourceReset);
     connect(source, &QAbstractItemModel::rowsInserted, this, &SortedRows::sourceRowsInserted);
     connect(source, &QAbstractItemModel::dataChanged, this,
@@ -151,6 +295,13 @@ SortedRows::SortedRows(RowModel* source, QObject* parent)
     toSource_.resize(static_cast<std::size_t>(rows_->rowCount()));
     std::iota(toSource_.begin(), toSource_.end(), 0);
     fromSource_ = toSource_;
+    columns_ = rows_->shownOrder();
+}
+
+int SortedRows::sourceColumn(int column) const {
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+        return -1;
+    return columns_[static_cast<std::size_t>(column)];
 }
 
 struct SortedRows::Job {
@@ -183,6 +334,7 @@ void SortedRows::sourceReset() {
     toSource_.resize(static_cast<std::size_t>(rows_->rowCount()));
     std::iota(toSource_.begin(), toSource_.end(), 0);
     fromSource_ = toSource_;
+    columns_ = rows_->shownOrder();
     column_ = -1;
     endResetModel();
 }
@@ -276,20 +428,20 @@ void SortedRows::sort(int column, Qt::SortOrder order) {
     }
     auto job = std::make_unique<Job>();
     Job* self = job.get();
-    job->thread = calc::computingThread([this, self, rows, generation = generation_,
-                                         count = toSource_.size(),
-                                         column = static_cast<std::size_t>(column),
-                                         descending = order == Qt::DescendingOrder] {
-        std::vector<int> found = sortedOrder(*rows, count, column, descending, self->dropped);
-        if (!self->dropped)
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, found = std::move(found)]() mutable {
-                    show(generation, std::move(found));
-                },
-                Qt::QueuedConnection);
-        self->done = true;
-    });
+    job->thread =
+        calc::computingThread([this, self, rows, generation = generation_, count = toSource_.size(),
+                               column = static_cast<std::size_t>(sourceColumn(column)),
+                               descending = order == Qt::DescendingOrder] {
+            std::vector<int> found = sortedOrder(*rows, count, column, descending, self->dropped);
+            if (!self->dropped)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, found = std::move(found)]() mutable {
+                        show(generation, std::move(found));
+                    },
+                    Qt::QueuedConnection);
+            self->done = true;
+        });
     jobs_.push_back(std::move(job));
 }
 
@@ -314,13 +466,16 @@ void SortedRows::show(std::uint64_t generation, std::vector<int> order) {
 QModelIndex SortedRows::mapToSource(const QModelIndex& proxy) const {
     if (!proxy.isValid() || static_cast<std::size_t>(proxy.row()) >= toSource_.size())
         return {};
-    return rows_->index(toSource_[static_cast<std::size_t>(proxy.row())], proxy.column());
+    return rows_->index(toSource_[static_cast<std::size_t>(proxy.row())],
+                        sourceColumn(proxy.column()));
 }
 
 QModelIndex SortedRows::mapFromSource(const QModelIndex& source) const {
     if (!source.isValid() || static_cast<std::size_t>(source.row()) >= fromSource_.size())
         return {};
-    return index(fromSource_[static_cast<std::size_t>(source.row())], source.column());
+    const auto shown = std::find(columns_.begin(), columns_.end(), source.column());
+    return index(fromSource_[static_cast<std::size_t>(source.row())],
+                 shown == columns_.end() ? 0 : static_cast<int>(shown - columns_.begin()));
 }
 
 QModelIndex SortedRows::index(int row, int column, const QModelIndex& parent) const {
@@ -329,14 +484,16 @@ QModelIndex SortedRows::index(int row, int column, const QModelIndex& parent) co
     return createIndex(row, column);
 }
 
-QModelIndex SortedRows::parent(const QModelIndex&) const { return {}; }
+QModelIndex SortedRows::parent(const QModelIndex&) const {
+    return {};
+}
 
 int SortedRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(toSource_.size());
 }
 
 int SortedRows::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_->columnCount();
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 QVariant SortedRows::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -346,31 +503,42 @@ QVariant SortedRows::headerData(int section, Qt::Orientation orientation, int ro
             return {};
         return toSource_[static_cast<std::size_t>(section)] + 1;
     }
-    return rows_->headerData(section, orientation, role);
+    return rows_->headerData(sourceColumn(section), orientation, role);
 }
 
 QString selectionAsTabSeparated(const QItemSelectionModel& selection) {
     std::map<int, std::map<int, QString>> cells;
     int firstColumn = -1, lastColumn = -1;
     for (const QModelIndex& index : selection.selectedIndexes()) {
-        cells[index.row()][index.column()] = index.data().toString();
+        cells[index.row()][index.column()] = index.data(kFullTextRole).toString();
         firstColumn = firstColumn < 0 ? index.column() : std::min(firstColumn, index.column());
         lastColumn = std::max(lastColumn, index.column());
     }
+    if (cells.empty())
+        return {};
+    const auto quoted = [](QString field) {
+        if (field.contains(QLatin1Char('\t')) || field.contains(QLatin1Char('\n')) ||
+            field.contains(QLatin1Char('"')))
+            field = QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                    QLatin1Char('"');
+        return field;
+    };
+    // the columns' names as the saved file has them, so that the figures read as the CSV's
     QString text;
+    const QAbstractItemModel* model = selection.model();
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (column > firstColumn)
+            text += QLatin1Char('\t');
+        text += quoted(model->headerData(column, Qt::Horizontal, kFullTextRole).toString());
+    }
+    text += QLatin1Char('\n');
     for (const auto& [row, columns] : cells) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             if (column > firstColumn)
                 text += QLatin1Char('\t');
             const auto found = columns.find(column);
-            if (found == columns.end())
-                continue;
-            QString field = found->second;
-            if (field.contains(QLatin1Char('\t')) || field.contains(QLatin1Char('\n')) ||
-                field.contains(QLatin1Char('"')))
-                field = QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                        QLatin1Char('"');
-            text += field;
+            if (found != columns.end())
+                text += quoted(found->second);
         }
         text += QLatin1Char('\n');
     }

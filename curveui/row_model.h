@@ -1,7 +1,9 @@
 #pragma once
 // The table: a model over the run's rows (the CSV as it is saved, in its
-// order), and a proxy that sorts the view by a column without touching that
-// order.
+// order), and a proxy that shows the results first and sorts the view by a
+// column without touching that order. The results are headed in the window's
+// language and shown as the report rounds them; the full figure is the tool
+// tip and what a copy takes.
 
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
@@ -9,19 +11,29 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/number_format.h"
+#include "row_result.h"
 #include "run_rows.h"
 
 class QItemSelectionModel;
 
 namespace curveui {
 
+// The field as the CSV has it, for copying.
+inline constexpr int kFullTextRole = Qt::UserRole + 1;
+
 class RowModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
+
+    // The run's decimal mark and its Pe and Me columns' headers (empty: none),
+    // which the rounding of Peo and Meo follows.
+    void setMeasured(char decimalMark, const std::string& Pe, const std::string& Me);
 
     // Another run's rows (or none): the table starts again.
     void setRows(std::shared_ptr<const RunRows> rows);
@@ -40,14 +52,24 @@ public:
     int columnNamed(const std::string& name) const;
     // A row's field, as the CSV has it.
     std::string field(int row, int column) const;
+    // The result a column holds, if it is one (the results are the last columns).
+    std::optional<curve::ResultColumn> resultOf(int column) const;
+    // The columns in the order the table shows them: the results first.
+    std::vector<int> shownOrder() const;
 
 private:
+    QString shownText(int row, int column) const;
+
     const std::vector<std::string>& fieldsOf(int row) const;
 
     std::shared_ptr<const RunRows> rows_;
     std::vector<std::string> header_;
     int count_ = 0;
     int errorColumn_ = -1, adviceColumn_ = -1;
+    int PeColumn_ = -1, MeColumn_ = -1;
+    std::string PeName_, MeName_;
+    calc::NumberFormat format_;
+    std::vector<std::optional<curve::ResultColumn>> results_; // by column
     // the rows last drawn, by their number modulo the size: a view asks for every cell
     struct Cached {
         int row = -1;
@@ -72,6 +94,8 @@ public:
     int sortColumn() const { return column_; }
     Qt::SortOrder sortOrder() const { return order_; }
     bool sorting() const;
+    // The model's column shown as `column` (the results come first), or -1.
+    int sourceColumn(int column) const;
 
     QModelIndex mapToSource(const QModelIndex& proxy) const override;
     QModelIndex mapFromSource(const QModelIndex& source) const override;
@@ -97,12 +121,14 @@ private:
     int column_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
     std::vector<int> toSource_, fromSource_;
+    std::vector<int> columns_;     // the source's column of each shown one
     std::uint64_t generation_ = 0; // of the order asked for: one more at each sort and reset
     std::uint64_t shownGeneration_ = 0;
     std::vector<std::unique_ptr<Job>> jobs_; // the newest last; the others dropped, ending
 };
 
-// The selected cells as tab-separated text, a line per row, as spreadsheets paste it.
+// The selected cells as tab-separated text under a line of their columns'
+// headers, a line per row, as spreadsheets paste it: the full figures.
 QString selectionAsTabSeparated(const QItemSelectionModel& selection);
 
 } // namespace curveui

@@ -74,8 +74,9 @@ std::string_view RunRows::recordLocked(std::size_t record) const {
     std::size_t start = headerStart_;
     if (record > 0) {
         const std::uint64_t previous = recordEnds_[record - 1];
-        start = (previous >> kBlockShift) == block ? static_cast<std::size_t>(previous & kOffsetMask)
-                                                   : 0;
+        start = (previous >> kBlockShift) == block
+                    ? static_cast<std::size_t>(previous & kOffsetMask)
+                    : 0;
     }
     std::string_view line(blocks_[block].data() + start,
                           static_cast<std::size_t>(end & kOffsetMask) - start);

@@ -2,17 +2,24 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
-#include <QRegularExpression>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include "wheel_guard.h"
 
 namespace curveui {
 
@@ -24,11 +31,15 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::size_t at(Quantity q) { return static_cast<std::size_t>(q); }
+std::size_t at(Quantity q) {
+    return static_cast<std::size_t>(q);
+}
 
 // The texts of a combo box's item data that are no header's name.
-const QString kAutomatic = QStringLiteral("\x01" "auto");
-const QString kNoColumn = QStringLiteral("\x01" "none");
+const QString kAutomatic = QStringLiteral("\x01"
+                                          "auto");
+const QString kNoColumn = QStringLiteral("\x01"
+                                         "none");
 // the output encoding's item for UTF-8 with its mark
 constexpr int kMarkedUtf8 = 100;
 
@@ -37,20 +48,34 @@ constexpr Quantity kConditionQuantities[kConditions] = {Quantity::t, Quantity::P
 
 QString captionOf(Quantity q) {
     switch (q) {
-    case Quantity::engine: return SettingsPanel::tr("Engine");
-    case Quantity::t: return SettingsPanel::tr("&t, intake temperature (°C)");
-    case Quantity::P: return SettingsPanel::tr("&P, site pressure (kPa)");
-    case Quantity::Pw: return SettingsPanel::tr("P&w, water-vapour pressure (kPa)");
-    case Quantity::r: return SettingsPanel::tr("&r, boost ratio");
-    case Quantity::Vh: return SettingsPanel::tr("V&h, displacement (L)");
-    case Quantity::n: return SettingsPanel::tr("&n, speed (r/min)");
-    case Quantity::Gf: return SettingsPanel::tr("&Gf, fuel consumption (kg/h)");
-    case Quantity::Pe: return SettingsPanel::tr("Pe, power (kW)");
-    case Quantity::Me: return SettingsPanel::tr("&Me, torque (N·m)");
-    case Quantity::td: return SettingsPanel::tr("td, dry-bulb temperature (°C)");
-    case Quantity::tw: return SettingsPanel::tr("tw, wet-bulb temperature (°C)");
-    case Quantity::phi: return SettingsPanel::tr("phi, relative humidity (%)");
-    case Quantity::be: return SettingsPanel::tr("be, specific fuel consumption (g/(kW·h))");
+    case Quantity::engine:
+        return SettingsPanel::tr("Engine column");
+    case Quantity::t:
+        return SettingsPanel::tr("&t, intake temperature (°C)");
+    case Quantity::P:
+        return SettingsPanel::tr("&P, site pressure (kPa)");
+    case Quantity::Pw:
+        return SettingsPanel::tr("P&w, water-vapour pressure (kPa)");
+    case Quantity::r:
+        return SettingsPanel::tr("&r, boost ratio");
+    case Quantity::Vh:
+        return SettingsPanel::tr("Vh, displacement (L) (&J)");
+    case Quantity::n:
+        return SettingsPanel::tr("&n, speed (r/min)");
+    case Quantity::Gf:
+        return SettingsPanel::tr("&Gf, fuel consumption (kg/h)");
+    case Quantity::Pe:
+        return SettingsPanel::tr("Pe, power (kW) (&L)");
+    case Quantity::Me:
+        return SettingsPanel::tr("&Me, torque (N·m)");
+    case Quantity::td:
+        return SettingsPanel::tr("td, dry-bulb temperature (°C) (&Y)");
+    case Quantity::tw:
+        return SettingsPanel::tr("tw, wet-bulb temperature (°C) (&Z)");
+    case Quantity::phi:
+        return SettingsPanel::tr("phi, relative humidity (%) (&B)");
+    case Quantity::be:
+        return SettingsPanel::tr("be, specific fuel consumption (g/(kW·h))");
     default: {
         // u_t ... u_Me
         const std::string_view symbol = curve::symbolOf(q).substr(2);
@@ -100,32 +125,58 @@ QString readingOf(const curve::ColumnReading& reading, const std::vector<std::st
     }
 }
 
-void addItem(QComboBox* box, const QString& text, const QVariant& data) { box->addItem(text, data); }
+void addItem(QComboBox* box, const QString& text, const QVariant& data) {
+    box->addItem(text, data);
+}
+
+// An informative label: its text is what a screen reader reads, not only its name.
+void inform(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
+
+QString engineName(calc::Engine engine) {
+    return engine == calc::Engine::Diesel ? SettingsPanel::tr("Diesel")
+                                          : SettingsPanel::tr("Gasoline");
+}
 
 } // namespace
 
+// The panel's rows in their order, each a few lines; one function, as the form reads.
 SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     typing_ = new QTimer(this);
     typing_->setSingleShot(true);
     typing_->setInterval(300);
     connect(typing_, &QTimer::timeout, this, &SettingsPanel::changed);
+    std::vector<QWidget*> tabOrder; // the boxes in the order of their rows
 
     foundText_ = new QLabel(this);
     foundText_->setWordWrap(true);
     foundText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     foundText_->setAccessibleName(tr("What was found"));
     layout->addWidget(foundText_);
-    problem_ = new QLabel(this);
+    // the message line keeps its height, whatever it says: the boxes below never move
+    problem_ = new QLabel;
     problem_->setWordWrap(true);
+    problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     problem_->setStyleSheet(QStringLiteral("color: #a00000"));
     problem_->setAccessibleName(tr("Problem"));
-    problem_->hide();
-    layout->addWidget(problem_);
+    problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problemArea_ = new QScrollArea(this);
+    problemArea_->setWidget(problem_);
+    problemArea_->setWidgetResizable(true);
+    problemArea_->setFrameShape(QFrame::NoFrame);
+    problemArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    problemArea_->setFocusPolicy(Qt::NoFocus);
+    problemArea_->setFixedHeight(2 * fontMetrics().lineSpacing() + 6);
+    layout->addWidget(problemArea_);
+    buildOffer(layout);
 
     const auto box = [this](const QString& accessible) {
         auto* combo = new QComboBox(this);
         combo->setAccessibleName(accessible);
+        guardWheel(combo);
         connect(combo, &QComboBox::activated, this, &SettingsPanel::choiceChanged);
         return combo;
     };
@@ -159,6 +210,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     headerLine_ = new QSpinBox(this);
     headerLine_->setAccessibleName(tr("Header line"));
     headerLine_->setRange(0, 9999999);
+    guardWheel(headerLine_);
     // 0 asks the run to find the line again
     headerLine_->setSpecialValueText(tr("Found in the file"));
     headerLine_->setToolTip(tr("The line that names the columns; the lines above it are copied. "
@@ -176,6 +228,8 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     fileForm->addRow(labelFor(tr("&Decimal mark:"), decimal_), decimal_);
     fileForm->addRow(labelFor(tr("Header l&ine:"), headerLine_), headerLine_);
     layout->addWidget(file);
+    tabOrder.insert(tabOrder.end(),
+                    {encoding_, outputEncoding_, separator_, decimal_, headerLine_});
 
     const auto valueBox = [this](Quantity q) {
         auto* edit = new QLineEdit(this);
@@ -194,8 +248,11 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
         columns_[at(q)] = column;
         grid->addWidget(labelFor(captionOf(q), column), row, 0);
         grid->addWidget(column, row, 1);
-        if (value)
+        tabOrder.push_back(column);
+        if (value) {
             grid->addWidget(valueBox(q), row, 2);
+            tabOrder.push_back(values_[at(q)]);
+        }
         auto* source = new QLabel(this);
         source->setAccessibleName(tr("Source of %1").arg(qs(curve::symbolOf(q))));
         source->setWordWrap(true);
@@ -205,13 +262,20 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
 
     auto* run = new QGroupBox(tr("Quantities"), this);
     auto* grid = new QGridLayout(run);
+    // the engine of the whole run first, with its own label; its column below it
     engine_ = box(tr("Engine of rows without an engine column"));
     addItem(engine_, tr("From the file"), QVariant());
     addItem(engine_, tr("Gasoline"), static_cast<int>(calc::Engine::Gasoline));
     addItem(engine_, tr("Diesel"), static_cast<int>(calc::Engine::Diesel));
-    int row = 0;
+    grid->addWidget(labelFor(tr("Engine (&K):"), engine_), 0, 0);
+    grid->addWidget(engine_, 0, 1, 1, 2);
+    tabOrder.push_back(engine_);
+    engineNote_ = new QLabel(this);
+    engineNote_->setWordWrap(true);
+    engineNote_->setAccessibleName(tr("Where the engine comes from"));
+    grid->addWidget(engineNote_, 1, 1, 1, 2);
+    int row = 2;
     quantityRow(grid, row, Quantity::engine, false);
-    grid->addWidget(engine_, row, 2);
     row += 2;
     for (Quantity q : {Quantity::t, Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh}) {
         quantityRow(grid, row, q, true);
@@ -243,7 +307,11 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     uncertaintyToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     uncertaintyToggle_->setArrowType(Qt::RightArrow);
     uncertaintyToggle_->setAccessibleName(tr("Standard uncertainties"));
+    uncertaintyToggle_->setToolTip(tr("Open to give the inputs' standard uncertainties; the ± U "
+                                      "bands and columns come only while the group is open."));
+    uncertaintyToggle_->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(uncertaintyToggle_);
+    tabOrder.push_back(uncertaintyToggle_);
     uncertaintyGroup_ = new QWidget(this);
     auto* uGrid = new QGridLayout(uncertaintyGroup_);
     uGrid->setContentsMargins(0, 0, 0, 0);
@@ -258,7 +326,20 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     connect(uncertaintyToggle_, &QToolButton::toggled, this, [this](bool open) {
         uncertaintyGroup_->setVisible(open);
         uncertaintyToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        if (quiet_)
+            return;
+        // the values count only while the group is open
+        showCommand();
+        emit changed();
     });
+
+    reset_ = new QPushButton(tr("Restore defaults"), this);
+    reset_->setToolTip(tr("Every setting of this file back to what the file itself says and the "
+                          "program's defaults."));
+    reset_->setAccessibleName(tr("Restore defaults"));
+    connect(reset_, &QPushButton::clicked, this, &SettingsPanel::resetToDefaults);
+    layout->addWidget(reset_, 0, Qt::AlignLeft);
+    tabOrder.push_back(reset_);
 
     auto* commandCaption = new QLabel(tr("The same run on the command line:"), this);
     layout->addWidget(commandCaption);
@@ -267,26 +348,135 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     command_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     command_->setAccessibleName(tr("The same run on the command line"));
     layout->addWidget(command_);
+    tabOrder.push_back(command_);
     layout->addStretch(1);
 
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     fillColumnBoxes();
     showCommand();
+    showEngineNote();
+}
+
+void SettingsPanel::buildOffer(QVBoxLayout* layout) {
+    offerBar_ = new QFrame(this);
+    static_cast<QFrame*>(offerBar_)->setFrameShape(QFrame::StyledPanel);
+    auto* bar = new QVBoxLayout(offerBar_);
+    offerText_ = new QLabel(offerBar_);
+    offerText_->setWordWrap(true);
+    offerText_->setAccessibleName(tr("Settings from elsewhere"));
+    bar->addWidget(offerText_);
+    auto* buttons = new QHBoxLayout;
+    offerApply_ = new QPushButton(tr("Use them for this file"), offerBar_);
+    offerDismiss_ = new QPushButton(tr("Do not use them"), offerBar_);
+    buttons->addWidget(offerApply_);
+    buttons->addWidget(offerDismiss_);
+    buttons->addStretch(1);
+    bar->addLayout(buttons);
+    offerBar_->hide();
+    layout->addWidget(offerBar_);
+    connect(offerApply_, &QPushButton::clicked, this, [this] {
+        const FileSettings values = offered_;
+        withdrawOffer();
+        FileSettings now = fileSettings();
+        if (values.settings.engine)
+            now.settings.engine = values.settings.engine;
+        for (std::size_t i = 0; i < kConditions; ++i)
+            if (values.settings.conditions[i])
+                now.settings.conditions[i] = values.settings.conditions[i];
+        if (values.uncertaintiesInUse) {
+            now.settings.uncertainties = values.settings.uncertainties;
+            now.uncertaintiesInUse = true;
+        }
+        setFileSettings(now);
+        emit changed();
+    });
+    connect(offerDismiss_, &QPushButton::clicked, this, &SettingsPanel::withdrawOffer);
+}
+
+void SettingsPanel::offer(const FileSettings& values, const QString& origin) {
+    offered_ = values;
+    QStringList said;
+    const CurveSettings& c = values.settings;
+    if (c.engine)
+        said << engineName(*c.engine);
+    for (std::size_t i = 0; i < kConditions; ++i)
+        if (c.conditions[i])
+            said << QStringLiteral("%1 = %2").arg(QLatin1String(kConditionSymbols[i]),
+                                                  qs(*c.conditions[i]));
+    if (values.uncertaintiesInUse)
+        for (std::size_t i = 0; i < curve::kUncertainties; ++i)
+            if (c.uncertainties[i])
+                said << QStringLiteral("u(%1) = %2")
+                            .arg(QLatin1String(kUncertaintySymbols[i]), qs(*c.uncertainties[i]));
+    inform(offerText_, tr("%1 used: %2. They are not applied to this file unless you take them.")
+                           .arg(origin, said.join(tr(", "))));
+    offerBar_->show();
+}
+
+void SettingsPanel::withdrawOffer() {
+    offered_ = {};
+    offerBar_->hide();
+    inform(offerText_, {});
+}
+
+void SettingsPanel::setFileHints(const FileHints& hints) {
+    if (hints == hints_)
+        return;
+    const CurveSettings before = settings();
+    hints_ = hints;
+    QLineEdit* Vh = values_[at(Quantity::Vh)];
+    Vh->setPlaceholderText(
+        hints.displacement ? tr("%1, as the file says").arg(qs(*hints.displacement)) : tr("none"));
+    showEngineNote();
+    showCommand();
+    if (settings() != before)
+        emit changed();
+}
+
+void SettingsPanel::showEngineNote() {
+    QString note;
+    if (engine_->currentIndex() == 0)
+        note = hints_.engine
+                   ? tr("%1, as the file's own lines say.").arg(engineName(*hints_.engine))
+                   : tr("From the file's engine column; the file names no engine.");
+    inform(engineNote_, note);
+    engineNote_->setVisible(!note.isEmpty());
+}
+
+void SettingsPanel::resetToDefaults() {
+    quiet_ = true;
+    engine_->setCurrentIndex(0);
+    for (QLineEdit* value : values_)
+        if (value)
+            value->clear();
+    uncertaintyToggle_->setChecked(false);
+    quiet_ = false;
+    withdrawOffer();
+    resetFileChoices();
+    showEngineNote();
+    typing_->stop();
+    emit changed();
 }
 
 void SettingsPanel::choiceChanged() {
     if (quiet_)
         return;
+    showEngineNote();
     showCommand();
     typing_->stop();
     emit changed();
 }
 
-QComboBox* SettingsPanel::columnBox(Quantity quantity) const { return columns_[at(quantity)]; }
-QLineEdit* SettingsPanel::valueBox(Quantity quantity) const { return values_[at(quantity)]; }
+QComboBox* SettingsPanel::columnBox(Quantity quantity) const {
+    return columns_[at(quantity)];
+}
+QLineEdit* SettingsPanel::valueBox(Quantity quantity) const {
+    return values_[at(quantity)];
+}
 
 namespace {
-template <typename T>
-std::optional<T> chosen(const QComboBox* box) {
+template <typename T> std::optional<T> chosen(const QComboBox* box) {
     const QVariant data = box->currentData();
     if (!data.isValid())
         return std::nullopt;
@@ -312,6 +502,8 @@ CurveSettings SettingsPanel::settings() const {
         s.headerLine = static_cast<std::size_t>(headerLine_->value());
     s.engine = chosen<calc::Engine>(engine_);
     s.pwRule = chosen<curve::PwRule>(pwRule_).value_or(curve::PwRule::Psychrometer);
+    if (!s.engine)
+        s.engine = hints_.engine;
     const auto valueOf = [this](Quantity q) -> std::optional<std::string> {
         const QString text = values_[at(q)]->text().trimmed();
         if (text.isEmpty())
@@ -320,8 +512,12 @@ CurveSettings SettingsPanel::settings() const {
     };
     for (std::size_t i = 0; i < kConditions; ++i)
         s.conditions[i] = valueOf(kConditionQuantities[i]);
-    for (std::size_t i = 0; i < curve::kUncertainties; ++i)
-        s.uncertainties[i] = valueOf(static_cast<Quantity>(at(Quantity::u_t) + i));
+    const std::size_t Vh = kConditions - 1;
+    if (!s.conditions[Vh])
+        s.conditions[Vh] = hints_.displacement; // where the user leaves it to the file
+    if (uncertaintyToggle_->isChecked())
+        for (std::size_t i = 0; i < curve::kUncertainties; ++i)
+            s.uncertainties[i] = valueOf(static_cast<Quantity>(at(Quantity::u_t) + i));
     for (std::size_t q = 0; q < curve::kQuantities; ++q) {
         const QComboBox* column = columns_[q];
         const QString choice = column->currentData().toString();
@@ -337,6 +533,30 @@ CurveSettings SettingsPanel::settings() const {
     return s;
 }
 
+FileSettings SettingsPanel::fileSettings() const {
+    FileSettings f;
+    f.settings = settings();
+    // the file's own lines are no setting
+    f.settings.engine = chosen<calc::Engine>(engine_);
+    const QString Vh = values_[at(Quantity::Vh)]->text().trimmed();
+    f.settings.conditions[kConditions - 1] =
+        Vh.isEmpty() ? std::nullopt : std::optional<std::string>(Vh.toStdString());
+    for (std::size_t i = 0; i < curve::kUncertainties; ++i) {
+        const QString text = values_[at(Quantity::u_t) + i]->text().trimmed();
+        f.settings.uncertainties[i] =
+            text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
+    }
+    f.uncertaintiesInUse = uncertaintyToggle_->isChecked();
+    return f;
+}
+
+void SettingsPanel::setFileSettings(const FileSettings& f) {
+    quiet_ = true;
+    uncertaintyToggle_->setChecked(f.uncertaintiesInUse);
+    quiet_ = false;
+    setSettings(f.settings);
+}
+
 void SettingsPanel::setSettings(const CurveSettings& s) {
     quiet_ = true;
     const auto optionalInt = [](const auto& value) -> std::optional<int> {
@@ -345,16 +565,16 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
         return static_cast<int>(*value);
     };
     choose(encoding_, optionalInt(s.encoding));
-    choose(outputEncoding_, s.outputByteOrderMark ? std::optional<int>(kMarkedUtf8)
-                                                  : optionalInt(s.outputEncoding));
+    choose(outputEncoding_,
+           s.outputByteOrderMark ? std::optional<int>(kMarkedUtf8) : optionalInt(s.outputEncoding));
     choose(separator_, optionalInt(s.separator));
     choose(decimal_, optionalInt(s.decimalMark));
-    showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0), s.headerLine.has_value());
+    showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0),
+                   s.headerLine.has_value());
     choose(engine_, optionalInt(s.engine));
     choose(pwRule_, static_cast<int>(s.pwRule));
     for (std::size_t i = 0; i < kConditions; ++i)
-        values_[at(kConditionQuantities[i])]->setText(
-            qs(s.conditions[i].value_or(std::string())));
+        values_[at(kConditionQuantities[i])]->setText(qs(s.conditions[i].value_or(std::string())));
     for (std::size_t i = 0; i < curve::kUncertainties; ++i)
         values_[at(Quantity::u_t) + i]->setText(qs(s.uncertainties[i].value_or(std::string())));
     for (QComboBox* column : columns_)
@@ -371,6 +591,7 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
         }
     }
     quiet_ = false;
+    showEngineNote();
     showCommand();
 }
 
@@ -386,6 +607,12 @@ void SettingsPanel::resetFileChoices() {
     quiet_ = false;
     header_.clear();
     found_.reset();
+    quiet_ = true; // the new file's lines say their own
+    const bool wasQuiet = signalsBlocked();
+    blockSignals(true);
+    setFileHints({});
+    blockSignals(wasQuiet);
+    quiet_ = false;
     fillColumnBoxes();
     showCommand();
 }
@@ -395,7 +622,7 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
     header_.clear();
     if (!found) {
         fillColumnBoxes();
-        foundText_->clear();
+        inform(foundText_, {});
         if (!headerChosen_) {
             quiet_ = true;
             showHeaderLine(0, false);
@@ -416,7 +643,7 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
         if (!text.isEmpty() && reading.kind != curve::ColumnReading::Kind::Replaced)
             marked << tr("“%1”: %2").arg(qs(d.header[i]), text);
     }
-    refused_->setText(marked.join(QLatin1Char('\n')));
+    inform(refused_, marked.join(QLatin1Char('\n')));
     refused_->setVisible(!marked.isEmpty());
     fillColumnBoxes();
     for (std::size_t i = 0; i < d.header.size() && i < d.columns.size(); ++i) {
@@ -430,7 +657,8 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
         }
     }
 
-    const QString separator = d.separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(d.separator));
+    const QString separator =
+        d.separator == '\t' ? tr("tab") : QStringLiteral("“%1”").arg(QChar(d.separator));
     QString text = d.container == curve::RunDescription::Container::Workbook
                        ? tr("Found: a workbook, sheet “%1”, header on line %2.")
                              .arg(qs(d.sheet))
@@ -441,7 +669,7 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
                              .arg(d.headerLine);
     if (d.unitsLine != 0)
         text += QLatin1Char(' ') + tr("Units on line %1.").arg(d.unitsLine);
-    foundText_->setText(text);
+    inform(foundText_, text);
     if (!headerChosen_) {
         quiet_ = true;
         showHeaderLine(d.headerLine, false);
@@ -474,7 +702,7 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
             where = tr("absent");
             break;
         }
-        sources_[q]->setText(where);
+        inform(sources_[q], where);
         // kept while "—" is chosen, when the run no longer names it
         if (!taken.isEmpty())
             columns_[q]->setProperty("taken", taken);
@@ -489,8 +717,8 @@ void SettingsPanel::showHeaderLine(std::size_t line, bool chosen) {
 }
 
 void SettingsPanel::setProblem(const QString& problem) {
-    problem_->setText(problem);
-    problem_->setVisible(!problem.isEmpty());
+    inform(problem_, problem);
+    problemArea_->verticalScrollBar()->setValue(0);
 }
 
 void SettingsPanel::fillColumnBoxes() {
@@ -527,7 +755,7 @@ void SettingsPanel::showCommand() {
         arguments << text;
     }
     arguments << tr("FILE") << QStringLiteral("-o") << tr("OUTPUT");
-    command_->setText(arguments.join(QLatin1Char(' ')));
+    inform(command_, arguments.join(QLatin1Char(' ')));
 }
 
 } // namespace curveui

@@ -3,7 +3,9 @@
 // file's encoding, separator and decimal mark, the header line, the column of
 // each quantity (with the columns the run refuses or takes for look-alikes
 // marked), the engine and site conditions for the whole run, and the standard
-// uncertainties in a group that starts closed.
+// uncertainties in a group that starts closed (their values count only while
+// it is open). Values taken from elsewhere (the last file) are offered in a
+// bar above the boxes and apply only when the user takes them.
 
 #include <QWidget>
 
@@ -13,15 +15,20 @@
 #include <vector>
 
 #include "background_run.h"
-#include "quantities.h"
 #include "curve_settings.h"
+#include "file_hints.h"
+#include "file_settings.h"
+#include "quantities.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
 namespace curveui {
 
@@ -30,11 +37,26 @@ class SettingsPanel : public QWidget {
 public:
     explicit SettingsPanel(QWidget* parent = nullptr);
 
+    // What the run uses: the boxes, the engine the file's lines say where the
+    // engine is left to the file, the uncertainties only while their group is open.
     CurveSettings settings() const;
+    // What the user set, as kept with the file.
+    FileSettings fileSettings() const;
     // Shows `settings` without telling anyone.
     void setSettings(const CurveSettings& settings);
+    void setFileSettings(const FileSettings& settings);
     // A new file: its format and columns found again, the run's conditions kept.
     void resetFileChoices();
+    // Everything back to the program's defaults, and changed() said.
+    void resetToDefaults();
+
+    // What the lines above the file's header say (the engine, Vh), used where the
+    // user leaves it to the file; changed() when it changes what the run uses.
+    void setFileHints(const FileHints& hints);
+    // Run-wide values from elsewhere, shown with where they come from (`origin`),
+    // applied only through the bar's button; withdrawn by another file.
+    void offer(const FileSettings& values, const QString& origin);
+    void withdrawOffer();
 
     // What the run found, or nothing (no file, or none readable).
     void setFound(const std::optional<curve::RunDescription>& found);
@@ -54,13 +76,23 @@ public:
     QWidget* uncertaintyGroup() const { return uncertaintyGroup_; }
     QLabel* foundLabel() const { return foundText_; }
     QLabel* commandLabel() const { return command_; }
+    QLabel* problemLabel() const { return problem_; }
+    QScrollArea* problemArea() const { return problemArea_; }
+    QLabel* engineNote() const { return engineNote_; }
+    QPushButton* resetButton() const { return reset_; }
+    QWidget* offerBar() const { return offerBar_; }
+    QLabel* offerLabel() const { return offerText_; }
+    QPushButton* offerApplyButton() const { return offerApply_; }
+    QPushButton* offerDismissButton() const { return offerDismiss_; }
 
 signals:
     // A setting changed: at once for a choice, a moment after typing stops.
     void changed();
 
 private:
+    void buildOffer(QVBoxLayout* layout);
     void choiceChanged();
+    void showEngineNote();
     void fillColumnBoxes();
     void showCommand();
     void showHeaderLine(std::size_t line, bool chosen);
@@ -83,7 +115,16 @@ private:
     QWidget* uncertaintyGroup_ = nullptr;
     QLabel* foundText_ = nullptr;
     QLabel* problem_ = nullptr;
+    QScrollArea* problemArea_ = nullptr;
     QLabel* command_ = nullptr;
+    QLabel* engineNote_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QWidget* offerBar_ = nullptr;
+    QLabel* offerText_ = nullptr;
+    QPushButton* offerApply_ = nullptr;
+    QPushButton* offerDismiss_ = nullptr;
+    FileSettings offered_;
+    FileHints hints_;
     QTimer* typing_ = nullptr;
     bool quiet_ = false;
 };

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>curve</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+</context>
+<context>
     <name>curveui::ChartView</name>
     <message>
         <source>Chart of the corrected curve</source>
@@ -14,6 +21,10 @@
     <message>
         <source>No row has a correction factor.</source>
         <translation>没有一行得出修正系数。</translation>
+    </message>
+    <message>
+        <source>Row %1 (line %2 of the file)</source>
+        <translation>第 %1 行（文件第 %2 行）</translation>
     </message>
     <message>
         <source>Line %1</source>
@@ -174,6 +185,38 @@
         <source>Stopped after %1 rows; the results are incomplete.</source>
         <translation>已在 %1 行后停止，结果不完整。</translation>
     </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;User&apos;s guide</source>
+        <translation>使用说明(&amp;U)</translation>
+    </message>
+    <message>
+        <source>The user&apos;s guide is missing from this build.</source>
+        <translation>此版本缺少使用说明。</translation>
+    </message>
+    <message>
+        <source>User&apos;s guide</source>
+        <translation>使用说明</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>The last session</source>
+        <translation>上次会话</translation>
+    </message>
+    <message>
+        <source>The last file, “%1”,</source>
+        <translation>上一个文件“%1”</translation>
+    </message>
+    <message>
+        <source>Stopped: the file was not read.</source>
+        <translation>已停止：未读取该文件。</translation>
+    </message>
 </context>
 <context>
     <name>curveui::IdentificationDialog</name>
@@ -284,16 +327,80 @@
 <context>
     <name>curveui::RowModel</name>
     <message>
-        <source>Computed by the run: Pe = π·Me·n/30000, Me = 30000·Pe/(π·n), Pw from td, tw, phi by the run's Pw rule</source>
-        <translation>由本次计算得出：Pe = π·Me·n/30000，Me = 30000·Pe/(π·n)，Pw 由 td、tw、phi 按本次的 Pw 规则算出</translation>
+        <source>X, correction factor</source>
+        <translation>X 修正系数</translation>
+    </message>
+    <message>
+        <source>u(X)</source>
+        <translation>u(X)</translation>
+    </message>
+    <message>
+        <source>U(X), k = 2</source>
+        <translation>U(X)，k = 2</translation>
+    </message>
+    <message>
+        <source>Peo, corrected power (kW)</source>
+        <translation>Peo 校正功率（kW）</translation>
+    </message>
+    <message>
+        <source>U(Peo), k = 2</source>
+        <translation>U(Peo)，k = 2</translation>
+    </message>
+    <message>
+        <source>Meo, corrected torque (N·m)</source>
+        <translation>Meo 校正扭矩（N·m）</translation>
+    </message>
+    <message>
+        <source>U(Meo), k = 2</source>
+        <translation>U(Meo)，k = 2</translation>
+    </message>
+    <message>
+        <source>fm, engine factor</source>
+        <translation>fm 发动机系数</translation>
+    </message>
+    <message>
+        <source>Regime of fm</source>
+        <translation>fm 区段</translation>
+    </message>
+    <message>
+        <source>Advice</source>
+        <translation>建议</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>“%1” in the saved file</source>
+        <translation>保存的文件中为“%1”</translation>
+    </message>
+    <message>
+        <source>Pw*, computed from td, tw, phi (kPa)</source>
+        <translation>Pw*，由 td、tw、phi 算出（kPa）</translation>
+    </message>
+    <message>
+        <source>Pe*, computed power π·Me·n/30000 (kW)</source>
+        <translation>Pe*，计算功率 π·Me·n/30000（kW）</translation>
+    </message>
+    <message>
+        <source>Me*, computed torque 30000·Pe/(π·n) (N·m)</source>
+        <translation>Me*，计算扭矩 30000·Pe/(π·n)（N·m）</translation>
+    </message>
+    <message>
+        <source>be, specific fuel consumption (g/(kW·h))</source>
+        <translation>be，燃油消耗率（g/(kW·h)）</translation>
+    </message>
+    <message>
+        <source>beo, corrected specific consumption (g/(kW·h))</source>
+        <translation>beo，校正燃油消耗率（g/(kW·h)）</translation>
+    </message>
+    <message>
+        <source>U(beo), k = 2</source>
+        <translation>U(beo)，k = 2</translation>
     </message>
 </context>
 <context>
     <name>curveui::SettingsPanel</name>
-    <message>
-        <source>Engine</source>
-        <translation>发动机</translation>
-    </message>
     <message>
         <source>&amp;t, intake temperature (°C)</source>
         <translation>t，进气温度（°C）(&amp;T)</translation>
@@ -321,18 +428,6 @@
     <message>
         <source>&amp;Me, torque (N·m)</source>
         <translation>Me，扭矩（N·m）(&amp;M)</translation>
-    </message>
-    <message>
-        <source>td, dry-bulb temperature (°C)</source>
-        <translation>td，干球温度（°C）</translation>
-    </message>
-    <message>
-        <source>tw, wet-bulb temperature (°C)</source>
-        <translation>tw，湿球温度（°C）</translation>
-    </message>
-    <message>
-        <source>phi, relative humidity (%)</source>
-        <translation>phi，相对湿度（%）</translation>
     </message>
     <message>
         <source>u(%1), standard uncertainty</source>
@@ -515,14 +610,6 @@
         <translation>输出文件</translation>
     </message>
     <message>
-        <source>V&amp;h, displacement (L)</source>
-        <translation>Vh，排量（L）(&amp;H)</translation>
-    </message>
-    <message>
-        <source>Pe, power (kW)</source>
-        <translation>Pe，功率（kW）</translation>
-    </message>
-    <message>
         <source>Sep&amp;arator:</source>
         <translation>分隔符(&amp;A)：</translation>
     </message>
@@ -563,12 +650,116 @@
         <translation>整个计算的取值 %1</translation>
     </message>
     <message>
+        <source>from td, tw and phi</source>
+        <translation>由 td、tw 和 phi 计算</translation>
+    </message>
+    <message>
         <source>the word for %1 in another name, while %1 comes from %2: refused; choose it for %1 or pass it through with —</source>
         <translation>另一名称中含有 %1 的字样，而 %1 已来自 %2：拒绝；可将其选为 %1 的列，或用“—”原样保留</translation>
     </message>
     <message>
         <source>its value for the whole run</source>
         <translation>整个计算的取值</translation>
+    </message>
+    <message>
+        <source>Engine column</source>
+        <translation>发动机列</translation>
+    </message>
+    <message>
+        <source>Vh, displacement (L) (&amp;J)</source>
+        <translation>Vh，排量（L）(&amp;J)</translation>
+    </message>
+    <message>
+        <source>Pe, power (kW) (&amp;L)</source>
+        <translation>Pe，功率（kW）(&amp;L)</translation>
+    </message>
+    <message>
+        <source>td, dry-bulb temperature (°C) (&amp;Y)</source>
+        <translation>td，干球温度（°C）(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>tw, wet-bulb temperature (°C) (&amp;Z)</source>
+        <translation>tw，湿球温度（°C）(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>phi, relative humidity (%) (&amp;B)</source>
+        <translation>phi，相对湿度（%）(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Engine (&amp;K):</source>
+        <translation>发动机(&amp;K)：</translation>
+    </message>
+    <message>
+        <source>Where the engine comes from</source>
+        <translation>发动机类型的来源</translation>
+    </message>
+    <message>
+        <source>Open to give the inputs&apos; standard uncertainties; the ± U bands and columns come only while the group is open.</source>
+        <translation>展开后可填写各输入量的标准不确定度；只有在此组展开时才计算 ± U 列并画出误差带。</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>Every setting of this file back to what the file itself says and the program&apos;s defaults.</source>
+        <translation>把此文件的所有设置恢复为文件自身所写的内容和程序默认值。</translation>
+    </message>
+    <message>
+        <source>Settings from elsewhere</source>
+        <translation>来自其他地方的设置</translation>
+    </message>
+    <message>
+        <source>Use them for this file</source>
+        <translation>用于此文件</translation>
+    </message>
+    <message>
+        <source>Do not use them</source>
+        <translation>不采用</translation>
+    </message>
+    <message>
+        <source>%1 used: %2. They are not applied to this file unless you take them.</source>
+        <translation>%1使用过：%2。除非您选择采用，否则不会用于此文件。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>%1, as the file says</source>
+        <translation>%1（文件所写）</translation>
+    </message>
+    <message>
+        <source>%1, as the file&apos;s own lines say.</source>
+        <translation>%1，依据文件自身的说明行。</translation>
+    </message>
+    <message>
+        <source>From the file&apos;s engine column; the file names no engine.</source>
+        <translation>取自文件的发动机列；文件未注明发动机类型。</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>发动机</translation>
+    </message>
+    <message>
+        <source>td, dry-bulb temperature (°C)</source>
+        <translation>td，干球温度（°C）</translation>
+    </message>
+    <message>
+        <source>tw, wet-bulb temperature (°C)</source>
+        <translation>tw，湿球温度（°C）</translation>
+    </message>
+    <message>
+        <source>phi, relative humidity (%)</source>
+        <translation>phi，相对湿度（%）</translation>
+    </message>
+    <message>
+        <source>V&amp;h, displacement (L)</source>
+        <translation>Vh，排量（L）(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Pe, power (kW)</source>
+        <translation>Pe，功率（kW）</translation>
     </message>
     <message>
         <source>be, specific fuel consumption (g/(kW·h))</source>

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ struct Axis {
     int decimals = 0;
 
     double span() const { return hi - lo; }
+    // The first round tick at or above lo (lo itself unless the axis was fitted to its data).
+    double firstTick() const { return std::ceil(lo / step - 1e-9) * step; }
     QString label(double v, const calc::NumberFormat& format) const;
 };
 

@@ -101,6 +101,7 @@ struct Chart::Data {
     std::size_t added = 0;
     double previousN = kNone;
     bool hasPe = false, hasMe = false, hasUX = false, hasBe = false;
+    bool fitted = false; // the n, power and torque axes span the data, not round numbers
 
     bool curves() const { return hasPe || hasMe; }
     // the specific consumption's panel, between the curves and X
@@ -285,6 +286,8 @@ void Chart::add(const Row& row) {
                         value(row.X), value(row.UPeo), value(row.UMeo), value(row.UX),
                         value(row.be), value(row.beo), sweepStart, row.advised()});
 }
+
+void Chart::fitAxesToData() { d_->fitted = true; }
 
 void Chart::sortByN() {
     std::stable_sort(d_->points.begin(), d_->points.end(),
@@ -507,6 +510,14 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
     // a little room at both ends, so that no point sits on the frame
     const double nPad = (nHi - nLo) * 0.02;
     l.nAxis = nAxisFor(nLo - nPad, nHi + nPad, width);
+    // a screen's chart keeps the room for the data: the ticks stay round, the ends do not
+    const auto fit = [this](Axis& axis, double lo, double hi) {
+        if (fitted && hi > lo) {
+            axis.lo = lo;
+            axis.hi = hi;
+        }
+    };
+    fit(l.nAxis, nLo - nPad, nHi + nPad);
     const auto axisOf = [&](float Point::*measured, float Point::*corrected,
                             float Point::*U) {
         double lo = INFINITY, hi = -INFINITY;
@@ -524,7 +535,9 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
             }
         }
         const double pad = (hi - lo) * 0.04;
-        return niceAxis(lo - pad, hi + pad, 6);
+        Axis axis = niceAxis(lo - pad, hi + pad, 6);
+        fit(axis, lo - pad, hi + pad);
+        return axis;
     };
     if (withCurves) {
         l.mainPlot = QRectF(l.left, y, width, mainHeight);
@@ -567,7 +580,7 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
     // vertical ticks and grid of one axis; labels on the left or the right
     const auto yTicks = [&](const QRectF& plot, const Axis& axis, bool left, bool grid) {
         const QFont font = fontOf(7);
-        for (double v = axis.lo; v <= axis.hi + axis.step * 1e-6; v += axis.step) {
+        for (double v = axis.firstTick(); v <= axis.hi + axis.step * 1e-6; v += axis.step) {
             const qreal y = plot.bottom() - (v - axis.lo) / axis.span() * plot.height();
             if (painter) {
                 if (grid) {
@@ -586,7 +599,7 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
     };
     const auto nGrid = [&](const QRectF& plot, const Axis& axis, bool labels) {
         const QFont font = fontOf(7);
-        for (double v = axis.lo; v <= axis.hi + axis.step * 1e-6; v += axis.step) {
+        for (double v = axis.firstTick(); v <= axis.hi + axis.step * 1e-6; v += axis.step) {
             const qreal x = plot.left() + (v - axis.lo) / axis.span() * plot.width();
             if (painter) {
                 painter->setPen(QPen(kGrid, 0.4));

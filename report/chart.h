@@ -47,6 +47,10 @@ public:
     void add(const Row& row);
     // One line sorted by n instead of the sweeps in file order.
     void sortByN();
+    // The n, power and torque axes end a little beyond the data instead of at
+    // round numbers (a curve from 1000 to 6000 r/min is not drawn from 0), as a
+    // window wants them; the report's pages keep round ends.
+    void fitAxesToData();
     ~Chart();
     Chart(Chart&&) noexcept;
     Chart& operator=(Chart&&) noexcept;

@@ -53,7 +53,7 @@ void Pages::finishPage() {
     const qreal top = kPageHeight - kMarginBottom - kFooterHeight + 8;
     rule(top, 0.5, kRule);
     const QFont font = fontOf(7);
-    const QString left = QStringLiteral("Fenquar fenquar-batch ") + qs(m_.run->version) +
+    const QString left = QStringLiteral("Fenquar ") + qs(m_.run->program) + QLatin1Char(' ') + qs(m_.run->version) +
                          QStringLiteral(" · ") + inputName() + QStringLiteral(" · ") +
                          timeText();
     const QString right =
@@ -152,7 +152,7 @@ void Pages::header() {
     facts.emplace_back(tr(words::translate("report", "Input file")), inputName());
     facts.emplace_back(tr(words::translate("report", "Run at")), timeText());
     facts.emplace_back(tr(words::translate("report", "Program")),
-                       QStringLiteral("fenquar-batch ") + qs(m_.run->version));
+                       qs(m_.run->program) + QLatin1Char(' ') + qs(m_.run->version));
     facts.emplace_back(tr(words::translate("report", "Rows")), failedText);
     const QFont label = fontOf(8);
     const QFont value = fontOf(8, true);

@@ -143,9 +143,8 @@ void registerShippedFonts() {
         return;
     registered = true;
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    const QStringList files =
-        fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
-                        QDir::Files);
+    const QStringList files = fonts.entryList(
+        {QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")}, QDir::Files);
     for (const QString& file : files)
         QFontDatabase::addApplicationFont(fonts.filePath(file));
 }
@@ -207,7 +206,7 @@ int writeFiles(const Run& run, const std::string& path, Format format, const Pla
             // archival: PDF/A-1b, every font embedded as a subset
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             pdf.setTitle(title);
-            pdf.setCreator(QStringLiteral("fenquar-batch ") + qs(run.version));
+            pdf.setCreator(qs(run.program) + QLatin1Char(' ') + qs(run.version));
             const bool drawn = drawOnto(pdf, model, pageCount, qreal(kPdfDotsPerInch) / 72, 0);
             if (!drawn) {
                 file->finish(); // the reason, where the file said one
@@ -241,7 +240,7 @@ int writeFiles(const Run& run, const std::string& path, Format format, const Pla
                 QSize(int(std::lround(kPageWidth * 10)), int(std::lround(kPageHeight * 10))));
             svg->setViewBox(QRectF(0, 0, kPageWidth, kPageHeight));
             svg->setTitle(title);
-            svg->setDescription(QStringLiteral("fenquar-batch ") + qs(run.version));
+            svg->setDescription(qs(run.program) + QLatin1Char(' ') + qs(run.version));
             painter.begin(svg.get());
         } else
 #endif

@@ -81,6 +81,7 @@ struct Run {
     std::string inputTitle; // the first line above the header that is no key and value
     QDateTime time;        // when the run was made
     std::string version;   // of the program
+    std::string program = "fenquar-batch"; // that made the report
     Language language = Language::Chinese;
     calc::NumberFormat format; // the decimal mark the rows' texts are written with
     Identification id;

@@ -115,10 +115,20 @@ void Pages::table() {
                                           : c.back().width - 2 * kCellPadding;
     // what the table's figures are, said under it
     QStringList notes;
-    notes << tr(words::translate(
-        "report", "Rounded for print: X to 8 decimals, as the calculator window shows it; Peo and "
-                  "Meo to one decimal more than Pe and Me; U to two significant digits; the "
-                  "inputs to the decimals of their column. The CSV keeps the full figures."));
+    // the calculator window shows a diesel factor to 8 decimals, a gasoline one in its
+    // general form: only a diesel run's table shows it as the window does
+    notes << (m_.gasoline
+                  ? tr(words::translate("report",
+                                        "Rounded for print: X to 8 decimals; Peo and Meo to one "
+                                        "decimal more than Pe and Me; U to two significant "
+                                        "digits; the inputs to the decimals of their column. The "
+                                        "CSV keeps the full figures."))
+                  : tr(words::translate(
+                        "report",
+                        "Rounded for print: X to 8 decimals, as the calculator window shows it; "
+                        "Peo and Meo to one decimal more than Pe and Me; U to two significant "
+                        "digits; the inputs to the decimals of their column. The CSV keeps the "
+                        "full figures.")));
     if (m_.every > 1)
         notes << tr(words::translate("report",
                                      "Of the %1 rows every %2th is printed, with the first, the "

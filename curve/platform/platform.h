@@ -99,9 +99,9 @@ public:
                                       const std::optional<FileStatus>& replaced);
 
     const std::string& path() const { return path_; } // empty for standard output
-    void write(const char* data, std::size_t count); // throws Failure
-    void flushToDisk();                              // throws Failure
-    void close();                                    // throws Failure
+    void write(const char* data, std::size_t count);  // throws Failure
+    void flushToDisk();                               // throws Failure
+    void close();                                     // throws Failure
 
 private:
     std::intptr_t handle_ = -1; // a descriptor, or a Windows HANDLE

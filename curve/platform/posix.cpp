@@ -19,7 +19,9 @@ namespace platform {
 
 namespace {
 
-Failure failure(int error) { return Failure(reasonOf(error)); }
+Failure failure(int error) {
+    return Failure(reasonOf(error));
+}
 
 // A character device is a terminal or not only by asking the device itself:
 // `terminal` says, where the caller has it open; else it is opened to ask
@@ -98,7 +100,9 @@ long long standardInputPosition() {
     return static_cast<long long>(lseek(STDIN_FILENO, 0, SEEK_CUR));
 }
 
-bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+bool standardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
 
 // The links of /proc and /dev/fd (/dev/stdout is one) are not followed by
 // name: they lead to open files, pipes and terminals that have none, and are
@@ -269,7 +273,9 @@ Temporary Temporary::inFolder(const std::string& folder, const std::string& stem
     return Temporary(pattern);
 }
 
-void remove(const std::string& path) { unlink(path.c_str()); }
+void remove(const std::string& path) {
+    unlink(path.c_str());
+}
 
 // Both with the ending signals held.
 void removeOnEnding(const std::string& temporary) {
@@ -311,9 +317,13 @@ EndingHeld::EndingHeld() {
     sigprocmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t*>(saved_));
 }
 
-EndingHeld::~EndingHeld() { sigprocmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr); }
+EndingHeld::~EndingHeld() {
+    sigprocmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr);
+}
 
-std::vector<std::string> arguments(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> arguments(int argc, char** argv) {
+    return {argv, argv + argc};
+}
 
 void prepareStandardStreams() {}
 

@@ -20,9 +20,13 @@ namespace platform {
 
 namespace {
 
-std::wstring wide(const std::string& utf8) { return pathOf(utf8).wstring(); }
+std::wstring wide(const std::string& utf8) {
+    return pathOf(utf8).wstring();
+}
 
-std::string narrow(const wchar_t* text) { return utf8Of(std::filesystem::path(text)); }
+std::string narrow(const wchar_t* text) {
+    return utf8Of(std::filesystem::path(text));
+}
 
 // The reasons a file commonly meets in the catalogue's words, as on POSIX;
 // the system's words for the rest, without the line end and full stop it adds.
@@ -56,7 +60,9 @@ Failure failure(DWORD error) {
     return Failure(message);
 }
 
-bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+bool missing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 std::optional<FileStatus> statusOfHandle(HANDLE handle) {
     FileStatus f;
@@ -74,7 +80,7 @@ std::optional<FileStatus> statusOfHandle(HANDLE handle) {
     if (!GetFileInformationByHandle(handle, &info))
         return std::nullopt;
     f.kind = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FileStatus::Kind::Folder
-                                                               : FileStatus::Kind::Regular;
+                                                              : FileStatus::Kind::Regular;
     f.size = std::uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     f.volume = info.dwVolumeSerialNumber;
     f.file = std::uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
@@ -191,9 +197,9 @@ OutputFile OutputFile::standardOutput() {
 }
 
 OutputFile OutputFile::openExisting(const std::string& path, bool truncate) {
-    const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      truncate ? TRUNCATE_EXISTING : OPEN_EXISTING, 0, nullptr);
+    const HANDLE handle =
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    truncate ? TRUNCATE_EXISTING : OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw failure(GetLastError());
     OutputFile f;
@@ -217,9 +223,9 @@ OutputFile OutputFile::temporaryBeside(const std::string& path, const std::optio
             suffix += static_cast<wchar_t>(letters[random() % (sizeof letters - 1)]);
         const std::filesystem::path name =
             target.parent_path() / (L"." + target.filename().wstring() + suffix);
-        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle =
+            CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
@@ -306,7 +312,9 @@ Temporary Temporary::inFolder(const std::string& folder, const std::string& stem
     return Temporary(path);
 }
 
-void remove(const std::string& path) { DeleteFileW(wide(path).c_str()); }
+void remove(const std::string& path) {
+    DeleteFileW(wide(path).c_str());
+}
 
 void removeOnEnding(const std::string& temporary) {
     std::lock_guard<std::recursive_mutex> held(endingLock());
@@ -320,8 +328,12 @@ void forgetOnEnding(const std::string& temporary) {
     std::erase(endingTemporaries, wide(temporary));
 }
 
-EndingHeld::EndingHeld() { endingLock().lock(); }
-EndingHeld::~EndingHeld() { endingLock().unlock(); }
+EndingHeld::EndingHeld() {
+    endingLock().lock();
+}
+EndingHeld::~EndingHeld() {
+    endingLock().unlock();
+}
 
 std::vector<std::string> arguments(int argc, char** argv) {
     int count = 0;

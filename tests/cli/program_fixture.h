@@ -85,8 +85,8 @@ protected:
             setenv("LANG", "C.UTF-8", 1);
             for (const std::string& assignment : locale) {
                 const std::size_t equals = assignment.find('=');
-                setenv(assignment.substr(0, equals).c_str(),
-                       assignment.substr(equals + 1).c_str(), 1);
+                setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(),
+                       1);
             }
             execvp(cargv[0], cargv.data());
             _exit(127);

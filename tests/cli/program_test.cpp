@@ -72,7 +72,9 @@ TEST_F(Program, RunsThatCannotStartLeaveNoFile) {
         std::string err; // the start of the message
     } cases[] = {
         {{"--bogus"}, good, "fenquar-batch: The following argument was not expected: --bogus"},
-        {{"--engine", "petrol"}, good, "fenquar-batch: --engine: 'petrol' is not gasoline or diesel"},
+        {{"--engine", "petrol"},
+         good,
+         "fenquar-batch: --engine: 'petrol' is not gasoline or diesel"},
         {{"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--P", "abc"},
          good,
          "fenquar-batch: --P: 'abc' is not a valid floating point value."},
@@ -153,10 +155,16 @@ TEST_F(Program, SpeaksTheLanguageOfTheLocaleOrOfTheOption) {
         std::vector<std::string> options;
         std::string row, failedRow, summary;
     } cases[] = {
-        {{}, {}, ",linear,t outside 10 to 40 °C,", ",Gf: 'x' is not a valid floating point value.",
+        {{},
+         {},
+         ",linear,t outside 10 to 40 °C,",
+         ",Gf: 'x' is not a valid floating point value.",
          "2 rows, 1 failed"},
-        {chineseDesktop, {}, ",线性,t 不在 10 至 40 °C 之间,",
-         ",Gf: 'x' is not a valid floating point value.", "2 行，1 行失败"},
+        {chineseDesktop,
+         {},
+         ",线性,t 不在 10 至 40 °C 之间,",
+         ",Gf: 'x' is not a valid floating point value.",
+         "2 行，1 行失败"},
         {{"LC_ALL=zh_TW.UTF-8"}, {}, ",线性,", ",Gf: 'x'", "2 行，1 行失败"},
         {{"LANG=zh_CN.UTF-8", "LC_ALL=C"}, {}, ",linear,", ",Gf: 'x'", "2 rows, 1 failed"},
         {chineseDesktop, {"--language", "en"}, ",linear,", ",Gf: 'x'", "2 rows, 1 failed"},
@@ -175,8 +183,8 @@ TEST_F(Program, SpeaksTheLanguageOfTheLocaleOrOfTheOption) {
 
     const Result help = run({"--help"}, {}, {}, chineseDesktop);
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"用法: fenquar-batch", "--language", "退出状态", "不确定度",
-                             "燃油消耗率"})
+    for (const char* part :
+         {"用法: fenquar-batch", "--language", "退出状态", "不确定度", "燃油消耗率"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     // a name bench software writes is the column, and a column wins over the option
     const Result taken = run({"--engine", "diesel", "--Vh", "6.5", "--r", "1", "--t", "25"},
@@ -236,19 +244,31 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
         std::string input;
         std::string english; // the whole of standard error, after the program's name
     } cases[] = {
-        {{"--bogus"}, "", "The following argument was not expected: --bogus\n"
-                          "Run with --help for more information."},
-        {{"in.csv", "more.csv"}, "", "The following argument was not expected: more.csv\n"
-                                     "Run with --help for more information."},
+        {{"--bogus"},
+         "",
+         "The following argument was not expected: --bogus\n"
+         "Run with --help for more information."},
+        {{"in.csv", "more.csv"},
+         "",
+         "The following argument was not expected: more.csv\n"
+         "Run with --help for more information."},
         {{"--engine"}, "", "--engine needs a value\nRun with --help for more information."},
-        {{"--report-dpi", "abc"}, "", "--report-dpi: 'abc' is not a whole number from 72 to 600\n"
-                                      "Run with --help for more information."},
-        {{"--report-max-rows", "0"}, "", "--report-max-rows: '0' is not a whole number of 1 or "
-                                         "more\nRun with --help for more information."},
-        {{"--report-sort", "x"}, "", "--report-sort: 'x' is not file or n\n"
-                                     "Run with --help for more information."},
-        {{"--report-detail=abc"}, "", "--report-detail does not take this value\n"
-                                      "Run with --help for more information."},
+        {{"--report-dpi", "abc"},
+         "",
+         "--report-dpi: 'abc' is not a whole number from 72 to 600\n"
+         "Run with --help for more information."},
+        {{"--report-max-rows", "0"},
+         "",
+         "--report-max-rows: '0' is not a whole number of 1 or "
+         "more\nRun with --help for more information."},
+        {{"--report-sort", "x"},
+         "",
+         "--report-sort: 'x' is not file or n\n"
+         "Run with --help for more information."},
+        {{"--report-detail=abc"},
+         "",
+         "--report-detail does not take this value\n"
+         "Run with --help for more information."},
         {{"--engine", "diesel", "in.csv"}, "", "missing columns: r (or --r), Vh (or --Vh)"},
         {withArgs(kGoodOptions, {"in.csv", "-o", "in.csv"}), "",
          "cannot write 'in.csv': it is the input itself; write to another file"},
@@ -320,8 +340,9 @@ TEST_F(Program, AnInvalidByteLateInAPipeStopsTheRunBeforeAnyOutput) {
         late += "2200,25,35,97,2.5\n";
     writeFile(dir_ / "late.csv", late + "2200,25,35,97,2.\xff\n");
     writeFile(dir_ / "fine.csv", late);
-    const std::vector<std::string> piped = {"sh", "-c", "cat \"$1\" | \"$0\" --engine diesel "
-                                                        "--Vh 6.5 --r 1"};
+    const std::vector<std::string> piped = {"sh", "-c",
+                                            "cat \"$1\" | \"$0\" --engine diesel "
+                                            "--Vh 6.5 --r 1"};
     const Result r = run({"late.csv"}, {}, piped);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
@@ -572,7 +593,8 @@ TEST_F(Program, TheReportsFilesAreRefusedWhereTheyWouldReplaceAnother) {
     } cases[] = {
         {{"curve.svg", "-o", "out.csv", "--report", "curve.svg"}, "it is the input itself"},
         {{"curve.svg", "-o", "r.svg", "--report", "r.svg"}, "they are the same file"},
-        {{"curve.svg", "-o", "r-2.svg", "--report", "r.svg"}, "one of its pages would be 'r-2.svg'"},
+        {{"curve.svg", "-o", "r-2.svg", "--report", "r.svg"},
+         "one of its pages would be 'r-2.svg'"},
         {{"curve.svg", "-o", "out.csv", "--report", "curve-0.svg"}, ""}, // not a page: runs
     };
     for (const auto& c : cases) {
@@ -596,8 +618,8 @@ TEST_F(Program, AShorterReportTakesAwayTheEarlierOnesLastPages) {
     for (const char* page : {"r.svg", "r-2.svg", "r-3.svg", "r-4.svg"})
         writeFile(dir_ / page, "an earlier page\n");
     std::vector<std::string> args = kExampleOptions;
-    args.insert(args.end(),
-                {(kExamples / "full-load-curve.csv").string(), "-o", "out.csv", "--report", "r.svg"});
+    args.insert(args.end(), {(kExamples / "full-load-curve.csv").string(), "-o", "out.csv",
+                             "--report", "r.svg"});
     const Result r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> names = files();

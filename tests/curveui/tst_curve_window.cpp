@@ -71,8 +71,8 @@ public:
         dialog.setIdentification(id);
         dialog.show();
         for (const auto& [field, text] : typed) {
-            QLineEdit* edit = dialog.field(field);
-            edit->selectAll();
+            QWidget* edit = dialog.field(field);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(edit, Qt::Key_Backspace);
             // Chinese comes as an input method commits it
             QInputMethodEvent commit;
@@ -306,7 +306,7 @@ private slots:
         for (int row = 0; row < model->rowCount(); ++row) {
             QStringList cells;
             for (int column = 0; column < model->columnCount(); ++column)
-                cells << model->index(row, column).data().toString();
+                cells << model->index(row, column).data(kFullTextRole).toString();
             QCOMPARE(cells.join(separator), lines[row + 1]);
         }
         // the chart's rows are the table's, figure for figure
@@ -336,13 +336,16 @@ private slots:
         QVERIFY(model->index(1, 0).data(Qt::BackgroundRole).isValid());
         QCOMPARE(model->index(0, model->columnNamed("note")).data().toString(), QStringLiteral("a, b"));
 
+        // the input's n and Gf, shown after the results: copied under their names
         QTableView* table = window->table();
+        SortedRows* sorted = window->sortedRows();
+        const QModelIndex n = sorted->mapFromSource(model->index(0, 0));
         table->setFocus();
         table->selectionModel()->select(
-            QItemSelection(table->model()->index(0, 0), table->model()->index(1, 1)),
-            QItemSelectionModel::ClearAndSelect);
+            QItemSelection(n, sorted->index(1, n.column() + 1)), QItemSelectionModel::ClearAndSelect);
         QTest::keySequence(window.get(), QKeySequence::Copy);
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1000\t13.6\n1200\t\n"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("n\tGf\n1000\t13.6\n1200\t\n"));
     }
 
     void sortingByAHeaderOrdersTheViewAndKeepsTheCurrentRow() {
@@ -362,7 +365,10 @@ private slots:
         settle(*window);
         QTableView* table = window->table();
         SortedRows* sorted = window->sortedRows();
-        const int note = window->rowModel()->columnNamed("note");
+        // the column as the view shows it, after the results
+        const int note =
+            sorted->mapFromSource(window->rowModel()->index(0, window->rowModel()->columnNamed("note")))
+                .column();
         const auto fileRows = [&] {
             QList<int> rows;
             for (int row = 0; row < sorted->rowCount(); ++row)
@@ -397,6 +403,7 @@ private slots:
 
         // a recalculation shows the new rows in the file's order
         sorted->sort(note, Qt::AscendingOrder);
+        window->settingsPanel()->uncertaintyToggle()->setChecked(true);
         type(window->settingsPanel()->valueBox(Quantity::u_t), QStringLiteral("0.5"));
         settle(*window);
         QTest::qWait(50);
@@ -556,9 +563,12 @@ private slots:
                                                                        : pdfText(prompts_.saveName);
             QVERIFY(windows.contains("李工") && windows.contains("3号台") &&
                     windows.contains("YC6L-280") && !windows.contains("王工"));
-            QCOMPARE(sameTime(windows), sameTime(suffix == QLatin1String("svg")
-                                                     ? readAll(batchReport)
-                                                     : pdfText(batchReport)));
+            // the same pages, but for the program that made them
+            QVERIFY(windows.contains("fenquar-curve") && !windows.contains("fenquar-batch"));
+            QCOMPARE(sameTime(windows).replace(QStringLiteral("fenquar-curve"),
+                                               QStringLiteral("fenquar-batch")),
+                     sameTime(suffix == QLatin1String("svg") ? readAll(batchReport)
+                                                             : pdfText(batchReport)));
             if (suffix == QLatin1String("pdf"))
                 pdfOfWindow = sameTime(windows);
         }

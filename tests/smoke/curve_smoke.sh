@@ -16,7 +16,8 @@ smoke_name="curve smoke"
 source "$(dirname "$0")/smoke_common.sh"
 
 mkdir -p "$out"
-# the settings of an earlier run: Chinese, a diesel engine of 6.5 L, the window's size
+# the settings of an earlier session (Chinese, a gasoline engine of 2.0 L): only offered to
+# this file, which says its own engine and displacement above its header
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 mkdir -p "$config/Fenquar"
@@ -24,10 +25,13 @@ cat >"$config/Fenquar/fenquar-curve.conf" <<'CONF'
 [General]
 language=zh
 [run]
-engine=diesel
-Vh=6.5
+engine=gasoline
+Vh=2.0
 CONF
 export XDG_CONFIG_HOME=$config QT_QPA_PLATFORM=xcb
+bench="$config/$(basename "$file")"
+{ printf '某柴油机外特性试验\n排量: 6.5 L\n'; cat "$file"; } >"$bench"
+file=$bench
 
 "$program" "$file" &
 pid=$!
