@@ -28,9 +28,11 @@ const QColor kFailedRow(250, 218, 218);
 const QColor kAdviceRow(252, 243, 205);
 
 constexpr curve::ResultColumn kResults[] = {
-    curve::ResultColumn::X,      curve::ResultColumn::uX,   curve::ResultColumn::UX,
-    curve::ResultColumn::Peo,    curve::ResultColumn::UPeo, curve::ResultColumn::Meo,
-    curve::ResultColumn::UMeo,   curve::ResultColumn::fm,   curve::ResultColumn::regime,
+    curve::ResultColumn::X,      curve::ResultColumn::uX,     curve::ResultColumn::UX,
+    curve::ResultColumn::PwUsed, curve::ResultColumn::Pe,     curve::ResultColumn::Peo,
+    curve::ResultColumn::UPeo,   curve::ResultColumn::Me,     curve::ResultColumn::Meo,
+    curve::ResultColumn::UMeo,   curve::ResultColumn::be,     curve::ResultColumn::beo,
+    curve::ResultColumn::Ubeo,   curve::ResultColumn::fm,     curve::ResultColumn::regime,
     curve::ResultColumn::advice, curve::ResultColumn::error};
 
 // A result's heading in the window's language; the CSV keeps its names.
