@@ -24,10 +24,16 @@ constexpr const char* kFooter[] = {
                   each may be given once as an option instead of a column; a column,
                   when the file has one, wins over the option
   n Gf            speed (r/min) and fuel consumption (kg/h) of the point
-  Pe Me           optional: measured effective power (kW) and torque (N·m)
+  Pe Me           optional: measured effective power (kW) and torque (N·m); with n,
+                  either gives the other: Pe = π·Me·n/30000
   td tw phi       optional psychrometer readings (°C, °C, %): where Pw is empty or has
-                  no column, Pw comes from them as from the window's helper, rounded to
-                  two decimals as closing the helper does
+                  no column, Pw comes from them, rounded to two decimals as closing the
+                  window's helper does: by the psychrometer formula
+                  es(tw) − 6.62·10⁻⁴·P·(td − tw) with the row's P (phi only checks it),
+                  or phi/100·es(td) from td and phi alone; --pw-rule window takes the
+                  window's helper instead, which multiplies by phi once more
+  be              optional specific fuel consumption (g/(kW·h)): kept, and checked
+                  against 1000·Gf/Pe
   u_t ... u_Me    optional standard uncertainties of t, P, Pw, r, Vh, n, Gf, Pe, Me
                   in their units (see Uncertainty below)
 A gasoline run (--engine gasoline, no engine column) needs only t, P and Pw (or
@@ -48,7 +54,7 @@ takes such a column, --ignore T passes it through. The run stops too at a column
 that is not taken but has a quantity's word in it (温度, 压力, 气压, 湿度, 功率, 扭矩,
 转速, 油耗, 燃油) while an option or another column gives that quantity: --column
 takes it instead, --ignore passes it through. A specific consumption (燃油消耗率,
-g/(kW·h)), exhaust, oil and coolant readings are passed through.)footer"),
+油耗率, 比油耗, g/(kW·h)) is be; exhaust, oil and coolant readings are passed through.)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Detected, and how to choose instead:
   encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
                   else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
@@ -87,8 +93,11 @@ below its header is refused.)footer"),
   fenquar-batch --engine diesel --Vh 6.5 --r 1 bench.csv -o bench.corrected.csv)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
+  Pw_used         Pw as computed from td, tw, phi, where it was
+  Pe Me           the one computed from the other and n, where the input lacks it
   Peo Meo         X·Pe and X·Me when the input has Pe and Me: the single-precision X
                   times the value as read, in extended precision, to 15 digits
+  be beo          specific fuel consumption 1000·Gf/Pe and 1000·Gf/Peo, g/(kW·h)
   fm regime       diesel engine factor and its rule: fixed-low, linear or fixed-high
   advice          what is out of range: t outside 10 to 40 °C, dry-air pressure
                   ps = P - Pw outside 80 to 110 kPa, X outside 0.9 to 1.1; "r below 1"
@@ -96,10 +105,12 @@ below its header is refused.)footer"),
                   slipped unit: Gf ≤ 0, n ≤ 0, Vh outside 0.05 to 100 L, Pw < 0,
                   Pw ≥ P, P outside 50 to 120 kPa, t outside −40 to 60 °C, a charged
                   diesel's qc outside 5 to 200 mg per cycle and litre, tw above td,
-                  phi outside 0 to 100 %. The figures are still written where the
+                  phi outside 0 to 100 %; Pe and π·Me·n/30000, or be and 1000·Gf/Pe,
+                  more than 2 % apart; phi more than 10 points from the psychrometer's.
+                  The figures are still written where the
                   window would show them, and the row does not count as failed
   u_X U_X         given any uncertainty (below): the standard and the expanded
-                  uncertainty of X; U_Peo and U_Meo after Peo and Meo
+                  uncertainty of X; U_Peo, U_Meo and U_beo after Peo, Meo and beo
   error           why the row has no figures, naming every quantity whose text
                   failed ("Gf: '' is not a valid floating point value."), the
                   window's error message with its cause where the window gives

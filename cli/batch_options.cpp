@@ -198,6 +198,14 @@ SettingsOptions::SettingsOptions(CLI::App& app) {
     for (const curve::QuantityInfo& info : curve::quantityTable())
         addQuantity(app, info);
     addFileOptions(app);
+    addText(app, "--pw-rule",
+            words::translate("batch", "Pw from td, tw, phi: psychrometer (the default: the "
+                                      "psychrometer formula with each row's P) or window "
+                                      "(the calculator window's helper, which multiplies "
+                                      "by phi once more)"))
+        ->type_name("RULE")
+        ->check(
+            oneOf({"psychrometer", "window"}, words::translate("batch", "psychrometer or window")));
     app.add_option("--column", columns_,
                    curve::filledIn(words::translate("batch", "QUANTITY=HEADER: that column gives "
                                                              "the quantity (%1); may be repeated"),

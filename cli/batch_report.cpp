@@ -35,6 +35,7 @@ public:
 
     void row(const curve::RowView& row) override { report_.row(row); }
     void preamble(std::string_view line) override { report_.preamble(line); }
+    void described(const curve::RunDescription& d) override { report_.described(d); }
     int write(const Placement& place) override {
         try {
             return report_.write(place);

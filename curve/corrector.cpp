@@ -12,6 +12,7 @@
 #include "field_text.h"
 #include "row_faults.h"
 #include "shown_text.h"
+#include "specific_consumption.h"
 #include "uncertainty.h"
 
 namespace curve {
@@ -80,7 +81,11 @@ void CurveCorrector::takeColumns(std::span<const std::string_view> header,
             break;
         }
     }
-    psychrometer_ = has(Quantity::td) && has(Quantity::tw) && has(Quantity::phi);
+    humidity_ =
+        humiditySource(has(Quantity::td), has(Quantity::tw), has(Quantity::phi), options_.pwRule);
+    psychrometer_ = humidity_ != HumiditySource::None;
+    computePe_ = !has(Quantity::Pe) && has(Quantity::Me) && has(Quantity::n);
+    computeMe_ = !has(Quantity::Me) && has(Quantity::Pe) && has(Quantity::n);
 }
 
 // Each option checked once, for the run; the uncertainties kept as values.
@@ -134,7 +139,9 @@ void CurveCorrector::requireColumns() const {
     require(has(Quantity::P) || options_.values[Quantity::P].has_value(),
             QT_TRANSLATE_NOOP("curve", "P (or --P)"));
     require(has(Quantity::Pw) || options_.values[Quantity::Pw].has_value() || psychrometer_,
-            QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)"));
+            options_.pwRule == PwRule::Window
+                ? QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)")
+                : QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td with tw or phi)"));
     if (!allGasoline()) {
         require(has(Quantity::r) || options_.values[Quantity::r].has_value(),
                 QT_TRANSLATE_NOOP("curve", "r (or --r)"));
@@ -157,15 +164,27 @@ void CurveCorrector::chooseResults() {
         resultColumns_.push_back(ResultColumn::uX);
         resultColumns_.push_back(ResultColumn::UX);
     }
-    if (has(Quantity::Pe)) {
+    if (psychrometer_)
+        resultColumns_.push_back(ResultColumn::PwUsed);
+    if (computePe_)
+        resultColumns_.push_back(ResultColumn::Pe);
+    if (hasPower()) {
         resultColumns_.push_back(ResultColumn::Peo);
         if (uncertain_)
             resultColumns_.push_back(ResultColumn::UPeo);
     }
-    if (has(Quantity::Me)) {
+    if (computeMe_)
+        resultColumns_.push_back(ResultColumn::Me);
+    if (hasTorque()) {
         resultColumns_.push_back(ResultColumn::Meo);
         if (uncertain_)
             resultColumns_.push_back(ResultColumn::UMeo);
+    }
+    if (has(Quantity::Gf) && hasPower()) {
+        resultColumns_.push_back(ResultColumn::be);
+        resultColumns_.push_back(ResultColumn::beo);
+        if (uncertain_)
+            resultColumns_.push_back(ResultColumn::Ubeo);
     }
     if (!allGasoline()) {
         resultColumns_.push_back(ResultColumn::fm);
@@ -212,43 +231,6 @@ void CurveCorrector::readOptionValues() {
     }
 }
 
-std::string CurveCorrector::sources() const {
-    const RowWords* words = options_.words;
-    std::string s;
-    const auto add = [&](const std::string& item) {
-        s = s.empty() ? item : phrase(words, QT_TRANSLATE_NOOP("curve", "%1, %2"), {s, item});
-    };
-    for (const QuantityInfo& info : quantityTable()) {
-        const Quantity q = info.quantity;
-        const std::string symbol(info.symbol);
-        const std::size_t index = column(q);
-        if (index != kAbsent) {
-            if (q == Quantity::Pw && psychrometer_)
-                add(phrase(
-                    words,
-                    QT_TRANSLATE_NOOP("curve", "%1 from column %2 (td, tw, phi where it is empty)"),
-                    {symbol, quoted(headers_[index])}));
-            else
-                add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from column %2"),
-                           {symbol, quoted(headers_[index])}));
-        } else if (q == Quantity::engine && options_.engine) {
-            add(std::string("engine --engine ") +
-                (*options_.engine == calc::Engine::Diesel ? "diesel" : "gasoline"));
-        } else if (q == Quantity::Pw && psychrometer_) {
-            add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from td, tw, phi"), {symbol}));
-        } else if (const std::optional<std::string>* option = runOption(options_, q);
-                   option && *option) {
-            add(symbol + " " + optionName(info.symbol) + " " + **option);
-        }
-    }
-    for (const auto& [ours, written] : renamed_)
-        s += phrase(
-            words,
-            QT_TRANSLATE_NOOP("curve", "; the input's own column %1 is kept, the run's is %2"),
-            {quoted(ours), quoted(written)});
-    return s;
-}
-
 bool CurveCorrector::blank(std::span<const std::string_view> fields) {
     return std::all_of(fields.begin(), fields.end(),
                        [](std::string_view f) { return trimmed(f).empty(); });
@@ -286,7 +268,8 @@ void CurveCorrector::writeTexts(RowResult& result) const {
 
 void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult& result) {
     rowTexts_ = RowTexts{};
-    vapourRead_ = false;
+    vapourReadings_.clear();
+    impliedHumidity_.reset();
     if (fields.size() > width_ && !blank(fields.subspan(width_))) {
         result = RowResult{};
         result.errors.push_back(
@@ -363,7 +346,7 @@ void CurveCorrector::correct(std::span<const std::string_view> fields,
 
 void CurveCorrector::failWithFault(const calc::FloatingPointError& e, RowResult& result) {
     result = RowResult{};
-    result.errors = faultErrors(e, texts_, vapourRead_ ? &vapourTexts_ : nullptr, format_);
+    result.errors = faultErrors(e, texts_, vapourReadings_, format_);
 }
 
 // Returns the measured value when the figure could be written.
@@ -390,9 +373,8 @@ std::optional<calc::Extended> CurveCorrector::corrected(const calc::Correction& 
 
 void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
                                       const calc::Correction& c, calc::Extended t,
-                                      const std::optional<calc::Extended>& Pe,
-                                      const std::optional<calc::Extended>& Me, RowResult& result,
-                                      AdviceSet& advice, std::vector<RowError>& errors) const {
+                                      const RowPowers& powers, RowResult& result, AdviceSet& advice,
+                                      std::vector<RowError>& errors) const {
     // each u as the row gives it (an empty cell is exact) or the run's option
     std::array<calc::Extended, kUncertainties> u = optionUncertainties_;
     std::array<bool, kUncertainties> bad{};
@@ -427,10 +409,25 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
     values.Vh = calc::parseNumber(texts_.Vh, format_);
     values.n = calc::parseNumber(texts_.n, format_);
     values.Gf = calc::parseNumber(texts_.Gf, format_);
-    if (!bad[at(Quantity::Pe)])
-        values.Pe = Pe;
-    if (!bad[at(Quantity::Me)])
-        values.Me = Me;
+    // a computed Pe (Me) has the uncertainty of the Me (Pe) and n it came from
+    calc::Extended uPe = u[at(Quantity::Pe)], uMe = u[at(Quantity::Me)];
+    bool badPe = bad[at(Quantity::Pe)], badMe = bad[at(Quantity::Me)];
+    if (computePe_ && powers.Pe && powers.Me) {
+        const std::optional<calc::Extended> derived =
+            derivedUncertainty(*powers.Pe, *powers.Me, uMe, values.n, u[at(Quantity::n)]);
+        badPe = badMe || !derived;
+        uPe = derived.value_or(0);
+    }
+    if (computeMe_ && powers.Pe && powers.Me) {
+        const std::optional<calc::Extended> derived =
+            derivedUncertainty(*powers.Me, *powers.Pe, uPe, values.n, u[at(Quantity::n)]);
+        badMe = badPe || !derived;
+        uMe = derived.value_or(0);
+    }
+    if (!badPe)
+        values.Pe = powers.Pe;
+    if (!badMe)
+        values.Me = powers.Me;
     const curve::StandardUncertainties standard{.t = u[at(Quantity::t)],
                                                 .P = u[at(Quantity::P)],
                                                 .Pw = u[at(Quantity::Pw)],
@@ -438,8 +435,8 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
                                                 .Vh = u[at(Quantity::Vh)],
                                                 .n = u[at(Quantity::n)],
                                                 .Gf = u[at(Quantity::Gf)],
-                                                .Pe = u[at(Quantity::Pe)],
-                                                .Me = u[at(Quantity::Me)]};
+                                                .Pe = uPe,
+                                                .Me = uMe};
     const std::optional<UncertaintyFigures> figures = propagateUncertainty(c, values, standard);
     if (!figures)
         return;
@@ -449,6 +446,10 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
         result.UPeo = uncertaintyText(*figures->UPeo, format_);
     if (figures->UMeo)
         result.UMeo = uncertaintyText(*figures->UMeo, format_);
+    if (figures->UPeo && powers.beo && powers.Gf && powers.Peo)
+        if (const std::optional<calc::Extended> U = consumptionUncertainty(
+                *powers.beo, *powers.Gf, u[at(Quantity::Gf)], *powers.Peo, *figures->UPeo))
+            result.Ubeo = uncertaintyText(*U, format_);
     if (figures->nearRegimeBoundary)
         advice.add(Advice::FirstOrderOnly);
 }
@@ -511,12 +512,7 @@ void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
     if (Pw != kAbsent && !trimmed(fields[Pw]).empty()) {
         texts_.Pw.assign(fields[Pw]);
     } else if (psychrometer_) {
-        // what the helper panel hands to the Pw box: its result, rounded to two decimals
-        vapourRead_ = true;
-        vapourTexts_.td.assign(fields[column(Quantity::td)]);
-        vapourTexts_.tw.assign(fields[column(Quantity::tw)]);
-        vapourTexts_.phi.assign(fields[column(Quantity::phi)]);
-        texts_.Pw = calc::transferText(calc::vapourPressure(vapourTexts_, format_).text, format_);
+        readHumidity(fields);
     } else {
         texts_.Pw.assign(textOf(fields, Quantity::Pw, options_.values[Quantity::Pw]));
     }
@@ -525,6 +521,21 @@ void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
         rowTexts_.Pe = fields[column(Quantity::Pe)];
     if (column(Quantity::Me) != kAbsent)
         rowTexts_.Me = fields[column(Quantity::Me)];
+}
+
+// Pw from the row's humidity readings, as the window's box would take it.
+void CurveCorrector::readHumidity(std::span<const std::string_view> fields) {
+    const auto reading = [&](Quantity q) {
+        return has(q) ? fields[column(q)] : std::string_view();
+    };
+    const HumidityTexts texts{.td = reading(Quantity::td),
+                              .tw = reading(Quantity::tw),
+                              .phi = reading(Quantity::phi),
+                              .P = texts_.P};
+    vapourReadings_ = humidityReadings(humidity_, texts);
+    VapourFigure figure = vapourFigure(humidity_, texts, format_);
+    texts_.Pw = std::move(figure.text);
+    impliedHumidity_ = figure.impliedHumidity;
 }
 
 // The values the row's advice is judged by; a site condition given as an
@@ -545,10 +556,10 @@ RowValues CurveCorrector::rowValues(std::span<const std::string_view> fields, ca
         values.n = valueOf(texts_.n);
     if (has(Quantity::Gf))
         values.Gf = valueOf(texts_.Gf);
-    if (psychrometer_) {
+    if (psychrometer_ && has(Quantity::td))
         values.td = valueOf(fields[column(Quantity::td)]);
+    if (psychrometer_ && has(Quantity::tw))
         values.tw = valueOf(fields[column(Quantity::tw)]);
-    }
     if (has(Quantity::phi))
         values.phi = valueOf(fields[column(Quantity::phi)]);
     return values;
@@ -575,17 +586,33 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         advice.add(Advice::BoostBelowOne);
     const calc::Extended t = calc::parseNumber(texts_.t, format_);
     judgeRow(rowValues(fields, engine, t), c, advice);
+    if (impliedHumidity_ && has(Quantity::phi)) {
+        const std::optional<calc::Extended> phi = valueOf(fields[column(Quantity::phi)]);
+        if (phi && humidityDisagrees(*impliedHumidity_, *phi))
+            advice.add(Advice::HumidityMismatch);
+    }
+    PwUsed_.clear();
+    if (!vapourReadings_.empty())
+        PwUsed_ = texts_.Pw;
+    RowPowers powers = completePowers(c, Pe, Me, errors, advice);
+    writeConsumption(powers, fields, advice);
     result.uX.clear();
     result.UX.clear();
     result.UPeo.clear();
     result.UMeo.clear();
+    result.Ubeo.clear();
     if (uncertain_)
-        writeUncertainty(fields, c, t, Pe, Me, result, advice, errors);
+        writeUncertainty(fields, c, t, powers, result, advice, errors);
 
     // the figures are written only here, after every step that can fail
     result.X = std::move(c.text);
     result.Peo.swap(Peo_); // the storage goes round between the two
     result.Meo.swap(Meo_);
+    result.PwUsed.swap(PwUsed_);
+    result.Pe.swap(Pe_);
+    result.Me.swap(Me_);
+    result.be.swap(be_);
+    result.beo.swap(beo_);
     result.notes = advice;
     result.errors = std::move(errors);
     result.fm.clear();

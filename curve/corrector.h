@@ -20,11 +20,19 @@
 #include "columns.h"
 #include "phrased.h"
 #include "plausibility.h"
+#include "psychrometer.h"
 #include "quantities.h"
 #include "row_result.h"
 #include "run_options.h"
 
 namespace curve {
+
+// The figures of a row's power and torque as values, beside their texts.
+struct RowPowers {
+    std::optional<calc::Extended> Pe{}, Me{}; // as given, or computed from the other and n
+    std::optional<calc::Extended> n{}, Gf{};
+    std::optional<calc::Extended> Peo{}, beo{};
+};
 
 class CurveCorrector {
 public:
@@ -53,10 +61,12 @@ public:
     // A row of nothing but blanks: copied, no figures.
     static bool blank(std::span<const std::string_view> fields);
 
-    // Which results follow the input's own columns, in order: X, Peo and Meo
-    // when the input has Pe and Me, fm and regime unless the run is all
-    // gasoline, advice, error. Given any uncertainty, u_X and U_X follow X,
-    // U_Peo follows Peo and U_Meo Meo.
+    // Which results follow the input's own columns, in order: X; Pw_used when
+    // td, tw, phi can give Pw; Pe when computed from Me and n, Peo when there
+    // is a Pe; Me when computed from Pe and n, Meo when there is a Me; be and
+    // beo when there are Gf and a Pe; fm and regime unless the run is all
+    // gasoline; advice, error. Given any uncertainty, u_X and U_X follow X,
+    // U_Peo follows Peo, U_Meo Meo and U_beo beo.
     const std::vector<ResultColumn>& resultColumns() const { return resultColumns_; }
 
     // The figures for one row, or its error. `fields` are the row's fields in
@@ -86,11 +96,25 @@ private:
     void readOptionValues();
     // no engine column, and --engine gasoline: the gasoline factor needs only t, P and Pw
     bool allGasoline() const;
+    bool hasPower() const { return has(Quantity::Pe) || computePe_; }
+    bool hasTorque() const { return has(Quantity::Me) || computeMe_; }
+    std::string humiditySources() const;
 
     // the steps of a row
     void compute(std::span<const std::string_view> fields, RowResult& result);
     calc::Engine engineOf(std::span<const std::string_view> fields) const;
     void readTexts(std::span<const std::string_view> fields);
+    void readHumidity(std::span<const std::string_view> fields);
+    // the steps of a full-load test (corrector_full_load.cpp)
+    RowPowers completePowers(const calc::Correction& c, const std::optional<calc::Extended>& Pe,
+                             const std::optional<calc::Extended>& Me, std::vector<RowError>& errors,
+                             AdviceSet& advice);
+    std::optional<calc::Extended> computedFigure(const calc::Correction& c, Quantity quantity,
+                                                 calc::Extended value, std::string& text,
+                                                 std::string& correctedText,
+                                                 std::vector<RowError>& errors) const;
+    void writeConsumption(RowPowers& powers, std::span<const std::string_view> fields,
+                          AdviceSet& advice);
     RowValues rowValues(std::span<const std::string_view> fields, calc::Engine engine,
                         calc::Extended t) const;
     void failWithFault(const calc::FloatingPointError& e, RowResult& result);
@@ -101,8 +125,7 @@ private:
                                             std::string_view text, std::string& figure,
                                             std::vector<RowError>& errors) const;
     void writeUncertainty(std::span<const std::string_view> fields, const calc::Correction& c,
-                          calc::Extended t, const std::optional<calc::Extended>& Pe,
-                          const std::optional<calc::Extended>& Me, RowResult& result,
+                          calc::Extended t, const RowPowers& powers, RowResult& result,
                           AdviceSet& advice, std::vector<RowError>& errors) const;
     void writeEngineFactor(const calc::DieselDetails& diesel, std::string& text);
     std::string_view textOf(std::span<const std::string_view> fields, Quantity quantity,
@@ -116,7 +139,10 @@ private:
     std::size_t width_ = 0;
     std::array<std::size_t, kQuantities> columns_;
     std::vector<std::string> headers_; // as written, for the sources line
-    bool psychrometer_ = false;
+    bool psychrometer_ = false;        // td, tw, phi can give Pw, by `humidity_`
+    HumiditySource humidity_ = HumiditySource::None;
+    bool computePe_ = false; // Pe = pi Me n / 30000: Me and n, no Pe
+    bool computeMe_ = false; // Me = 30000 Pe / (pi n): Pe and n, no Me
     RunOptions options_;
     bool uncertain_ = false; // any u option or column: the run writes the uncertainty figures
     std::array<calc::Extended, kUncertainties> optionUncertainties_{}; // of u_t ... u_Me
@@ -129,15 +155,17 @@ private:
     std::string adviceSeparator_ = "; ";
     // the values of the options that give a quantity for every row, read once
     std::array<std::optional<calc::Extended>, kQuantities> optionValues_{};
-    bool vapourRead_ = false;              // the row's Pw came from td, tw, phi
-    std::vector<std::string_view> padded_; // a short or blank-filled row, completed
+    // the readings the row's Pw came from, in the order read; empty when it was given
+    std::vector<std::pair<Quantity, std::string_view>> vapourReadings_;
+    std::optional<calc::Extended> impliedHumidity_; // the psychrometer's, with a phi given
+    std::vector<std::string_view> padded_;          // a short or blank-filled row, completed
     RowTexts rowTexts_;
 
     const calc::NumberFormat format_;
     calc::CorrectionTexts texts_; // kept between rows so their storage is reused
-    calc::VapourTexts vapourTexts_;
     std::string fixedLowFm_, fixedHighFm_;
-    std::string Peo_, Meo_; // the next row's, in the storage of the row before
+    // the next row's, in the storage of the row before
+    std::string Peo_, Meo_, PwUsed_, Pe_, Me_, be_, beo_;
 };
 
 } // namespace curve

@@ -23,7 +23,7 @@ constexpr Stem kStems[] = {
     {"油耗", Quantity::Gf}, {"燃油", Quantity::Gf},
 };
 // Names with a stem that plainly say another quantity: a specific consumption
-// (g/(kW·h)) is not Gf, an exhaust or oil temperature is not t.
+// (g/(kW·h), the be of its own row) is not Gf, an exhaust or oil temperature is not t.
 constexpr std::string_view kNotRunQuantities[] = {
     "燃油消耗率", "油耗率",   "比油耗",   "排气",     "机油",     "冷却",  "水温",    "油温",
     "中冷",       "燃油温度", "燃油压力", "燃油密度", "g/(kW·h)", "g/kWh", "g/(kWh)", "g/(kW.h)",
@@ -85,7 +85,20 @@ std::pair<std::string_view, std::optional<std::string_view>> splitUnit(std::stri
     for (auto [open, close] : brackets) {
         if (!s.ends_with(close))
             continue;
-        const std::size_t at = s.rfind(open);
+        // the bracket that opens the last one: "g/(kW·h)" may stand inside "(...)"
+        std::size_t at = std::string_view::npos;
+        int depth = 0;
+        for (std::size_t i = s.size() - close.size(); i-- > 0;) {
+            if (s.substr(i).starts_with(close)) {
+                ++depth;
+            } else if (s.substr(i).starts_with(open)) {
+                if (depth == 0) {
+                    at = i;
+                    break;
+                }
+                --depth;
+            }
+        }
         if (at == std::string_view::npos)
             continue;
         const std::size_t from = at + open.size();
@@ -111,7 +124,8 @@ std::string_view withoutColon(std::string_view s) {
 HeaderName readHeaderName(std::string_view text) {
     HeaderName h;
     text = trimmed(text);
-    if (resultColumnNamed(text)) {
+    // Pe, Me and be are ours only at the end of a file of ours (columns.cpp)
+    if (resultColumnNamed(text) && !quantityNamed(text)) {
         h.kind = HeaderName::Kind::Result;
         return h;
     }

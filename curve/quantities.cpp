@@ -28,6 +28,7 @@ const QuantityInfo kQuantityInfo[] = {
     {Quantity::td, "td", QT_TRANSLATE_NOOP("curve", "dry-bulb temperature"), {"干球温度"}, {"°C", "℃"}, Role::data, QT_TRANSLATE_NOOP("curveui::SettingsPanel", "td, dry-bulb temperature (°C) (&Y)")},
     {Quantity::tw, "tw", QT_TRANSLATE_NOOP("curve", "wet-bulb temperature"), {"湿球温度"}, {"°C", "℃"}, Role::data, QT_TRANSLATE_NOOP("curveui::SettingsPanel", "tw, wet-bulb temperature (°C) (&Z)")},
     {Quantity::phi, "phi", QT_TRANSLATE_NOOP("curve", "relative humidity"), {"相对湿度", "湿度"}, {"%"}, Role::data, QT_TRANSLATE_NOOP("curveui::SettingsPanel", "phi, relative humidity (%) (&B)")},
+    {Quantity::be, "be", QT_TRANSLATE_NOOP("curve", "specific fuel consumption"), {"燃油消耗率", "油耗率", "比油耗"}, {"g/(kW·h)", "g/kWh", "g/(kWh)", "g/(kW.h)", "g/kW·h", "g/kW.h"}, Role::data, QT_TRANSLATE_NOOP("curveui::SettingsPanel", "be, specific fuel consumption (g/(kW·h))")},
     // a temperature difference is the same number in kelvin
     {Quantity::u_t, "u_t", QT_TRANSLATE_NOOP("curve", "standard uncertainty of t"), {}, {"°C", "℃", "K"}, Role::uncertainty, nullptr, nullptr, Quantity::t},
     {Quantity::u_P, "u_P", QT_TRANSLATE_NOOP("curve", "standard uncertainty of P"), {}, {"kPa"}, Role::uncertainty, nullptr, nullptr, Quantity::P},

@@ -22,7 +22,7 @@ namespace curve {
 // and a row of the table (quantityTable), in the same place.
 // clang-format off
 enum class Quantity {
-    engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi,
+    engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, tw, phi, be,
     u_t, u_P, u_Pw, u_r, u_Vh, u_n, u_Gf, u_Pe, u_Me
 };
 // clang-format on

@@ -10,19 +10,16 @@ namespace curve {
 
 std::vector<RowError> faultErrors(const calc::FloatingPointError& fault,
                                   const calc::CorrectionTexts& texts,
-                                  const calc::VapourTexts* vapour,
+                                  std::span<const std::pair<Quantity, std::string_view>> vapour,
                                   const calc::NumberFormat& format) {
     std::vector<RowError> errors;
-    std::vector<std::pair<Quantity, std::string_view>> order;
-    if (vapour)
-        order = {
-            {Quantity::td, vapour->td}, {Quantity::tw, vapour->tw}, {Quantity::phi, vapour->phi}};
+    std::vector<std::pair<Quantity, std::string_view>> order(vapour.begin(), vapour.end());
     const std::pair<Quantity, std::string_view> boxes[] = {
         {Quantity::P, texts.P},   {Quantity::Pw, texts.Pw}, {Quantity::r, texts.r},
         {Quantity::Vh, texts.Vh}, {Quantity::n, texts.n},   {Quantity::Gf, texts.Gf},
         {Quantity::t, texts.t}};
     for (const auto& box : boxes)
-        if (!(vapour && box.first == Quantity::Pw)) // not reached: the helper failed first
+        if (vapour.empty() || box.first != Quantity::Pw) // not reached: the helper failed first
             order.push_back(box);
     for (auto [quantity, text] : order) {
         try {
@@ -40,7 +37,7 @@ std::vector<RowError> faultErrors(const calc::FloatingPointError& fault,
         return error;
     };
     RowError error = RowError::of(fault);
-    if (!vapour || !texts.Pw.empty()) {
+    if (vapour.empty() || !texts.Pw.empty()) {
         const calc::Extended P = calc::parseNumber(texts.P, format);
         const calc::Extended Pw = calc::parseNumber(texts.Pw, format);
         const calc::Extended t = calc::parseNumber(texts.t, format);

@@ -4,22 +4,25 @@
 // order the calculation reads them, and where the arithmetic failed on texts
 // that read, what in the row made it fail.
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/correction.h"
 #include "calc/faults.h"
 #include "calc/number_format.h"
-#include "calc/vapour.h"
 #include "row_result.h"
 
 namespace curve {
 
-// `fault` is what the calculation threw; `vapour` holds td, tw and phi when
-// the row's Pw came from them, and is null otherwise.
+// `fault` is what the calculation threw; `vapour` holds the readings (td, tw,
+// phi) in the order they were read when the row's Pw came from them, and is
+// empty otherwise.
 std::vector<RowError> faultErrors(const calc::FloatingPointError& fault,
                                   const calc::CorrectionTexts& texts,
-                                  const calc::VapourTexts* vapour,
+                                  std::span<const std::pair<Quantity, std::string_view>> vapour,
                                   const calc::NumberFormat& format);
 
 } // namespace curve

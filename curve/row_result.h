@@ -37,8 +37,12 @@ enum class Advice : std::uint8_t {
     DeliveryImplausible,     // a charged diesel's qc outside 5 to 200 mg per cycle and litre
     WetAboveDry,             // tw > td
     HumidityImplausible,     // phi outside 0 to 100 %
+    // a full-load test's own figures that disagree
+    PowerTorqueMismatch, // Pe and pi Me n / 30000 differ by more than 2 %
+    ConsumptionMismatch, // the file's be and 1000 Gf / Pe differ by more than 2 %
+    HumidityMismatch,    // the phi the psychrometer implies is 10 points off the given phi
 };
-inline constexpr std::size_t kAdviceKinds = 15;
+inline constexpr std::size_t kAdviceKinds = 18;
 
 // The advice of one row, a bit for each.
 class AdviceSet {
@@ -58,7 +62,13 @@ private:
 // Before the name of a result column of ours written beside an input column of that name.
 inline constexpr std::string_view kRenamedPrefix = "fenquar_";
 
-enum class ResultColumn { X, uX, UX, Peo, UPeo, Meo, UMeo, fm, regime, advice, error };
+// Pw_used: Pw as computed from td, tw, phi; Pe and Me: computed from the other
+// and n where the input lacks one; be, beo: specific fuel consumption, g/(kW·h).
+// clang-format off
+enum class ResultColumn {
+    X, uX, UX, PwUsed, Pe, Peo, UPeo, Me, Meo, UMeo, be, beo, Ubeo, fm, regime, advice, error
+};
+// clang-format on
 std::string_view columnName(ResultColumn column);
 // The result column of that name, as columnName writes it.
 std::optional<ResultColumn> resultColumnNamed(std::string_view name);
@@ -112,9 +122,12 @@ struct RowResult {
     // The texts of the output's columns; regime, advice and error in the
     // language of the run's RowWords (empty without words).
     std::string X, Peo, Meo, fm, regime, advice, error;
-    // Standard and expanded (k = 2) uncertainty of X, expanded of Peo and Meo;
-    // empty unless the run was given uncertainties.
-    std::string uX, UX, UPeo, UMeo;
+    // Pw as computed (empty where the row gave it), Pe or Me computed from the
+    // other and n, and the specific fuel consumption, measured and corrected.
+    std::string PwUsed, Pe, Me, be, beo;
+    // Standard and expanded (k = 2) uncertainty of X, expanded of Peo, Meo and
+    // beo; empty unless the run was given uncertainties.
+    std::string uX, UX, UPeo, UMeo, Ubeo;
     // The same as values, for a program to say in its own words.
     std::optional<calc::EngineFactorRegime> rule; // a diesel row's fm rule
     AdviceSet notes;

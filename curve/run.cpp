@@ -107,6 +107,8 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     tellPreamble(head, observer); // before found: what the file says comes with its header
     if (file.found)
         file.found(d);
+    if (observer)
+        observer->described(d);
 
     calc::NumberFormat format;
     format.decimalSeparator = std::string(1, d.decimalMark);

@@ -42,10 +42,12 @@ using LineEnd = csv::LineEnd;
 struct QuantitySource {
     enum class Kind {
         Absent,
-        Column,      // the header's column `column`
-        Option,      // `option`, the value given for the whole run (engine: "gasoline"/"diesel")
-        Psychrometer // Pw only, without a Pw column: td, tw and phi
-                     // (with one, they stand in where it is empty: see their sources)
+        Column,       // the header's column `column`
+        Option,       // `option`, the value given for the whole run (engine: "gasoline"/"diesel")
+        Psychrometer, // Pw only, without a Pw column: td, tw and phi by the run's
+                      // PwRule (with one, they stand in where it is empty: see their sources)
+        Computed      // Pe from Me and n, or Me from Pe and n, where the file lacks it
+
     };
     Kind kind = Kind::Absent;
     std::size_t column = 0;
@@ -70,12 +72,14 @@ struct RunDescription {
     std::vector<std::string> units;                  // the units line's fields; empty when none
     std::vector<ColumnReading> columns;              // how each header column is read
     std::array<QuantitySource, kQuantities> sources; // by Quantity
+    PwRule pwRule = PwRule::Psychrometer;            // the run's
 };
 
 // What a run tells an observer about each data row; the views are valid only during the call.
 // The texts the row's figures were computed from (RowTexts: the column's field or the
 // option's value, Pw as used, the two-decimal helper text when it came from td, tw, phi;
 // empty when absent; engine "gasoline" or "diesel" as resolved, empty if unknown).
+// A computed Pe or Me is the result's.
 struct RowView : RowTexts {
     std::size_t line = 0; // line number of the row in the input, from 1
     // The input's columns as the output writes them back, before the results: padded
@@ -99,6 +103,9 @@ public:
     virtual void units(std::span<const std::string_view> /*fields*/) {}
     // Each line above the header, without its line end, before the first row.
     virtual void preamble(std::string_view /*line*/) {}
+    // What the run found, once the header is read (as FileOptions::found),
+    // before the first row.
+    virtual void described(const RunDescription& /*description*/) {}
 };
 
 // How the file is written; each left empty is found in the file itself.

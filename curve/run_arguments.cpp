@@ -33,9 +33,9 @@ std::optional<Quantity> quantityOfOption(std::string_view option) {
     return std::nullopt;
 }
 
-constexpr std::string_view kOtherOptions[] = {"--engine",    "--encoding", "--output-encoding",
-                                              "--delimiter", "--decimal",  "--header-line",
-                                              "--sheet",     "--column",   "--ignore"};
+constexpr std::string_view kOtherOptions[] = {
+    "--engine",      "--encoding", "--output-encoding", "--delimiter", "--decimal",
+    "--header-line", "--sheet",    "--column",          "--ignore",    "--pw-rule"};
 
 bool isSettingOption(std::string_view option) {
     return quantityOfOption(option) || std::find(std::begin(kOtherOptions), std::end(kOtherOptions),
@@ -70,6 +70,10 @@ bool take(RunSettings& settings, std::string_view option, const std::string& val
     } else if (option == "--header-line") {
         settings.headerLine = positiveWholeNumber(value);
         return settings.headerLine.has_value();
+    } else if (option == "--pw-rule") {
+        if (value != "psychrometer" && value != "window")
+            return false;
+        settings.pwRule = value == "window" ? PwRule::Window : PwRule::Psychrometer;
     } else if (option == "--sheet") {
         settings.sheet = value;
     } else if (option == "--column") {
@@ -99,6 +103,8 @@ std::vector<std::string> RunSettings::toArguments() const {
     };
     if (engine)
         add("--engine", std::string(engineOptionName(*engine)));
+    if (pwRule == PwRule::Window)
+        add("--pw-rule", "window");
     for (const QuantityInfo& info : quantityTable())
         if (hasRunOption(info.quantity) && values[info.quantity])
             add(optionName(info.quantity), *values[info.quantity]);

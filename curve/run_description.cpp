@@ -1,5 +1,7 @@
 #include "run_description.h"
 
+#include "psychrometer.h"
+
 namespace curve::detail {
 
 namespace {
@@ -17,7 +19,10 @@ void describeSources(RunDescription& d, const RunOptions& options) {
         if (d.columns[i].kind == ColumnReading::Kind::Quantity)
             at(d.columns[i].quantity) = {QuantitySource::Kind::Column, i, {}};
     const auto has = [&](Quantity q) { return at(q).kind == QuantitySource::Kind::Column; };
-    const bool psychrometer = has(Quantity::td) && has(Quantity::tw) && has(Quantity::phi);
+    const bool psychrometer =
+        humiditySource(has(Quantity::td), has(Quantity::tw), has(Quantity::phi), options.pwRule) !=
+        HumiditySource::None;
+    d.pwRule = options.pwRule;
     for (std::size_t q = 0; q < kQuantities; ++q) {
         const auto quantity = static_cast<Quantity>(q);
         if (has(quantity))
@@ -27,6 +32,9 @@ void describeSources(RunDescription& d, const RunOptions& options) {
                             *options.engine == calc::Engine::Diesel ? "diesel" : "gasoline"};
         } else if (quantity == Quantity::Pw && psychrometer) {
             at(quantity).kind = QuantitySource::Kind::Psychrometer;
+        } else if ((quantity == Quantity::Pe && has(Quantity::Me) && has(Quantity::n)) ||
+                   (quantity == Quantity::Me && has(Quantity::Pe) && has(Quantity::n))) {
+            at(quantity).kind = QuantitySource::Kind::Computed;
         } else if (const std::optional<std::string>* option = runOption(options, quantity);
                    option && *option) {
             at(quantity) = {QuantitySource::Kind::Option, 0, **option};

@@ -18,6 +18,16 @@ class RowWords;
 // t, P, Pw, r, Vh and u_t ... u_Me), as typed; empty where not given.
 using RunValues = ByQuantity<std::optional<std::string>>;
 
+// How a row's Pw comes from td, tw and phi where no Pw is given.
+enum class PwRule {
+    // The psychrometer formula with the row's P (phi only checks it); td and
+    // phi alone give phi/100 * es(td).
+    Psychrometer,
+    // The calculator window's helper: the psychrometer's value times phi/100,
+    // kept to reproduce the window's figures.
+    Window,
+};
+
 // Site conditions that hold for the whole run, as typed; a column of the same
 // name, when the file has one, wins over them.
 struct RunOptions {
@@ -25,6 +35,7 @@ struct RunOptions {
     // The conditions (--t ...) and standard uncertainties (--u-t ..., in each
     // quantity's own unit); a column wins, as for the conditions.
     RunValues values;
+    PwRule pwRule = PwRule::Psychrometer;
     // QUANTITY=HEADER as --column gives them: that header is the quantity's
     // column, whatever its name or unit says.
     std::vector<std::pair<std::string, std::string>> columns;

@@ -89,12 +89,20 @@ public:
                        ? fields[s.column]
                        : std::string_view();
         };
+        const auto unitOr = [&](Quantity q, std::string_view computed) {
+            const std::string_view unit = unitOf(q);
+            return unit.empty() ? computed : unit;
+        };
         for (ResultColumn column : corrector_.resultColumns()) {
-            const bool power = column == ResultColumn::Peo || column == ResultColumn::UPeo;
-            const bool torque = column == ResultColumn::Meo || column == ResultColumn::UMeo;
-            const std::string_view unit = power    ? unitOf(Quantity::Pe)
-                                          : torque ? unitOf(Quantity::Me)
-                                                   : "";
+            using enum ResultColumn;
+            const bool power = column == Pe || column == Peo || column == UPeo;
+            const bool torque = column == Me || column == Meo || column == UMeo;
+            const bool consumption = column == be || column == beo || column == Ubeo;
+            const std::string_view unit = power              ? unitOr(Quantity::Pe, "kW")
+                                          : torque           ? unitOr(Quantity::Me, "N·m")
+                                          : consumption      ? std::string_view("g/(kW·h)")
+                                          : column == PwUsed ? unitOr(Quantity::Pw, "kPa")
+                                                             : std::string_view();
             sink_.field(unit);
             record.push_back(unit);
         }
@@ -172,8 +180,13 @@ public:
             RowView view;
             view.line = line;
             view.format = &format_;
-            if (!malformed)
+            if (!malformed) {
                 static_cast<RowTexts&>(view) = texts;
+                if (!result.Pe.empty()) // computed from the other and n
+                    view.Pe = result.Pe;
+                if (!result.Me.empty())
+                    view.Me = result.Me;
+            }
             written_ = writtenBack(fields, true);
             view.fields = written_;
             view.result = &result;

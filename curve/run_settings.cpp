@@ -9,6 +9,7 @@ namespace curve {
 RunOptions RunSettings::runOptions(const RowWords* words) const {
     RunOptions options;
     options.engine = engine;
+    options.pwRule = pwRule;
     options.values = values;
     options.columns = columns;
     options.ignored = ignored;

@@ -30,6 +30,7 @@ struct RunSettings {
     std::optional<char> decimalMark;              // '.' or ','
     std::optional<std::size_t> headerLine;        // from 1; found in the file when empty
     std::optional<calc::Engine> engine;
+    PwRule pwRule = PwRule::Psychrometer;
     // the conditions and uncertainties for the whole run (hasRunOption), as typed
     RunValues values;
     // QUANTITY=HEADER: that header is the quantity's column

@@ -103,6 +103,16 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
     return figures;
 }
 
+std::optional<Extended> derivedUncertainty(Extended value, Extended a, Extended ua, Extended n,
+                                           Extended un) {
+    if (a == 0 || n == 0)
+        return std::nullopt;
+    const Extended u = std::fabs(value) * std::hypot(ua / a, un / n);
+    if (!finite(u))
+        return std::nullopt;
+    return u;
+}
+
 std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
     if (std::isnan(value))
         return "NAN";

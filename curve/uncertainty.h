@@ -62,6 +62,13 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
                                                        const RowQuantities& values,
                                                        const StandardUncertainties& u);
 
+// The standard uncertainty of a product or quotient `value` of `a` and the
+// speed `n` (Pe = pi Me n / 30000, Me = 30000 Pe / (pi n)): the relative ones
+// in quadrature. Nothing where a or n is zero or the figure is not finite.
+std::optional<calc::Extended> derivedUncertainty(calc::Extended value, calc::Extended a,
+                                                 calc::Extended ua, calc::Extended n,
+                                                 calc::Extended un);
+
 // An uncertainty written with two significant digits: the 18-digit decimal
 // form rounded half up to two digits (not rounded up, as some laboratories
 // do). Fixed notation from 0.00010 up to below 10^15, with as many digits as

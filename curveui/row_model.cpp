@@ -29,8 +29,10 @@ const QColor kAdviceRow(252, 243, 205);
 
 constexpr curve::ResultColumn kResults[] = {
     curve::ResultColumn::X,      curve::ResultColumn::uX,   curve::ResultColumn::UX,
-    curve::ResultColumn::Peo,    curve::ResultColumn::UPeo, curve::ResultColumn::Meo,
-    curve::ResultColumn::UMeo,   curve::ResultColumn::fm,   curve::ResultColumn::regime,
+    curve::ResultColumn::PwUsed, curve::ResultColumn::Pe,   curve::ResultColumn::Peo,
+    curve::ResultColumn::UPeo,   curve::ResultColumn::Me,   curve::ResultColumn::Meo,
+    curve::ResultColumn::UMeo,   curve::ResultColumn::be,   curve::ResultColumn::beo,
+    curve::ResultColumn::Ubeo,   curve::ResultColumn::fm,   curve::ResultColumn::regime,
     curve::ResultColumn::advice, curve::ResultColumn::error};
 
 // A result's heading in the window's language; the CSV keeps its names.
@@ -51,6 +53,19 @@ QString headingOf(curve::ResultColumn column) {
         return RowModel::tr("Meo, corrected torque (N·m)");
     case R::UMeo:
         return RowModel::tr("U(Meo), k = 2");
+    // computed, not measured: marked as the report marks them
+    case R::PwUsed:
+        return RowModel::tr("Pw*, computed from td, tw, phi (kPa)");
+    case R::Pe:
+        return RowModel::tr("Pe*, computed power π·Me·n/30000 (kW)");
+    case R::Me:
+        return RowModel::tr("Me*, computed torque 30000·Pe/(π·n) (N·m)");
+    case R::be:
+        return RowModel::tr("be, specific fuel consumption (g/(kW·h))");
+    case R::beo:
+        return RowModel::tr("beo, corrected specific consumption (g/(kW·h))");
+    case R::Ubeo:
+        return RowModel::tr("U(beo), k = 2");
     case R::fm:
         return RowModel::tr("fm, engine factor");
     case R::regime:

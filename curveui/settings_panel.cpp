@@ -251,6 +251,13 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
         quantityRow(grid, row, info.quantity, info.role == curve::Role::condition);
         row += 2;
     }
+    pwRule_ = box(tr("Pw from td, tw and phi"));
+    addItem(pwRule_, tr("Psychrometer rule, the humidity counted once"),
+            static_cast<int>(curve::PwRule::Psychrometer));
+    addItem(pwRule_, tr("The calculator window's rule"), static_cast<int>(curve::PwRule::Window));
+    grid->addWidget(labelFor(tr("Pw rule"), pwRule_), row, 0);
+    grid->addWidget(pwRule_, row, 1, 1, 2);
+    ++row;
     grid->setColumnStretch(1, 1);
     layout->addWidget(run);
 
@@ -464,6 +471,7 @@ CurveSettings SettingsPanel::settings() const {
     if (headerChosen_)
         s.headerLine = static_cast<std::size_t>(headerLine_->value());
     s.engine = chosen<calc::Engine>(engine_);
+    s.pwRule = chosen<curve::PwRule>(pwRule_).value_or(curve::PwRule::Psychrometer);
     if (!s.engine)
         s.engine = hints_.engine;
     const auto valueOf = [this](Quantity q) -> std::optional<std::string> {
@@ -534,6 +542,7 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
     showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0),
                    s.headerLine.has_value());
     choose(engine_, optionalInt(s.engine));
+    choose(pwRule_, static_cast<int>(s.pwRule));
     for (const curve::QuantityInfo& info : curve::quantityTable())
         if (curve::hasRunOption(info.quantity))
             values_[at(info.quantity)]->setText(
@@ -651,7 +660,13 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
             where = tr("the value for the whole run, %1").arg(qs(source.option));
             break;
         case curve::QuantitySource::Kind::Psychrometer:
-            where = tr("from td, tw and phi");
+            where = d.pwRule == curve::PwRule::Window ? tr("from td, tw and phi, the calculator "
+                                                           "window's rule")
+                                                      : tr("from td and tw (or phi), the "
+                                                           "psychrometer rule");
+            break;
+        case curve::QuantitySource::Kind::Computed:
+            where = tr("computed from the other and n");
             break;
         case curve::QuantitySource::Kind::Absent:
             where = tr("absent");

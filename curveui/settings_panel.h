@@ -106,6 +106,7 @@ private:
     QSpinBox* headerLine_ = nullptr;
     bool headerChosen_ = false; // else the line shown is the one the run found
     QComboBox* engine_ = nullptr;
+    QComboBox* pwRule_ = nullptr; // how td, tw, phi give Pw
     std::array<QComboBox*, curve::kQuantities> columns_{};
     std::array<QLineEdit*, curve::kQuantities> values_{};
     std::array<QLabel*, curve::kQuantities> sources_{};

@@ -130,10 +130,16 @@ and the corrected power and torque.</source>
                   each may be given once as an option instead of a column; a column,
                   when the file has one, wins over the option
   n Gf            speed (r/min) and fuel consumption (kg/h) of the point
-  Pe Me           optional: measured effective power (kW) and torque (N·m)
+  Pe Me           optional: measured effective power (kW) and torque (N·m); with n,
+                  either gives the other: Pe = π·Me·n/30000
   td tw phi       optional psychrometer readings (°C, °C, %): where Pw is empty or has
-                  no column, Pw comes from them as from the window's helper, rounded to
-                  two decimals as closing the helper does
+                  no column, Pw comes from them, rounded to two decimals as closing the
+                  window's helper does: by the psychrometer formula
+                  es(tw) − 6.62·10⁻⁴·P·(td − tw) with the row's P (phi only checks it),
+                  or phi/100·es(td) from td and phi alone; --pw-rule window takes the
+                  window's helper instead, which multiplies by phi once more
+  be              optional specific fuel consumption (g/(kW·h)): kept, and checked
+                  against 1000·Gf/Pe
   u_t ... u_Me    optional standard uncertainties of t, P, Pw, r, Vh, n, Gf, Pe, Me
                   in their units (see Uncertainty below)
 A gasoline run (--engine gasoline, no engine column) needs only t, P and Pw (or
@@ -145,9 +151,14 @@ Every other column is kept, whatever its name, in its place; the results follow.
                   增压比（非增压为 1）、排量（L）；每个量都可以用选项给出一次，
                   代替一列；文件中有该列时，以列为准
   n Gf            该工况点的转速（r/min）和耗油量（kg/h）
-  Pe Me           可选：实测有效功率（kW）和扭矩（N·m）
+  Pe Me           可选：实测有效功率（kW）和扭矩（N·m）；有 n 时，由其一可算出
+                  另一个：Pe = π·Me·n/30000
   td tw phi       可选的干湿球读数（°C、°C、%）：Pw 为空或没有 Pw 列时，由它们
-                  算出 Pw，与窗口的辅助计算相同，并像关闭辅助窗口时一样取两位小数
+                  算出 Pw，并像关闭窗口的辅助计算时一样取两位小数：按干湿球公式
+                  es(tw) − 6.62·10⁻⁴·P·(td − tw)，P 为该行的大气压力（phi 只用于
+                  核对）；只有 td 和 phi 时为 phi/100·es(td)；--pw-rule window 改用
+                  窗口的辅助计算，它会再乘一次 phi
+  be              可选：燃油消耗率（g/(kW·h)）：原样保留，并与 1000·Gf/Pe 核对
   u_t ... u_Me    可选：t、P、Pw、r、Vh、n、Gf、Pe、Me 的标准不确定度，
                   单位与各量相同（见下文“不确定度”）
 汽油机的运行（--engine gasoline，且没有 engine 列）只需要 t、P 和 Pw（或 td、tw、
@@ -168,7 +179,7 @@ takes such a column, --ignore T passes it through. The run stops too at a column
 that is not taken but has a quantity's word in it (温度, 压力, 气压, 湿度, 功率, 扭矩,
 转速, 油耗, 燃油) while an option or another column gives that quantity: --column
 takes it instead, --ignore passes it through. A specific consumption (燃油消耗率,
-g/(kW·h)), exhaust, oil and coolant readings are passed through.</source>
+油耗率, 比油耗, g/(kW·h)) is be; exhaust, oil and coolant readings are passed through.</source>
         <translation>常见的写法也能识别：单位写在方括号、圆括号中或斜杠之后（Pe [kW]、n (r/min)、
 t/°C；单位必须是该量自己的单位，程序不做换算），较长的名称不区分大小写（ENGINE、
 vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t：、发动机转速 n、耗油量 Gf），
@@ -179,7 +190,7 @@ vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t�
 程序会停止而不是跳过它们；--column t=T 采用这样的列，--ignore T 原样保留它。
 若某列未被采用、但名称中含有某个量的词（温度、压力、气压、湿度、功率、扭矩、转速、
 油耗、燃油），而该量已由选项或另一列给出，程序也会停止：用 --column 改用此列，
-或用 --ignore 原样保留。燃油消耗率（g/(kW·h)）以及排气、机油、冷却液的读数原样保留。</translation>
+或用 --ignore 原样保留。燃油消耗率（名称为燃油消耗率、油耗率、比油耗，或单位为 g/(kW·h)）即 be；排气、机油、冷却液的读数原样保留。</translation>
     </message>
     <message>
         <source>Example, a spreadsheet's export (GB18030, semicolons, decimal commas, a title line):
@@ -190,30 +201,38 @@ vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t�
     <message>
         <source>Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
+  Pw_used         Pw as computed from td, tw, phi, where it was
+  Pe Me           the one computed from the other and n, where the input lacks it
   Peo Meo         X·Pe and X·Me when the input has Pe and Me: the single-precision X
                   times the value as read, in extended precision, to 15 digits
+  be beo          specific fuel consumption 1000·Gf/Pe and 1000·Gf/Peo, g/(kW·h)
   fm regime       diesel engine factor and its rule: fixed-low, linear or fixed-high
   advice          what is out of range: t outside 10 to 40 °C, dry-air pressure
-                  ps = P - Pw outside 80 to 110 kPa, X outside 0.9 to 1.1; "r below 1"
+                  ps = P - Pw outside 80 to 110 kPa, X outside 0.9 to 1.1; &quot;r below 1&quot;
                   for a gasoline engine; and what no bench measures, most often a
                   slipped unit: Gf ≤ 0, n ≤ 0, Vh outside 0.05 to 100 L, Pw &lt; 0,
                   Pw ≥ P, P outside 50 to 120 kPa, t outside −40 to 60 °C, a charged
                   diesel's qc outside 5 to 200 mg per cycle and litre, tw above td,
-                  phi outside 0 to 100 %. The figures are still written where the
+                  phi outside 0 to 100 %; Pe and π·Me·n/30000, or be and 1000·Gf/Pe,
+                  more than 2 % apart; phi more than 10 points from the psychrometer's.
+                  The figures are still written where the
                   window would show them, and the row does not count as failed
   u_X U_X         given any uncertainty (below): the standard and the expanded
-                  uncertainty of X; U_Peo and U_Meo after Peo and Meo
+                  uncertainty of X; U_Peo, U_Meo and U_beo after Peo, Meo and beo
   error           why the row has no figures, naming every quantity whose text
-                  failed ("Gf: '' is not a valid floating point value."), the
+                  failed (&quot;Gf: '' is not a valid floating point value.&quot;), the
                   window's error message with its cause where the window gives
-                  none ("P: Pw ≥ P, so P − Pw ≤ 0 (Invalid floating point
-                  operation.)"), or "非增压柴油机r=1；增压柴油机r&gt;1" for a diesel row
+                  none (&quot;P: Pw ≥ P, so P − Pw ≤ 0 (Invalid floating point
+                  operation.)&quot;), or &quot;非增压柴油机r=1；增压柴油机r&gt;1&quot; for a diesel row
                   whose r is below 1; a bad Pe or Me costs only Peo or Meo (and
                   U_Peo or U_Meo), a bad u only the uncertainty figures it enters</source>
         <translation>每一行写回时，在其自身各列之后加上：
   X               与窗口在相同输入下显示的文本逐位相同
+  Pw_used         由 td、tw、phi 算出 Pw 之处，所用的 Pw
+  Pe Me           输入缺少其一时，由另一个和 n 算出的值
   Peo Meo         输入有 Pe 和 Me 时为 X·Pe 和 X·Me：单精度的 X 乘以读入的值，
                   以扩展精度计算，保留 15 位有效数字
+  be beo          燃油消耗率 1000·Gf/Pe 和 1000·Gf/Peo，g/(kW·h)
   fm regime       柴油机的发动机系数及其规则：低端定值、线性或高端定值
   advice          超出范围的情况：t 不在 10 至 40 °C 之间，干空气压力
                   ps = P - Pw 不在 80 至 110 kPa 之间，X 不在 0.9 至 1.1 之间；
@@ -221,10 +240,11 @@ vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t�
                   Gf ≤ 0、n ≤ 0、Vh 不在 0.05 至 100 L 之间、Pw &lt; 0、Pw ≥ P、
                   P 不在 50 至 120 kPa 之间、t 不在 −40 至 60 °C 之间、增压柴油机
                   的 qc 不在每循环每升 5 至 200 mg 之间、tw 高于 td、phi 不在
-                  0 至 100 % 之间。凡窗口会给出数值之处，数值照常写出，该行也不
+                  0 至 100 % 之间；Pe 与 π·Me·n/30000，或 be 与 1000·Gf/Pe 相差
+                  超过 2 %；phi 与干湿球推算的值相差超过 10 个百分点。凡窗口会给出数值之处，数值照常写出，该行也不
                   算失败
   u_X U_X         给出任何不确定度时（见下文）：X 的标准不确定度和扩展不确定度；
-                  U_Peo 和 U_Meo 跟在 Peo 和 Meo 之后
+                  U_Peo、U_Meo 和 U_beo 跟在 Peo、Meo 和 beo 之后
   error           该行没有数值的原因：列出每个文本无法读取的量
                   （"Gf: '' is not a valid floating point value."），窗口的错误
                   消息，窗口未说明原因时附上原因（"P: Pw ≥ P，因此 P − Pw ≤ 0
@@ -247,7 +267,7 @@ given enters; where r = 1 selects the formula without charging, u(r) does not.
 Left out: correlations between inputs (P and Pw read from one instrument, for
 instance), the error of the correction method itself, and what a first-order
 estimate misses where a diesel row's qc lies near 40 or 65, where the engine factor
-changes rule (the advice then says "qc near 40 or 65: u_X first-order only").
+changes rule (the advice then says &quot;qc near 40 or 65: u_X first-order only&quot;).
 A column U_t (an expanded uncertainty) is refused rather than taken for u_t.</source>
         <translation>不确定度：--u-t、--u-P、--u-Pw、--u-r、--u-Vh、--u-n、--u-Gf、--u-Pe、--u-Me
 （或 u_t、u_P ... 列；以列为准，列中的空单元格表示精确值）给出各量的标准不确定度，
@@ -273,12 +293,12 @@ then no output file is written or replaced.</source>
         <source>Detected, and how to choose instead:
   encoding        a byte-order mark, else UTF-8 when the whole file is valid UTF-8,
                   else GB18030 (a spreadsheet's CSV on Chinese Windows); UTF-16 LE/BE
-                  with a mark ("Unicode text"). Standard input from a pipe is read to
+                  with a mark (&quot;Unicode text&quot;). Standard input from a pipe is read to
                   its end first and judged whole, as a file is. --encoding,
                   --output-encoding
   line ends       LF, CRLF or CR alone, as the file has them
   separator       comma, semicolon or tab, from the header line. --delimiter
-  decimal mark    "." beside commas; beside a semicolon or tab a comma when the first
+  decimal mark    &quot;.&quot; beside commas; beside a semicolon or tab a comma when the first
                   row's numbers use one. --decimal
   header          the first line, within the first 50, that names the columns; the
                   lines before it (a title, a date, # comments) are copied unchanged
@@ -309,7 +329,7 @@ below its header is refused.</source>
                   与文件一样整体判断。--encoding、--output-encoding
   换行符          LF、CRLF 或单独的 CR，与文件相同
   分隔符          逗号、分号或制表符，由表头行判断。--delimiter
-  小数点          逗号分隔时为 "."；分号或制表符分隔时，若第一行数据的数字用逗号，
+  小数点          逗号分隔时为 &quot;.&quot;；分号或制表符分隔时，若第一行数据的数字用逗号，
                   则为逗号。--decimal
   表头            前 50 行中第一行能给出各列名称的行；它之前的行（标题、日期、
                   # 注释）原样复制
@@ -514,6 +534,14 @@ of the advice and regime texts in the output; the report has its own,
     <message>
         <source>cannot read the input</source>
         <translation>无法读取输入</translation>
+    </message>
+    <message>
+        <source>Pw from td, tw, phi: psychrometer (the default: the psychrometer formula with each row's P) or window (the calculator window's helper, which multiplies by phi once more)</source>
+        <translation>td、tw、phi 给出 Pw 的规则：psychrometer（默认：干湿球公式，用每行的 P）或 window（计算器窗口的辅助计算，会再乘一次 phi）</translation>
+    </message>
+    <message>
+        <source>psychrometer or window</source>
+        <translation>psychrometer 或 window</translation>
     </message>
     <message>
         <source>longer than 4 GiB, more than any measured curve: not read further</source>

@@ -26,6 +26,10 @@
         <source>Row %1 (line %2 of the file)</source>
         <translation>第 %1 行（文件第 %2 行）</translation>
     </message>
+    <message>
+        <source>Line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
 </context>
 <context>
     <name>curveui::CurveWindow</name>
@@ -370,6 +374,30 @@
         <source>“%1” in the saved file</source>
         <translation>保存的文件中为“%1”</translation>
     </message>
+    <message>
+        <source>Pw*, computed from td, tw, phi (kPa)</source>
+        <translation>Pw*，由 td、tw、phi 算出（kPa）</translation>
+    </message>
+    <message>
+        <source>Pe*, computed power π·Me·n/30000 (kW)</source>
+        <translation>Pe*，计算功率 π·Me·n/30000（kW）</translation>
+    </message>
+    <message>
+        <source>Me*, computed torque 30000·Pe/(π·n) (N·m)</source>
+        <translation>Me*，计算扭矩 30000·Pe/(π·n)（N·m）</translation>
+    </message>
+    <message>
+        <source>be, specific fuel consumption (g/(kW·h))</source>
+        <translation>be，燃油消耗率（g/(kW·h)）</translation>
+    </message>
+    <message>
+        <source>beo, corrected specific consumption (g/(kW·h))</source>
+        <translation>beo，校正燃油消耗率（g/(kW·h)）</translation>
+    </message>
+    <message>
+        <source>U(beo), k = 2</source>
+        <translation>U(beo)，k = 2</translation>
+    </message>
 </context>
 <context>
     <name>curveui::SettingsPanel</name>
@@ -708,6 +736,62 @@
     <message>
         <source>From the file&apos;s engine column; the file names no engine.</source>
         <translation>取自文件的发动机列；文件未注明发动机类型。</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>发动机</translation>
+    </message>
+    <message>
+        <source>td, dry-bulb temperature (°C)</source>
+        <translation>td，干球温度（°C）</translation>
+    </message>
+    <message>
+        <source>tw, wet-bulb temperature (°C)</source>
+        <translation>tw，湿球温度（°C）</translation>
+    </message>
+    <message>
+        <source>phi, relative humidity (%)</source>
+        <translation>phi，相对湿度（%）</translation>
+    </message>
+    <message>
+        <source>V&amp;h, displacement (L)</source>
+        <translation>Vh，排量（L）(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Pe, power (kW)</source>
+        <translation>Pe，功率（kW）</translation>
+    </message>
+    <message>
+        <source>be, specific fuel consumption (g/(kW·h))</source>
+        <translation>be，燃油消耗率（g/(kW·h)）</translation>
+    </message>
+    <message>
+        <source>from td, tw and phi, the calculator window's rule</source>
+        <translation>由 td、tw 和 phi 按计算器窗口的规则算出</translation>
+    </message>
+    <message>
+        <source>from td and tw (or phi), the psychrometer rule</source>
+        <translation>由 td 和 tw（或 phi）按干湿球公式算出</translation>
+    </message>
+    <message>
+        <source>computed from the other and n</source>
+        <translation>由另一个量和 n 算出</translation>
+    </message>
+    <message>
+        <source>Pw from td, tw and phi</source>
+        <translation>由 td、tw 和 phi 得出 Pw</translation>
+    </message>
+    <message>
+        <source>Psychrometer rule, the humidity counted once</source>
+        <translation>干湿球公式，湿度只计一次</translation>
+    </message>
+    <message>
+        <source>The calculator window's rule</source>
+        <translation>计算器窗口的规则</translation>
+    </message>
+    <message>
+        <source>Pw rule</source>
+        <translation>Pw 规则</translation>
     </message>
 </context>
 </TS>

@@ -79,6 +79,15 @@ std::string adviceText(curve::Advice advice) {
         return curve(QT_TRANSLATE_NOOP("curve", "tw above td: wet and dry bulb swapped?"));
     case Advice::HumidityImplausible:
         return curve(QT_TRANSLATE_NOOP("curve", "phi outside 0 to 100 %"));
+    case Advice::PowerTorqueMismatch:
+        return curve(QT_TRANSLATE_NOOP(
+            "curve", "Pe and Me·n/9549 differ by more than 2 %: Me in N·m, n in r/min, Pe in kW?"));
+    case Advice::ConsumptionMismatch:
+        return curve(QT_TRANSLATE_NOOP(
+            "curve", "be and 1000·Gf/Pe differ by more than 2 %: be in g/(kW·h), Gf in kg/h?"));
+    case Advice::HumidityMismatch:
+        return curve(QT_TRANSLATE_NOOP(
+            "curve", "phi more than 10 points off td and tw: is a reading wrong?"));
     }
     return {};
 }

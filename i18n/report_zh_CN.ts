@@ -326,6 +326,44 @@
         <translation>测点（续）</translation>
     </message>
     <message>
+        <source>be measured</source>
+        <translation>be 实测</translation>
+    </message>
+    <message>
+        <source>beo corrected</source>
+        <translation>beo 校正</translation>
+    </message>
+    <message>
+        <source>be, beo / g/(kW·h)</source>
+        <translation>燃油消耗率 be、beo / g/(kW·h)</translation>
+    </message>
+    <message>
+        <source>Minimum corrected specific consumption beo</source>
+        <translation>最低校正燃油消耗率 beo</translation>
+    </message>
+    <message>
+        <source>torque backup %1 (Meo max. / Meo at max. Peo)</source>
+        <translation>扭矩储备系数 %1（Meo 最大值 / 最大 Peo 处的 Meo）</translation>
+    </message>
+    <message>
+        <source>be = 1000·Gf/Pe and beo = 1000·Gf/Peo in g/(kW·h): the corrected power from the same fuel, by the equal-fuel-quantity method.</source>
+        <translation>be = 1000·Gf/Pe，beo = 1000·Gf/Peo，单位 g/(kW·h)：按等燃油量法，校正功率出自同样的燃油。</translation>
+    </message>
+    <message>
+        <source>Pe*: computed, π·Me·n/30000 from the measured torque and speed.</source>
+        <translation>Pe*：计算值，由实测扭矩和转速按 π·Me·n/30000 算出。</translation>
+    </message>
+    <message>
+        <source>Me*: computed, 30000·Pe/(π·n) from the measured power and speed.</source>
+        <translation>Me*：计算值，由实测功率和转速按 30000·Pe/(π·n) 算出。</translation>
+    </message>
+    <message>
+        <source>Pw*: computed from td, tw and phi where the file gives none, by the calculator window's rule (--pw-rule window: the psychrometer's value times phi/100), to two decimals.</source>
+        <translation>Pw*：文件未给出之处，由 td、tw 和 phi 按计算器窗口的规则（--pw-rule window：干湿球的值再乘 phi/100）算出，取两位小数。</translation>
+    </message>
+    <message>
+        <source>Pw*: computed where the file gives none, by the psychrometer rule: es(tw) − 6.62·10⁻⁴·P·(td − tw) with the row's P (phi/100·es(td) from td and phi alone), to two decimals.</source>
+        <translation>Pw*：文件未给出之处，按干湿球公式 es(tw) − 6.62·10⁻⁴·P·(td − tw) 算出（P 为该行的大气压力；只有 td 和 phi 时为 phi/100·es(td)），取两位小数。</translation>
         <source>Rounded for print: X to 8 decimals; Peo and Meo to one decimal more than Pe and Me; U to two significant digits; the inputs to the decimals of their column. The CSV keeps the full figures.</source>
         <translation>表中数值为打印修约值：X 取 8 位小数；Peo、Meo 比 Pe、Me 多取 1 位小数；U 取 2 位有效数字；输入量按本列的小数位数对齐。CSV 文件保留全部位数。</translation>
     </message>

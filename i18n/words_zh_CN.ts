@@ -171,10 +171,6 @@
         <translation>缺少列：%1</translation>
     </message>
     <message>
-        <source>%1 from column %2 (td, tw, phi where it is empty)</source>
-        <translation>%1 取自列 %2（为空处取自 td、tw、phi）</translation>
-    </message>
-    <message>
         <source>%1 from column %2</source>
         <translation>%1 取自列 %2</translation>
     </message>
@@ -611,6 +607,54 @@
     <message>
         <source>a cell that cannot be read</source>
         <translation>有无法读取的单元格</translation>
+    </message>
+    <message>
+        <source>Pe and Me·n/9549 differ by more than 2 %: Me in N·m, n in r/min, Pe in kW?</source>
+        <translation>Pe 与 Me·n/9549 相差超过 2 %：Me 是否以 N·m、n 以 r/min、Pe 以 kW 计？</translation>
+    </message>
+    <message>
+        <source>be and 1000·Gf/Pe differ by more than 2 %: be in g/(kW·h), Gf in kg/h?</source>
+        <translation>be 与 1000·Gf/Pe 相差超过 2 %：be 是否以 g/(kW·h)、Gf 以 kg/h 计？</translation>
+    </message>
+    <message>
+        <source>phi more than 10 points off td and tw: is a reading wrong?</source>
+        <translation>phi 与由 td、tw 推算的值相差超过 10 个百分点：是否有读数错误？</translation>
+    </message>
+    <message>
+        <source>Pw (or --Pw, or td with tw or phi)</source>
+        <translation>Pw（或 --Pw，或 td 加 tw 或 phi）</translation>
+    </message>
+    <message>
+        <source>td and tw, psychrometer rule with each row's P</source>
+        <translation>td 和 tw，按干湿球公式，用每行的 P</translation>
+    </message>
+    <message>
+        <source>td and phi, phi/100 · es(td)</source>
+        <translation>td 和 phi，phi/100 · es(td)</translation>
+    </message>
+    <message>
+        <source>td, tw, phi by the calculator window's rule (--pw-rule window)</source>
+        <translation>td、tw、phi，按计算器窗口的规则（--pw-rule window）</translation>
+    </message>
+    <message>
+        <source>%1 from column %2 (where it is empty, from %3)</source>
+        <translation>%1 取自列 %2（为空处由 %3 算出）</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 由 %2 算出</translation>
+    </message>
+    <message>
+        <source>Pe computed from Me and n (π·Me·n/30000)</source>
+        <translation>Pe 由 Me 和 n 算出（π·Me·n/30000）</translation>
+    </message>
+    <message>
+        <source>Me computed from Pe and n (30000·Pe/(π·n))</source>
+        <translation>Me 由 Pe 和 n 算出（30000·Pe/(π·n)）</translation>
+    </message>
+    <message>
+        <source>specific fuel consumption</source>
+        <translation>燃油消耗率</translation>
     </message>
     <message>
         <source>the folder for temporary files %1 (from %2) cannot be used: %3; set %2 to a folder you may write</source>

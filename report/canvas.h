@@ -32,6 +32,7 @@ inline const QColor kBand(222, 222, 222);
 inline const QColor kNoteFill(236, 236, 236);
 inline const QColor kPowerColour(20, 50, 140);
 inline const QColor kTorqueColour(150, 20, 20);
+inline const QColor kConsumptionColour(20, 100, 40);
 
 inline QString qs(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));

@@ -22,14 +22,14 @@ constexpr double kNone = NAN;
 // Singles: a chart's positions need no more, and a long run keeps one per row.
 struct Point {
     std::uint32_t row;
-    float n, Pe, Peo, Me, Meo, X, UPeo, UMeo, UX;
+    float n, Pe, Peo, Me, Meo, X, UPeo, UMeo, UX, be, beo;
     bool sweepStart; // the first of a sweep: no line from the point before
     bool advised;
 };
 
 // The vertical sizes of the chart at its page size.
 constexpr qreal kLegendLine = 16, kLegendWrap = 11, kMaxWrapped = 2, kMainHeight = 172, kGap = 10;
-constexpr qreal kXHeightWithCurves = 78, kXHeightAlone = 150;
+constexpr qreal kXHeightWithCurves = 78, kXHeightAlone = 150, kConsumptionHeight = 84;
 constexpr qreal kBelow = 15 + 11 + 12; // the n labels, the n axis' name, a margin
 
 struct Series {
@@ -51,7 +51,7 @@ QColor tintOf(const QColor& colour) {
     return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
 }
 
-enum class Marker { Circle, Square, Diamond };
+enum class Marker { Circle, Square, Diamond, Triangle };
 
 void drawMarker(QPainter* p, QPointF at, Marker marker, qreal size, const QColor& colour,
                 bool filled) {
@@ -71,6 +71,13 @@ void drawMarker(QPainter* p, QPointF at, Marker marker, qreal size, const QColor
                                {at.x(), at.y() + h * 1.2},
                                {at.x() - h * 1.2, at.y()}};
         p->drawPolygon(pts, 4);
+        break;
+    }
+    case Marker::Triangle: {
+        const QPointF pts[] = {{at.x(), at.y() - h * 1.2},
+                               {at.x() + h * 1.1, at.y() + h * 0.8},
+                               {at.x() - h * 1.1, at.y() + h * 0.8}};
+        p->drawPolygon(pts, 3);
         break;
     }
     }
@@ -93,10 +100,12 @@ struct Chart::Data {
     std::vector<Point> points; // in file order, or sorted by n
     std::size_t added = 0;
     double previousN = kNone;
-    bool hasPe = false, hasMe = false, hasUX = false;
+    bool hasPe = false, hasMe = false, hasUX = false, hasBe = false;
     bool fitted = false; // the n, power and torque axes span the data, not round numbers
 
     bool curves() const { return hasPe || hasMe; }
+    // the specific consumption's panel, between the curves and X
+    qreal consumptionHeight() const { return hasBe ? kConsumptionHeight + kGap : 0; }
     qreal markerSize() const { return points.size() > 80 ? 2.2 : 4.2; }
 
     // The lines of one figure: a new one at each sweep and after each gap.
@@ -196,8 +205,8 @@ struct Chart::Data {
         qreal left = 0, right = 0;
         qreal legendY = 0;
         int legendLines = 1;
-        QRectF mainPlot, xPlot;
-        Axis nAxis, xAxis, powerAxis, torqueAxis;
+        QRectF mainPlot, xPlot, consumptionPlot;
+        Axis nAxis, xAxis, powerAxis, torqueAxis, consumptionAxis;
     };
 
     // The legend's lines in `box`: as many as its entries need, two at most.
@@ -225,6 +234,10 @@ QString legendText(int entry) {
         return tr(words::translate("report", "Meo corrected"));
     case 4:
         return tr(words::translate("report", "±U (k = 2)"));
+    case 6:
+        return tr(words::translate("report", "be measured"));
+    case 7:
+        return tr(words::translate("report", "beo corrected"));
     default:
         return tr(words::translate("report", "row with advice"));
     }
@@ -262,15 +275,16 @@ void Chart::add(const Row& row) {
         // the measured figures stay where they are valid; the corrected have a gap
         const float none = float(kNone);
         d.points.push_back({std::uint32_t(i), n, value(row.Pe), none, value(row.Me), none, none,
-                            none, none, none, sweepStart, false});
+                            none, none, none, value(row.be), none, sweepStart, false});
         return;
     }
     d.hasPe = d.hasPe || !row.Peo.empty();
     d.hasMe = d.hasMe || !row.Meo.empty();
     d.hasUX = d.hasUX || !row.UX.empty();
+    d.hasBe = d.hasBe || !row.beo.empty();
     d.points.push_back({std::uint32_t(i), n, value(row.Pe), value(row.Peo), value(row.Me),
                         value(row.Meo), value(row.X), value(row.UPeo), value(row.UMeo),
-                        value(row.UX), sweepStart, row.advised()});
+                        value(row.UX), value(row.be), value(row.beo), sweepStart, row.advised()});
 }
 
 void Chart::fitAxesToData() {
@@ -295,7 +309,8 @@ bool Chart::empty() const {
 double Chart::naturalHeight(double width) const {
     const bool curves = d_->curves();
     return kLegendLine + (d_->legendLines(QRectF(0, 0, width, 1)) - 1) * kLegendWrap +
-           (curves ? kMainHeight + kGap + kXHeightWithCurves : kXHeightAlone) + kBelow;
+           (curves ? kMainHeight + kGap + kXHeightWithCurves : kXHeightAlone) +
+           d_->consumptionHeight() + kBelow;
 }
 
 void Chart::draw(QPainter& painter, const QRectF& box) const {
@@ -425,6 +440,10 @@ int Chart::Data::legend(Canvas& canvas, const QRectF& box) const {
         line(legendText(2), kTorqueColour, true, Marker::Square);
         line(legendText(3), kTorqueColour, false, Marker::Square);
     }
+    if (hasBe) {
+        line(legendText(6), kConsumptionColour, true, Marker::Triangle);
+        line(legendText(7), kConsumptionColour, false, Marker::Triangle);
+    }
     line(QStringLiteral("X"), kInk, false, Marker::Diamond);
     {
         const QPointF at = place(withDecimalMark(kBandText, format));
@@ -473,11 +492,14 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
     const qreal legendHeight = kLegendLine + (l.legendLines - 1) * kLegendWrap;
     qreal y = box.top() + legendHeight;
     // the plots share what the fixed parts leave, in their page proportion
-    const qreal fixed = legendHeight + (withCurves ? kGap : 0) + kBelow;
+    const qreal fixed = legendHeight + (withCurves ? kGap : 0) + (hasBe ? kGap : 0) + kBelow;
     const qreal free = std::max<qreal>(box.height() - fixed, 40);
-    const qreal mainHeight =
-        withCurves ? free * kMainHeight / (kMainHeight + kXHeightWithCurves) : 0;
-    const qreal xHeight = withCurves ? free - mainHeight : free;
+    const qreal consumptionShare = hasBe ? kConsumptionHeight : 0;
+    const qreal whole =
+        (withCurves ? kMainHeight + kXHeightWithCurves : kXHeightAlone) + consumptionShare;
+    const qreal mainHeight = withCurves ? free * kMainHeight / whole : 0;
+    const qreal consumptionHeight = free * consumptionShare / whole;
+    const qreal xHeight = free - mainHeight - consumptionHeight;
 
     double nLo = 0, nHi = 0;
     bool anyN = false;
@@ -508,7 +530,7 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
                     lo = std::min(lo, v);
                     hi = std::max(hi, v);
                 }
-            if (!std::isnan(p.*corrected) && !std::isnan(p.*U)) {
+            if (U && !std::isnan(p.*corrected) && !std::isnan(p.*U)) {
                 lo = std::min(lo, double(p.*corrected - p.*U));
                 hi = std::max(hi, double(p.*corrected + p.*U));
             }
@@ -525,6 +547,11 @@ Chart::Data::Layout Chart::Data::layoutIn(const QRectF& box) const {
         if (hasMe)
             l.torqueAxis = axisOf(&Point::Me, &Point::Meo, &Point::UMeo);
         y += mainHeight + kGap;
+    }
+    if (hasBe) {
+        l.consumptionPlot = QRectF(l.left, y, width, consumptionHeight);
+        l.consumptionAxis = axisOf(&Point::be, &Point::beo, nullptr);
+        y += consumptionHeight + kGap;
     }
     l.xPlot = QRectF(l.left, y, width, xHeight);
     double lo = 0.9, hi = 1.1;
@@ -681,6 +708,18 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
             pair(&Point::Me, &Point::Meo, &Point::UMeo, l.torqueAxis,
                  tr(words::translate("report", "torque Me, Meo / N·m")), kTorqueColour,
                  Marker::Square, !hasPe);
+        frame(plot);
+    }
+    if (hasBe) {
+        // measured dashed, corrected solid, triangles: legible without colour
+        const QRectF& plot = l.consumptionPlot;
+        nGrid(plot, l.nAxis, false);
+        yTicks(plot, l.consumptionAxis, true, true);
+        canvas.upwardText(QPointF(box.left() + 4, plot.center().y()),
+                          tr(words::translate("report", "be, beo / g/(kW·h)")), axisFont);
+        const Mapping at{plot, l.nAxis, l.consumptionAxis};
+        drawSeries(&Point::be, at, kConsumptionColour, true, Marker::Triangle);
+        drawSeries(&Point::beo, at, kConsumptionColour, false, Marker::Triangle);
         frame(plot);
     }
 

@@ -73,6 +73,9 @@ void Summary::add(const Row& row, const calc::NumberFormat& format) {
     hasUX = hasUX || !row.UX.empty();
     hasUPeo = hasUPeo || !row.UPeo.empty();
     hasUMeo = hasUMeo || !row.UMeo.empty();
+    hasBe = hasBe || !row.beo.empty();
+    hasUbeo = hasUbeo || !row.Ubeo.empty();
+    PwComputed = PwComputed || row.PwComputed;
     gasoline = gasoline || row.engine == "gasoline";
     diesel = diesel || row.engine == "diesel";
     if (row.engine == "diesel") {
@@ -87,6 +90,7 @@ void Summary::add(const Row& row, const calc::NumberFormat& format) {
     r.add(row.r, format);
     Pe.add(row.Pe, format);
     Me.add(row.Me, format);
+    Gf.add(row.Gf, format);
     // ps = P - Pw as the calculation stores it
     try {
         const calc::Single value = calc::dryAirPressure(calc::parseSingle(row.P, format),
@@ -103,6 +107,7 @@ void Summary::add(const Row& row, const calc::NumberFormat& format) {
     keepExtreme(maxMe, row, &Row::Me, format, true);
     keepExtreme(minX, row, &Row::X, format, false);
     keepExtreme(maxX, row, &Row::X, format, true);
+    keepExtreme(minBeo, row, &Row::beo, format, false);
 }
 
 namespace {
@@ -153,6 +158,9 @@ Model::Model(const Run& source)
     hasUX = s.hasUX;
     hasUPeo = s.hasUPeo;
     hasUMeo = s.hasUMeo;
+    hasBe = s.hasBe;
+    hasUbeo = s.hasUbeo;
+    PwComputed = s.PwComputed;
     gasoline = s.gasoline;
     diesel = s.diesel;
     aspirated = s.aspirated;
@@ -172,6 +180,7 @@ Model::Model(const Run& source)
     rDecimals = s.r.decimals;
     PeDecimals = s.Pe.decimals;
     MeDecimals = s.Me.decimals;
+    GfDecimals = s.Gf.decimals;
     conditions[0] = s.t.text(format);
     conditions[1] = s.P.text(format);
     conditions[2] = s.Pw.text(format);
@@ -193,6 +202,7 @@ Model::Model(const Run& source)
     maxMe = at(s.maxMe);
     minX = at(s.minX);
     maxX = at(s.maxX);
+    minBeo = at(s.minBeo);
 
     // a long run's table: every k-th row evenly, the first and the last, and
     // every row with advice; the chart still has them all
@@ -245,6 +255,27 @@ QString Model::X(const Row& row) const {
 }
 QString Model::U(const std::string& U) const {
     return qs(print::uncertainty(U, run->format));
+}
+QString Model::Gf(const Row& row) const {
+    return qs(print::withDecimals(row.Gf, GfDecimals, run->format));
+}
+QString Model::be(const Row& row) const {
+    return qs(print::withDecimals(row.be, 1, run->format));
+}
+QString Model::beo(const Row& row) const {
+    return qs(print::withDecimals(row.beo, 1, run->format));
+}
+QString Model::torqueBackup() const {
+    if (!maxMeo || !maxPeo)
+        return {};
+    const std::optional<double> most = numberIn(maxMeo->Meo, run->format);
+    const std::optional<double> atPower = numberIn(maxPeo->Meo, run->format);
+    if (!most || !atPower || *atPower == 0)
+        return {};
+    // in extended, as the other figures, from the texts as written
+    const calc::Extended ratio =
+        calc::parseNumber(maxMeo->Meo, run->format) / calc::parseNumber(maxPeo->Meo, run->format);
+    return qs(calc::fixedText(ratio, 3, run->format));
 }
 
 // --- gathering a long run -----------------------------------------------------

@@ -245,12 +245,27 @@ void Pages::summary() {
                          m_.maxMe ? tr(words::translate("report", "measured Me max. %1 N·m %2"))
                                         .arg(m_.Me(*m_.maxMe), at.arg(m_.n(*m_.maxMe)))
                                   : QString()});
+    if (m_.hasBe && m_.minBeo) {
+        const QString backup = m_.torqueBackup();
+        cells.push_back(
+            {tr(words::translate("report", "Minimum corrected specific consumption beo")),
+             withU(m_.beo(*m_.minBeo), m_.minBeo->Ubeo) + QStringLiteral(" g/(kW·h)  ") +
+                 at.arg(m_.n(*m_.minBeo)),
+             backup.isEmpty()
+                 ? QString()
+                 : tr(words::translate("report", "torque backup %1 (Meo max. / Meo at max. Peo)"))
+                       .arg(backup)});
+    }
     if (m_.minX && m_.maxX) {
         const QString lo = m_.X(*m_.minX), hi = m_.X(*m_.maxX);
         cells.push_back({tr(words::translate("report", "Correction factor X over the curve")),
                          lo == hi ? lo : lo + QStringLiteral(" – ") + hi, QString()});
     }
-    const qreal height = 40;
+    // more than three cells go in two lines, so that each keeps its width
+    const std::size_t perLine = cells.size() > 3 ? (cells.size() + 1) / 2 : cells.size();
+    const std::size_t lines = cells.empty() ? 1 : (cells.size() + perLine - 1) / perLine;
+    const qreal lineHeight = 40;
+    const qreal height = lineHeight * qreal(lines);
     ensure(17 + height + 12);
     heading(tr(words::translate("report", "Results")));
     if (painter()) {
@@ -258,11 +273,13 @@ void Pages::summary() {
         painter()->setBrush(kStripe);
         painter()->drawRect(QRectF(kMarginLeft, y_, kContentWidth, height));
     }
-    const qreal width = kContentWidth / qreal(std::max<std::size_t>(cells.size(), 1));
+    const qreal width = kContentWidth / qreal(std::max<std::size_t>(perLine, 1));
     const QFont label = fontOf(7);
     const QFont value = fontOf(8.5, true);
+    const qreal top = y_;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const qreal x = kMarginLeft + qreal(i) * width;
+        const qreal x = kMarginLeft + qreal(i % perLine) * width;
+        y_ = top + lineHeight * qreal(i / perLine);
         canvas_.text(QRectF(x + 5, y_ + 3, width - 8, 10), Qt::AlignLeft | Qt::AlignVCenter,
                      cells[i].label, label, kGrey);
         canvas_.text(QRectF(x + 5, y_ + 14, width - 8, 12), Qt::AlignLeft | Qt::AlignVCenter,
@@ -272,7 +289,7 @@ void Pages::summary() {
                          Metrics(label).elidedText(cells[i].below, Qt::ElideRight, width - 10),
                          label, kGrey);
     }
-    y_ += height + 12;
+    y_ = top + height + 12;
 }
 
 void Pages::conditions() {

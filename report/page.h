@@ -43,12 +43,13 @@ struct Summary {
     };
     std::size_t rows = 0, computed = 0, failed = 0;
     bool hasPe = false, hasMe = false, hasFm = false, hasRegime = false;
-    bool hasUX = false, hasUPeo = false, hasUMeo = false;
+    bool hasUX = false, hasUPeo = false, hasUMeo = false, hasBe = false, hasUbeo = false;
+    bool PwComputed = false; // in some row
     bool gasoline = false, diesel = false, aspirated = false, charged = false;
-    Range n, t, P, Pw, r, Vh, Pe, Me;
+    Range n, t, P, Pw, r, Vh, Pe, Me, Gf;
     bool anyPs = false;
     calc::Single psLo = 0, psHi = 0;
-    std::optional<Row> maxPeo, maxMeo, maxPe, maxMe, minX, maxX;
+    std::optional<Row> maxPeo, maxMeo, maxPe, maxMe, minX, maxX, minBeo;
     // from a Collector: the kept rows' places among the rows that computed,
     // and the step its sample was thinned to
     std::vector<std::size_t> computedIndex;
@@ -65,13 +66,14 @@ struct Model {
     std::size_t every = 1;           // that k
     bool hasPe = false, hasMe = false, hasFm = false, hasRegime = false;
     bool hasUX = false, hasUPeo = false, hasUMeo = false; // uncertainties given
+    bool hasBe = false, hasUbeo = false, PwComputed = false;
     bool gasoline = false, diesel = false, aspirated = false, charged = false;
     QString engines, conditions[5], displacement;
     // the decimals each input column is printed with: the most any row has
     int nDecimals = 0, tDecimals = 0, PDecimals = 0, PwDecimals = 0, rDecimals = 0;
-    int PeDecimals = 0, MeDecimals = 0;
+    int PeDecimals = 0, MeDecimals = 0, GfDecimals = 0;
     const Row *maxPeo = nullptr, *maxMeo = nullptr, *maxPe = nullptr, *maxMe = nullptr;
-    const Row *minX = nullptr, *maxX = nullptr;
+    const Row *minX = nullptr, *maxX = nullptr, *minBeo = nullptr;
     std::shared_ptr<const Summary> summary;
     std::shared_ptr<const Chart> chartHolder;
     const Chart& chart;
@@ -92,6 +94,12 @@ struct Model {
     QString Meo(const Row& row) const;
     QString X(const Row& row) const;
     QString U(const std::string& U) const;
+    // Gf to its column's decimals, be and beo to one decimal
+    QString Gf(const Row& row) const;
+    QString be(const Row& row) const;
+    QString beo(const Row& row) const;
+    // Meo at its maximum over Meo at the speed of maximum Peo, to three decimals
+    QString torqueBackup() const;
 };
 
 // A table column: its heading, unit, the row's text, and how wide it is.

@@ -19,6 +19,7 @@
 #include "calc/number_format.h"
 #include "report_settings.h"
 #include "row_result.h"
+#include "run_options.h"
 #include "words.h"
 
 class QPagedPaintDevice;
@@ -54,6 +55,11 @@ enum class Format { Pdf, Svg, Png };
 // from the values; a row made without them has only the texts.
 struct Row : curve::BasicRowTexts<std::string>, curve::RowResult {
     std::size_t line = 0; // in the input, from 1
+    // the input's texts (a computed Pe or Me as the run computed it), not the
+    // result's columns of the same name
+    using curve::BasicRowTexts<std::string>::Pe;
+    using curve::BasicRowTexts<std::string>::Me;
+    bool PwComputed = false; // Pw came from the humidity readings
 
     bool failed() const { return !error.empty() || !errors.empty(); }
     bool advised() const { return !notes.empty(); }
@@ -75,6 +81,9 @@ struct Run {
     calc::NumberFormat format; // the decimal mark the rows' texts are written with
     Identification id;
     Layout layout;
+    // Pe or Me computed from the other and n; the Pw rule, where Pw comes from td, tw, phi
+    bool computedPe = false, computedMe = false;
+    std::optional<curve::PwRule> pwRule;
     // Every row, or, when a Collector gathered them, those the table can print
     // (each row with advice or a failure, and an even sample of the others)
     // with the whole run's chart and figures beside them.

@@ -77,8 +77,10 @@ Row rowOf(const curve::RowView& view) {
     Row row;
     row.line = view.line;
     row.assign(view);
-    if (view.result)
+    if (view.result) {
         static_cast<curve::RowResult&>(row) = *view.result;
+        row.PwComputed = !view.result->PwUsed.empty();
+    }
     return row;
 }
 
@@ -88,6 +90,19 @@ void RunReport::row(const curve::RowView& view) {
     if (view.blank || view.summary || !view.result) // a summary row is no point of the curve
         return;
     collector_->add(rowOf(view), run_.format);
+}
+
+void RunReport::described(const curve::RunDescription& d) {
+    const auto kindOf = [&](curve::Quantity q) { return d.sources[std::size_t(q)].kind; };
+    using Kind = curve::QuantitySource::Kind;
+    run_.computedPe = kindOf(curve::Quantity::Pe) == Kind::Computed;
+    run_.computedMe = kindOf(curve::Quantity::Me) == Kind::Computed;
+    // a Pw column with td, tw beside it is computed where it is empty
+    const bool humidity = kindOf(curve::Quantity::td) == Kind::Column &&
+                          (kindOf(curve::Quantity::tw) == Kind::Column ||
+                           kindOf(curve::Quantity::phi) == Kind::Column);
+    if (kindOf(curve::Quantity::Pw) == Kind::Psychrometer || humidity)
+        run_.pwRule = d.pwRule;
 }
 
 void RunReport::preamble(std::string_view line) {

@@ -27,6 +27,9 @@ public:
 
     void row(const curve::RowView& row) override;
     void preamble(std::string_view line) override;
+    // Which quantities the run computes (Pe or Me from the other, Pw from the
+    // humidity readings) and by which Pw rule, for the page to say.
+    void described(const curve::RunDescription& description) override;
 
     // Writes the report, each file where `place` says when given (see
     // report::write); returns the number of pages. Throws Error.

@@ -23,14 +23,24 @@ std::vector<Column> Pages::columns() const {
     };
     c.push_back({tr(words::translate("report", "line")), QString(),
                  [](const Row& row) { return QString::number(row.line); }, true, 0});
+    // a computed quantity is marked in its heading, and the notes say how
+    const QString computed = QStringLiteral("*");
     add(QStringLiteral("n"), QStringLiteral("r/min"), &Model::n);
+    if (m_.hasBe)
+        add(QStringLiteral("Gf"), QStringLiteral("kg/h"), &Model::Gf);
     if (m_.hasPe) {
-        add(QStringLiteral("Pe"), QStringLiteral("kW"), &Model::Pe);
+        add(QStringLiteral("Pe") + (m_.run->computedPe ? computed : QString()),
+            QStringLiteral("kW"), &Model::Pe);
         add(QStringLiteral("Peo"), QStringLiteral("kW"), &Model::Peo);
     }
     if (m_.hasMe) {
-        add(QStringLiteral("Me"), QStringLiteral("N·m"), &Model::Me);
+        add(QStringLiteral("Me") + (m_.run->computedMe ? computed : QString()),
+            QStringLiteral("N·m"), &Model::Me);
         add(QStringLiteral("Meo"), QStringLiteral("N·m"), &Model::Meo);
+    }
+    if (m_.hasBe) {
+        add(QStringLiteral("be"), QStringLiteral("g/(kW·h)"), &Model::be);
+        add(QStringLiteral("beo"), QStringLiteral("g/(kW·h)"), &Model::beo);
     }
     add(QStringLiteral("X"), QString(), &Model::X);
     if (m_.hasUX)
@@ -39,9 +49,12 @@ std::vector<Column> Pages::columns() const {
         addU(QStringLiteral("U_Peo"), QStringLiteral("kW"), &Row::UPeo);
     if (m_.hasUMeo)
         addU(QStringLiteral("U_Meo"), QStringLiteral("N·m"), &Row::UMeo);
+    if (m_.hasUbeo)
+        addU(QStringLiteral("U_beo"), QStringLiteral("g/(kW·h)"), &Row::Ubeo);
     add(QStringLiteral("t"), QStringLiteral("°C"), &Model::t);
     add(QStringLiteral("P"), QStringLiteral("kPa"), &Model::P);
-    add(QStringLiteral("Pw"), QStringLiteral("kPa"), &Model::Pw);
+    add(QStringLiteral("Pw") + (m_.PwComputed ? computed : QString()), QStringLiteral("kPa"),
+        &Model::Pw);
     add(QStringLiteral("r"), QString(), &Model::r);
     if (m_.run->layout.detail && m_.hasFm) {
         const Model* m = &m_;
@@ -95,7 +108,11 @@ void Pages::table() {
     const std::vector<Column> c = columns();
     const QFont plain = fontOf(kTableFontSize);
     const Metrics metrics(plain);
-    const qreal adviceWidth = c.back().width - 2 * kCellPadding;
+    // a table too wide for its advice column has the advice under the row's figures
+    const bool adviceBelow = c.back().width < 100;
+    const qreal adviceIndent = c.front().width;
+    const qreal adviceWidth = adviceBelow ? kContentWidth - adviceIndent - 2 * kCellPadding
+                                          : c.back().width - 2 * kCellPadding;
     // what the table's figures are, said under it
     QStringList notes;
     // the calculator window shows a diesel factor to 8 decimals, a gasoline one in its
@@ -120,6 +137,28 @@ void Pages::table() {
                      .arg(m_.summary->computed)
                      .arg(m_.every)
                      .arg(m_.printed.size());
+    if (m_.hasBe)
+        notes << tr(words::translate("report", "be = 1000·Gf/Pe and beo = 1000·Gf/Peo in "
+                                               "g/(kW·h): the corrected power from the same "
+                                               "fuel, by the equal-fuel-quantity method."));
+    if (m_.hasPe && m_.run->computedPe)
+        notes << tr(words::translate("report", "Pe*: computed, π·Me·n/30000 from the measured "
+                                               "torque and speed."));
+    if (m_.hasMe && m_.run->computedMe)
+        notes << tr(words::translate("report", "Me*: computed, 30000·Pe/(π·n) from the measured "
+                                               "power and speed."));
+    if (m_.PwComputed)
+        notes << (m_.run->pwRule == curve::PwRule::Window
+                      ? tr(words::translate(
+                            "report", "Pw*: computed from td, tw and phi where the file gives "
+                                      "none, by the calculator window's rule (--pw-rule window: "
+                                      "the psychrometer's value times phi/100), to two "
+                                      "decimals."))
+                      : tr(words::translate(
+                            "report", "Pw*: computed where the file gives none, by the "
+                                      "psychrometer rule: es(tw) − 6.62·10⁻⁴·P·(td − tw) with "
+                                      "the row's P (phi/100·es(td) from td and phi alone), to "
+                                      "two decimals.")));
     if (m_.hasUX)
         notes << tr(words::translate(
             "report", "U: expanded uncertainty (k = 2), first-order from the inputs' stated "
@@ -146,7 +185,8 @@ void Pages::table() {
                 ? 0
                 : metrics.boundingRect(QRectF(0, 0, adviceWidth, 1000), Qt::TextWordWrap, advice)
                       .height();
-        const qreal height = std::max(kTableLine, adviceHeight + 1) + 1;
+        const qreal height = adviceBelow ? kTableLine + adviceHeight + 1
+                                         : std::max(kTableLine, adviceHeight + 1) + 1;
         const bool last = r + 1 == m_.printed.size();
         if (ensure(height + (last ? tail : 0))) {
             heading(tr(words::translate("report", "Points of the curve (continued)")));
@@ -167,7 +207,11 @@ void Pages::table() {
                 plain);
             x += c[i].width;
         }
-        if (!advice.isEmpty())
+        if (!advice.isEmpty() && adviceBelow)
+            canvas_.text(QRectF(kMarginLeft + adviceIndent + kCellPadding, y_ + kTableLine,
+                                adviceWidth, height - kTableLine),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, advice, plain);
+        else if (!advice.isEmpty())
             canvas_.text(QRectF(x + kCellPadding, y_ + 0.5 + (kTableLine - metrics.height()) / 2,
                                 adviceWidth, height),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, advice, plain);

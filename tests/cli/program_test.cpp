@@ -31,7 +31,8 @@ TEST_F(Program, ExampleThroughStandardInputAndOutput) {
     EXPECT_EQ(r.out, contents(kExamples / "full-load-curve.corrected.csv"));
     EXPECT_EQ(r.err, "fenquar-batch: UTF-8, separator ',', decimal mark '.', header on line 1; "
                      "engine --engine diesel, t from column 't', P from column 'P', Pw from "
-                     "column 'Pw' (td, tw, phi where it is empty), r from column 'r', Vh --Vh "
+                     "column 'Pw' (where it is empty, from td and tw, psychrometer rule with each "
+                     "row's P), r from column 'r', Vh --Vh "
                      "6.5, n from column 'n', Gf from column 'Gf', Pe from column 'Pe', Me from "
                      "column 'Me', td from column 'td', tw from column 'tw', phi from column "
                      "'phi'\n"

@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                  .Peo = "106.896603107452",
                  .Meo = "1068.96603107452",
                  .fm = "0.957881093025208",
-                 .regime = "linear"}},
+                 .regime = "linear",
+                 // 1000 N·m at 2200 r/min is 230 kW, not 100
+                 .advice = "Pe and Me·n/9549 differ by more than 2 %: Me in N·m, n in r/min, Pe "
+                           "in kW?"}},
         RowCase{"diesel charged",
                 {"柴油机", "35", "97", "2.5", "1.8", "6.5", "2200", "25", "", "", "", "", ""},
                 {.X = "1.02492762", .fm = "0.300000011920929", .regime = "fixed-low"}},
@@ -116,9 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"gasoline below unity boost notes it",
                 {"汽油机", "25", "100", "1", "0.8", "1.6", "5500", "9", "", "", "", "", ""},
                 {.X = "1", .advice = "r below 1"}},
+        // es(20) - 6.62e-4 * 100 * 5 = 2.0076: Pw 2.01
         RowCase{"psychrometer where Pw is empty",
-                {"diesel", "25", "100", "", "1", "6.5", "2200", "25", "", "", "25", "20", "50"},
-                {.X = "1.00000000", .fm = "0.957881093025208", .regime = "linear"}},
+                {"diesel", "25", "100", "", "1", "6.5", "2200", "25", "", "", "25", "20", "63"},
+                {.X = "1.00987089", .fm = "0.957881093025208", .regime = "linear"}},
         RowCase{"a given Pw wins over the psychrometer",
                 {"diesel", "35", "97", "2.5", "1", "6.5", "2200", "25", "", "", "25", "20", "50"},
                 {.X = "1.06896603", .fm = "0.957881093025208", .regime = "linear"}},
@@ -192,11 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
                 failed("tw: 'x' is not a valid floating point value.")},
         RowCase{"too few fields: the rest is empty",
                 {"diesel", "28", "99"},
+                // the psychrometer's phi only checks it: an empty one is no error
                 failed("td: '' is not a valid floating point value.; tw: '' is not a valid "
-                       "floating point value.; phi: '' is not a valid floating point value.; r: "
-                       "'' is not a valid floating point value.; Vh: '' is not a valid floating "
-                       "point value.; n: '' is not a valid floating point value.; Gf: '' is not "
-                       "a valid floating point value.")},
+                       "floating point value.; r: '' is not a valid floating point value.; Vh: "
+                       "'' is not a valid floating point value.; n: '' is not a valid floating "
+                       "point value.; Gf: '' is not a valid floating point value.")},
         RowCase{"a field of blanks is quoted as written",
                 {"diesel", "28", "99", "1.5", "1", "6.5", "2000", " \t ", "", "", "", "", ""},
                 failed("Gf: ' \t ' is not a valid floating point value.")},
@@ -210,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<RowCase>);
 
 TEST(Batch, PsychrometerPwIsRoundedToTwoDecimalsOnTheWay) {
+    // by the window's helper rule, whose results these are
+    RunOptions helper = dieselRun();
+    helper.pwRule = curve::PwRule::Window;
     // the helper's own results are 1.00381402683258 and -1.26795050498962
     const struct {
         Fields readings; // td, tw, phi
@@ -222,7 +229,7 @@ TEST(Batch, PsychrometerPwIsRoundedToTwoDecimalsOnTheWay) {
                                   "6.5",         "2200",       "25", c.readings[0],
                                   c.readings[1], c.readings[2]};
         const Fields typed = {"30", "97", c.transferred, "1.3", "6.5", "2200", "25", "", "", ""};
-        const RowResult a = correct(header, viaHelper, dieselRun());
+        const RowResult a = correct(header, viaHelper, helper);
         EXPECT_EQ(a.error, "");
         EXPECT_EQ(a.X, correct(header, typed, dieselRun()).X) << c.transferred;
     }
@@ -264,8 +271,9 @@ TEST(Batch, AColumnWinsOverItsOptionEvenWhenEmpty) {
     const Fields withPsychrometer = {"n", "Gf", "Pw", "td", "tw", "phi"};
     EXPECT_EQ(correct(withPsychrometer, {"2200", "25", "2.5", "25", "20", "50"}, site).X,
               "1.06896603");
+    // es(20) - 6.62e-4 * 97 * 5 = 2.0175
     EXPECT_EQ(correct(withPsychrometer, {"2200", "25", "", "25", "20", "50"}, site).X,
-              correct({"n", "Gf", "Pw"}, {"2200", "25", "1.00"}, site).X);
+              correct({"n", "Gf", "Pw"}, {"2200", "25", "2.02"}, site).X);
     EXPECT_EQ(correct({"n", "Gf", "Pw"}, {"2200", "25", ""}, site).error,
               "Pw: '' is not a valid floating point value.");
 }
@@ -288,6 +296,8 @@ TEST(Batch, HeaderProblemsStopTheRun) {
     badMapping.columns = {{"temperature", "T"}};
     RunOptions ignoringStem = site;
     ignoringStem.ignored = {"温度"};
+    RunOptions windowRule = site;
+    windowRule.pwRule = curve::PwRule::Window;
     const struct {
         Fields header;
         RunOptions options;
@@ -296,8 +306,10 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         {{"n"},
          {},
          "missing columns: engine (or --engine), t (or --t), P (or --P), Pw (or --Pw, or "
-         "td, tw and phi), r (or --r), Vh (or --Vh), Gf"},
-        {{"n", "Gf", "td", "tw"}, site, "missing columns: Pw (or --Pw, or td, tw and phi)"},
+         "td with tw or phi), r (or --r), Vh (or --Vh), Gf"},
+        {{"n", "Gf", "td"}, site, "missing columns: Pw (or --Pw, or td with tw or phi)"},
+        {{"n", "Gf", "td", "tw"}, windowRule, "missing columns: Pw (or --Pw, or td, tw and phi)"},
+        {{"n", "Gf", "td", "tw"}, site, "(accepted)"},
         {{"n", "Gf", "td", "tw", "phi"}, site, "(accepted)"},
         {{" n ", "Gf ", "Pw"}, site, "(accepted)"},
         {{"n", "Gf", "Pw", "comment", "comment"}, site, "(accepted)"},
@@ -356,7 +368,7 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         {{"n", "Gf", "Pw"},
          badMapping,
          "--column: 'temperature' is not one of engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, "
-         "tw, phi, u_t, u_P, u_Pw, u_r, u_Vh, u_n, u_Gf, u_Pe, u_Me"},
+         "tw, phi, be, u_t, u_P, u_Pw, u_r, u_Vh, u_n, u_Gf, u_Pe, u_Me"},
         {{"n", "Gf", "Pw"}, withT, "--column: the header has no column 'T'"},
         {{"n", "Gf", "Pw"}, badOption, "--P: '99,5' is not a valid floating point value."},
         {{"n", "Gf", "Pw", "t"}, hugeOption, "--t: Floating point overflow."},
@@ -394,13 +406,15 @@ TEST(Batch, ResultColumnsFollowWhatTheInputHas) {
         std::vector<ResultColumn> columns;
     } cases[] = {
         {{"n", "Gf"}, diesel, {X, fm, regime, advice, error}},
-        {{"n", "Gf", "Me", "Pe"}, diesel, {X, Peo, Meo, fm, regime, advice, error}},
-        {{"n", "Gf", "Pe"}, gasoline, {X, Peo, advice, error}},
+        {{"n", "Gf", "Me", "Pe"}, diesel, {X, Peo, Meo, be, beo, fm, regime, advice, error}},
+        {{"n", "Gf", "Pe"}, gasoline, {X, Peo, Me, Meo, be, beo, advice, error}},
+        {{"Pe"}, gasoline, {X, Peo, advice, error}},
+        {{"n", "Gf", "td", "tw"}, diesel, {X, PwUsed, fm, regime, advice, error}},
         {{"n", "Gf", "engine"}, gasoline, {X, fm, regime, advice, error}},
         // given any uncertainty, as an option or a column
         {{"n", "Gf", "Me", "Pe"},
          withUncertainties(diesel),
-         {X, uX, UX, Peo, UPeo, Meo, UMeo, fm, regime, advice, error}},
+         {X, uX, UX, Peo, UPeo, Meo, UMeo, be, beo, Ubeo, fm, regime, advice, error}},
         {{"n", "Gf", "u_Gf"}, gasoline, {X, uX, UX, advice, error}},
     };
     for (const auto& c : cases)
@@ -436,10 +450,10 @@ TEST(Batch, ImplausibleValuesAreAdvisedAndTheFiguresStillWritten) {
          {"diesel", "25", "100", "1", "1.8", "6.5", "2200", "25000", "", "", "", "", ""},
          "qc outside 5 to 200 mg per cycle and litre: is Gf in kg/h, Vh in L?"},
         {"wet and dry bulb swapped",
-         {"diesel", "25", "100", "", "1", "6.5", "2200", "25", "", "", "20", "25", "50"},
+         {"diesel", "25", "100", "", "1", "6.5", "2200", "25", "", "", "20", "25", ""},
          "tw above td: wet and dry bulb swapped?"},
         {"humidity above 100 %",
-         {"diesel", "25", "100", "", "1", "6.5", "2200", "25", "", "", "25", "20", "150"},
+         {"diesel", "25", "100", "1.5", "1", "6.5", "2200", "25", "", "", "25", "", "150"},
          "phi outside 0 to 100 %"},
         {"a naturally aspirated diesel's delivery is not judged",
          {"diesel", "25", "100", "1", "1", "6.5", "2200", "25000", "", "", "", "", ""},
@@ -566,9 +580,10 @@ TEST(Batch, ColumnNamesAsPeopleWriteThem) {
         {"转速(r/min)", Kind::Quantity, Q::n},
         {"发动机转速 [rpm]", Kind::Quantity, Q::n},
         {"燃油消耗量(g/s)", Kind::WrongUnit, Q::Gf},
-        {"燃油消耗率", Kind::Other, Q::engine}, // a specific consumption, g/(kW·h)
-        {"燃油消耗率(g/(kW·h))", Kind::Other, Q::engine},
-        {"比油耗", Kind::Other, Q::engine},
+        {"燃油消耗率", Kind::Quantity, Q::be}, // a specific consumption, g/(kW·h)
+        {"燃油消耗率(g/(kW·h))", Kind::Quantity, Q::be},
+        {"比油耗", Kind::Quantity, Q::be},
+        {"be [g/kWh]", Kind::Quantity, Q::be},
         {"排气温度", Kind::Other, Q::engine},
         {"温度", Kind::Stem, Q::t},
         {"进气温度2", Kind::Stem, Q::t},

@@ -263,8 +263,8 @@ TEST(Files, AnObserverSeesEveryRowAsWritten) {
     };
     expect(recorder.rows[0], 3, false, "diesel", "35", "2,5", "25", "100", "1,06896603", "");
     expect(recorder.rows[1], 4, true, "", "", "", "", "", "-", "-");
-    // Pw as the helper hands it over, two decimals
-    expect(recorder.rows[2], 5, false, "gasoline", "25", "1,00", "25", "", "1", "");
+    // Pw as the psychrometer rule gives it, to two decimals: es(20) - 6.62e-4 * 100 * 5
+    expect(recorder.rows[2], 5, false, "gasoline", "25", "2,01", "25", "", "1,01238131523132", "");
     expect(recorder.rows[3], 6, false, "diesel", "35", "2,5", "x", "", "",
            "Gf: 'x' is not a valid floating point value.");
 }

@@ -157,8 +157,8 @@ TEST(Reading, AUnitsLineIsCheckedAndCopied) {
     EXPECT_EQ(o.summary.rows, 2u);
     EXPECT_EQ(resultsOf(o.output, 2, ','), resultsOf(twinOutput(), 1, ','));
     EXPECT_EQ(o.output.substr(0, o.output.find('\n', o.output.find('\n') + 1) + 1),
-              "n,Gf,Pe,r,t,P,Pw,X,Peo,fm,regime,advice,error\n"
-              "r/min,kg/h,kW,-,℃,kPa,kPa,,kW,,,,\n");
+              "n,Gf,Pe,r,t,P,Pw,X,Peo,Me,Meo,be,beo,fm,regime,advice,error\n"
+              "r/min,kg/h,kW,-,℃,kPa,kPa,,kW,N·m,N·m,g/(kW·h),g/(kW·h),,,,\n");
     EXPECT_NE(o.started.find("units on line 2"), std::string::npos) << o.started;
 
     // another unit there stops the run as it would in the name, before anything is written
@@ -176,8 +176,8 @@ TEST(Reading, SummaryRowsAreCopiedWithoutFiguresAndNotCounted) {
     EXPECT_EQ(o.summary.rows, 2u);
     EXPECT_EQ(o.summary.failed, 0u);
     EXPECT_EQ(o.summary.summaryLines, (std::vector<std::size_t>{4, 5}));
-    EXPECT_TRUE(o.output.ends_with("\n平均,19.3,87.7,1.02,30.9,98.31,2.06,,,,,,\n"
-                                   " Max: ,25,100,1.04,35,99.62,2.5,,,,,,\n"))
+    EXPECT_TRUE(o.output.ends_with("\n平均,19.3,87.7,1.02,30.9,98.31,2.06,,,,,,,,,,\n"
+                                   " Max: ,25,100,1.04,35,99.62,2.5,,,,,,,,,,\n"))
         << o.output;
 }
 
@@ -400,7 +400,7 @@ TEST(Reading, AWorkbookIsWrittenWithTheFiguresAsNumbers) {
         std::string joined, expected;
         std::istringstream figures(twin[i]);
         std::string figure;
-        for (std::size_t c = 7; c < 13; ++c) {
+        for (std::size_t c = 7; c < 17; ++c) {
             std::getline(figures, figure, ',');
             if (!figure.empty() && figure[0] >= '0' && figure[0] <= '9')
                 figure = calc::generalText(calc::parseNumber(figure, {}), {});

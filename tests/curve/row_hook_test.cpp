@@ -56,14 +56,17 @@ TEST(RowHook, TextsAsUsedAndFiguresAsWritten) {
     EXPECT_EQ(given.engine, "diesel");
     EXPECT_EQ(given.t + "|" + given.P + "|" + given.Pw + "|" + given.r + "|" + given.Vh,
               "35|97|2.5|1|6.5");
-    EXPECT_EQ(given.n + "|" + given.Gf + "|" + given.Pe + "|" + given.Me, "2200|25|150.5|");
+    // Me computed from Pe and n: 30000 * 150.5 / (pi * 2200)
+    EXPECT_EQ(given.n + "|" + given.Gf + "|" + given.Pe + "|" + given.Me,
+              "2200|25|150.5|653.258698236279");
     EXPECT_EQ(given.X, "1.06896603");
     EXPECT_NE(out.str().find(",1.06896603,"), std::string::npos);
 
-    // the helper's two-decimal Pw, as the window's box would hold it
+    // the psychrometer's two-decimal Pw, as the window's box would take it:
+    // es(24) - 6.62e-4 * 97 * 7.2 = 2.9837 - 0.4623
     const Seen& helper = recorder.rows[1];
     EXPECT_EQ(helper.line, 4u);
-    EXPECT_EQ(helper.Pw, "1.91");
+    EXPECT_EQ(helper.Pw, "2.52");
 
     const Seen& unknown = recorder.rows[2];
     EXPECT_EQ(unknown.engine, "");
@@ -74,10 +77,10 @@ TEST(RowHook, TextsAsUsedAndFiguresAsWritten) {
     const Seen& cut = recorder.rows[3];
     EXPECT_EQ(cut.n, "1600");
     EXPECT_EQ(cut.Gf, "");
+    // (the psychrometer's phi only checks it: an empty one is no error)
     EXPECT_EQ(cut.error, "td: '' is not a valid floating point value.; tw: '' is not a valid "
-                         "floating point value.; phi: '' is not a valid floating point value.; "
-                         "Gf: '' is not a valid floating point value.; t: '' is not a valid "
-                         "floating point value.");
+                         "floating point value.; Gf: '' is not a valid floating point value.; "
+                         "t: '' is not a valid floating point value.");
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
         {"\n\n", "the input is empty: no header line"},
         {"n,Gf,\"t,P,Pw\n2200,25\n",
          "the header line is not valid CSV: a quoted field is not closed"},
-        {"n,Gf,t,P\n2200,25,35,97\n", "missing columns: Pw (or --Pw, or td, tw and phi)"},
+        {"n,Gf,t,P\n2200,25,35,97\n", "missing columns: Pw (or --Pw, or td with tw or phi)"},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.input, dieselSite());
@@ -108,7 +108,9 @@ TEST(Run, ARunOnItsOwnOutputReplacesTheUncertaintyColumns) {
     narrow.values[curve::Quantity::u_t] = "0.1";
     const Outcome first = run(input, wide);
     ASSERT_EQ(first.usageError, "");
-    EXPECT_TRUE(first.output.starts_with("n,Gf,t,P,Pw,Pe,X,u_X,U_X,Peo,U_Peo,fm,")) << first.output;
+    EXPECT_TRUE(first.output.starts_with(
+        "n,Gf,t,P,Pw,Pe,X,u_X,U_X,Peo,U_Peo,Me,Meo,U_Meo,be,beo,U_beo,fm,"))
+        << first.output;
     EXPECT_EQ(run(first.output, narrow).output, run(input, narrow).output);
     // and without uncertainties the columns go: the plain run's output to the byte
     EXPECT_EQ(run(first.output, dieselSite()).output, run(input, dieselSite()).output);

@@ -117,6 +117,9 @@ class BatchAgainstWindowTest : public QObject {
                       .td = cell("td", none),
                       .tw = cell("tw", none),
                       .phi = cell("phi", none)};
+            // by the psychrometer rule, the window is given the Pw the row used, as typed
+            if (!result.PwUsed.empty() && options.pwRule == curve::PwRule::Psychrometer)
+                in.Pw = QString::fromStdString(result.PwUsed);
             const QString engine = cell("engine", none);
             in.gasoline = engine.isEmpty()
                               ? options.engine == calc::Engine::Gasoline
@@ -171,9 +174,16 @@ private slots:
         options.engine = calc::Engine::Diesel;
         options.values[curve::Quantity::Vh] = "6.5";
         compare(fileText(FENQUAR_EXAMPLES "/full-load-curve.csv"), options, 12);
+        // and by the window's own helper, td, tw, phi typed into it
+        options.pwRule = curve::PwRule::Window;
+        compare(fileText(FENQUAR_EXAMPLES "/full-load-curve.csv"), options, 12);
     }
 
-    void mixedRows() { compare(kMixedRows, {}, 18); }
+    void mixedRows() {
+        curve::RunOptions helper;
+        helper.pwRule = curve::PwRule::Window;
+        compare(kMixedRows, helper, 18);
+    }
 };
 
 QTEST_MAIN(BatchAgainstWindowTest)

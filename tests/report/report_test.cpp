@@ -186,10 +186,12 @@ expectedFigures(const std::vector<std::vector<std::pair<std::string, std::string
                 figures.insert(rounded(value, decimals["Pe"] + 1));
             else if (column == "Meo")
                 figures.insert(rounded(value, decimals["Me"] + 1));
-            else if (column == "U_X" || column == "U_Peo" || column == "U_Meo")
+            else if (column == "be" || column == "beo")
+                figures.insert(rounded(value, 1));
+            else if (column == "U_X" || column == "U_Peo" || column == "U_Meo" || column == "U_beo")
                 figures.insert(twoDigits(value));
             else if (column == "n" || column == "Pe" || column == "Me" || column == "t" ||
-                     column == "P" || column == "r")
+                     column == "P" || column == "r" || column == "Gf")
                 figures.insert(rounded(value, decimals[column]));
         }
     return figures;
@@ -235,11 +237,63 @@ TEST_F(Report, ExampleAsPdfCarriesTheCsvFiguresInAnEmbeddedChineseFont) {
         std::map<std::string, std::string>(rows[0].begin(), rows[0].end())["Peo"];
     EXPECT_GT(fullPeo.size(), 8u);
     EXPECT_FALSE(onPage.count(fullPeo)) << fullPeo;
-    // the Pw of the helper rows, which the CSV leaves empty, as the run used it
-    EXPECT_TRUE(onPage.count("1.91"));
+    // the Pw of the psychrometer rows, which the input leaves empty, as the run used it
+    EXPECT_TRUE(onPage.count("2.47"));
+    EXPECT_TRUE(onPage.count("2.51"));
     for (const char* fact : {"发动机功率校正报告", "full-load-curve.csv", "柴油机", "QC/T",
                              "等燃油量法", "fenquar-batch 0.1.0", "26.8 – 41.2 °C"})
         EXPECT_NE(text.find(fact), std::string::npos) << fact;
+}
+
+// The full-load test's page: be and beo in the table, the least beo with its
+// speed and the torque backup in the results, the computed quantities marked.
+TEST_F(Report, AFullLoadTestHasItsSpecificConsumptionAndTorqueBackup) {
+    // torque only, as a bench that does not compute the power writes it
+    std::ofstream(dir_ / "curve.csv") << "n,Gf,Me,r,t,P,td,tw,phi\n"
+                                         "1000,13.6,720,1.04,26.8,99.62,26.8,20.1,53\n"
+                                         "1400,22.0,880,1.38,28.3,99.58,28.3,21.4,52\n"
+                                         "2000,31.2,845,1.76,31.2,99.54,31.2,24.0,55\n"
+                                         "2400,34.9,772,1.93,37.3,99.47,37.3,27.9,50\n";
+    ASSERT_EQ(batch("--engine diesel --Vh 6.5 curve.csv -o corrected.csv --report-language en "
+                    "--report report.pdf"),
+              0);
+    ASSERT_EQ(shell("pdftotext -layout report.pdf -"), 0);
+    const std::string text = squeezedText(out());
+    const std::set<std::string> onPage = words(text);
+    const auto rows = table(dir_ / "corrected.csv");
+    ASSERT_EQ(rows.size(), 4u);
+    std::vector<std::map<std::string, std::string>> byName;
+    for (const auto& row : rows)
+        byName.emplace_back(row.begin(), row.end());
+    std::string leastBeo;
+    std::size_t least = 0, mostPower = 0, mostTorque = 0;
+    for (std::size_t i = 0; i < byName.size(); ++i) {
+        // be and beo from the CSV's own figures, rounded as the table prints them
+        const double Gf = std::stod(byName[i]["Gf"]);
+        EXPECT_NEAR(std::stod(byName[i]["be"]), 1000 * Gf / std::stod(byName[i]["Pe"]), 1e-9);
+        EXPECT_NEAR(std::stod(byName[i]["beo"]), 1000 * Gf / std::stod(byName[i]["Peo"]), 1e-9);
+        EXPECT_TRUE(onPage.count(rounded(byName[i]["be"], 1))) << byName[i]["be"];
+        EXPECT_TRUE(onPage.count(rounded(byName[i]["beo"], 1))) << byName[i]["beo"];
+        if (std::stod(byName[i]["beo"]) < std::stod(byName[least]["beo"]))
+            least = i;
+        if (std::stod(byName[i]["Peo"]) > std::stod(byName[mostPower]["Peo"]))
+            mostPower = i;
+        if (std::stod(byName[i]["Meo"]) > std::stod(byName[mostTorque]["Meo"]))
+            mostTorque = i;
+    }
+    EXPECT_NE(text.find("Minimum corrected specific consumption beo"), std::string::npos);
+    EXPECT_NE(text.find(rounded(byName[least]["beo"], 1) +
+                        " g/(kW·h) at n = " + byName[least]["n"] + " r/min"),
+              std::string::npos)
+        << text;
+    const double backup =
+        std::stod(byName[mostTorque]["Meo"]) / std::stod(byName[mostPower]["Meo"]);
+    const std::string expected = rounded(std::to_string(backup), 3);
+    EXPECT_NE(text.find("torque backup " + expected), std::string::npos) << expected << text;
+    // Pe and Pw computed, and said so
+    for (const char* mark : {"Pe*", "Pw*", "Pe*: computed, π·Me·n/30000",
+                             "Pw*: computed where the file gives none, by the psychrometer rule"})
+        EXPECT_NE(text.find(mark), std::string::npos) << mark;
 }
 
 TEST_F(Report, ExampleAsSvgIsAnA4PageWithTheFigures) {
@@ -514,12 +568,15 @@ TEST_F(Report, EveryTextOfAPageIsInItsLanguage) {
         for (std::size_t at; (at = chinese.find(name)) != std::string::npos;)
             chinese.erase(at, name.size());
     // symbols, units and the time zone are the same in every language
-    const std::set<std::string> allowed = {"n",   "Pe",    "Peo",   "Me",  "Meo", "X",  "U",
-                                           "U_X", "U_Peo", "U_Meo", "u_X", "t",   "P",  "Pw",
-                                           "ps",  "ps0",   "T0",    "T",   "r",   "fa", "fm",
-                                           "qc",  "q",     "Gf",    "Vh",  "k",   "kW", "kPa",
-                                           "N",   "m",     "min",   "K",   "L",   "C",  "UTC",
-                                           "CSV"}; // the file's format, by its name
+    const std::set<std::string> allowed = {"n",   "Pe",  "Peo",   "Me",    "Meo",
+                                           "X",   "U",   "U_X",   "U_Peo", "U_Meo",
+                                           "u_X", "t",   "P",     "Pw",    "ps",
+                                           "ps0", "T0",  "T",     "r",     "fa",
+                                           "fm",  "qc",  "q",     "Gf",    "Vh",
+                                           "k",   "kW",  "kPa",   "N",     "m",
+                                           "min", "K",   "L",     "C",     "UTC",
+                                           "be",  "beo", "U_beo", "g",     "h",
+                                           "kg",  "CSV"}; // the file's format, by its name
     for (const std::string& word : latinWords(chinese))
         EXPECT_TRUE(allowed.count(word)) << "'" << word << "' on the Chinese page";
     EXPECT_NE(chinese.find("未计算的行"), std::string::npos);
@@ -538,10 +595,11 @@ TEST_F(Report, EveryTextOfAPageIsInItsLanguage) {
 }
 
 TEST_F(Report, ALongRunPrintsAnEvenSampleAndEveryRowWithAdvice) {
-    // 3,000 rows, every 50th hot enough for advice
-    std::string csv = "n,Gf,Pe,Me,t,P,Pw,r\n";
+    // 3,000 rows, every 50th hot enough for advice (no Me: the torque is computed, so a
+    // constant power over the speeds is no slip)
+    std::string csv = "n,Gf,Pe,t,P,Pw,r\n";
     for (int i = 0; i < 3000; ++i)
-        csv += std::to_string(800 + i) + ",30.5,120.5,800," + (i % 50 == 7 ? "42.5" : "25.5") +
+        csv += std::to_string(800 + i) + ",30.5,120.5," + (i % 50 == 7 ? "42.5" : "25.5") +
                ",99.5,1.6,1.8\n";
     std::ofstream(dir_ / "curve.csv") << csv;
     ASSERT_EQ(batch("--engine diesel --Vh 6.5 curve.csv -o corrected.csv --report-max-rows 100 "

@@ -1,0 +1,35 @@
+#include "specific_consumption.h"
+
+#include <cmath>
+
+#include "uncertainty.h"
+
+namespace curve {
+
+namespace {
+
+constexpr calc::Extended kGramsPerKilogram = 1000;
+
+} // namespace
+
+std::optional<calc::Extended> specificConsumption(calc::Extended Gf, calc::Extended Pe) {
+    if (Pe == 0)
+        return std::nullopt;
+    const calc::Extended be = kGramsPerKilogram * Gf / Pe;
+    if (!std::isfinite(be))
+        return std::nullopt;
+    return be;
+}
+
+std::optional<calc::Extended> consumptionUncertainty(calc::Extended beo, calc::Extended Gf,
+                                                     calc::Extended uGf, calc::Extended Peo,
+                                                     calc::Extended UPeo) {
+    if (Gf == 0 || Peo == 0)
+        return std::nullopt;
+    const calc::Extended U = std::fabs(beo) * std::hypot(kCoverageFactor * uGf / Gf, UPeo / Peo);
+    if (!std::isfinite(U))
+        return std::nullopt;
+    return U;
+}
+
+} // namespace curve
