@@ -1,4 +1,5 @@
-// Over 500 lines: one class, whose setup of a run and steps of a row share its state.
+// One class over 600 lines: the setup of a run and the steps of a row share its state
+// (the columns found, the options read once, the texts reused between rows).
 #include "corrector.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@
 #include "calc/number_text.h"
 #include "columns.h"
 #include "field_text.h"
+#include "fuel_per_kwh.h"
 #include "row_faults.h"
 #include "shown_text.h"
-#include "specific_consumption.h"
 #include "uncertainty.h"
 
 namespace curve {

@@ -7,8 +7,8 @@
 #include "calc/faults.h"
 #include "calc/number_text.h"
 #include "corrector.h"
+#include "fuel_per_kwh.h"
 #include "power_torque.h"
-#include "specific_consumption.h"
 
 namespace curve {
 
@@ -65,7 +65,7 @@ void CurveCorrector::writeConsumption(RowPowers& powers, std::span<const std::st
     beo_.clear();
     if (!powers.Gf || !powers.Pe)
         return;
-    if (const std::optional<calc::Extended> be = specificConsumption(*powers.Gf, *powers.Pe)) {
+    if (const std::optional<calc::Extended> be = fuelPerKilowattHour(*powers.Gf, *powers.Pe)) {
         calc::generalText(*be, format_, be_);
         // the file's own figure kept, and checked
         if (has(Quantity::be))
@@ -74,7 +74,7 @@ void CurveCorrector::writeConsumption(RowPowers& powers, std::span<const std::st
                 advice.add(Advice::ConsumptionMismatch);
     }
     if (powers.Peo) {
-        powers.beo = specificConsumption(*powers.Gf, *powers.Peo);
+        powers.beo = fuelPerKilowattHour(*powers.Gf, *powers.Peo);
         if (powers.beo)
             calc::generalText(*powers.beo, format_, beo_);
     }

@@ -1,3 +1,5 @@
+// One concept, the reading of an .xlsx sheet: the zip parts, the shared strings, the
+// styles that say a percent or a date, and the rows streamed through one expat parser.
 #include "xlsx_reader.h"
 
 #include <expat.h>

@@ -1,3 +1,5 @@
+// One concept, the curve window: its menus, the run it shows and the files it opens
+// and saves; the panel, the table, the chart and the runs are their own files.
 #include "curve_window.h"
 
 #include <QAction>

@@ -1,3 +1,5 @@
+// One concept, the settings panel: every row of the quantity table with its column
+// and value boxes, the file format choices, and the offer of another file's values.
 #include "settings_panel.h"
 
 #include <QComboBox>

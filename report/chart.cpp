@@ -1,3 +1,5 @@
+// One concept, the chart of a corrected curve: its axes, its panels (power and torque,
+// X, fuel per kilowatt-hour) and their legend, drawn alike on a page and on screen.
 #include "chart.h"
 
 #include <QPainterPath>

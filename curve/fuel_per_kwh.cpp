@@ -1,4 +1,4 @@
-#include "specific_consumption.h"
+#include "fuel_per_kwh.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@ constexpr calc::Extended kGramsPerKilogram = 1000;
 
 } // namespace
 
-std::optional<calc::Extended> specificConsumption(calc::Extended Gf, calc::Extended Pe) {
+std::optional<calc::Extended> fuelPerKilowattHour(calc::Extended Gf, calc::Extended Pe) {
     if (Pe == 0)
         return std::nullopt;
     const calc::Extended be = kGramsPerKilogram * Gf / Pe;

@@ -1,5 +1,5 @@
 #pragma once
-// Specific fuel consumption: the fuel an engine burns for each kilowatt-hour,
+// The fuel an engine burns for each kilowatt-hour it delivers,
 // be = 1000 Gf / Pe in g/(kW·h) from kg/h and kW. By the equal-fuel-quantity
 // method the corrected power comes from the same fuel, so the corrected figure
 // is beo = 1000 Gf / Peo.
@@ -12,11 +12,11 @@ namespace curve {
 
 // 1000 Gf / Pe; nothing at zero power, where no figure exists (a motored or
 // idling point), or beyond the extended range.
-std::optional<calc::Extended> specificConsumption(calc::Extended Gf, calc::Extended Pe);
+std::optional<calc::Extended> fuelPerKilowattHour(calc::Extended Gf, calc::Extended Pe);
 
 // The expanded (k = 2) uncertainty of beo = 1000 Gf / Peo, first order, from
 // the standard uncertainty of Gf and the expanded one of Peo, taken as
-// uncorrelated (Gf enters Peo too, through a diesel's qc; that part is left
+// uncorrelated (Gf enters Peo too, through a diesel's qc; that share is left
 // out): U(beo) = |beo| sqrt((2 u(Gf) / Gf)^2 + (U(Peo) / Peo)^2). Nothing where
 // Gf or Peo is zero.
 std::optional<calc::Extended> consumptionUncertainty(calc::Extended beo, calc::Extended Gf,
