@@ -171,11 +171,19 @@ std::ifstream openInput(const std::string& input, std::optional<platform::FileSt
 
 // A refused run in the window's words: the sheet is the one chosen here.
 std::string refusalText(const curve::RunRefused& refused) {
-    if (refused.kind() != curve::RunRefused::Kind::MissingSheet)
-        return words::messageText(refused);
-    return words::messageText(curve::PhrasedError(
-        QT_TRANSLATE_NOOP("curve", "the sheet chosen, %1, is not in the workbook; it has %2"),
-        {curve::quotedSheet(refused.sheet()), curve::quotedSheets(refused.sheets())}));
+    using Kind = curve::RunRefused::Kind;
+    if (refused.kind() == Kind::MissingSheet)
+        return words::messageText(curve::PhrasedError(
+            QT_TRANSLATE_NOOP("curve", "the sheet chosen, %1, is not in the workbook; it has %2"),
+            {curve::quotedSheet(refused.sheet()), curve::quotedSheets(refused.sheets())}));
+    if (refused.kind() == Kind::HeaderOnAnotherSheet)
+        return words::messageText(curve::PhrasedError(
+            QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the run's columns, "
+                                       "the sheet %2 has: choose that sheet (the workbook's "
+                                       "sheets: %3)"),
+            {curve::quotedSheet(refused.sheet()), curve::quotedSheet(refused.sheetWithHeader()),
+             curve::quotedSheets(refused.sheets())}));
+    return words::messageText(refused);
 }
 
 } // namespace
