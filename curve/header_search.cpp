@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "corrector.h"
-#include "csv.h"
 #include "header_names.h"
+#include "input_error.h"
+#include "run_refused.h"
 
 namespace curve {
 
@@ -105,16 +106,17 @@ Where headerOfOne(const TableSource& source, const RunOptions& options,
         for (const QuantityInfo& info : quantityTable())
             if (info.role != Role::uncertainty)
                 looked.emplace_back(info.symbol);
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a measured curve: none of its first "
-                                                        "%1 lines names two of the run's "
-                                                        "quantities (looked for %2, by symbol or "
-                                                        "name)"),
-                             {std::to_string(kHeaderSearchLines), listed(looked)});
+        throw InputError(QT_TRANSLATE_NOOP("curve", "not a measured curve: none of its first "
+                                                    "%1 lines names two of the run's "
+                                                    "quantities (looked for %2, by symbol or "
+                                                    "name)"),
+                         {std::to_string(kHeaderSearchLines), listed(looked)});
     }
     if (source.format().container == SourceFormat::Container::Workbook)
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "the sheet %1 is empty: no header row"),
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the sheet %1 is empty: no header row"),
                          {"'" + source.format().sheet + "'"});
-    throw UsageError(QT_TRANSLATE_NOOP("curve", "the input is empty: no header line"), {});
+    throw RunRefused(RunRefused::Kind::EmptyInput,
+                     QT_TRANSLATE_NOOP("curve", "the input is empty: no header line"), {});
 }
 
 // A workbook whose first sheet has no header, read unasked: when another
@@ -130,7 +132,7 @@ void refuseForAnotherSheet(const TableSource& source, const RunOptions& options)
         const std::unique_ptr<TableSource> other = source.sheet(name);
         std::vector<Layouts> read;
         if (searchHeader(*other, options, std::nullopt, read))
-            throw UsageError(
+            throw RunRefused(
                 QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the "
                                            "run's columns, the sheet %2 has: give "
                                            "--sheet %3 (the workbook's sheets: %4)"),
@@ -206,14 +208,13 @@ void readBelowHeader(TableSource& source, const RunOptions& options, TableHead& 
 TableHead findTableHead(TableSource& source, const RunOptions& options,
                         std::optional<std::size_t> headerLine) {
     if (source.format().binary)
-        throw csv::ReadError(
-            QT_TRANSLATE_NOOP("curve",
-                              "not a measured curve: the file holds binary data, not text"),
-            {});
+        throw InputError(QT_TRANSLATE_NOOP(
+                             "curve", "not a measured curve: the file holds binary data, not text"),
+                         {});
     std::vector<Layouts> read;
     std::optional<Where> where = searchHeader(source, options, headerLine, read);
     if (!where && headerLine)
-        throw UsageError(
+        throw RunRefused(
             QT_TRANSLATE_NOOP("curve", "the header line %1 is not in the input, or empty"),
             {std::to_string(*headerLine)});
     if (!where) {
@@ -232,7 +233,7 @@ TableHead findTableHead(TableSource& source, const RunOptions& options,
             head.pending.push_back(std::move(record)); // none: the search stops at the header
     }
     if (!head.header.problem.empty())
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "the header line is not valid CSV: %1"),
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the header line is not valid CSV: %1"),
                          {head.header.problem});
     source.settle(where->layout);
 
