@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayoutItem>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>

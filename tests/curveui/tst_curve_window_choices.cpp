@@ -17,6 +17,7 @@
 
 #include "curve_window.h"
 #include "prompts.h"
+#include "row_model.h"
 #include "settings_panel.h"
 #include "words.h"
 
@@ -238,6 +239,35 @@ private slots:
         QVERIFY(panel->outputSheetLabel()->text().contains(QStringLiteral("“run2.csv”")));
         // every sheet stays offered once one is asked for
         QCOMPARE(panel->sheetBox()->count(), 4);
+    }
+
+    // fm, be and beo as the report's table prints them; the full figure in the tip
+    void fmAndBeAreShownAsTheReportPrintsThem() {
+        const QString file = path(QStringLiteral("diesel.csv"));
+        write(file, "n,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n" + kDieselRows);
+        auto window = makeWindow();
+        QVERIFY(window->open(file));
+        settle(*window);
+        QCOMPARE(outcome(*window), BackgroundRun::Outcome::Finished);
+        const RowModel* model = window->rowModel();
+        int checked = 0;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const std::optional<curve::ResultColumn> result = model->resultOf(column);
+            const int decimals =
+                result == curve::ResultColumn::fm                                         ? 4
+                : result == curve::ResultColumn::be || result == curve::ResultColumn::beo ? 1
+                                                                                          : -1;
+            if (decimals < 0)
+                continue;
+            const QModelIndex cell = model->index(0, column);
+            const QString shown = model->data(cell).toString();
+            const QString full = model->data(cell, kFullTextRole).toString();
+            QCOMPARE(shown.size() - shown.indexOf(QLatin1Char('.')) - 1, decimals);
+            QVERIFY2(full.size() > shown.size(), qPrintable(full));
+            QVERIFY(model->data(cell, Qt::ToolTipRole).toString().contains(full));
+            ++checked;
+        }
+        QCOMPARE(checked, 3);
     }
 
     void aFileThatIsNoCurveIsRefused_data() {
