@@ -169,21 +169,14 @@ std::ifstream openInput(const std::string& input, std::optional<platform::FileSt
     return in;
 }
 
-// A refused run in the window's words: the sheet is the one chosen here.
+// A refused run in the window's words: the sheet is the one chosen here. (A
+// header on another sheet is never said: the window reads that sheet instead.)
 std::string refusalText(const curve::RunRefused& refused) {
-    using Kind = curve::RunRefused::Kind;
-    if (refused.kind() == Kind::MissingSheet)
-        return words::messageText(curve::PhrasedError(
-            QT_TRANSLATE_NOOP("curve", "the sheet chosen, %1, is not in the workbook; it has %2"),
-            {curve::quotedSheet(refused.sheet()), curve::quotedSheets(refused.sheets())}));
-    if (refused.kind() == Kind::HeaderOnAnotherSheet)
-        return words::messageText(curve::PhrasedError(
-            QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the run's columns, "
-                                       "the sheet %2 has: choose that sheet (the workbook's "
-                                       "sheets: %3)"),
-            {curve::quotedSheet(refused.sheet()), curve::quotedSheet(refused.sheetWithHeader()),
-             curve::quotedSheets(refused.sheets())}));
-    return words::messageText(refused);
+    if (refused.kind() != curve::RunRefused::Kind::MissingSheet)
+        return words::messageText(refused);
+    return words::messageText(curve::PhrasedError(
+        QT_TRANSLATE_NOOP("curve", "the sheet chosen, %1, is not in the workbook; it has %2"),
+        {curve::quotedSheet(refused.sheet()), curve::quotedSheets(refused.sheets())}));
 }
 
 } // namespace
@@ -199,8 +192,7 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
         Shared& s = *shared;
         Outcome outcome = Outcome::Finished;
         std::string failure;
-        std::string pattern;
-        std::vector<std::string> arguments;
+        std::optional<curve::RunRefused> refused;
         bool settingsProblem = false;
         try {
             work(s);
@@ -211,8 +203,7 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
         } catch (const curve::RunRefused& e) {
             outcome = Outcome::Failed;
             failure = refusalText(e);
-            pattern = e.pattern();
-            arguments = e.arguments();
+            refused = e;
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(s.mutex);
             settingsProblem =
@@ -230,8 +221,7 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
             outcome = Outcome::Cancelled;
         s.state.outcome = outcome;
         s.state.failure = failure;
-        s.state.failurePattern = pattern;
-        s.state.failureArguments = arguments;
+        s.state.refused = std::move(refused);
         s.state.settingsProblem = settingsProblem;
         if (outcome == Outcome::Finished)
             s.state.fractionRead = 1;

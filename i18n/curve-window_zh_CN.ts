@@ -11,10 +11,6 @@
         <source>the sheet chosen, %1, is not in the workbook; it has %2</source>
         <translation>所选的工作表 %1 不在工作簿中；它有 %2</translation>
     </message>
-    <message>
-        <source>the sheet %1 has no header naming the run&apos;s columns, the sheet %2 has: choose that sheet (the workbook&apos;s sheets: %3)</source>
-        <translation>工作表 %1 没有列出本次运行各列的表头，工作表 %2 有：请选择该工作表（工作簿的工作表：%3）</translation>
-    </message>
 </context>
 <context>
     <name>curveui::ChartView</name>

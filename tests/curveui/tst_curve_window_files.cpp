@@ -328,19 +328,6 @@ private slots:
         QVERIFY(clock.elapsed() < 2000);
     }
 
-    void aHeaderOnAnotherSheetIsTheSheetToChoose() {
-        // the window's own words: it has no --sheet
-        auto window = makeWindow();
-        QVERIFY(window->open(QStringLiteral(FENQUAR_TEST_DATA "/header-on-second-sheet.xlsx")));
-        settle(*window);
-        const QString problem = window->settingsPanel()->problemLabel()->text();
-        QVERIFY2(problem.contains(QStringLiteral("the sheet 'notes' has no header naming the "
-                                                 "run's columns, the sheet 'curve' has: choose "
-                                                 "that sheet")),
-                 qPrintable(problem));
-        QVERIFY2(!problem.contains(QStringLiteral("--sheet")), qPrintable(problem));
-    }
-
     void thePanelReadsToAScreenReaderAndByKeyboard() {
         const QString file = path(QStringLiteral("keyboard.csv"));
         write(file, kDieselFile);
