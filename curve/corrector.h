@@ -115,8 +115,7 @@ private:
                                                  std::vector<RowError>& errors) const;
     void writeConsumption(RowPowers& powers, std::span<const std::string_view> fields,
                           AdviceSet& advice);
-    RowValues rowValues(std::span<const std::string_view> fields, calc::Engine engine,
-                        calc::Extended t) const;
+    RowValues rowValues(std::span<const std::string_view> fields, calc::Engine engine) const;
     void failWithFault(const calc::FloatingPointError& e, RowResult& result);
     void writeTexts(RowResult& result) const;
     // A text's value; nothing for one that is blank or no number.
@@ -162,7 +161,11 @@ private:
     RowTexts rowTexts_;
 
     const calc::NumberFormat format_;
-    calc::CorrectionTexts texts_; // kept between rows so their storage is reused
+    // the row's texts as the calculation reads them (in the fields, the options
+    // or vapourPw_), and the values it parsed them to
+    calc::CorrectionTextViews texts_;
+    calc::CorrectionValues values_;
+    std::string vapourPw_; // the psychrometer's Pw, in the storage of the row before
     std::string fixedLowFm_, fixedHighFm_;
     // the next row's, in the storage of the row before
     std::string Peo_, Meo_, PwUsed_, Pe_, Me_, be_, beo_;

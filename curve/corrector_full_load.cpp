@@ -35,10 +35,10 @@ RowPowers CurveCorrector::completePowers(const calc::Correction& c,
     Pe_.clear();
     Me_.clear();
     if (has(Quantity::Gf))
-        powers.Gf = valueOf(texts_.Gf);
+        powers.Gf = values_.Gf; // the factor has parsed it
     const bool computing = (computePe_ && Me) || (computeMe_ && Pe);
     if (has(Quantity::n))
-        powers.n = valueOf(texts_.n); // it reads: the factor has parsed it
+        powers.n = values_.n;
     if (computing && powers.n) {
         try {
             if (computePe_)
