@@ -581,8 +581,12 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
 
     // a bad Pe or Me costs only its own result
     std::vector<RowError> errors;
-    const std::optional<calc::Extended> Pe = corrected(c, Quantity::Pe, rowTexts_.Pe, Peo_, errors);
-    const std::optional<calc::Extended> Me = corrected(c, Quantity::Me, rowTexts_.Me, Meo_, errors);
+    // the figures go straight into the result: a step that fails after
+    // leaves a result of nothing but its error
+    const std::optional<calc::Extended> Pe =
+        corrected(c, Quantity::Pe, rowTexts_.Pe, result.Peo, errors);
+    const std::optional<calc::Extended> Me =
+        corrected(c, Quantity::Me, rowTexts_.Me, result.Meo, errors);
 
     AdviceSet advice;
     if (boostBelowOne)
@@ -595,11 +599,11 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
         if (phi && humidityDisagrees(*impliedHumidity_, *phi))
             advice.add(Advice::HumidityMismatch);
     }
-    PwUsed_.clear();
+    result.PwUsed.clear();
     if (!vapourReadings_.empty())
-        PwUsed_ = texts_.Pw;
-    RowPowers powers = completePowers(c, Pe, Me, errors, advice);
-    writeConsumption(powers, fields, advice);
+        result.PwUsed = texts_.Pw;
+    RowPowers powers = completePowers(c, Pe, Me, result, errors, advice);
+    writeConsumption(powers, fields, result, advice);
     result.uX.clear();
     result.UX.clear();
     result.UPeo.clear();
@@ -608,15 +612,7 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
     if (uncertain_)
         writeUncertainty(fields, c, t, powers, result, advice, errors);
 
-    // the figures are written only here, after every step that can fail
     result.X = std::move(c.text);
-    result.Peo.swap(Peo_); // the storage goes round between the two
-    result.Meo.swap(Meo_);
-    result.PwUsed.swap(PwUsed_);
-    result.Pe.swap(Pe_);
-    result.Me.swap(Me_);
-    result.be.swap(be_);
-    result.beo.swap(beo_);
     result.notes = advice;
     result.errors = std::move(errors);
     result.fm.clear();

@@ -107,14 +107,14 @@ private:
     void readHumidity(std::span<const std::string_view> fields);
     // the steps of a full-load test (corrector_full_load.cpp)
     RowPowers completePowers(const calc::Correction& c, const std::optional<calc::Extended>& Pe,
-                             const std::optional<calc::Extended>& Me, std::vector<RowError>& errors,
-                             AdviceSet& advice);
+                             const std::optional<calc::Extended>& Me, RowResult& result,
+                             std::vector<RowError>& errors, AdviceSet& advice);
     std::optional<calc::Extended> computedFigure(const calc::Correction& c, Quantity quantity,
                                                  calc::Extended value, std::string& text,
                                                  std::string& correctedText,
                                                  std::vector<RowError>& errors) const;
     void writeConsumption(RowPowers& powers, std::span<const std::string_view> fields,
-                          AdviceSet& advice);
+                          RowResult& result, AdviceSet& advice);
     RowValues rowValues(std::span<const std::string_view> fields, calc::Engine engine) const;
     void failWithFault(const calc::FloatingPointError& e, RowResult& result);
     void writeTexts(RowResult& result) const;
@@ -167,8 +167,6 @@ private:
     calc::CorrectionValues values_;
     std::string vapourPw_; // the psychrometer's Pw, in the storage of the row before
     std::string fixedLowFm_, fixedHighFm_;
-    // the next row's, in the storage of the row before
-    std::string Peo_, Meo_, PwUsed_, Pe_, Me_, be_, beo_;
 };
 
 } // namespace curve
