@@ -28,17 +28,6 @@ ByteSet structuralWith(char separator) {
 // Inside quotes only a quote does; a line feed stops a run to be counted.
 constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
 
-// Eight bytes at a time: whether a word holds a given byte (the zero-byte
-// test, which is exact about whether there is one at all).
-constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-constexpr std::uint64_t spread(char byte) {
-    return kEachByte * static_cast<unsigned char>(byte);
-}
-constexpr bool holds(std::uint64_t word, std::uint64_t bytes) {
-    const std::uint64_t x = word ^ bytes;
-    return ((x - kEachByte) & ~x & (kEachByte << 7)) != 0;
-}
-
 } // namespace
 
 Reader::Reader(std::istream& in, char separator, std::size_t firstLine, bool carriageReturnLines)
@@ -246,7 +235,7 @@ bool Reader::readPlainLine(Record& r) {
 
 Writer::Writer(std::ostream& out, bool byteOrderMark, bool crlf, char separator)
     : out_(out), separator_(separator), structural_(structuralWith(separator)),
-      separatorBytes_(spread(separator)), buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
+      buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
     if (byteOrderMark)
         append(kByteOrderMark);
 }
@@ -278,21 +267,13 @@ void Writer::field(std::string_view text) {
     if (!firstInRecord_)
         *out++ = separator_;
     firstInRecord_ = false;
-    // copied whole, then looked at a word at a time; most fields need no quotes
-    char* const start = out;
-    if (!text.empty())
-        std::memcpy(out, text.data(), text.size());
-    out += text.size();
+    // copied and looked at in one pass; most fields need no quotes
     bool special = false;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size() && !special; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        special = holds(word, spread('"')) || holds(word, spread('\n')) ||
-                  holds(word, spread('\r')) || holds(word, separatorBytes_);
+    char* const start = out;
+    for (const char c : text) {
+        special |= structural_[static_cast<unsigned char>(c)];
+        *out++ = c;
     }
-    for (; i < text.size() && !special; ++i)
-        special = structural_[static_cast<unsigned char>(text[i])];
     if (special) {
         out = start;
         *out++ = '"';

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -131,7 +130,6 @@ private:
     std::ostream& out_;
     char separator_;
     std::array<bool, 256> structural_{}; // a field holding one is quoted
-    std::uint64_t separatorBytes_ = 0;   // the separator in each byte of a word
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     std::string_view lineEnd_;

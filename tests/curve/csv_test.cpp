@@ -153,22 +153,6 @@ TEST(Csv, WriterQuotesOnlyWhatNeedsIt) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(writeAll({c.fields}), c.line);
-    // a long field is looked at eight bytes at a time: a byte that needs
-    // quotes anywhere in it, and bytes next to those that need none
-    for (const char special : {',', '"', '\n', '\r'})
-        for (std::size_t at = 0; at < 19; ++at) {
-            std::string field(19, 'a');
-            field[at] = special;
-            std::string quoted = "\"";
-            for (const char c : field)
-                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-            EXPECT_EQ(writeAll({{field}}), quoted + "\"\n") << int(special) << " at " << at;
-        }
-    // bytes one off those, and bytes with the high bit (a borrow would show there)
-    const std::string near = "+-./#!\x0c\x0e\xac\xa2\x8d\x8a\x0b\x21\x2b\x2d\x0a";
-    EXPECT_EQ(writeAll({{near.substr(0, 16), near.substr(0, 9)}}),
-              near.substr(0, 16) + "," + near.substr(0, 9) + "\n");
-    EXPECT_EQ(writeAll({{near}}), "\"" + near + "\"\n"); // the line feed in the tail
     EXPECT_EQ(writeAll({{"a", "b"}, {"1", "2"}}, true, true), "\xEF\xBB\xBF"
                                                               "a,b\r\n1,2\r\n");
 }
