@@ -56,6 +56,8 @@ public:
     // The name each result column is written under: its own, or, beside an
     // input column of that name that is not ours, "fenquar_" and it.
     const std::vector<std::string>& resultNames() const { return resultNames_; }
+    // The last row's texts: views into its fields and the run's options, valid
+    // while those fields are.
     const RowTexts& rowTexts() const { return rowTexts_; }
 
     // A row of nothing but blanks: copied, no figures.
