@@ -15,12 +15,12 @@ QString defaultTitle() {
     return tr(words::translate("report", "Engine power correction report"));
 }
 
-namespace {
-
 QString inputNameOf(const Run& run) {
     return run.inputName == "-" ? tr(words::translate("report", "standard input"))
                                 : QFileInfo(qs(run.inputName)).fileName();
 }
+
+namespace {
 
 QString titleOf(const Run& run) {
     if (!run.id.title.empty())

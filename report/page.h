@@ -21,6 +21,8 @@ namespace report {
 
 // The report's own title, when neither the options nor the input give one.
 QString defaultTitle();
+// The run's input as the page names it: its file name, or "standard input".
+QString inputNameOf(const Run& run);
 
 // The whole run's figures, gathered a row at a time.
 struct Summary {
@@ -94,18 +96,6 @@ struct Model {
     QString torqueBackup() const;
 };
 
-// A table column: its heading, unit, the row's text, and how wide it is.
-struct Column {
-    QString name, unit;
-    std::function<QString(const Row&)> text;
-    bool numeric = true;
-    qreal width = 0;
-};
-
-constexpr qreal kTableFontSize = 7.5;
-constexpr qreal kCellPadding = 2.2;
-constexpr qreal kTableLine = 10;
-
 // Lays the pages out from top to bottom, starting a page when the next piece
 // does not fit; the same code draws and, with no painter, only measures.
 class Pages : public PageFlow {
@@ -129,7 +119,6 @@ private:
     void noteLine(const QString& text, const QFont& font, qreal height);
     void note();
     std::vector<Column> columns() const;
-    void tableHead(const std::vector<Column>& c);
     void table();
     void failures();
 

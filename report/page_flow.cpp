@@ -111,6 +111,23 @@ void PageFlow::facts(const std::vector<std::pair<QString, QString>>& facts) {
     y_ += qreal((facts.size() + 1) / 2) * 13;
 }
 
+void PageFlow::tableHead(const std::vector<Column>& c) {
+    const QFont bold = fontOf(kTableFontSize, true);
+    const QFont plain = fontOf(kTableFontSize);
+    qreal x = kMarginLeft;
+    for (const Column& col : c) {
+        const int align = col.numeric ? Qt::AlignRight : Qt::AlignLeft;
+        const QRectF cell(x + kCellPadding, y_, col.width - 2 * kCellPadding, 10);
+        canvas_.text(cell, align | Qt::AlignVCenter, col.name, bold);
+        if (!col.unit.isEmpty())
+            canvas_.text(cell.translated(0, 10), align | Qt::AlignVCenter, col.unit, plain, kGrey);
+        x += col.width;
+    }
+    y_ += 22;
+    rule(y_, 0.8, kInk);
+    y_ += 1;
+}
+
 qreal PageFlow::signatureHeight() {
     return 8 + 16 + 10;
 }

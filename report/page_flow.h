@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "report.h"
@@ -25,6 +26,18 @@ constexpr qreal kFooterHeight = 24; // above the bottom margin: rule and page nu
 constexpr qreal kMarginBottom = 34;
 constexpr qreal kContentWidth = kPageWidth - kMarginLeft - kMarginRight;
 constexpr qreal kContentBottom = kPageHeight - kMarginBottom - kFooterHeight;
+
+// A table column: its heading, unit, the row's text, and how wide it is.
+struct Column {
+    QString name, unit;
+    std::function<QString(const Row&)> text;
+    bool numeric = true;
+    qreal width = 0;
+};
+
+constexpr qreal kTableFontSize = 7.5;
+constexpr qreal kCellPadding = 2.2;
+constexpr qreal kTableLine = 10;
 
 // What the frame of each page says.
 struct PageFrame {
@@ -58,6 +71,8 @@ protected:
     void titleLine();
     // Label and value pairs in two columns.
     void facts(const std::vector<std::pair<QString, QString>>& facts);
+    // A table's head: each column's name in bold, its unit below; then a rule.
+    void tableHead(const std::vector<Column>& c);
     // how tall the signature block is, kept on the page of what comes last before it
     static qreal signatureHeight();
     void signatures();
