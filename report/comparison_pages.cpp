@@ -439,11 +439,22 @@ void ComparisonPages::notes() {
                               speeds.join(QStringLiteral(", ")));
         }
     if (!cmp.rows.empty()) {
-        lines << tr(words::translate(
-            "report", "At the base's speeds: a figure marked * is interpolated linearly between "
-                      "the run's two neighbouring speeds, never past its lowest or highest; the "
-                      "others were measured at that speed. Δ = the run's figure − the base's, "
-                      "and in percent of the base's."));
+        const bool interpolated =
+            std::any_of(cmp.rows.begin(), cmp.rows.end(), [](const curve::ComparisonRow& r) {
+                return std::any_of(r.runs.begin(), r.runs.end(), [](const auto& figures) {
+                    return std::any_of(figures.begin(), figures.end(), [](const auto& f) {
+                        return f.source == FigureSource::Interpolated;
+                    });
+                });
+            });
+        lines << tr(words::translate("report",
+                                     "Compared at the base's speeds: Δ = the run's figure − the "
+                                     "base's, and in percent of the base's."));
+        if (interpolated)
+            lines << tr(words::translate(
+                "report", "A figure marked * is interpolated linearly between the run's two "
+                          "neighbouring speeds, never past its lowest or highest; the others "
+                          "were measured at that speed."));
         if (cmp.uncertainties)
             lines << tr(words::translate(
                 "report", "U(Δ): expanded uncertainty (k = 2) of the difference, the runs' "
