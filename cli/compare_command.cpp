@@ -190,11 +190,8 @@ int runComparison(const BatchRequest& request) {
             return kCannotRun;
         }
         const curve::ComparisonTable table = curve::comparisonTable(comparison);
-        if (curve::workbookNamed(request.output))
-            curve::writeComparisonWorkbook(table, target.stream(), base.decimalMark,
-                                           target.folder(), "comparison");
-        else
-            curve::writeComparisonCsv(table, target.stream(), base.separator, base.lineEnd);
+        curve::writeComparison(table, target.stream(), base, curve::workbookNamed(request.output),
+                               target.folder());
         if (report) {
             const int pages =
                 report->write(comparison, runs.front().format(),
