@@ -25,6 +25,7 @@
 
 #include "csv.h"
 #include "curve_words.h"
+#include "input_checks.h"
 #include "output.h"
 #include "phrased.h"
 #include "platform/platform.h"
@@ -146,9 +147,9 @@ bool openInput(Input& input) {
         } catch (const platform::Failure&) {
             // read all the same; only the progress and the same-file check go without
         }
-        if (cli::readable(input.status))
+        if (curve::readableStream(input.status))
             input.file.open(platform::pathOf(input.name), std::ios::binary);
-        if (cli::readable(input.status) && !input.file) {
+        if (curve::readableStream(input.status) && !input.file) {
             complain(
                 curve::filledIn(words::translate("batch", "cannot read %1: %2"),
                                 {"'" + input.name + "'",
@@ -159,7 +160,7 @@ bool openInput(Input& input) {
     } else {
         input.status = platform::statusOfStandardInput();
     }
-    if (!cli::readable(input.status)) {
+    if (!curve::readableStream(input.status)) {
         complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a device, not a "
                                                            "file, a pipe or a terminal"),
                                  {input.named()}));
@@ -269,10 +270,7 @@ int run(const cli::BatchRequest& request, Input& input) {
             curve::correctCurve(*input.in, target.stream(), options, runReport.get(), file);
         if (runReport)
             writeReport(*runReport, outputs, request.reportPath);
-        if (input.regular() && cli::changedWhileRead(input.name, *input.status))
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "the file changed while it was read; "
-                                                            "run again once it is complete"),
-                                 {}, "batch");
+        curve::refuseIfChanged(input.name, input.status);
         // the CSV and the report take their names together
         outputs.commit(&target, [] { stopForTestAt("renaming"); });
         return saySummary(summary, progress);

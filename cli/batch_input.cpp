@@ -48,20 +48,4 @@ SpooledInput::SpooledInput(std::istream& from, const std::string& folder)
     }
 }
 
-bool readable(const std::optional<platform::FileStatus>& status) {
-    return !status || status->kind == platform::FileStatus::Kind::Regular ||
-           status->special == platform::FileStatus::Special::Pipe ||
-           status->special == platform::FileStatus::Special::Terminal;
-}
-
-bool changedWhileRead(const std::string& input, const platform::FileStatus& before) {
-    std::optional<platform::FileStatus> after;
-    try {
-        after = input == "-" ? platform::statusOfStandardInput() : platform::statusOf(input);
-    } catch (const platform::Failure&) {
-    }
-    return !after || !after->sameFileAs(before) || after->size != before.size ||
-           after->modified != before.modified;
-}
-
 } // namespace cli
