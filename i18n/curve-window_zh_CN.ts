@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
-    <name>curve</name>
-    <message>
-        <source>it is a folder</source>
-        <translation>它是一个文件夹</translation>
-    </message>
-</context>
-<context>
     <name>curveui::ChartView</name>
     <message>
         <source>Chart of the corrected curve</source>
