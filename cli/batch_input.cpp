@@ -2,15 +2,16 @@
 
 #include <vector>
 
+#include "input_error.h"
 #include "output.h"
 
 namespace cli {
 
 namespace {
 
-csv::ReadError keptNowhere(const platform::Failure& e) {
-    return csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
-                          {e.what()}, "batch");
+curve::InputError keptNowhere(const platform::Failure& e) {
+    return curve::InputError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
+                             {e.what()}, "batch");
 }
 
 } // namespace
@@ -30,9 +31,9 @@ SpooledInput::SpooledInput(std::istream& from, const std::string& folder)
         const auto count = static_cast<std::size_t>(from.gcount());
         total += count;
         if (total > kMostBytes)
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "longer than 4 GiB, more than any "
-                                                            "measured curve: not read further"),
-                                 {}, "batch");
+            throw curve::InputError(QT_TRANSLATE_NOOP("batch", "longer than 4 GiB, more than any "
+                                                               "measured curve: not read further"),
+                                    {}, "batch");
         try {
             out.write(block.data(), count);
         } catch (const platform::Failure& e) {
@@ -40,7 +41,7 @@ SpooledInput::SpooledInput(std::istream& from, const std::string& folder)
         }
     }
     if (from.bad())
-        throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
+        throw curve::InputError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
     try {
         out.close();
     } catch (const platform::Failure& e) {

@@ -42,9 +42,9 @@ bool changedWhileRead(const std::string& input, const platform::FileStatus& befo
 void refuseIfChanged(const std::string& input, const std::optional<platform::FileStatus>& before) {
     if (before && before->kind == platform::FileStatus::Kind::Regular &&
         changedWhileRead(input, *before))
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "the file changed while it was read; "
-                                                        "run again once it is complete"),
-                             {});
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "the file changed while it was read; "
+                                                           "run again once it is complete"),
+                                {});
 }
 
 } // namespace curve

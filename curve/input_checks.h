@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "csv.h"
+#include "input_error.h"
 #include "platform/platform.h"
 
 namespace curve {

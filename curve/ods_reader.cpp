@@ -9,6 +9,7 @@
 
 #include "csv.h"
 #include "phrased.h"
+#include "run_refused.h"
 #include "workbook_xml.h"
 #include "xlsx_limits.h"
 
@@ -50,8 +51,8 @@ zip_t* openZip(const std::string& bytes) {
 }
 
 [[noreturn]] void broken(const std::string& why) {
-    throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                         {kContent, why});
+    throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
+                            {kContent, why});
 }
 
 // content.xml fed to expat a chunk at a time as it is inflated; a handler may
@@ -61,7 +62,7 @@ public:
     Content(const std::string& bytes, Handlers& handlers) : handlers_(handlers) {
         archive_.zip = openZip(bytes);
         if (!archive_.zip)
-            throw csv::ReadError(
+            throw curve::InputError(
                 QT_TRANSLATE_NOOP("curve", "a zip archive that cannot be opened: %1"), {kContent});
         file_ = zip_fopen(archive_.zip, kContent, 0);
         if (!file_)
@@ -76,7 +77,7 @@ public:
     Content& operator=(const Content&) = delete;
 
     // One step of the parse; false once the whole part has been read.
-    // Throws csv::ReadError.
+    // Throws curve::InputError.
     bool step() {
         XML_ParsingStatus status;
         XML_GetParsingStatus(parser_, &status);
@@ -349,12 +350,7 @@ OdsReader::OdsReader(std::string bytes, const std::string& sheet)
     if (!p.chosen) {
         if (sheet.empty())
             broken(QT_TRANSLATE_NOOP("curve", "no sheet"));
-        std::vector<std::string> quoted;
-        for (const std::string& name : p.names)
-            quoted.push_back("'" + name + "'");
-        throw curve::UsageError(
-            QT_TRANSLATE_NOOP("curve", "--sheet: the workbook has no sheet %1; it has %2"),
-            {"'" + sheet + "'", curve::listed(quoted)});
+        throw curve::RunRefused::missingSheet(sheet, p.names);
     }
     sheetName_ = sheet.empty() ? p.names.front() : sheet;
 }

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>curve</name>
+    <message>
+        <source>the sheet chosen, %1, is not in the workbook; it has %2</source>
+        <translation>所选的工作表 %1 不在工作簿中；它有 %2</translation>
+    </message>
+</context>
+<context>
     <name>curveui::ChartView</name>
     <message>
         <source>Chart of the corrected curve</source>
