@@ -27,6 +27,10 @@
 <context>
     <name>curve</name>
     <message>
+        <source>the column %1 is in %2, which is how %3&apos;s unit %4 saved as Windows-1252 reads as GB18030: read the file as Windows-1252 (--encoding Windows-1252, or the window&apos;s Encoding)</source>
+        <translation>列 %1 的单位是 %2，这是 %3 的单位 %4 以 Windows-1252 保存后按 GB18030 读出的样子：请按 Windows-1252 读取该文件（--encoding Windows-1252，或窗口的“编码”）</translation>
+    </message>
+    <message>
         <source>its compound file is damaged</source>
         <translation>其复合文件已损坏</translation>
     </message>

@@ -374,6 +374,14 @@ TEST(Reading, AWesternDegreeSignThatIsNotValidSuggestsWindows1252) {
         }
         EXPECT_EQ(refusal, c.refusal) << c.header;
     }
+    // B0 43 is a GB18030 character, 癈: the unit it makes says the same
+    EXPECT_EQ(run("n,Gf,Pe,r,t [\xB0"
+                  "C],P,Pw\n2200,25,100,1,35,97,2.5\n",
+                  dieselSite())
+                  .usageError,
+              "the column 't [癈]' is in 癈, which is how t's unit °C saved as Windows-1252 reads "
+              "as GB18030: read the file as Windows-1252 (--encoding Windows-1252, or the "
+              "window's Encoding)");
 }
 
 TEST(Reading, AnOutputNamedAsAFormatOnlyReadIsRefused) {
