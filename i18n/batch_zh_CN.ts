@@ -560,10 +560,6 @@ of the advice and regime texts in the output; the report has its own,
         <translation>无法读取 %1：它是一个设备，不是文件、管道或终端</translation>
     </message>
     <message>
-        <source>the file changed while it was read; run again once it is complete</source>
-        <translation>读取期间文件发生了变化；请在它写完之后再运行一次</translation>
-    </message>
-    <message>
         <source>not enough memory for the run</source>
         <translation>内存不足，无法运行</translation>
     </message>
@@ -590,10 +586,6 @@ of the advice and regime texts in the output; the report has its own,
     <message>
         <source>with --compare, name every file after it: --compare BASE OTHER ...</source>
         <translation>使用 --compare 时，所有文件都写在它之后：--compare 基准 其他 ...</translation>
-    </message>
-    <message>
-        <source>--report with --compare: a comparison's report cannot be written yet; leave out --report</source>
-        <translation>--report 与 --compare：目前还不能写出比较报告；请去掉 --report</translation>
     </message>
     <message>
         <source>%1 has no speed within the base's: left out of the differences</source>
@@ -643,6 +635,10 @@ interpolated[名称] 在该运行的数值为插值所得时为 *。各行取基
     <message>
         <source>%1: %2 is not one of the options a file may have of its own (those of the conditions, uncertainties, columns and reading)</source>
         <translation>%1：%2 不是文件可以单独给出的选项（工况、不确定度、列和读取方面的选项）</translation>
+    </message>
+    <message>
+        <source>with --compare: the report's chart has the measured curves beside the corrected ones</source>
+        <translation>与 --compare 同用：报告的曲线图在校正曲线旁同时画出实测曲线</translation>
     </message>
 </context>
 </TS>
