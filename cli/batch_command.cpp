@@ -58,13 +58,22 @@ void stopForTestAt(const char* stage) {
 }
 
 // A message of the curve core in the command line's words, where they are its
-// own: the sheet a workbook does not have is --sheet's.
+// own: the sheet a workbook is read from is --sheet's.
 std::string said(const curve::PhrasedError& error) {
+    using Kind = curve::RunRefused::Kind;
     const auto* refused = dynamic_cast<const curve::RunRefused*>(&error);
-    if (refused && refused->kind() == curve::RunRefused::Kind::MissingSheet)
+    if (refused && refused->kind() == Kind::MissingSheet)
         return words::messageText(curve::PhrasedError(
             QT_TRANSLATE_NOOP("batch", "--sheet: the workbook has no sheet %1; it has %2"),
             {curve::quotedSheet(refused->sheet()), curve::quotedSheets(refused->sheets())},
+            "batch"));
+    if (refused && refused->kind() == Kind::HeaderOnAnotherSheet)
+        return words::messageText(curve::PhrasedError(
+            QT_TRANSLATE_NOOP("batch", "the sheet %1 has no header naming the run's columns, "
+                                       "the sheet %2 has: give --sheet %3 (the workbook's "
+                                       "sheets: %4)"),
+            {curve::quotedSheet(refused->sheet()), curve::quotedSheet(refused->sheetWithHeader()),
+             refused->sheetWithHeader(), curve::quotedSheets(refused->sheets())},
             "batch"));
     return words::messageText(error);
 }

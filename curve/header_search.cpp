@@ -123,20 +123,13 @@ Where headerOfOne(const TableSource& source, const RunOptions& options,
 // sheet has one, the run is refused, naming it.
 void refuseForAnotherSheet(const TableSource& source, const RunOptions& options) {
     const std::vector<std::string> sheets = source.otherSheets();
-    std::vector<std::string> quoted;
-    for (const std::string& name : sheets)
-        quoted.push_back("'" + name + "'");
     for (const std::string& name : sheets) {
         if (name == source.format().sheet)
             continue;
         const std::unique_ptr<TableSource> other = source.sheet(name);
         std::vector<Layouts> read;
         if (searchHeader(*other, options, std::nullopt, read))
-            throw RunRefused(
-                QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the "
-                                           "run's columns, the sheet %2 has: give "
-                                           "--sheet %3 (the workbook's sheets: %4)"),
-                {"'" + source.format().sheet + "'", "'" + name + "'", name, listed(quoted)});
+            throw RunRefused::headerOnAnotherSheet(source.format().sheet, name, sheets);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "columns.h"
 #include "csv.h"
 #include "encoding.h"
+#include "file_format_settings.h"
 #include "quantities.h"
 #include "row_result.h"
 #include "run_options.h"
@@ -110,15 +111,10 @@ public:
     virtual void described(const RunDescription& /*description*/) {}
 };
 
-// How the file is written; each left empty is found in the file itself.
-struct FileOptions {
-    std::optional<text::Encoding> encoding;       // of the input
-    std::optional<text::Encoding> outputEncoding; // else the input's
-    std::optional<char> separator;                // ',', ';' or '\t'
-    std::optional<char> decimalMark;              // '.' or ','
-    // Written as the output's mark whatever the input had (UTF-8 only; a
-    // UTF-16 output always has its mark, a GB18030 one never).
-    bool outputByteOrderMark = false;
+// The file's settings as a run takes them: RunSettings's half that says how
+// the file is read and written (RunSettings::fileOptions), with what only a
+// running program has: its callbacks, threads and temporary folder.
+struct FileOptions : FileFormatSettings {
     // Told once the header is found: encoding, separator, decimal mark and
     // where each quantity comes from, as one line.
     std::function<void(const std::string& description)> started;
@@ -127,11 +123,6 @@ struct FileOptions {
     std::function<void(const RunDescription& description)> found;
     // Called every few thousand rows; returning false stops the run (Stopped).
     std::function<bool(std::size_t rows)> progress;
-    // The header's line (a workbook's row), from 1; the lines above it are the
-    // preamble. Empty: the first of the first 50 that names the run's columns.
-    std::optional<std::size_t> headerLine;
-    // A workbook's sheet by name; empty: the first.
-    std::string sheet;
     // Write an .xlsx workbook (figures as numbers) instead of text.
     bool outputWorkbook = false;
     // The output workbook's sheet name when the input is a text (a workbook's

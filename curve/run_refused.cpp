@@ -11,6 +11,19 @@ RunRefused RunRefused::missingSheet(std::string sheet, std::vector<std::string> 
     return refused;
 }
 
+RunRefused RunRefused::headerOnAnotherSheet(std::string sheet, std::string withHeader,
+                                            std::vector<std::string> sheets) {
+    RunRefused refused(Kind::HeaderOnAnotherSheet,
+                       QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the run's "
+                                                  "columns, the sheet %2 has (the workbook's "
+                                                  "sheets: %3)"),
+                       {quotedSheet(sheet), quotedSheet(withHeader), quotedSheets(sheets)});
+    refused.sheet_ = std::move(sheet);
+    refused.sheetWithHeader_ = std::move(withHeader);
+    refused.sheets_ = std::move(sheets);
+    return refused;
+}
+
 std::string quotedSheet(const std::string& name) {
     return "'" + name + "'";
 }

@@ -21,6 +21,9 @@ public:
         // The sheet asked for is not in the workbook: sheet() and sheets() say
         // which was asked and which there are.
         MissingSheet,
+        // The sheet read (sheet(), the first: none was asked for) has no
+        // header, and sheetWithHeader() has one; sheets() as above.
+        HeaderOnAnotherSheet,
     };
 
     // As for PhrasedError; the kind is Settings.
@@ -33,15 +36,20 @@ public:
 
     // The workbook has no sheet `sheet`; its sheets are `sheets`, in order.
     static RunRefused missingSheet(std::string sheet, std::vector<std::string> sheets);
+    // The sheet `sheet` has no header naming the run's columns, `withHeader` has.
+    static RunRefused headerOnAnotherSheet(std::string sheet, std::string withHeader,
+                                           std::vector<std::string> sheets);
 
     Kind kind() const { return kind_; }
     const std::string& sheet() const { return sheet_; }
     const std::vector<std::string>& sheets() const { return sheets_; }
+    const std::string& sheetWithHeader() const { return sheetWithHeader_; }
 
 private:
     Kind kind_ = Kind::Settings;
     std::string sheet_;
     std::vector<std::string> sheets_;
+    std::string sheetWithHeader_;
 };
 
 // The sheet's name as messages show it, in single quotes.

@@ -9,24 +9,14 @@ namespace curve {
 
 RunOptions RunSettings::runOptions(const RowWords* words) const {
     RunOptions options;
-    options.engine = engine;
-    options.pwRule = pwRule;
-    options.values = values;
-    options.columns = columns;
-    options.ignored = ignored;
+    static_cast<CorrectionSettings&>(options) = *this;
     options.words = words;
     return options;
 }
 
 FileOptions RunSettings::fileOptions(std::string_view output) const {
     FileOptions file;
-    file.encoding = encoding;
-    file.outputEncoding = outputEncoding;
-    file.outputByteOrderMark = outputByteOrderMark;
-    file.separator = separator;
-    file.decimalMark = decimalMark;
-    file.headerLine = headerLine;
-    file.sheet = sheet;
+    static_cast<FileFormatSettings&>(file) = *this;
     file.outputWorkbook = workbookNamed(output);
     return file;
 }

@@ -3,7 +3,8 @@
 // and what the curve window's boxes hold, with one encoding of it, the
 // argument list of fenquar-batch, and its decoding. The one rule that turns
 // them into the corrector's options, so that both programs run a file the
-// same way.
+// same way. Its two halves (CorrectionSettings, FileFormatSettings) are what a
+// run takes, with the run's own additions (RunOptions, FileOptions).
 
 #include <array>
 #include <cstddef>
@@ -15,30 +16,18 @@
 #include <utility>
 #include <vector>
 
+#include "correction_settings.h"
 #include "encoding.h"
+#include "file_format_settings.h"
 #include "quantities.h"
 #include "run.h"
 #include "run_options.h"
 
 namespace curve {
 
-struct RunSettings {
-    std::optional<text::Encoding> encoding;       // found in the file when empty
-    std::optional<text::Encoding> outputEncoding; // the input's when empty
-    bool outputByteOrderMark = false;             // UTF-8 with its mark
-    std::optional<char> separator;                // ',', ';' or '\t'
-    std::optional<char> decimalMark;              // '.' or ','
-    std::optional<std::size_t> headerLine;        // from 1; found in the file when empty
-    std::optional<calc::Engine> engine;
-    PwRule pwRule = PwRule::Psychrometer;
-    // the conditions and uncertainties for the whole run (hasRunOption), as typed
-    RunValues values;
-    // QUANTITY=HEADER: that header is the quantity's column
-    std::vector<std::pair<std::string, std::string>> columns;
-    // headers passed through unread (a quantity set to no column)
-    std::vector<std::string> ignored;
-    std::string sheet; // of a workbook; empty: the first
-
+// How the rows are corrected and how the file is read and written: each
+// field is declared once, in its half.
+struct RunSettings : CorrectionSettings, FileFormatSettings {
     // The regime, advice and error columns in `words` (none: empty columns).
     RunOptions runOptions(const RowWords* words) const;
     // Without the callbacks; a workbook written when `output` names one.

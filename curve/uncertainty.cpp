@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calc/faults.h"
+#include "calc/number_parse.h"
 #include "calc/number_text.h"
 
 namespace curve {
@@ -151,6 +153,18 @@ std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
         text.append(static_cast<std::size_t>(e - 2), '0');
     }
     return text;
+}
+
+std::optional<RowError> readUncertainty(std::string_view text, const calc::NumberFormat& format,
+                                        calc::Extended& value) {
+    try {
+        value = calc::parseNumber(text, format); // finite, or it fails
+    } catch (const calc::FloatingPointError& e) {
+        return RowError::of(e);
+    }
+    if (value < 0)
+        return RowError{.cause = RowError::Cause::NegativeUncertainty, .detail = std::string(text)};
+    return std::nullopt;
 }
 
 } // namespace curve

@@ -12,10 +12,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "calc/correction.h"
 #include "calc/extended.h"
 #include "calc/number_format.h"
+#include "row_result.h"
 
 namespace curve {
 
@@ -75,5 +77,10 @@ std::optional<calc::Extended> derivedUncertainty(calc::Extended value, calc::Ext
 // the two significant ones need: "0.0023", "0.10", "1.0", "34", "350";
 // otherwise "9.9E-5", "1.2E15". Zero is "0".
 std::string uncertaintyText(calc::Extended value, const calc::NumberFormat& format);
+
+// Nothing when `text` is a standard uncertainty, a number of zero or more (and
+// then `value` is it), else why not: an option's value or a row's field.
+std::optional<RowError> readUncertainty(std::string_view text, const calc::NumberFormat& format,
+                                        calc::Extended& value);
 
 } // namespace curve

@@ -171,7 +171,8 @@ std::ifstream openInput(const std::string& input, std::optional<platform::FileSt
     return in;
 }
 
-// A refused run in the window's words: the sheet is the one chosen here.
+// A refused run in the window's words: the sheet is the one chosen here. (A
+// header on another sheet is never said: the window reads that sheet instead.)
 std::string refusalText(const curve::RunRefused& refused) {
     if (refused.kind() != curve::RunRefused::Kind::MissingSheet)
         return words::messageText(refused);
@@ -193,8 +194,7 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
         Shared& s = *shared;
         Outcome outcome = Outcome::Finished;
         std::string failure;
-        std::string pattern;
-        std::vector<std::string> arguments;
+        std::optional<curve::RunRefused> refused;
         bool settingsProblem = false;
         try {
             work(s);
@@ -205,8 +205,7 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
         } catch (const curve::RunRefused& e) {
             outcome = Outcome::Failed;
             failure = refusalText(e);
-            pattern = e.pattern();
-            arguments = e.arguments();
+            refused = e;
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(s.mutex);
             settingsProblem =
@@ -224,8 +223,7 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
             outcome = Outcome::Cancelled;
         s.state.outcome = outcome;
         s.state.failure = failure;
-        s.state.failurePattern = pattern;
-        s.state.failureArguments = arguments;
+        s.state.refused = std::move(refused);
         s.state.settingsProblem = settingsProblem;
         if (outcome == Outcome::Finished)
             s.state.fractionRead = 1;

@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "report.h"
 #include "run.h"
+#include "run_refused.h"
 #include "run_rows.h"
 
 namespace curveui {
@@ -45,9 +46,8 @@ public:
     struct State {
         Outcome outcome = Outcome::Running;
         std::string failure; // why, when Failed
-        // the curve core's message as a value, when a run could not start
-        std::string failurePattern;
-        std::vector<std::string> failureArguments;
+        // why a run could not start, as a value: its kind and the names it holds
+        std::optional<curve::RunRefused> refused;
         // Failed because the settings do not fit the file (a missing or refused
         // column, a bad value), not because it cannot be read
         bool settingsProblem = false;

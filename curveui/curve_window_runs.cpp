@@ -181,25 +181,11 @@ void CurveWindow::adoptPending(const BackgroundRun::State& state) {
 }
 
 bool CurveWindow::chooseHeaderSheet(const BackgroundRun::State& state) {
-    // the first sheet has no header and another has: that one is read, as the command
-    // line's message says (its arguments: the two sheets, the name, the list of sheets)
+    // the first sheet has no header and another has: that one is read, the others offered
     if (state.outcome != BackgroundRun::Outcome::Failed || !pendingSettings_.sheet.empty() ||
-        state.failureArguments.size() != 4 ||
-        state.failurePattern.find("--sheet") == std::string::npos)
+        !state.refused || state.refused->kind() != curve::RunRefused::Kind::HeaderOnAnotherSheet)
         return false;
-    std::vector<std::string> sheets;
-    std::string list = state.failureArguments[3];
-    for (std::size_t from = 0; from <= list.size();) {
-        std::size_t end = list.find(curve::kListItemSeparator, from);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string name = list.substr(from, end - from);
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
-            name = name.substr(1, name.size() - 2);
-        sheets.push_back(name);
-        from = end + 1;
-    }
-    panel_->setSheets(sheets, state.failureArguments[2]);
+    panel_->setSheets(state.refused->sheets(), state.refused->sheetWithHeader());
     startShowing(pendingFile_, panel_->settings(), pendingNewFile_);
     return true;
 }

@@ -107,6 +107,10 @@ and the corrected power and torque.</source>
         <translation>--column %1：请写作 QUANTITY=HEADER，例如 --column t=T</translation>
     </message>
     <message>
+        <source>the sheet %1 has no header naming the run&apos;s columns, the sheet %2 has: give --sheet %3 (the workbook&apos;s sheets: %4)</source>
+        <translation>工作表 %1 没有列出本次运行各列的表头，工作表 %2 有：请给出 --sheet %3（工作簿的工作表：%4）</translation>
+    </message>
+    <message>
         <source>--sheet: the workbook has no sheet %1; it has %2</source>
         <translation>--sheet：工作簿中没有工作表 %1；它有 %2</translation>
     </message>

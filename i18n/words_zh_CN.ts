@@ -617,8 +617,8 @@
         <translation>单元格 %1 是没有计算值的公式：请在电子表格程序中打开并保存该工作簿</translation>
     </message>
     <message>
-        <source>the sheet %1 has no header naming the run&apos;s columns, the sheet %2 has: give --sheet %3 (the workbook&apos;s sheets: %4)</source>
-        <translation>工作表 %1 没有列出本次运行各列的表头，工作表 %2 有：请给出 --sheet %3（工作簿的工作表：%4）</translation>
+        <source>the sheet %1 has no header naming the run&apos;s columns, the sheet %2 has (the workbook&apos;s sheets: %3)</source>
+        <translation>工作表 %1 没有列出本次运行各列的表头，工作表 %2 有（工作簿的工作表：%3）</translation>
     </message>
     <message>
         <source>cannot write %1: a %2 file is read, never written; the output is a .csv or .txt text or an .xlsx workbook</source>

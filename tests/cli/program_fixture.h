@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 const fs::path kProgram = FENQUAR_BATCH_PROGRAM;
 const fs::path kExamples = FENQUAR_EXAMPLES;
+// Inputs no run of the program writes: a workbook of two sheets, the header on the second.
+const fs::path kData = FENQUAR_TEST_DATA;
 const std::vector<std::string> kExampleOptions = {"--engine", "diesel", "--Vh", "6.5"};
 
 std::string contents(const fs::path& path) {

@@ -235,6 +235,7 @@ bool hasEnglishSentence(const std::string& text) {
 TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
     writeFile(dir_ / "in.csv", kGoodInput);
     ASSERT_EQ(run(withArgs(kGoodOptions, {"in.csv", "-o", "book.xlsx"})).status, 0);
+    fs::copy_file(kData / "header-on-second-sheet.xlsx", dir_ / "sheets.xlsx");
     std::string late = kGoodInput;
     for (int i = 0; i < 5000; ++i)
         late += "2200,25,35,97,2.5\n";
@@ -284,6 +285,9 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
          "the report must be a .pdf, .svg or .png file: 'r.doc'"},
         {withArgs(kGoodOptions, {"book.xlsx", "--sheet", "nope"}), "",
          "--sheet: the workbook has no sheet 'nope'; it has 'in'"}, // named after in.csv
+        {withArgs(kGoodOptions, {"sheets.xlsx"}), "",
+         "the sheet 'notes' has no header naming the run's columns, the sheet 'curve' has: "
+         "give --sheet curve (the workbook's sheets: 'notes', 'curve')"},
         {withArgs(kGoodOptions, {"--encoding", "UTF-8"}), late,
          "standard input: line 5003: not valid UTF-8 as --encoding asks; another --encoding may "
          "read it"},
@@ -312,7 +316,7 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
             }
         }
     }
-    EXPECT_EQ(files(), (std::vector<std::string>{"book.xlsx", "in.csv"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"book.xlsx", "in.csv", "sheets.xlsx"}));
 
     // a row that is not CSV, and a row's advice, in the run's words; English as it always was
     const std::string rows = "n,Gf,t,P,Pw\n2200,25,45,130,2.5\n2200,\"2\"5,35,97,2.5\n";

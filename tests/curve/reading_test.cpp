@@ -300,9 +300,14 @@ TEST(Reading, AWorkbookGivesTheTwinsFigures) {
     EXPECT_TRUE(row.starts_with("2200,25,100,1,35,97,2.5,2026-03-02,TRUE,")) << row;
 
     // the first sheet unless told, and a sheet it does not have is named
-    EXPECT_EQ(run(workbookBytes(), dieselSite()).usageError,
-              "the sheet '说明' has no header naming the run's columns, the sheet 'curve' has: "
-              "give --sheet curve (the workbook's sheets: '说明', 'curve')");
+    const Outcome unasked = run(workbookBytes(), dieselSite());
+    ASSERT_TRUE(unasked.refused);
+    EXPECT_EQ(unasked.refused->kind(), curve::RunRefused::Kind::HeaderOnAnotherSheet);
+    EXPECT_EQ(unasked.refused->sheet(), "说明");
+    EXPECT_EQ(unasked.refused->sheetWithHeader(), "curve");
+    EXPECT_EQ(unasked.refused->sheets(), (std::vector<std::string>{"说明", "curve"}));
+    EXPECT_EQ(unasked.usageError, "the sheet '说明' has no header naming the run's columns, the "
+                                  "sheet 'curve' has (the workbook's sheets: '说明', 'curve')");
     // as a kind with the names, which each program says in its own words
     file.sheet = "Sheet9";
     const Outcome missing = run(workbookBytes(), dieselSite(), file);

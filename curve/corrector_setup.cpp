@@ -1,0 +1,212 @@
+// The setup of a run's corrector, once before its rows: the columns taken
+// from the header, each option checked and read once, the columns the run
+// cannot do without, the result columns and their names, the words asked for.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/faults.h"
+#include "calc/number_parse.h"
+#include "calc/number_text.h"
+#include "columns.h"
+#include "corrector.h"
+#include "field_text.h"
+#include "run_refused.h"
+#include "shown_text.h"
+#include "uncertainty.h"
+
+namespace curve {
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header, const RunOptions& options,
+                               const calc::NumberFormat& format,
+                               std::span<const std::string_view> units)
+    : CurveCorrector(header, readColumns(header, options, units), options, format) {}
+
+CurveCorrector::CurveCorrector(std::span<const std::string_view> header,
+                               std::span<const ColumnReading> readings, const RunOptions& options,
+                               const calc::NumberFormat& format)
+    : width_(header.size()), options_(options), format_(format) {
+    takeColumns(header, readings);
+    readOptions();
+    requireColumns();
+    chooseResults();
+    takeWords();
+    padded_.resize(width_);
+    readOptionValues();
+}
+
+void CurveCorrector::takeColumns(std::span<const std::string_view> header,
+                                 std::span<const ColumnReading> readings) {
+    columns_.fill(kAbsent);
+    for (std::string_view field : header)
+        headers_.emplace_back(trimmed(field));
+    refuseColumns(readings, headers_, options_);
+    for (std::size_t i = 0; i < width_; ++i) {
+        const ColumnReading& reading = readings[i];
+        switch (reading.kind) {
+        case ColumnReading::Kind::Passed:
+        case ColumnReading::Kind::Ignored:
+            echoed_.push_back(i);
+            break;
+        case ColumnReading::Kind::Replaced:
+            break; // an earlier run's result: the new one replaces it
+        case ColumnReading::Kind::Refused:
+            break; // refuseColumns has thrown for every one with a refusal
+        case ColumnReading::Kind::Quantity:
+            column(reading.quantity) = i;
+            echoed_.push_back(i);
+            break;
+        }
+    }
+    humidity_ =
+        humiditySource(has(Quantity::td), has(Quantity::tw), has(Quantity::phi), options_.pwRule);
+    psychrometer_ = humidity_ != HumiditySource::None;
+    computePe_ = !has(Quantity::Pe) && has(Quantity::Me) && has(Quantity::n);
+    computeMe_ = !has(Quantity::Me) && has(Quantity::Pe) && has(Quantity::n);
+}
+
+// Each option checked once, for the run; the uncertainties kept as values.
+void CurveCorrector::readOptions() {
+    for (const QuantityInfo& info : quantityTable()) {
+        std::optional<std::string>* value = runOption(options_, info.quantity);
+        if (!value || !*value)
+            continue;
+        // a command line is written with "."; the figures carry the file's mark
+        if (format_.decimalSeparator != ".")
+            for (std::size_t at = (*value)->find('.'); at != std::string::npos;
+                 at = (*value)->find('.', at + format_.decimalSeparator.size()))
+                (*value)->replace(at, 1, format_.decimalSeparator);
+        const std::string name = optionName(info.symbol);
+        if (isUncertainty(info.quantity)) {
+            const std::optional<RowError> problem = readUncertainty(
+                **value, format_, optionUncertainties_[uncertaintyIndex(info.quantity)]);
+            if (problem && problem->cause == RowError::Cause::NegativeUncertainty)
+                throw RunRefused(QT_TRANSLATE_NOOP("curve",
+                                                   "%1: %2 is negative: an uncertainty is zero "
+                                                   "or more."),
+                                 {name, quoted(**value)});
+            if (problem)
+                throw RunRefused(QT_TRANSLATE_NOOP("curve", "%1: %2"),
+                                 {name, calc::errorBoxText(calc::faultMessage(
+                                            problem->fault, shownText(problem->detail)))});
+            uncertain_ = true;
+            continue;
+        }
+        try {
+            calc::parseSingle(**value, format_);
+        } catch (const calc::FloatingPointError& e) {
+            throw RunRefused(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, faultText(e)});
+        }
+    }
+    for (std::size_t i = 0; i < kUncertainties; ++i)
+        uncertain_ =
+            uncertain_ || columns_[static_cast<std::size_t>(kFirstUncertainty) + i] != kAbsent;
+}
+
+void CurveCorrector::requireColumns() const {
+    std::vector<std::string> missing;
+    const auto require = [&](bool present, const char* what) {
+        if (!present)
+            missing.emplace_back(what);
+    };
+    require(has(Quantity::engine) || options_.engine.has_value(),
+            QT_TRANSLATE_NOOP("curve", "engine (or --engine)"));
+    require(has(Quantity::t) || options_.values[Quantity::t].has_value(),
+            QT_TRANSLATE_NOOP("curve", "t (or --t)"));
+    require(has(Quantity::P) || options_.values[Quantity::P].has_value(),
+            QT_TRANSLATE_NOOP("curve", "P (or --P)"));
+    require(has(Quantity::Pw) || options_.values[Quantity::Pw].has_value() || psychrometer_,
+            options_.pwRule == PwRule::Window
+                ? QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)")
+                : QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td with tw or phi)"));
+    if (!allGasoline()) {
+        require(has(Quantity::r) || options_.values[Quantity::r].has_value(),
+                QT_TRANSLATE_NOOP("curve", "r (or --r)"));
+        require(has(Quantity::Vh) || options_.values[Quantity::Vh].has_value(),
+                QT_TRANSLATE_NOOP("curve", "Vh (or --Vh)"));
+        require(has(Quantity::n), "n");
+        require(has(Quantity::Gf), "Gf");
+    }
+    if (!missing.empty())
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {listed(missing)});
+}
+
+bool CurveCorrector::allGasoline() const {
+    return !has(Quantity::engine) && options_.engine == calc::Engine::Gasoline;
+}
+
+void CurveCorrector::chooseResults() {
+    resultColumns_.push_back(ResultColumn::X);
+    if (uncertain_) {
+        resultColumns_.push_back(ResultColumn::uX);
+        resultColumns_.push_back(ResultColumn::UX);
+    }
+    if (psychrometer_)
+        resultColumns_.push_back(ResultColumn::PwUsed);
+    if (computePe_)
+        resultColumns_.push_back(ResultColumn::Pe);
+    if (hasPower()) {
+        resultColumns_.push_back(ResultColumn::Peo);
+        if (uncertain_)
+            resultColumns_.push_back(ResultColumn::UPeo);
+    }
+    if (computeMe_)
+        resultColumns_.push_back(ResultColumn::Me);
+    if (hasTorque()) {
+        resultColumns_.push_back(ResultColumn::Meo);
+        if (uncertain_)
+            resultColumns_.push_back(ResultColumn::UMeo);
+    }
+    if (has(Quantity::Gf) && hasPower()) {
+        resultColumns_.push_back(ResultColumn::be);
+        resultColumns_.push_back(ResultColumn::beo);
+        if (uncertain_)
+            resultColumns_.push_back(ResultColumn::Ubeo);
+    }
+    if (!allGasoline()) {
+        resultColumns_.push_back(ResultColumn::fm);
+        resultColumns_.push_back(ResultColumn::regime);
+    }
+    resultColumns_.push_back(ResultColumn::advice);
+    resultColumns_.push_back(ResultColumn::error);
+    // ours are renamed where a column we keep has the name
+    for (ResultColumn result : resultColumns_) {
+        std::string name(columnName(result));
+        const auto taken = [&](const std::string& candidate) {
+            return std::any_of(echoed_.begin(), echoed_.end(),
+                               [&](std::size_t i) { return headers_[i] == candidate; });
+        };
+        if (taken(name)) {
+            const std::string base = std::string(kRenamedPrefix) + name;
+            name = base;
+            for (int n = 2; taken(name); ++n)
+                name = base + "_" + std::to_string(n);
+            renamed_.emplace_back(std::string(columnName(result)), name);
+        }
+        resultNames_.push_back(std::move(name));
+    }
+}
+
+// The regime and advice texts are the same for every row: asked for once.
+void CurveCorrector::takeWords() {
+    if (!options_.words)
+        return;
+    for (std::size_t i = 0; i < regimeWords_.size(); ++i)
+        regimeWords_[i] = options_.words->regime(static_cast<calc::EngineFactorRegime>(i));
+    for (std::size_t i = 0; i < kAdviceKinds; ++i)
+        adviceWords_[i] = options_.words->advice(static_cast<Advice>(i));
+    adviceSeparator_ = options_.words->adviceSeparator();
+}
+
+void CurveCorrector::readOptionValues() {
+    // the options that stand for a column throughout the run (Pw only where
+    // td, tw and phi do not stand in for it)
+    for (const Quantity q : {Quantity::P, Quantity::Pw, Quantity::r, Quantity::Vh}) {
+        const std::optional<std::string>* option = runOption(options_, q);
+        if (!has(q) && option && *option && !(q == Quantity::Pw && psychrometer_))
+            optionValues_[static_cast<std::size_t>(q)] = valueOf(**option);
+    }
+}
+
+} // namespace curve
