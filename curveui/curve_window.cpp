@@ -36,6 +36,8 @@
 #include "identification_dialog.h"
 #include "prompts.h"
 #include "row_model.h"
+#include "run_list.h"
+#include "run_list_view.h"
 #include "settings_panel.h"
 #include "words.h"
 
@@ -121,8 +123,14 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     right->addWidget(table_);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
+    buildRuns();
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(runView_);
+    leftLayout->addWidget(scroll, 1);
     splitter_ = new QSplitter(Qt::Horizontal);
-    splitter_->addWidget(scroll);
+    splitter_->addWidget(left);
     splitter_->addWidget(right);
     splitter_->setStretchFactor(1, 1);
     setCentralWidget(splitter_);
@@ -175,6 +183,12 @@ void CurveWindow::buildMenus() {
         const QString path = prompts_.openFileName(this, folder);
         if (!path.isEmpty())
             open(path);
+    });
+    make(file, QStringLiteral("addRun"), tr("&Add run…"), QKeySequence(), [this] {
+        const QString folder = settings_.value(QStringLiteral("files/folder")).toString();
+        const QString path = prompts_.openFileName(this, folder);
+        if (!path.isEmpty())
+            addRuns({path});
     });
     recentMenu_ = file->addMenu(tr("&Recent files"));
     recentMenu_->setObjectName(QStringLiteral("recent"));
@@ -333,6 +347,8 @@ void CurveWindow::fillRecentMenu() {
 bool CurveWindow::open(const QString& path) {
     if (!confirmDiscard())
         return false;
+    queuedRuns_.clear();
+    openedAlone_ = path;
     startFileSettings(path);
     startShowing(path, panel_->settings(), true);
     return true;
@@ -496,6 +512,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
             panel_->setSettings(shownSettings_);
         }
         updateActions();
+        runNotRead(path);
         return;
     }
     // the run replaces the one shown
@@ -534,6 +551,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     }
     updateTitle();
     updateActions();
+    runShown(path, state);
 }
 
 void CurveWindow::showSummary(const QString& text) {
@@ -573,6 +591,7 @@ void CurveWindow::stopOverdue() {
                 panel_->setSettings(shownSettings_);
             }
             statusBar()->showMessage(tr("Stopped: the file was not read."), 8000);
+            runNotRead(pendingFile_);
         }
     }
     poll();
@@ -725,12 +744,14 @@ void CurveWindow::paintReport(QPrinter* printer, const report::Run& run) {
 }
 
 void CurveWindow::waitForRuns() {
-    while (pending_ || job_) {
+    while (pending_ || job_ || runs_->correcting()) {
         if (pending_)
             pending_->wait();
         if (job_)
             job_->wait();
         poll();
+        if (!pending_ && !job_)
+            runs_->waitForRuns();
     }
     if (shown_)
         shown_->wait();
@@ -790,8 +811,17 @@ void CurveWindow::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     // after the drop has ended: a question box inside the drop would hold the source's drag
-    const QString path = urls.front().toLocalFile();
-    QTimer::singleShot(0, this, [this, path] { open(path); });
+    if (urls.size() == 1) {
+        const QString path = urls.front().toLocalFile();
+        QTimer::singleShot(0, this, [this, path] { open(path); });
+        return;
+    }
+    // several files: each a run beside those open
+    QStringList paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    QTimer::singleShot(0, this, [this, paths] { addRuns(paths); });
 }
 
 void CurveWindow::copySelection() {

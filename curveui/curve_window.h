@@ -32,6 +32,8 @@ namespace curveui {
 class ChartView;
 class Prompts;
 class RowModel;
+class RunList;
+class RunListView;
 class SettingsPanel;
 class SortedRows;
 
@@ -57,6 +59,13 @@ public:
     // The identification the report's form starts with: the file's own lines
     // above its header, else what was entered last.
     report::Identification prefilledIdentification() const;
+
+    // Adds the files as runs beside those open (the first file open is the
+    // first run and the base), each shown in turn to be corrected with its own
+    // settings; with nothing open, the first opens as it would alone.
+    void addRuns(const QStringList& paths);
+    RunList* runs() const { return runs_; }
+    RunListView* runListView() const { return runView_; }
 
     QString currentFile() const { return file_; }
     bool unsavedResults() const { return unsaved_; }
@@ -120,6 +129,14 @@ private:
     void saveSettings();
     void restoreSettings();
     report::Language reportLanguage() const;
+    // the runs side by side (curve_window_runs.cpp)
+    void buildRuns();
+    void showNextQueuedRun();
+    void showRun(std::size_t run);
+    void removeRun(std::size_t run);
+    // The shown run of `path` has ended with `state`, or could not read its file.
+    void runShown(const QString& path, const BackgroundRun::State& state);
+    void runNotRead(const QString& path);
 
     Prompts& prompts_;
     QSettings& settings_;
@@ -157,6 +174,10 @@ private:
     bool shownComplete_ = false;
     bool foundShown_ = false;
     int polls_ = 0;
+    RunList* runs_ = nullptr;
+    RunListView* runView_ = nullptr;
+    QStringList queuedRuns_; // to be shown in turn, and so join the runs
+    QString openedAlone_;    // opened by itself: the runs are it alone once it is shown
 };
 
 } // namespace curveui

@@ -217,6 +217,10 @@
         <source>Stopped: the file was not read.</source>
         <translation>已停止：未读取该文件。</translation>
     </message>
+    <message>
+        <source>&amp;Add run…</source>
+        <translation>添加运行…(&amp;A)</translation>
+    </message>
 </context>
 <context>
     <name>curveui::IdentificationDialog</name>
@@ -792,6 +796,53 @@
     <message>
         <source>Pw rule</source>
         <translation>Pw 规则</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::RunListView</name>
+    <message>
+        <source>waiting to be shown</source>
+        <translation>等待显示</translation>
+    </message>
+    <message>
+        <source>correcting…</source>
+        <translation>正在校正…</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>no results: %1</source>
+        <translation>无结果：%1</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Runs compared</source>
+        <translation>比较的运行</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>&amp;Base:</source>
+        <translation>基准(&amp;B)：</translation>
+    </message>
+    <message>
+        <source>Base run</source>
+        <translation>基准运行</translation>
+    </message>
+    <message>
+        <source>&amp;Remove run</source>
+        <translation>移除运行(&amp;R)</translation>
     </message>
 </context>
 </TS>

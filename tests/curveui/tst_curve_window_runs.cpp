@@ -1,0 +1,258 @@
+// Runs side by side in the curve window: files added to the one open, or
+// dropped together, each corrected with its own settings and none of
+// another's; their check boxes and the base; a file that cannot be read is
+// named and is no run; a file opened by itself is shown as it always was.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "curve_window.h"
+#include "prompts.h"
+#include "run_list.h"
+#include "run_list_view.h"
+#include "settings_panel.h"
+#include "words.h"
+
+using namespace curveui;
+using curve::Quantity;
+
+namespace {
+
+class QuietPrompts final : public Prompts {
+public:
+    QStringList errors;
+    QString openName, saveName;
+    void showError(QWidget*, const QString& text) override { errors << text; }
+    Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
+    QString openFileName(QWidget*, const QString&) override { return openName; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return saveName;
+    }
+    bool askIdentification(QWidget*, report::Identification&) override { return true; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
+    void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+};
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// a diesel's curve before a change, and after it on a hotter day
+const QByteArray kBefore = "某柴油机外特性试验\n"
+                           "排量: 6.5 L\n"
+                           "n,Gf,Pe,Me,r,t,P,Pw\n"
+                           "1000,13.6,75.40,720,1.04,26.8,99.62,1.62\n"
+                           "1400,22.0,129.02,880,1.38,28.3,99.58,1.66\n"
+                           "1800,28.4,162.11,860,1.65,30.0,99.55,1.70\n";
+const QByteArray kAfter = "某柴油机外特性试验\n"
+                          "排量: 6.5 L\n"
+                          "n,Gf,Pe,Me,r,t,P,Pw\n"
+                          "1000,13.9,77.10,736,1.04,31.8,99.62,1.62\n"
+                          "1400,22.4,131.50,897,1.38,33.3,99.58,1.66\n"
+                          "1800,28.9,165.20,876,1.65,35.0,99.55,1.70\n";
+// the same engine at speeds of its own
+const QByteArray kOtherSpeeds = "某柴油机外特性试验\n"
+                                "排量: 6.5 L\n"
+                                "n,Gf,Pe,Me,r,t,P,Pw\n"
+                                "1200,17.9,101.16,805,1.22,27.5,99.60,1.64\n"
+                                "1600,25.3,146.61,875,1.52,29.1,99.57,1.69\n";
+
+} // namespace
+
+class CurveWindowRunsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::unique_ptr<QSettings> settings_;
+    QuietPrompts prompts_;
+
+    QString path(const QString& name) const { return folder_.filePath(name); }
+    std::unique_ptr<CurveWindow> makeWindow() {
+        settings_ =
+            std::make_unique<QSettings>(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings_->clear();
+        prompts_ = QuietPrompts();
+        auto window = std::make_unique<CurveWindow>(prompts_, *settings_);
+        window->show();
+        return window;
+    }
+    static void settle(CurveWindow& window) {
+        QTest::qWait(400); // past the pause after typing
+        window.waitForRuns();
+    }
+    // the three fixtures, written anew
+    QStringList writeRuns() {
+        const QStringList files{path(QStringLiteral("before.csv")),
+                                path(QStringLiteral("after.csv")),
+                                path(QStringLiteral("other-speeds.csv"))};
+        write(files[0], kBefore);
+        write(files[1], kAfter);
+        write(files[2], kOtherSpeeds);
+        return files;
+    }
+    static void drop(CurveWindow& window, const QStringList& files) {
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << QUrl::fromLocalFile(file);
+        QMimeData mime;
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+        QTest::qWait(50); // the drop's files are taken after it has ended
+    }
+    static std::size_t rowsOf(const RunList& runs, std::size_t run) {
+        const RunList::Entry& entry = runs.at(run);
+        return entry.corrected ? entry.corrected->rows.size() : 0;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(folder_.isValid()); }
+
+    void aSingleFileIsShownAsAlways() {
+        const QStringList files = writeRuns();
+        auto window = makeWindow();
+        QVERIFY(window->open(files[0]));
+        settle(*window);
+        QVERIFY(!window->runListView()->isVisibleTo(window.get()));
+        QCOMPARE(window->runs()->size(), std::size_t(1));
+        // nothing to compare: no second correction of the file
+        QVERIFY(window->runs()->at(0).status == RunList::Status::Waiting);
+        QVERIFY(prompts_.errors.isEmpty());
+    }
+
+    void twoRunsEachWithItsOwnSettings() {
+        const QStringList files = writeRuns();
+        auto window = makeWindow();
+        SettingsPanel* panel = window->settingsPanel();
+        window->open(files[0]);
+        settle(*window);
+        type(panel->valueBox(Quantity::Vh), QStringLiteral("3.0"));
+        settle(*window);
+
+        prompts_.openName = files[1];
+        window->action(QStringLiteral("addRun"))->trigger();
+        settle(*window);
+        RunList& runs = *window->runs();
+        QCOMPARE(runs.size(), std::size_t(2));
+        QVERIFY(window->runListView()->isVisibleTo(window.get()));
+        QCOMPARE(window->currentFile(), files[1]);
+        // the second run has its own lines' Vh: the first's is only offered
+        QVERIFY(panel->valueBox(Quantity::Vh)->text().isEmpty());
+        QCOMPARE(*runs.at(1).settings->values[Quantity::Vh], std::string("6.5"));
+        QCOMPARE(*runs.at(0).settings->values[Quantity::Vh], std::string("3.0"));
+        for (std::size_t run : {0, 1}) {
+            QVERIFY(runs.at(run).status == RunList::Status::Corrected);
+            QCOMPARE(rowsOf(runs, run), std::size_t(3));
+        }
+        QCOMPARE(runs.base(), std::size_t(0));
+
+        // the first chosen again: shown as it was left
+        QTreeWidget* list = window->runListView()->list();
+        list->setCurrentItem(list->topLevelItem(0));
+        settle(*window);
+        QCOMPARE(window->currentFile(), files[0]);
+        QCOMPARE(panel->valueBox(Quantity::Vh)->text(), QStringLiteral("3.0"));
+        // a change to the one shown corrects that run again, and only that one
+        const std::shared_ptr<const report::Run> second = runs.at(1).corrected;
+        type(panel->valueBox(Quantity::Vh), QStringLiteral("3.5"));
+        settle(*window);
+        QCOMPARE(*runs.at(0).settings->values[Quantity::Vh], std::string("3.5"));
+        QVERIFY(runs.at(1).corrected == second);
+        QVERIFY(prompts_.errors.isEmpty());
+    }
+
+    void threeDroppedTogetherChecksAndTheBase() {
+        const QStringList files = writeRuns();
+        auto window = makeWindow();
+        drop(*window, files);
+        settle(*window);
+        RunList& runs = *window->runs();
+        QCOMPARE(runs.size(), std::size_t(3));
+        for (std::size_t run = 0; run < 3; ++run) {
+            QCOMPARE(runs.at(run).path, files[static_cast<int>(run)]);
+            QVERIFY(runs.at(run).status == RunList::Status::Corrected);
+        }
+        QCOMPARE(rowsOf(runs, 2), std::size_t(2));
+        QCOMPARE(runs.compared(), (std::vector<std::size_t>{0, 1, 2}));
+
+        // the base: chosen in its box; its check box cannot be cleared
+        RunListView* view = window->runListView();
+        view->baseBox()->setCurrentIndex(2);
+        emit view->baseBox()->activated(2);
+        QCOMPARE(runs.base(), std::size_t(2));
+        QCOMPARE(runs.compared(), (std::vector<std::size_t>{2, 0, 1}));
+        QTreeWidgetItem* base = view->list()->topLevelItem(2);
+        QVERIFY(!(base->flags() & Qt::ItemIsUserCheckable));
+        QTreeWidgetItem* first = view->list()->topLevelItem(0);
+        first->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(runs.compared(), (std::vector<std::size_t>{2, 1}));
+        runs.setChecked(2, false); // the base stays compared
+        QCOMPARE(runs.compared(), (std::vector<std::size_t>{2, 1}));
+
+        // removed: the base stays the same run; a file added twice is one run
+        window->addRuns({files[1]});
+        QCOMPARE(runs.size(), std::size_t(3));
+        view->list()->setCurrentItem(view->list()->topLevelItem(0));
+        settle(*window);
+        QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+        settle(*window);
+        QCOMPARE(runs.size(), std::size_t(2));
+        QCOMPARE(runs.at(runs.base()).path, files[2]);
+        QVERIFY(window->currentFile() == files[2]);
+        QVERIFY(prompts_.errors.isEmpty());
+    }
+
+    void anUnreadableFileIsNamedAndNoRunAndOpenStartsAnew() {
+        const QStringList files = writeRuns();
+        auto window = makeWindow();
+        window->open(files[0]);
+        settle(*window);
+        const QString missing = path(QStringLiteral("missing.csv"));
+        window->addRuns({missing, files[1]});
+        settle(*window);
+        QCOMPARE(prompts_.errors.size(), 1);
+        QVERIFY(prompts_.errors.front().contains(QStringLiteral("missing.csv")));
+        RunList& runs = *window->runs();
+        QCOMPARE(runs.size(), std::size_t(2));
+        QCOMPARE(runs.at(1).path, files[1]);
+
+        // a file opened by itself: the runs are it alone
+        window->open(files[2]);
+        settle(*window);
+        QCOMPARE(runs.size(), std::size_t(1));
+        QCOMPARE(runs.at(0).path, files[2]);
+        QVERIFY(!window->runListView()->isVisibleTo(window.get()));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    words::use(words::Language::English);
+    CurveWindowRunsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_curve_window_runs.moc"
