@@ -219,7 +219,7 @@
     </message>
     <message>
         <source>&amp;Add run…</source>
-        <translation>添加运行…(&amp;A)</translation>
+        <translation>添加运行(&amp;A)…</translation>
     </message>
 </context>
 <context>
