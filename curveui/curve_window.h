@@ -129,7 +129,7 @@ private:
     void saveSettings();
     void restoreSettings();
     report::Language reportLanguage() const;
-    // the runs side by side (curve_window_runs.cpp)
+    // the runs side by side (curve_window_run_list.cpp)
     void buildRuns();
     void showNextQueuedRun();
     void showRun(std::size_t run);
