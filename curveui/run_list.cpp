@@ -1,8 +1,9 @@
 #include "run_list.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+
+#include "qt_text.h"
 
 namespace curveui {
 
@@ -15,10 +16,6 @@ QString identityOf(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
-QString qs(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 } // namespace

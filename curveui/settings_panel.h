@@ -21,6 +21,7 @@
 #include "quantities.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -90,6 +91,15 @@ signals:
     void changed();
 
 private:
+    // the parts, built in their order; each adds its boxes to the Tab order
+    void buildFileGroup(QVBoxLayout* layout, std::vector<QWidget*>& tabOrder);
+    void buildQuantityRows(QVBoxLayout* layout, std::vector<QWidget*>& tabOrder);
+    void buildUncertainties(QVBoxLayout* layout, std::vector<QWidget*>& tabOrder);
+    void addQuantityRow(QGridLayout* grid, int row, curve::Quantity q, bool value,
+                        std::vector<QWidget*>& tabOrder);
+    QLineEdit* makeValueBox(curve::Quantity q);
+    QComboBox* choiceBox(const QString& accessible);
+    QLabel* labelFor(const QString& caption, QWidget* buddy);
     void buildOffer(QVBoxLayout* layout);
     void choiceChanged();
     void showEngineNote();
