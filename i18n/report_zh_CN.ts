@@ -364,8 +364,30 @@
     <message>
         <source>Pw*: computed where the file gives none, by the psychrometer rule: es(tw) − 6.62·10⁻⁴·P·(td − tw) with the row's P (phi/100·es(td) from td and phi alone), to two decimals.</source>
         <translation>Pw*：文件未给出之处，按干湿球公式 es(tw) − 6.62·10⁻⁴·P·(td − tw) 算出（P 为该行的大气压力；只有 td 和 phi 时为 phi/100·es(td)），取两位小数。</translation>
+    </message>
+    <message>
         <source>Rounded for print: X to 8 decimals; Peo and Meo to one decimal more than Pe and Me; U to two significant digits; the inputs to the decimals of their column. The CSV keeps the full figures.</source>
         <translation>表中数值为打印修约值：X 取 8 位小数；Peo、Meo 比 Pe、Me 多取 1 位小数；U 取 2 位有效数字；输入量按本列的小数位数对齐。CSV 文件保留全部位数。</translation>
+    </message>
+    <message>
+        <source>power Peo / kW</source>
+        <translation>功率 Peo / kW</translation>
+    </message>
+    <message>
+        <source>torque Meo / N·m</source>
+        <translation>转矩 Meo / N·m</translation>
+    </message>
+    <message>
+        <source>beo / g/(kW·h)</source>
+        <translation>燃油消耗率 beo / g/(kW·h)</translation>
+    </message>
+    <message>
+        <source>corrected</source>
+        <translation>校正</translation>
+    </message>
+    <message>
+        <source>measured</source>
+        <translation>实测</translation>
     </message>
 </context>
 </TS>

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 #include "canvas.h"
+#include "chart_parts.h"
 #include "words.h"
 
 namespace report {
@@ -52,48 +52,6 @@ QColor tintOf(const QColor& colour) {
     const auto mix = [](int c) { return 255 - (255 - c) * 18 / 100; };
     return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
 }
-
-enum class Marker { Circle, Square, Diamond, Triangle };
-
-void drawMarker(QPainter* p, QPointF at, Marker marker, qreal size, const QColor& colour,
-                bool filled) {
-    p->setPen(QPen(colour, 0.8));
-    p->setBrush(filled ? QBrush(colour) : QBrush(Qt::white));
-    const qreal h = size / 2;
-    switch (marker) {
-    case Marker::Circle:
-        p->drawEllipse(at, h, h);
-        break;
-    case Marker::Square:
-        p->drawRect(QRectF(at.x() - h * 0.9, at.y() - h * 0.9, size * 0.9, size * 0.9));
-        break;
-    case Marker::Diamond: {
-        const QPointF pts[] = {{at.x(), at.y() - h * 1.2},
-                               {at.x() + h * 1.2, at.y()},
-                               {at.x(), at.y() + h * 1.2},
-                               {at.x() - h * 1.2, at.y()}};
-        p->drawPolygon(pts, 4);
-        break;
-    }
-    case Marker::Triangle: {
-        const QPointF pts[] = {{at.x(), at.y() - h * 1.2},
-                               {at.x() + h * 1.1, at.y() + h * 0.8},
-                               {at.x() - h * 1.1, at.y() + h * 0.8}};
-        p->drawPolygon(pts, 3);
-        break;
-    }
-    }
-}
-
-// Maps (n, value) into a plot.
-struct Mapping {
-    QRectF plot;
-    Axis n, y;
-    QPointF operator()(double nValue, double v) const {
-        return QPointF(plot.left() + (nValue - n.lo) / n.span() * plot.width(),
-                       plot.bottom() - (v - y.lo) / y.span() * plot.height());
-    }
-};
 
 } // namespace
 
@@ -156,50 +114,19 @@ struct Chart::Data {
     // lines. The marked ones are found through a grid of that spacing.
     template <typename Mark>
     void forMarkers(float Point::*field, const Mapping& at, Mark mark) const {
-        const qreal spacing = 2 * markerSize();
-        std::unordered_map<std::uint64_t, std::vector<QPointF>> grid;
-        const auto key = [](qint64 x, qint64 y) {
-            return (std::uint64_t(std::uint32_t(x)) << 32) | std::uint32_t(y);
-        };
+        MarkerGrid grid(2 * markerSize());
         for (const Point& p : points) {
             if (std::isnan(p.n) || std::isnan(p.*field))
                 continue;
             const QPointF where = at(p.n, p.*field);
-            const qint64 cx = qint64(std::floor(where.x() / spacing));
-            const qint64 cy = qint64(std::floor(where.y() / spacing));
-            bool crowded = false;
-            for (qint64 dx = -1; dx <= 1 && !crowded; ++dx)
-                for (qint64 dy = -1; dy <= 1 && !crowded; ++dy) {
-                    const auto cell = grid.find(key(cx + dx, cy + dy));
-                    if (cell == grid.end())
-                        continue;
-                    for (const QPointF& other : cell->second) {
-                        const QPointF d = where - other;
-                        if (d.x() * d.x() + d.y() * d.y() < spacing * spacing) {
-                            crowded = true;
-                            break;
-                        }
-                    }
-                }
-            if (crowded)
-                continue;
-            grid[key(cx, cy)].push_back(where);
-            mark(p, where);
+            if (grid.place(where))
+                mark(p, where);
         }
     }
 
     // The n axis with as many round ticks as fit under their labels.
     Axis nAxisFor(double lo, double hi, qreal width) const {
-        const Metrics metrics(fontOf(7));
-        for (int intervals = 10; intervals > 1; --intervals) {
-            const Axis axis = niceAxis(lo, hi, intervals);
-            const qreal spacing = width * axis.step / axis.span();
-            const qreal label = std::max(metrics.horizontalAdvance(axis.label(axis.lo, format)),
-                                         metrics.horizontalAdvance(axis.label(axis.hi, format)));
-            if (spacing > label * 1.6)
-                return axis;
-        }
-        return niceAxis(lo, hi, 1);
+        return draw::nAxisFor(lo, hi, width, format);
     }
 
     // Where everything goes in a box.
@@ -654,22 +581,7 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
                                 bool dashed, Marker marker) {
         if (!painter)
             return;
-        QPainterPath path;
-        for (const std::vector<QPointF>& s : lines(field)) {
-            QPointF last = at(s.front().x(), s.front().y());
-            path.moveTo(last);
-            // a point within a fraction of the pen's width of the last one
-            // drawn adds nothing to see, only to the page (a long run has
-            // hundreds of points to a millimetre)
-            for (std::size_t i = 1; i < s.size(); ++i) {
-                const QPointF next = at(s[i].x(), s[i].y());
-                const QPointF d = next - last;
-                if (i + 1 < s.size() && d.x() * d.x() + d.y() * d.y() < 0.8 * 0.8)
-                    continue;
-                path.lineTo(next);
-                last = next;
-            }
-        }
+        const QPainterPath path = pathThrough(lines(field), at);
         QPen pen(colour, dashed ? 1.1 : 1.5);
         if (dashed)
             pen.setDashPattern({4.0, 2.5});

@@ -16,7 +16,7 @@
 // Sizes (fonts 7 to 8, markers, margins) are in the painter's units, which are
 // points on a page; a window that wants the page's look at a zoom scales its
 // painter and divides its box by the same factor. The words are in the language
-// chosen with words::use().
+// chosen with words::use(). Several runs on one chart: overlay_chart.h.
 
 #include <QPointF>
 #include <QRectF>
