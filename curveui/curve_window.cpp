@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "chart_view.h"
+#include "comparison_view.h"
 #include "file_hints.h"
 #include "identification_dialog.h"
 #include "prompts.h"
@@ -99,12 +100,12 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     chart_ = new ChartView;
     connect(chart_, &ChartView::recordClicked, this, &CurveWindow::selectRecord);
 
+    buildRuns(); // around the chart and the table
     auto* right = new QSplitter(Qt::Vertical);
-    right->addWidget(chart_);
-    right->addWidget(table_);
+    right->addWidget(chartTabs_);
+    right->addWidget(tableTabs_);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
-    buildRuns();
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -266,6 +267,8 @@ void CurveWindow::updateActions() {
     for (const char* name : {"save", "exportReport", "print", "printPreview"})
         if (QAction* a = action(QLatin1String(name)))
             a->setEnabled(have && idle && !pending_);
+    if (QAction* a = action(QStringLiteral("saveComparison")))
+        a->setEnabled(runs_->size() > 1 && comparison_->ready());
 }
 
 void CurveWindow::updateTitle() {

@@ -25,11 +25,14 @@ class QScrollArea;
 class QSettings;
 class QSplitter;
 class QTableView;
+class QTabWidget;
 class QTimer;
 
 namespace curveui {
 
 class ChartView;
+class ComparisonView;
+class OverlayView;
 class Prompts;
 class RowModel;
 class RunList;
@@ -66,6 +69,12 @@ public:
     void addRuns(const QStringList& paths);
     RunList* runs() const { return runs_; }
     RunListView* runListView() const { return runView_; }
+    ComparisonView* comparisonView() const { return comparison_; }
+    OverlayView* overlayView() const { return overlay_; }
+    // Writes the comparison of the checked runs to `path` as fenquar-batch
+    // --compare writes it (a workbook when the name ends in .xlsx); false with a
+    // message box when it fails or there is none.
+    bool saveComparison(const QString& path);
 
     QString currentFile() const { return file_; }
     bool unsavedResults() const { return unsaved_; }
@@ -137,6 +146,7 @@ private:
     // The shown run of `path` has ended with `state`, or could not read its file.
     void runShown(const QString& path, const BackgroundRun::State& state);
     void runNotRead(const QString& path);
+    void showComparison();
 
     Prompts& prompts_;
     QSettings& settings_;
@@ -176,8 +186,12 @@ private:
     int polls_ = 0;
     RunList* runs_ = nullptr;
     RunListView* runView_ = nullptr;
-    QStringList queuedRuns_; // to be shown in turn, and so join the runs
-    QString openedAlone_;    // opened by itself: the runs are it alone once it is shown
+    ComparisonView* comparison_ = nullptr;
+    OverlayView* overlay_ = nullptr;
+    QTabWidget* chartTabs_ = nullptr; // the chart, and the runs overlaid
+    QTabWidget* tableTabs_ = nullptr; // the rows, and the comparison
+    QStringList queuedRuns_;          // to be shown in turn, and so join the runs
+    QString openedAlone_;             // opened by itself: the runs are it alone once it is shown
 };
 
 } // namespace curveui

@@ -22,6 +22,7 @@
 #include "prompts.h"
 #include "qt_text.h"
 #include "row_model.h"
+#include "run_list.h"
 #include "settings_panel.h"
 #include "words.h"
 
@@ -68,6 +69,16 @@ void CurveWindow::buildMenus() {
                                   tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
         if (!path.isEmpty())
             saveResults(path);
+    });
+    make(file, QStringLiteral("saveComparison"), tr("Save &comparison…"), QKeySequence(), [this] {
+        const QFileInfo base(runs_->at(runs_->base()).path);
+        const QString suggested =
+            base.dir().filePath(base.completeBaseName() + QStringLiteral(".comparison.csv"));
+        const QString path =
+            prompts_.saveFileName(this, tr("Save the comparison"), suggested,
+                                  tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
+        if (!path.isEmpty())
+            saveComparison(path);
     });
     make(file, QStringLiteral("exportReport"), tr("&Export report…"), QKeySequence(), [this] {
         const std::optional<report::Identification> id = askIdentification();

@@ -1,9 +1,25 @@
 // One concept, the curve window's runs side by side: files added as runs
 // beside the one open, each shown in turn with its own settings (as a single
 // file is, from what was kept for it), the one shown chosen from the list.
+#include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 
+#include <sstream>
+
+#include "chart_view.h"
+#include "comparison_model.h"
+#include "comparison_table.h"
+#include "comparison_view.h"
 #include "curve_window.h"
+#include "curve_words.h"
+#include "output.h"
+#include "overlay_view.h"
+#include "phrased.h"
+#include "prompts.h"
+#include "qt_text.h"
 #include "run_list.h"
 #include "run_list_view.h"
 #include "settings_panel.h"
@@ -17,7 +33,85 @@ void CurveWindow::buildRuns() {
     runView_->hide(); // a single file is shown as it always was
     connect(runView_, &RunListView::runChosen, this, &CurveWindow::showRun);
     connect(runView_, &RunListView::removeAsked, this, &CurveWindow::removeRun);
-    connect(runs_, &RunList::changed, this, [this] { runView_->setVisible(runs_->size() > 1); });
+    comparison_ = new ComparisonView(*runs_);
+    overlay_ = new OverlayView(*runs_);
+    chartTabs_ = new QTabWidget;
+    chartTabs_->setObjectName(QStringLiteral("chartTabs"));
+    chartTabs_->setTabBarAutoHide(true); // a single file shows its chart alone, as ever
+    chartTabs_->setDocumentMode(true);
+    chartTabs_->addTab(chart_, tr("Run shown"));
+    tableTabs_ = new QTabWidget;
+    tableTabs_->setObjectName(QStringLiteral("tableTabs"));
+    tableTabs_->setTabBarAutoHide(true);
+    tableTabs_->setDocumentMode(true);
+    tableTabs_->addTab(table_, tr("Rows"));
+    connect(runs_, &RunList::changed, this, &CurveWindow::showComparison);
+    connect(runs_, &RunList::corrected, this, &CurveWindow::showComparison);
+}
+
+void CurveWindow::showComparison() {
+    const bool comparing = runs_->size() > 1;
+    runView_->setVisible(comparing);
+    comparison_->refresh();
+    overlay_->refresh();
+    // the tabs of the runs side by side are there only while there are runs to compare
+    const auto place = [comparing](QTabWidget* tabs, QWidget* page, const QString& title) {
+        const int at = tabs->indexOf(page);
+        if (comparing && at < 0) {
+            tabs->addTab(page, title);
+            tabs->setCurrentWidget(page); // the comparison is what a second run is added for
+        } else if (!comparing && at >= 0) {
+            tabs->removeTab(at);
+        }
+    };
+    place(chartTabs_, overlay_, tr("Runs overlaid"));
+    place(tableTabs_, comparison_, tr("Comparison"));
+    updateActions();
+}
+
+bool CurveWindow::saveComparison(const QString& path) {
+    const std::optional<RunList::Compared> compared = runs_->comparison();
+    if (!compared || !comparison_->ready()) {
+        prompts_.showError(this, tr("Wait until the runs compared have their results."));
+        return false;
+    }
+    const RunList::Entry& base = runs_->at(runs_->base());
+    // as the single run's file: the base's separator, decimal mark and line ends
+    const curve::RunDescription found = base.found.value_or(curve::RunDescription{});
+    const curve::ComparisonTable table = curve::comparisonTable(compared->comparison);
+    try {
+        std::optional<platform::FileStatus> status;
+        try {
+            status = platform::statusOf(local(base.path));
+        } catch (const platform::Failure&) {
+        }
+        // never over one of the runs' own files
+        for (std::size_t run : compared->runs) {
+            if (run == runs_->base())
+                continue;
+            std::optional<platform::FileStatus> other;
+            try {
+                other = platform::statusOf(local(runs_->at(run).path));
+            } catch (const platform::Failure&) {
+            }
+            output::Outputs(local(runs_->at(run).path), other).claim(local(path));
+        }
+        output::Target target(local(path), status);
+        if (curve::workbookNamed(local(path)))
+            curve::writeComparisonWorkbook(table, target.stream(), found.decimalMark,
+                                           target.folder(), "comparison");
+        else
+            curve::writeComparisonCsv(table, target.stream(), found.separator, found.lineEnd);
+        target.commit();
+    } catch (const curve::PhrasedError& e) {
+        prompts_.showError(this, tr("Cannot write the file: %1").arg(qs(words::messageText(e))));
+        return false;
+    } catch (const std::exception& e) {
+        prompts_.showError(this, tr("Cannot write the file: %1").arg(qs(e.what())));
+        return false;
+    }
+    statusBar()->showMessage(tr("Saved %1.").arg(QDir::toNativeSeparators(path)), 8000);
+    return true;
 }
 
 void CurveWindow::addRuns(const QStringList& paths) {

@@ -100,6 +100,32 @@ std::vector<std::size_t> RunList::compared() const {
     return runs;
 }
 
+QString RunList::nameOf(const QString& path) {
+    return QFileInfo(path).completeBaseName();
+}
+
+std::optional<RunList::Compared> RunList::comparison() const {
+    if (correcting() || entries_.empty())
+        return std::nullopt;
+    Compared compared;
+    std::vector<curve::ComparedRun> runs;
+    for (std::size_t run : this->compared()) {
+        const Entry& entry = entries_[run];
+        if (entry.status == Status::Waiting)
+            return std::nullopt; // on its way to be shown
+        if (!entry.points) {
+            compared.withoutResults.push_back(run);
+            continue;
+        }
+        compared.runs.push_back(run);
+        runs.push_back(*entry.points);
+    }
+    if (runs.size() < 2 || compared.runs.front() != base_)
+        return std::nullopt;
+    compared.comparison = curve::compareRuns(runs, runs.front().format);
+    return compared;
+}
+
 void RunList::setSettings(std::size_t run, const CurveSettings& settings) {
     if (run >= entries_.size())
         return;
@@ -122,6 +148,7 @@ void RunList::setFailed(std::size_t run, const QString& reason) {
     entry.status = Status::Failed;
     entry.failure = reason;
     entry.corrected.reset();
+    entry.points.reset();
     emit corrected();
 }
 
@@ -130,6 +157,7 @@ void RunList::startCorrecting(std::size_t run) {
     entry.status = Status::Correcting;
     entry.failure.clear();
     entry.corrected.reset();
+    entry.points.reset();
     runs_[run] =
         BackgroundRun::collect(QFile::encodeName(entry.path).toStdString(), *entry.settings);
     poll_->start();
@@ -163,6 +191,9 @@ void RunList::poll() {
         case BackgroundRun::Outcome::Finished:
             entry.status = Status::Corrected;
             entry.corrected = std::make_shared<const report::Run>(runs_[i]->reportRun());
+            entry.points = std::make_shared<const curve::ComparedRun>(
+                runs_[i]->comparedRun(nameOf(entry.path).toStdString()));
+            entry.found = state.found;
             break;
         case BackgroundRun::Outcome::Failed:
             entry.status = Status::Failed;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "background_run.h"
+#include "comparison.h"
 #include "curve_settings.h"
 #include "report.h"
 
@@ -38,6 +39,15 @@ public:
         Status status = Status::Waiting;
         QString failure;
         std::shared_ptr<const report::Run> corrected;
+        std::shared_ptr<const curve::ComparedRun> points; // as the comparison takes them
+        std::optional<curve::RunDescription> found;       // of its correction
+    };
+
+    // The checked runs compared: those with results, the base first.
+    struct Compared {
+        curve::Comparison comparison;
+        std::vector<std::size_t> runs;           // of the list, in the comparison's order
+        std::vector<std::size_t> withoutResults; // checked, but failed or stopped
     };
 
     explicit RunList(QObject* parent = nullptr);
@@ -58,6 +68,11 @@ public:
     void setBase(std::size_t run);
     // The checked runs, the base first, then in the list's order.
     std::vector<std::size_t> compared() const;
+    // The comparison of the checked runs; none while one is being corrected, when
+    // the base has no results, or fewer than two have.
+    std::optional<Compared> comparison() const;
+    // A run's name in the comparison: its file's name without the extension.
+    static QString nameOf(const QString& path);
 
     // The run's settings, as the window has shown it with them: it is corrected
     // again with them, unless it has been already. A single run is kept, not

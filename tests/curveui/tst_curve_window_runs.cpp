@@ -7,17 +7,23 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "comparison_model.h"
+#include "comparison_view.h"
 #include "curve_window.h"
+#include "overlay_chart.h"
+#include "overlay_view.h"
 #include "prompts.h"
 #include "run_list.h"
 #include "run_list_view.h"
@@ -75,6 +81,26 @@ const QByteArray kOtherSpeeds = "某柴油机外特性试验\n"
                                 "n,Gf,Pe,Me,r,t,P,Pw\n"
                                 "1200,17.9,101.16,805,1.22,27.5,99.60,1.64\n"
                                 "1600,25.3,146.61,875,1.52,29.1,99.57,1.69\n";
+
+// and one far above the others' speeds
+const QByteArray kNoOverlap = "某柴油机外特性试验\n"
+                              "排量: 6.5 L\n"
+                              "n,Gf,Pe,Me,r,t,P,Pw\n"
+                              "2600,36.0,200.1,735,1.95,30.0,99.55,1.70\n"
+                              "2800,37.0,203.4,694,1.98,30.0,99.55,1.70\n";
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A run's Peo at the speed n, as its own corrected rows have it.
+double peoOf(const RunList::Entry& entry, const std::string& n) {
+    for (const report::Row& row : entry.corrected->rows)
+        if (row.n == n)
+            return std::stod(row.Peo);
+    return std::nan("");
+}
 
 } // namespace
 
@@ -140,6 +166,9 @@ private slots:
         QCOMPARE(window->runs()->size(), std::size_t(1));
         // nothing to compare: no second correction of the file
         QVERIFY(window->runs()->at(0).status == RunList::Status::Waiting);
+        for (const char* name : {"chartTabs", "tableTabs"})
+            QCOMPARE(window->findChild<QTabWidget*>(QLatin1String(name))->count(), 1);
+        QVERIFY(!window->action(QStringLiteral("saveComparison"))->isEnabled());
         QVERIFY(prompts_.errors.isEmpty());
     }
 
@@ -198,6 +227,42 @@ private slots:
         QCOMPARE(rowsOf(runs, 2), std::size_t(2));
         QCOMPARE(runs.compared(), (std::vector<std::size_t>{0, 1, 2}));
 
+        // the comparison at the base's speeds: the shared ones measured, the other
+        // run's interpolated where the base's speed lies within its own
+        ComparisonModel* model = window->comparisonView()->model();
+        QVERIFY(window->comparisonView()->ready());
+        QCOMPARE(model->rowCount(), 3);
+        const curve::ComparisonTable& table = model->table();
+        QCOMPARE(table.header.front(), std::string("n"));
+        const auto column = [&](const std::string& name) {
+            const auto at = std::find(table.header.begin(), table.header.end(), name);
+            return at == table.header.end() ? -1 : int(at - table.header.begin());
+        };
+        const int dPeo = column("dPeo[after]");
+        const int otherPeo = column("Peo[other-speeds]");
+        QVERIFY(dPeo > 0 && otherPeo > 0);
+        for (int row = 0; row < 3; ++row) {
+            const std::string n = table.rows[std::size_t(row)][0];
+            const double expected = peoOf(runs.at(1), n) - peoOf(runs.at(0), n);
+            QCOMPARE(std::stod(table.rows[std::size_t(row)][std::size_t(dPeo)]),
+                     std::round(expected * 100) / 100);
+            QVERIFY(!model->interpolated(row, dPeo));
+        }
+        // 1400 lies between the other run's 1200 and 1600; 1000 and 1800 outside it
+        QCOMPARE(table.rows[1][0], std::string("1400"));
+        QVERIFY(model->interpolated(1, otherPeo));
+        QVERIFY(table.rows[0][std::size_t(otherPeo)].empty());
+        const double p1200 = peoOf(runs.at(2), "1200"), p1600 = peoOf(runs.at(2), "1600");
+        QVERIFY(std::abs(std::stod(table.rows[1][std::size_t(otherPeo)]) - (p1200 + p1600) / 2) <
+                0.01);
+        QCOMPARE(model->data(model->index(1, otherPeo), Qt::FontRole).value<QFont>().italic(),
+                 true);
+        // the overlay draws the three, the table's tabs show the comparison
+        QCOMPARE(window->overlayView()->chartRuns().size(), std::size_t(3));
+        QVERIFY(window->overlayView()->chart() && !window->overlayView()->chart()->empty());
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tableTabs"));
+        QCOMPARE(tabs->currentWidget(), window->comparisonView());
+
         // the base: chosen in its box; its check box cannot be cleared
         RunListView* view = window->runListView();
         view->baseBox()->setCurrentIndex(2);
@@ -223,6 +288,43 @@ private slots:
         QCOMPARE(runs.at(runs.base()).path, files[2]);
         QVERIFY(window->currentFile() == files[2]);
         QVERIFY(prompts_.errors.isEmpty());
+    }
+
+    void aRunWithoutOverlapIsNamedAndTheComparisonSaved() {
+        const QStringList files = writeRuns();
+        const QString far = path(QStringLiteral("far.csv"));
+        write(far, kNoOverlap);
+        auto window = makeWindow();
+        drop(*window, {files[0], far, files[1]});
+        settle(*window);
+        ComparisonView* view = window->comparisonView();
+        QVERIFY(view->ready());
+        const QString note = view->noteLabel()->text();
+        QVERIFY2(note.contains(QStringLiteral("“far.csv” has no speed within the range of the "
+                                              "base “before.csv”")),
+                 qPrintable(note));
+        QCOMPARE(view->noteLabel()->accessibleDescription(), note);
+        const curve::ComparisonTable& table = view->model()->table();
+        for (const std::string& column : table.header)
+            QVERIFY(column.find("[far]") == std::string::npos);
+        QCOMPARE(table.rows.size(), std::size_t(3));
+
+        // saved as the table shows it, through the menu
+        QAction* save = window->action(QStringLiteral("saveComparison"));
+        QVERIFY(save->isEnabled());
+        prompts_.saveName = path(QStringLiteral("cmp.csv"));
+        save->trigger();
+        QVERIFY2(prompts_.errors.isEmpty(), qPrintable(prompts_.errors.join('\n')));
+        const QList<QByteArray> lines = readAll(prompts_.saveName).split('\n');
+        QVERIFY2(lines.front().startsWith("n,Peo[before],Peo[after],dPeo[after],dPeo%[after],"),
+                 lines.front().constData());
+        QVERIFY(lines.front().endsWith(",interpolated[after]"));
+        QVERIFY(lines[2].startsWith("1400,"));
+        QCOMPARE(lines.size(), 1 + 3 + 1); // the header, the rows, the last line's end
+        // never over a run's own file
+        QVERIFY(!window->saveComparison(files[1]));
+        QCOMPARE(prompts_.errors.size(), 1);
+        QCOMPARE(readAll(files[1]), kAfter);
     }
 
     void anUnreadableFileIsNamedAndNoRunAndOpenStartsAnew() {
