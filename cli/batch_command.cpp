@@ -22,6 +22,7 @@
 #include "batch_input.h"
 #include "batch_options.h"
 #include "batch_report.h"
+#include "compare_command.h"
 
 #include "csv.h"
 #include "curve_words.h"
@@ -107,82 +108,7 @@ std::optional<words::Language> languageAsked(int argc, char** argv) {
 }
 namespace {
 
-// The input as the run reads it: a file, or standard input, spooled when it is
-// a pipe or a terminal.
-struct Input {
-    std::string name;                         // - is standard input
-    std::optional<cli::SpooledInput> spooled; // outlives the stream that reads it
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    std::optional<platform::FileStatus> status;
-    std::uint64_t size = 0; // known for a regular file only
-
-    // The input in messages.
-    std::string named() const {
-        return name == "-" ? words::translate("batch", "standard input") : "'" + name + "'";
-    }
-    bool regular() const { return status && status->kind == platform::FileStatus::Kind::Regular; }
-    // How far the run has read, from 0 to 1; -1 when that is not known.
-    double fractionRead() {
-        if (size == 0)
-            return -1;
-        const long long at = in == &std::cin ? platform::standardInputPosition()
-                                             : static_cast<long long>(file.tellg());
-        return at < 0 ? -1 : static_cast<double>(at) / static_cast<double>(size);
-    }
-};
-
-// False, said on standard error, for an input that cannot be read.
-bool openInput(Input& input) {
-    if (input.name != "-") {
-        std::error_code ignoredError;
-        if (std::filesystem::is_directory(platform::pathOf(input.name), ignoredError)) {
-            complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a folder"),
-                                     {"'" + input.name + "'"}));
-            return false;
-        }
-        try {
-            input.status = platform::statusOf(input.name);
-        } catch (const platform::Failure&) {
-            // read all the same; only the progress and the same-file check go without
-        }
-        if (cli::readable(input.status))
-            input.file.open(platform::pathOf(input.name), std::ios::binary);
-        if (cli::readable(input.status) && !input.file) {
-            complain(
-                curve::filledIn(words::translate("batch", "cannot read %1: %2"),
-                                {"'" + input.name + "'",
-                                 words::translate("curve", platform::reasonOf(errno).c_str())}));
-            return false;
-        }
-        input.in = &input.file;
-    } else {
-        input.status = platform::statusOfStandardInput();
-    }
-    if (!cli::readable(input.status)) {
-        complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a device, not a "
-                                                           "file, a pipe or a terminal"),
-                                 {input.named()}));
-        return false;
-    }
-    input.size = input.regular() ? input.status->size : 0;
-    return true;
-}
-
-// An input that is not a file (a pipe, a terminal), read to its end before the run reads it.
-void spool(Input& input, const std::string& folder) {
-    input.spooled.emplace(*input.in, folder);
-    input.file.close();
-    input.file.clear();
-    input.file.open(platform::pathOf(input.spooled->path()), std::ios::binary);
-    if (!input.file)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
-    input.in = &input.file;
-    std::error_code ignoredError;
-    const auto size =
-        std::filesystem::file_size(platform::pathOf(input.spooled->path()), ignoredError);
-    input.size = ignoredError ? 0 : size;
-}
+using cli::Input;
 
 // The -o file and the report's files claimed (none may be the input or
 // another), and the report that will be written, if asked for.
@@ -264,7 +190,7 @@ int run(const cli::BatchRequest& request, Input& input) {
         file.temporaryFolder = target.folder();
         // the outputs are known to be writable before a pipe is read to its end
         if (!input.regular())
-            spool(input, target.folder());
+            cli::spool(input, target.folder());
         const curve::RunSummary summary =
             curve::correctCurve(*input.in, target.stream(), options, runReport.get(), file);
         if (runReport)
@@ -305,6 +231,8 @@ int cli::runBatch(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine(platform::arguments(argc, argv));
     if (!parsed.request)
         return parsed.status;
+    if (!parsed.request->compared.empty())
+        return runComparison(*parsed.request);
     try {
         curve::checkOutputName(parsed.request->output);
     } catch (const curve::PhrasedError& e) {
@@ -313,7 +241,7 @@ int cli::runBatch(int argc, char** argv) {
     }
     Input input;
     input.name = parsed.request->input;
-    if (!openInput(input))
+    if (!cli::openInput(input))
         return kCannotRun;
     return run(*parsed.request, input);
 }

@@ -138,6 +138,23 @@ changes rule (the advice then says "qc near 40 or 65: u_X first-order only").
 A column U_t (an expanded uncertainty) is refused rather than taken for u_t.)footer"),
     QT_TRANSLATE_NOOP(
         "batch",
+        R"footer(Comparing runs: --compare BASE OTHER ... corrects each file exactly as a single
+run with the options given (each with its own key: value lines and columns) and
+writes one table to -o (CSV, or a workbook for a name ending in .xlsx): n, then for
+Peo, Meo and beo the base's figure and each other run's with its difference to the
+base (dPeo[NAME]), the difference in percent of the base's (dPeo%[NAME]), two
+decimals each, and with uncertainties the difference's expanded uncertainty
+sqrt(U_base² + U_other²) (U_dPeo[NAME]); last, interpolated[NAME] is * where that
+run's figures were interpolated. The rows are the base's speeds; a run with the
+same speed is compared there, otherwise linearly between its two neighbouring
+speeds, never beyond its lowest or highest. A speed given twice in one run is
+compared by its later point. A run none of whose speeds reaches the base's is named
+on standard error and left out (exit status 1). A file's own options follow its
+name as ::OPTION=VALUE, without the dashes:
+  fenquar-batch --compare before.csv after.csv::t=38::Vh=2.0 --engine diesel -o cmp.csv
+The table follows the base's separator, decimal mark and line ends, in UTF-8.)footer"),
+    QT_TRANSLATE_NOOP(
+        "batch",
         R"footer(-o FILE replaces a regular file only when the run has finished (through a temporary
 beside it, flushed to disk; its mode is kept, a symbolic link stays a link); a device,
 FIFO or terminal is written directly. A file you may not write, or the input itself,

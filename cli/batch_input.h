@@ -4,6 +4,8 @@
 // change while it is read.
 
 #include <cstdint>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <string>
@@ -40,5 +42,27 @@ bool readable(const std::optional<platform::FileStatus>& status);
 // gives rows that were never in it together: true when its size, its last
 // change or the file itself differ from `before`. `input` is "-" for standard input.
 bool changedWhileRead(const std::string& input, const platform::FileStatus& before);
+
+// The input as the run reads it: a file, or standard input, spooled when it is
+// a pipe or a terminal.
+struct Input {
+    std::string name;                         // - is standard input
+    std::optional<cli::SpooledInput> spooled; // outlives the stream that reads it
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    std::optional<platform::FileStatus> status;
+    std::uint64_t size = 0; // known for a regular file only
+
+    // The input in messages.
+    std::string named() const;
+    bool regular() const { return status && status->kind == platform::FileStatus::Kind::Regular; }
+    // How far the run has read, from 0 to 1; -1 when that is not known.
+    double fractionRead();
+};
+
+// False, said on standard error, for an input that cannot be read.
+bool openInput(Input& input);
+// An input that is not a file (a pipe, a terminal), read to its end before the run reads it.
+void spool(Input& input, const std::string& folder);
 
 } // namespace cli

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "batch_help.h"
 #include "encoding.h"
 #include "phrased.h"
+#include "platform/platform.h"
 #include "quantities.h"
 #include "words.h"
 
@@ -395,9 +397,9 @@ void addLayout(CLI::App& app, report::Layout& reportLayout, std::string& reportS
 }
 
 // The settings the given options say; a --column without its = is said here.
-std::optional<curve::RunSettings> settingsOf(const SettingsOptions& options) {
+std::optional<curve::RunSettings> settingsOf(const std::vector<std::string>& given) {
     try {
-        return curve::RunSettings::fromArguments(options.given());
+        return curve::RunSettings::fromArguments(given);
     } catch (const curve::ArgumentError& e) {
         if (e.kind() == curve::ArgumentError::Kind::mappingWithoutEquals)
             complain(curve::filledIn(
@@ -408,6 +410,138 @@ std::optional<curve::RunSettings> settingsOf(const SettingsOptions& options) {
                 words::translate("batch", "the command line cannot be read: %1"), {e.what()}));
         return std::nullopt;
     }
+}
+
+// A file of --compare with its own options after its name, each as
+// ::OPTION=VALUE (after.csv::t=38::Vh=2.0): the file, and the options as
+// arguments. A name that is a file as it stands is only that.
+std::optional<std::pair<std::string, std::vector<std::string>>>
+splitComparedFile(const std::string& given) {
+    constexpr std::string_view kBetween = "::";
+    std::error_code ignoredError;
+    std::size_t at = given.find(kBetween);
+    if (at == std::string::npos || std::filesystem::exists(platform::pathOf(given), ignoredError))
+        return std::pair{given, std::vector<std::string>{}};
+    std::pair<std::string, std::vector<std::string>> split{given.substr(0, at), {}};
+    while (at != std::string::npos) {
+        const std::size_t from = at + kBetween.size();
+        at = given.find(kBetween, from);
+        const std::string option = given.substr(from, at == std::string::npos ? at : at - from);
+        const std::size_t equals = option.find('=');
+        if (equals == 0 || equals == std::string::npos) {
+            complain(curve::filledIn(words::translate("batch",
+                                                      "%1: give each of a file's own options as "
+                                                      "::OPTION=VALUE after its name, as in "
+                                                      "after.csv::t=38::Vh=2.0"),
+                                     {"'" + given + "'"}));
+            return std::nullopt;
+        }
+        split.second.push_back("--" + option.substr(0, equals));
+        split.second.push_back(option.substr(equals + 1));
+    }
+    return split;
+}
+
+// The settings of one compared file: its own options, checked as the command
+// line's are, in place of the command line's of the same names.
+std::optional<curve::RunSettings> settingsOfFile(const std::string& file,
+                                                 std::vector<std::string> own,
+                                                 const SettingsOptions& common) {
+    CLI::App app{"", "fenquar-batch"};
+    app.set_help_flag(); // a file's own options are its settings only
+    const SettingsOptions options(app);
+    for (std::size_t i = 0; i < own.size(); i += 2)
+        if (!app.get_option_no_throw(own[i])) {
+            complain(curve::filledIn(
+                words::translate("batch", "%1: %2 is not one of the options a file may have "
+                                          "of its own (those of the conditions, "
+                                          "uncertainties, columns and reading)"),
+                {"'" + file + "'", own[i].substr(2)}));
+            return std::nullopt;
+        }
+    own.insert(own.begin(), "fenquar-batch");
+    std::vector<char*> pointers;
+    for (std::string& argument : own)
+        pointers.push_back(argument.data());
+    try {
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
+    } catch (const CLI::ParseError& e) {
+        complain(curve::filledIn(words::translate("batch", "%1: %2"),
+                                 {"'" + file + "'", commandLineError(e)}));
+        return std::nullopt;
+    }
+    const std::vector<std::string> mine = options.given();
+    std::vector<std::string> merged;
+    const std::vector<std::string> theirs = common.given();
+    for (std::size_t i = 0; i + 1 < theirs.size(); i += 2) {
+        bool replaced = false;
+        for (std::size_t j = 0; j + 1 < mine.size(); j += 2)
+            replaced = replaced || mine[j] == theirs[i];
+        if (!replaced)
+            merged.insert(merged.end(), {theirs[i], theirs[i + 1]});
+    }
+    merged.insert(merged.end(), mine.begin(), mine.end());
+    return settingsOf(merged);
+}
+
+// The file's name in the comparison's columns: without folder and extension.
+std::string runName(const std::string& path) {
+    const std::string file = path.substr(path.find_last_of("/\\") + 1);
+    const std::size_t dot = file.rfind('.');
+    return dot == 0 || dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+// Names that tell the runs apart: two files of one name (before/run.csv,
+// after/run.csv) by their arguments as given, the same argument twice by
+// its count (run.csv, run.csv#2).
+void nameApart(std::vector<ComparedFile>& files, const std::vector<std::string>& given) {
+    const auto sharedNames = [&files] {
+        std::vector<bool> shared(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i)
+            for (std::size_t j = 0; j < files.size(); ++j)
+                shared[i] = shared[i] || (i != j && files[i].name == files[j].name);
+        return shared;
+    };
+    const std::vector<bool> sameStem = sharedNames();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (sameStem[i])
+            files[i].name = given[i];
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::size_t count = 1;
+        for (std::size_t j = 0; j < i; ++j)
+            count += files[j].name == files[i].name ? 1 : 0;
+        if (count > 1)
+            files[i].name += "#" + std::to_string(count);
+    }
+}
+
+// --compare's files with their settings, the base first; none when one is
+// refused (said on standard error).
+std::optional<std::vector<ComparedFile>> comparedFiles(const std::vector<std::string>& given,
+                                                       const SettingsOptions& common) {
+    if (given.size() < 2) {
+        complain(words::translate("batch", "--compare needs the base file and at least one "
+                                           "other: --compare BASE OTHER ..."));
+        return std::nullopt;
+    }
+    std::vector<ComparedFile> files;
+    for (const std::string& argument : given) {
+        const auto split = splitComparedFile(argument);
+        if (!split)
+            return std::nullopt;
+        if (split->first == "-") {
+            complain(words::translate("batch", "--compare reads files; standard input cannot "
+                                               "be one of them"));
+            return std::nullopt;
+        }
+        std::optional<curve::RunSettings> settings =
+            settingsOfFile(split->first, split->second, common);
+        if (!settings)
+            return std::nullopt;
+        files.push_back({split->first, runName(split->first), std::move(*settings)});
+    }
+    nameApart(files, given);
+    return files;
 }
 
 } // namespace
@@ -427,6 +561,13 @@ ParsedCommandLine parseCommandLine(std::vector<std::string> arguments) {
     addLanguages(app, request.reportPath, reportLanguage, languageName);
     addIdentification(app, request.identification);
     addLayout(app, request.reportLayout, reportSort);
+    std::vector<std::string> compared;
+    app.add_option("--compare", compared,
+                   words::translate("batch", "compare runs side by side: the base file, then "
+                                             "the others, each corrected as a single run; a "
+                                             "file's own options follow its name as "
+                                             "::OPTION=VALUE (see Comparing runs below)"))
+        ->type_name("BASE OTHER ...");
     app.add_option("--threads", request.threads,
                    words::translate("batch", "the threads that correct the rows; the output is "
                                              "the same for any number; default: the cores, at "
@@ -445,10 +586,21 @@ ParsedCommandLine parseCommandLine(std::vector<std::string> arguments) {
     }
     request.reportLayout.sortByN = reportSort == "n";
     request.reportInEnglish = reportLanguage == "en";
-    std::optional<curve::RunSettings> read = settingsOf(settings);
+    std::optional<curve::RunSettings> read = settingsOf(settings.given());
     if (!read)
         return {std::nullopt, kCannotRun};
     request.settings = std::move(*read);
+    if (app.get_option("--compare")->count() > 0) {
+        if (app.get_option("input")->count() > 0) {
+            complain(words::translate("batch", "with --compare, name every file after it: "
+                                               "--compare BASE OTHER ..."));
+            return {std::nullopt, kCannotRun};
+        }
+        std::optional<std::vector<ComparedFile>> files = comparedFiles(compared, settings);
+        if (!files)
+            return {std::nullopt, kCannotRun};
+        request.compared = std::move(*files);
+    }
     return {std::move(request), kAllRowsCorrected};
 }
 

@@ -18,8 +18,20 @@ inline constexpr int kAllRowsCorrected = 0;
 inline constexpr int kSomeRowsFailed = 1;
 inline constexpr int kCannotRun = 2;
 
+// One file of a comparison (--compare): as named, and its settings: the command
+// line's, with the file's own (FILE::OPTION=VALUE) in their place.
+struct ComparedFile {
+    std::string path;
+    std::string name; // in the comparison's columns: the file's name without folder
+                      // and extension, or as given where two would share one
+    curve::RunSettings settings;
+};
+
 struct BatchRequest {
     curve::RunSettings settings;
+    // --compare BASE OTHER ...: the runs to compare, the base first; empty for a
+    // single run
+    std::vector<ComparedFile> compared;
     std::string input = "-";  // - is standard input
     std::string output = "-"; // - is standard output
     std::string reportPath;   // none: no report

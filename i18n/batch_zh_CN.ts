@@ -563,5 +563,78 @@ of the advice and regime texts in the output; the report has its own,
         <source>the run failed: %1</source>
         <translation>运行失败：%1</translation>
     </message>
+    <message>
+        <source>%1: give each of a file's own options as ::OPTION=VALUE after its name, as in after.csv::t=38::Vh=2.0</source>
+        <translation>%1：文件自己的选项以 ::选项=值 的形式写在文件名之后，例如 after.csv::t=38::Vh=2.0</translation>
+    </message>
+    <message>
+        <source>--compare needs the base file and at least one other: --compare BASE OTHER ...</source>
+        <translation>--compare 需要基准文件和至少一个其他文件：--compare 基准 其他 ...</translation>
+    </message>
+    <message>
+        <source>--compare reads files; standard input cannot be one of them</source>
+        <translation>--compare 读取文件；标准输入不能作为其中之一</translation>
+    </message>
+    <message>
+        <source>compare runs side by side: the base file, then the others, each corrected as a single run; a file's own options follow its name as ::OPTION=VALUE (see Comparing runs below)</source>
+        <translation>并列比较多次运行：先写基准文件，再写其他文件，每个文件都按单次运行校正；文件自己的选项以 ::选项=值 写在其名称之后（见下文“比较运行”）</translation>
+    </message>
+    <message>
+        <source>with --compare, name every file after it: --compare BASE OTHER ...</source>
+        <translation>使用 --compare 时，所有文件都写在它之后：--compare 基准 其他 ...</translation>
+    </message>
+    <message>
+        <source>--report with --compare: a comparison's report cannot be written yet; leave out --report</source>
+        <translation>--report 与 --compare：目前还不能写出比较报告；请去掉 --report</translation>
+    </message>
+    <message>
+        <source>%1 has no speed within the base's: left out of the differences</source>
+        <translation>%1 没有落在基准转速范围内的转速：不参与差值比较</translation>
+    </message>
+    <message>
+        <source>%1: speeds given more than once (%2): the later point is compared</source>
+        <translation>%1：转速重复出现（%2）：比较其中后一个点</translation>
+    </message>
+    <message>
+        <source>no other run has a speed within the base's: nothing to compare</source>
+        <translation>没有其他运行的转速落在基准的转速范围内：无可比较</translation>
+    </message>
+    <message>
+        <source>%1 runs compared at %2 common speeds</source>
+        <translation>%1 次运行在 %2 个共同转速下比较</translation>
+    </message>
+    <message>
+        <source>Comparing runs: --compare BASE OTHER ... corrects each file exactly as a single
+run with the options given (each with its own key: value lines and columns) and
+writes one table to -o (CSV, or a workbook for a name ending in .xlsx): n, then for
+Peo, Meo and beo the base's figure and each other run's with its difference to the
+base (dPeo[NAME]), the difference in percent of the base's (dPeo%[NAME]), two
+decimals each, and with uncertainties the difference's expanded uncertainty
+sqrt(U_base² + U_other²) (U_dPeo[NAME]); last, interpolated[NAME] is * where that
+run's figures were interpolated. The rows are the base's speeds; a run with the
+same speed is compared there, otherwise linearly between its two neighbouring
+speeds, never beyond its lowest or highest. A speed given twice in one run is
+compared by its later point. A run none of whose speeds reaches the base's is named
+on standard error and left out (exit status 1). A file's own options follow its
+name as ::OPTION=VALUE, without the dashes:
+  fenquar-batch --compare before.csv after.csv::t=38::Vh=2.0 --engine diesel -o cmp.csv
+The table follows the base's separator, decimal mark and line ends, in UTF-8.</source>
+        <translation>比较运行：--compare 基准 其他 ... 按给出的选项把每个文件完全当作单次运行来校正
+（各文件自己的 键: 值 行和列照常起作用），并把一张表写到 -o（CSV；名称以 .xlsx
+结尾时为工作簿）：n，然后对 Peo、Meo 和 beo 依次给出基准的数值，以及每个其他运行的
+数值、与基准之差（dPeo[名称]）、差值占基准的百分数（dPeo%[名称]），均保留两位小数；
+给出不确定度时还有差值的扩展不确定度 sqrt(U_基准² + U_其他²)（U_dPeo[名称]）；最后，
+interpolated[名称] 在该运行的数值为插值所得时为 *。各行取基准的转速；转速相同的运行
+在该转速比较，否则在其相邻两个转速之间线性插值，绝不超出其最低或最高转速外推。同一
+运行中重复出现的转速按其后一个点比较。转速全都落在基准范围之外的运行在标准错误上
+列出并不参与比较（退出状态 1）。文件自己的选项以 ::选项=值（不带短横线）写在文件名
+之后：
+  fenquar-batch --compare before.csv after.csv::t=38::Vh=2.0 --engine diesel -o cmp.csv
+表格沿用基准文件的分隔符、小数点和行尾，编码为 UTF-8。</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not one of the options a file may have of its own (those of the conditions, uncertainties, columns and reading)</source>
+        <translation>%1：%2 不是文件可以单独给出的选项（工况、不确定度、列和读取方面的选项）</translation>
+    </message>
 </context>
 </TS>

@@ -641,7 +641,9 @@ TEST_F(Program, EveryShippedExampleGivesItsCorrectedFile) {
     for (const auto& entry : fs::directory_iterator(kExamples)) {
         const fs::path input = entry.path();
         const std::string name = input.filename().string();
+        // a corrected file, or a comparison of two examples (compare_test.cpp)
         if (name.find(".corrected.") != std::string::npos ||
+            name.find(".compared.") != std::string::npos ||
             (input.extension() != ".csv" && input.extension() != ".xlsx"))
             continue;
         const fs::path expected = kExamples / (input.stem().string() + ".corrected.csv");

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "comparison.h"
+#include "comparison_table.h"
 #include "run.h"
 #include "run_outcome.h"
 
@@ -134,6 +136,44 @@ TEST_F(SpreadsheetPrograms, ReadOurWorkbookWithTheCsvsDigitsAndNoHashes) {
     const std::string page = read("out/corrected.txt");
     EXPECT_NE(page.find("1.01955640"), std::string::npos) << page;
     EXPECT_EQ(page.find("###"), std::string::npos) << page;
+}
+
+} // namespace
+
+namespace {
+
+// A comparison's workbook as Gnumeric shows it: the CSV table's texts, the
+// differences with their two decimals.
+TEST_F(SpreadsheetPrograms, AComparisonWorkbookShowsTheTablesTexts) {
+    const auto point = [](std::string n, std::string Peo, std::string Meo) {
+        curve::RunPoint p;
+        p.n = std::move(n);
+        p.figure = {std::move(Peo), std::move(Meo), ""};
+        return p;
+    };
+    const std::vector<curve::ComparedRun> runs = {
+        {"before",
+         {},
+         {point("1000", "76.8745527982712", "734.080610275269"),
+          point("2000", "180.973639366627", "864.067834019661")}},
+        {"after", {}, {point("1000", "76.1", "730"), point("2000", "182.5", "860.25")}},
+        {"between", {}, {point("1500", "130", "800"), point("2500", "190", "850")}}};
+    const curve::ComparisonTable table =
+        curve::comparisonTable(curve::compareRuns(runs, calc::NumberFormat{}));
+    std::ostringstream csv, book;
+    curve::writeComparisonCsv(table, csv, ',', csv::LineEnd::Lf);
+    curve::writeComparisonWorkbook(table, book, '.', dir_.string(), "comparison");
+    write("cmp.xlsx", book.str());
+    ASSERT_TRUE(office("ssconvert -T Gnumeric_stf:stf_assistant -O format=preserve "
+                       "cmp.xlsx gnumeric.csv"));
+    std::string shown = read("gnumeric.csv");
+    // Gnumeric shows a negative number with U+2212 and ends records with CRLF
+    for (std::size_t at; (at = shown.find("\u2212")) != std::string::npos;)
+        shown.replace(at, std::string_view("\u2212").size(), "-");
+    for (std::size_t at; (at = shown.find('\r')) != std::string::npos;)
+        shown.erase(at, 1);
+    EXPECT_EQ(shown, csv.str());
+    EXPECT_NE(csv.str().find(",-0.77,-1.01,"), std::string::npos) << csv.str();
 }
 
 } // namespace
