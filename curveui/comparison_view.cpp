@@ -62,6 +62,11 @@ ComparisonView::ComparisonView(RunList& runs, QWidget* parent) : QWidget(parent)
     refresh();
 }
 
+bool ComparisonView::comparable() const {
+    const curve::Comparison& comparison = model_->comparison();
+    return ready_ && !comparison.runs.empty() && comparison.runs.front().overlaps;
+}
+
 void ComparisonView::refresh() {
     const std::optional<RunList::Compared> compared = runs_.comparison();
     ready_ = compared.has_value();

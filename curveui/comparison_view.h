@@ -23,6 +23,8 @@ public:
     void refresh();
     // Whether the table is the comparison of the runs as they are (none is being corrected).
     bool ready() const { return ready_; }
+    // Whether there is a table to save: ready, and some run overlaps the base.
+    bool comparable() const;
 
     ComparisonModel* model() const { return model_; }
     QTableView* table() const { return table_; }

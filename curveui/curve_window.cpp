@@ -268,7 +268,7 @@ void CurveWindow::updateActions() {
         if (QAction* a = action(QLatin1String(name)))
             a->setEnabled(have && idle && !pending_);
     if (QAction* a = action(QStringLiteral("saveComparison")))
-        a->setEnabled(runs_->size() > 1 && comparison_->ready());
+        a->setEnabled(runs_->size() > 1 && comparison_->comparable());
 }
 
 void CurveWindow::updateTitle() {

@@ -75,6 +75,11 @@ bool CurveWindow::saveComparison(const QString& path) {
         prompts_.showError(this, tr("Wait until the runs compared have their results."));
         return false;
     }
+    if (!compared->comparison.runs.front().overlaps) {
+        prompts_.showError(this, tr("No other run has a speed within the base's: there is "
+                                    "nothing to compare."));
+        return false;
+    }
     const RunList::Entry& base = runs_->at(runs_->base());
     // as the single run's file: the base's separator, decimal mark and line ends
     const curve::RunDescription found = base.found.value_or(curve::RunDescription{});

@@ -33,13 +33,16 @@ void OverlayView::refresh() {
     }
     // every run keeps its style, by its place in the list, whether it is checked or not
     auto chart = std::make_unique<report::OverlayChart>(runs_.at(runs_.base()).corrected->format);
+    std::vector<std::size_t> all(runs_.size());
+    for (std::size_t run = 0; run < all.size(); ++run)
+        all[run] = run;
+    const std::vector<std::string> names = runs_.namesOf(all);
     for (std::size_t run = 0; run < runs_.size(); ++run) {
         const RunList::Entry& entry = runs_.at(run);
         static const std::vector<report::Row> none;
         const std::vector<report::Row>& rows = entry.corrected ? entry.corrected->rows : none;
-        const std::size_t added =
-            chart->add(RunList::nameOf(entry.path).toStdString(), rows,
-                       entry.corrected ? entry.corrected->format : calc::NumberFormat{});
+        const std::size_t added = chart->add(
+            names[run], rows, entry.corrected ? entry.corrected->format : calc::NumberFormat{});
         chart->setShown(added, entry.checked && entry.corrected);
         chartRuns_.push_back(run);
     }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -325,6 +326,44 @@ private slots:
         QVERIFY(!window->saveComparison(files[1]));
         QCOMPARE(prompts_.errors.size(), 1);
         QCOMPARE(readAll(files[1]), kAfter);
+    }
+
+    void theSavedComparisonIsTheCommandLines() {
+        const QStringList files = writeRuns();
+        auto window = makeWindow();
+        SettingsPanel* panel = window->settingsPanel();
+        window->open(files[0]);
+        settle(*window);
+        type(panel->valueBox(Quantity::Vh), QStringLiteral("6.4"));
+        settle(*window);
+        window->addRuns({files[1], files[2]});
+        settle(*window);
+        RunList& runs = *window->runs();
+        runs.setBase(1); // the hot day's run is the base
+        QCOMPARE(runs.compared(), (std::vector<std::size_t>{1, 0, 2}));
+        prompts_.saveName = path(QStringLiteral("window.csv"));
+        QVERIFY(window->saveComparison(prompts_.saveName));
+
+        // the same runs on the command line, each with its own settings after its name
+        QStringList arguments{QStringLiteral("-o"), path(QStringLiteral("batch.csv")),
+                              QStringLiteral("--compare")};
+        for (std::size_t run : runs.compared()) {
+            QString file = runs.at(run).path;
+            const std::vector<std::string> own = runs.at(run).settings->toArguments();
+            for (std::size_t i = 0; i + 1 < own.size(); i += 2)
+                file += QStringLiteral("::%1=%2").arg(QString::fromStdString(own[i]).mid(2),
+                                                      QString::fromStdString(own[i + 1]));
+            arguments << file;
+        }
+        QVERIFY(arguments[3].contains(QStringLiteral("::Vh=6.5")));
+        QVERIFY(arguments[4].contains(QStringLiteral("::Vh=6.4")));
+        QProcess batch;
+        batch.start(QStringLiteral(FENQUAR_BATCH), arguments);
+        QVERIFY(batch.waitForFinished(60000));
+        QVERIFY2(batch.exitCode() == 0, batch.readAllStandardError().constData());
+        const QByteArray saved = readAll(prompts_.saveName);
+        QVERIFY(saved.startsWith("n,Peo[after],Peo[before],"));
+        QCOMPARE(saved, readAll(path(QStringLiteral("batch.csv"))));
     }
 
     void anUnreadableFileIsNamedAndNoRunAndOpenStartsAnew() {
