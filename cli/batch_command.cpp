@@ -30,6 +30,7 @@
 #include "phrased.h"
 #include "platform/platform.h"
 #include "run.h"
+#include "run_refused.h"
 #include "run_settings.h"
 #include "words.h"
 
@@ -53,6 +54,18 @@ void stopForTestAt(const char* stage) {
 #else
     (void)stage;
 #endif
+}
+
+// A message of the curve core in the command line's words, where they are its
+// own: the sheet a workbook does not have is --sheet's.
+std::string said(const curve::PhrasedError& error) {
+    const auto* refused = dynamic_cast<const curve::RunRefused*>(&error);
+    if (refused && refused->kind() == curve::RunRefused::Kind::MissingSheet)
+        return words::messageText(curve::PhrasedError(
+            QT_TRANSLATE_NOOP("batch", "--sheet: the workbook has no sheet %1; it has %2"),
+            {curve::quotedSheet(refused->sheet()), curve::quotedSheets(refused->sheets())},
+            "batch"));
+    return words::messageText(error);
 }
 
 // One line on a terminal, rewritten as the run goes on, once it has lasted a second.
@@ -196,20 +209,21 @@ int run(const cli::BatchRequest& request, Input& input) {
         if (runReport)
             writeReport(*runReport, outputs, request.reportPath);
         if (input.regular() && cli::changedWhileRead(input.name, *input.status))
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "the file changed while it was read; "
-                                                            "run again once it is complete"),
-                                 {}, "batch");
+            throw curve::InputError(QT_TRANSLATE_NOOP("batch",
+                                                      "the file changed while it was read; "
+                                                      "run again once it is complete"),
+                                    {}, "batch");
         // the CSV and the report take their names together
         outputs.commit(&target, [] { stopForTestAt("renaming"); });
         return saySummary(summary, progress);
-    } catch (const csv::ReadError& e) {
+    } catch (const curve::InputError& e) {
         std::cerr << progress.lineStart();
         complain(curve::filledIn(words::translate("batch", "%1: %2"),
                                  {input.named(), words::messageText(e)}));
     } catch (const curve::PhrasedError& e) {
         // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();
-        complain(words::messageText(e));
+        complain(said(e));
     } catch (const std::bad_alloc&) {
         // every temporary's guard has removed it on the way here
         std::cerr << progress.lineStart();

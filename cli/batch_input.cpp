@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch_options.h"
+#include "input_error.h"
 #include "output.h"
 #include "phrased.h"
 #include "words.h"
@@ -14,9 +15,9 @@ namespace cli {
 
 namespace {
 
-csv::ReadError keptNowhere(const platform::Failure& e) {
-    return csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
-                          {e.what()}, "batch");
+curve::InputError keptNowhere(const platform::Failure& e) {
+    return curve::InputError(QT_TRANSLATE_NOOP("batch", "cannot keep it in a temporary file: %1"),
+                             {e.what()}, "batch");
 }
 
 } // namespace
@@ -36,9 +37,9 @@ SpooledInput::SpooledInput(std::istream& from, const std::string& folder)
         const auto count = static_cast<std::size_t>(from.gcount());
         total += count;
         if (total > kMostBytes)
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "longer than 4 GiB, more than any "
-                                                            "measured curve: not read further"),
-                                 {}, "batch");
+            throw curve::InputError(QT_TRANSLATE_NOOP("batch", "longer than 4 GiB, more than any "
+                                                               "measured curve: not read further"),
+                                    {}, "batch");
         try {
             out.write(block.data(), count);
         } catch (const platform::Failure& e) {
@@ -46,7 +47,7 @@ SpooledInput::SpooledInput(std::istream& from, const std::string& folder)
         }
     }
     if (from.bad())
-        throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
+        throw curve::InputError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
     try {
         out.close();
     } catch (const platform::Failure& e) {
@@ -124,7 +125,7 @@ void spool(Input& input, const std::string& folder) {
     input.file.clear();
     input.file.open(platform::pathOf(input.spooled->path()), std::ios::binary);
     if (!input.file)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
+        throw curve::InputError(QT_TRANSLATE_NOOP("batch", "cannot read the input"), {}, "batch");
     input.in = &input.file;
     std::error_code ignoredError;
     const auto size =

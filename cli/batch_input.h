@@ -24,8 +24,8 @@ class SpooledInput {
 public:
     static constexpr std::uint64_t kMostBytes = std::uint64_t(4) << 30;
 
-    // Throws csv::ReadError (too long, unreadable, no room: with the reason),
-    // csv::WriteError (no folder for it).
+    // Throws curve::InputError (too long, unreadable, no room: with the reason),
+    // curve::OutputError (no folder for it).
     SpooledInput(std::istream& from, const std::string& folder);
     const std::string& path() const { return temporary_.path(); }
 

@@ -567,7 +567,7 @@ ParsedCommandLine parseCommandLine(std::vector<std::string> arguments) {
                                              "the others, each corrected as a single run; a "
                                              "file's own options follow its name as "
                                              "::OPTION=VALUE (see Comparing runs below)"))
-        ->type_name("BASE OTHER ...");
+        ->type_name("BASE OTHER");
     app.add_option("--threads", request.threads,
                    words::translate("batch", "the threads that correct the rows; the output is "
                                              "the same for any number; default: the cores, at "

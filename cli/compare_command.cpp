@@ -15,6 +15,7 @@
 #include "comparison_table.h"
 #include "csv.h"
 #include "curve_words.h"
+#include "input_error.h"
 #include "output.h"
 #include "phrased.h"
 #include "run.h"
@@ -64,16 +65,17 @@ bool correctFile(const ComparedFile& compared, Input& input, unsigned threads, C
         std::ostream out(&discarded);
         const curve::RunSummary summary = curve::correctCurve(*input.in, out, options, &run, file);
         if (input.regular() && changedWhileRead(input.name, *input.status))
-            throw csv::ReadError(QT_TRANSLATE_NOOP("batch", "the file changed while it was read; "
-                                                            "run again once it is complete"),
-                                 {}, "batch");
+            throw curve::InputError(QT_TRANSLATE_NOOP("batch",
+                                                      "the file changed while it was read; "
+                                                      "run again once it is complete"),
+                                    {}, "batch");
         complain(say(
             QT_TRANSLATE_NOOP("batch", "%1: %2"),
             {input.named(), say(QT_TRANSLATE_NOOP("batch", "%1 rows, %2 failed"),
                                 {std::to_string(summary.rows), std::to_string(summary.failed)})}));
         rowsFailed = rowsFailed || summary.failed > 0;
         return true;
-    } catch (const csv::ReadError& e) {
+    } catch (const curve::InputError& e) {
         complain(say(QT_TRANSLATE_NOOP("batch", "%1: %2"), {input.named(), words::messageText(e)}));
     } catch (const curve::PhrasedError& e) {
         complain(say(QT_TRANSLATE_NOOP("batch", "%1: %2"), {input.named(), words::messageText(e)}));

@@ -9,6 +9,7 @@
 #include "header_names.h"
 #include "phrased.h"
 #include "row_result.h"
+#include "run_refused.h"
 
 namespace curve {
 
@@ -56,7 +57,7 @@ HandChoices handChoices(std::span<const std::string_view> names, const RunOption
     const auto find = [&](const std::string& name, const char* option) {
         const auto at = std::find(names.begin(), names.end(), trimmed(name));
         if (at == names.end())
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: the header has no column %2"),
+            throw RunRefused(QT_TRANSLATE_NOOP("curve", "%1: the header has no column %2"),
                              {option, quoted(name)});
         return static_cast<std::size_t>(at - names.begin());
     };
@@ -68,7 +69,7 @@ HandChoices handChoices(std::span<const std::string_view> names, const RunOption
             std::vector<std::string> known;
             for (const QuantityInfo& info : quantityTable())
                 known.emplace_back(info.symbol);
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "--column: %1 is not one of %2"),
+            throw RunRefused(QT_TRANSLATE_NOOP("curve", "--column: %1 is not one of %2"),
                              {quoted(symbol), listed(known)});
         }
         choices.mapped[find(name, "--column")] = *quantity;
@@ -215,13 +216,13 @@ namespace {
     case ColumnReading::Refusal::WrongUnit: {
         const auto& allowed = infoOf(reading.quantity).units;
         if (allowed.size() == 0)
-            throw UsageError(
+            throw RunRefused(
                 QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, but %3 has no unit; nothing is "
                                            "converted: convert the column, or if its values are "
                                            "right after all; map it with --column %3=%1 or pass "
                                            "it through with --ignore %1"),
                 {quoted(name), reading.unit, symbol});
-        throw UsageError(
+        throw RunRefused(
             QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, but %3 is in %4; nothing is "
                                        "converted: convert the column, or if its values are right "
                                        "after all; map it with --column %3=%1 or pass it through "
@@ -229,23 +230,23 @@ namespace {
             {quoted(name), reading.unit, symbol, std::string(*allowed.begin())});
     }
     case ColumnReading::Refusal::ExpandedUncertainty:
-        throw UsageError(
+        throw RunRefused(
             QT_TRANSLATE_NOOP("curve", "the column %1 looks like an expanded uncertainty, but the "
                                        "run takes standard ones (%2 = U / k, half of U for k = 2); "
                                        "nothing is converted: convert the column, or pass it "
                                        "through with --ignore %1"),
             {quoted(name), symbol});
     case ColumnReading::Refusal::CaseVariant:
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 looks like %2 (%3) but is not "
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the column %1 looks like %2 (%3) but is not "
                                                     "taken, since a single letter keeps its case; "
                                                     "map it with --column %2=%1 or pass it through "
                                                     "with --ignore %1"),
                          {quoted(name), symbol, what});
     case ColumnReading::Refusal::Duplicate:
         if (names[reading.other] == name)
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 appears twice"),
+            throw RunRefused(QT_TRANSLATE_NOOP("curve", "the column %1 appears twice"),
                              {quoted(name)});
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "the columns %1 and %2 both give %3; pass one "
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the columns %1 and %2 both give %3; pass one "
                                                     "of them through with --ignore %1 or --ignore "
                                                     "%2"),
                          {quoted(names[reading.other]), quoted(name), symbol});
@@ -254,7 +255,7 @@ namespace {
             reading.other < names.size()
                 ? quoted(names[reading.other])
                 : optionName(symbol) + " " + **runOption(options, reading.quantity);
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "the column %1 looks like %2 (%3), which the "
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the column %1 looks like %2 (%3), which the "
                                                     "run takes from %4; take this column with "
                                                     "--column %2=%1, or pass it through with "
                                                     "--ignore %1"),

@@ -43,7 +43,7 @@ struct ColumnReading {
 
 // What each column of `header` is taken for, refusals included. `units`, when
 // the file has a units line, holds its fields, each checked as a unit in the
-// name would be. Throws UsageError only for an option that names no column
+// name would be. Throws RunRefused only for an option that names no column
 // (--column, --ignore).
 std::vector<ColumnReading> readColumns(std::span<const std::string_view> header,
                                        const RunOptions& options,
@@ -53,7 +53,7 @@ std::vector<ColumnReading> readColumns(std::span<const std::string_view> header,
 // two is taken for the header.
 std::size_t quantityNames(std::span<const std::string_view> header, const RunOptions& options);
 
-// Throws UsageError for the first column of the header that `readings` refuses,
+// Throws RunRefused for the first column of the header that `readings` refuses,
 // saying why and what to do; `names` are the header's names without blanks around.
 void refuseColumns(std::span<const ColumnReading> readings, std::span<const std::string> names,
                    const RunOptions& options);

@@ -27,11 +27,11 @@ struct ComparisonTable {
 
 ComparisonTable comparisonTable(const Comparison& comparison);
 
-// As CSV in UTF-8. Throws csv::WriteError.
+// As CSV in UTF-8. Throws OutputError.
 void writeComparisonCsv(const ComparisonTable& table, std::ostream& out, char separator,
                         csv::LineEnd lineEnd);
 // As an .xlsx workbook, figures as numbers; `decimalMark` that of the texts.
-// Throws csv::WriteError.
+// Throws OutputError.
 void writeComparisonWorkbook(const ComparisonTable& table, std::ostream& out, char decimalMark,
                              const std::string& temporaryFolder, std::string_view sheet);
 

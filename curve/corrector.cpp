@@ -13,6 +13,7 @@
 #include "field_text.h"
 #include "fuel_per_kwh.h"
 #include "row_faults.h"
+#include "run_refused.h"
 #include "shown_text.h"
 #include "uncertainty.h"
 
@@ -105,12 +106,12 @@ void CurveCorrector::readOptions() {
             const std::optional<RowError> problem = readUncertainty(
                 **value, format_, optionUncertainties_[uncertaintyIndex(info.quantity)]);
             if (problem && problem->cause == RowError::Cause::NegativeUncertainty)
-                throw UsageError(QT_TRANSLATE_NOOP("curve",
+                throw RunRefused(QT_TRANSLATE_NOOP("curve",
                                                    "%1: %2 is negative: an uncertainty is zero "
                                                    "or more."),
                                  {name, quoted(**value)});
             if (problem)
-                throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"),
+                throw RunRefused(QT_TRANSLATE_NOOP("curve", "%1: %2"),
                                  {name, calc::errorBoxText(calc::faultMessage(
                                             problem->fault, shownText(problem->detail)))});
             uncertain_ = true;
@@ -119,7 +120,7 @@ void CurveCorrector::readOptions() {
         try {
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, faultText(e)});
+            throw RunRefused(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, faultText(e)});
         }
     }
     for (std::size_t i = 0; i < kUncertainties; ++i)
@@ -152,7 +153,7 @@ void CurveCorrector::requireColumns() const {
         require(has(Quantity::Gf), "Gf");
     }
     if (!missing.empty())
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {listed(missing)});
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {listed(missing)});
 }
 
 bool CurveCorrector::allGasoline() const {

@@ -36,7 +36,7 @@ struct RowPowers {
 
 class CurveCorrector {
 public:
-    // Finds the columns by name (surrounding blanks ignored); throws UsageError.
+    // Finds the columns by name (surrounding blanks ignored); throws RunRefused.
     // `format` is the decimal mark of the file's numbers, which the results use
     // too; the options may use "." either way. `units`, when the file has a
     // units line, holds its fields, each checked as a unit in the name would be.

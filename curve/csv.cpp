@@ -39,7 +39,7 @@ bool Reader::fill() {
         return false;
     in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     if (in_.bad())
-        throw ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
     pos_ = 0;
     end_ = static_cast<std::size_t>(in_.gcount());
     if (end_ == 0)
@@ -114,9 +114,10 @@ bool Reader::readRecord(Record& r) {
             r.text_.append(begin, static_cast<std::size_t>(stop - begin));
             pos_ += static_cast<std::size_t>(stop - begin);
             if (r.text_.size() > kMaxRecordBytes)
-                throw ReadError(QT_TRANSLATE_NOOP("curve", "line %1: a record longer than 1 MiB "
-                                                           "(is a quote left open?)"),
-                                {std::to_string(r.line)});
+                throw curve::InputError(QT_TRANSLATE_NOOP("curve",
+                                                          "line %1: a record longer than 1 MiB "
+                                                          "(is a quote left open?)"),
+                                        {std::to_string(r.line)});
             if (stop != bufferEnd)
                 return;
         }
@@ -197,7 +198,7 @@ bool Reader::readPlainLine(Record& r) {
         pos_ = 0;
         in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
         if (in_.bad())
-            throw ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
+            throw curve::InputError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
         end_ += static_cast<std::size_t>(in_.gcount());
         found = std::memchr(buffer_.data(), lineBreak_, end_);
         if (found == nullptr)
@@ -296,7 +297,7 @@ void Writer::flush() {
     out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
     out_.flush();
     if (!out_)
-        throw WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the output"), {});
+        throw curve::OutputError(QT_TRANSLATE_NOOP("curve", "cannot write the output"), {});
     used_ = 0;
 }
 

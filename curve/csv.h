@@ -15,24 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "phrased.h"
+#include "input_error.h"
+#include "output_error.h"
 
 namespace csv {
 
 enum class LineEnd { Lf, CrLf, Cr };
-
-// The input cannot be read on, or a record is too long to be anything but a
-// broken file (an unclosed quote swallowing the rest).
-class ReadError : public curve::PhrasedError {
-public:
-    using PhrasedError::PhrasedError;
-};
-
-// The output cannot be written.
-class WriteError : public curve::PhrasedError {
-public:
-    using PhrasedError::PhrasedError;
-};
 
 // Not copyable: the fields point into the record's own storage.
 struct Record {
@@ -68,7 +56,7 @@ public:
 
     // The next record, skipping lines with nothing on them; false at the end.
     // A record with broken quoting still comes back, fields read as well as can
-    // be, with `malformed` saying what is wrong. Throws ReadError.
+    // be, with `malformed` saying what is wrong. Throws curve::InputError.
     bool next(Record& record);
     // The same, empty lines included (as a record of one empty field).
     bool nextRow(Record& record) { return readRecord(record); }
@@ -108,7 +96,7 @@ public:
     // encoding's own.
     Writer(std::ostream& out, LineEnd lineEnd, char separator, bool byteOrderMark);
 
-    // Either may hand a full buffer to the stream. Throw WriteError.
+    // Either may hand a full buffer to the stream. Throw curve::OutputError.
     void field(std::string_view text);
     void endRecord();
     // Bytes as they are, line end included: a line copied unchanged.
@@ -120,7 +108,7 @@ public:
         append(bytes);
         firstInRecord_ = false;
     }
-    // Hands everything buffered to the stream. Throws WriteError.
+    // Hands everything buffered to the stream. Throws curve::OutputError.
     void flush();
 
 private:

@@ -163,7 +163,7 @@ std::optional<bool> DecodedInput::restIsUtf8() {
     for (;;) {
         raw_stream_.read(block.data() + carry, static_cast<std::streamsize>(kBlockBytes));
         if (raw_stream_.bad())
-            throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
+            throw curve::InputError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
         const std::size_t have = carry + static_cast<std::size_t>(raw_stream_.gcount());
         const bool more = raw_stream_.gcount() > 0;
         const std::string_view bytes(block.data(), have);
@@ -180,7 +180,7 @@ std::optional<bool> DecodedInput::restIsUtf8() {
     raw_stream_.clear();
     raw_stream_.seekg(at);
     if (!raw_stream_)
-        throw csv::ReadError(
+        throw curve::InputError(
             QT_TRANSLATE_NOOP("curve", "cannot read the input again from where it was"), {});
     return valid;
 }
@@ -191,7 +191,7 @@ std::string DecodedInput::rawRest() {
     while (!rawAtEnd_) {
         raw_stream_.read(block.data(), static_cast<std::streamsize>(block.size()));
         if (raw_stream_.bad())
-            throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
+            throw curve::InputError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
         if (raw_stream_.gcount() == 0)
             rawAtEnd_ = true;
         bytes.append(block.data(), static_cast<std::size_t>(raw_stream_.gcount()));
@@ -205,7 +205,7 @@ std::size_t DecodedInput::readRaw() {
         return 0;
     raw_stream_.read(raw_.data() + rawEnd_, static_cast<std::streamsize>(raw_.size() - rawEnd_));
     if (raw_stream_.bad())
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
     const auto count = static_cast<std::size_t>(raw_stream_.gcount());
     if (count == 0)
         rawAtEnd_ = true;
@@ -256,7 +256,7 @@ void DecodedInput::invalid(std::size_t line) const {
                                          "--encoding GB18030 reads it as GB18030, --encoding "
                                          "UTF-8 stops there")
             : QT_TRANSLATE_NOOP("curve", "line %1: not valid %2 (--encoding chooses another)");
-    throw csv::ReadError(pattern, {std::to_string(line), std::string(encodingName(encoding_))});
+    throw curve::InputError(pattern, {std::to_string(line), std::string(encodingName(encoding_))});
 }
 
 bool DecodedInput::passUtf8() {
@@ -330,7 +330,7 @@ bool DecodedInput::decode() {
             rawEnd_ -= rawBegin_;
             rawBegin_ = 0;
             if (produced == 0 && readRaw() == 0)
-                throw csv::ReadError(
+                throw curve::InputError(
                     QT_TRANSLATE_NOOP("curve", "the input ends inside a character (%1)"),
                     {std::string(encodingName(encoding_))});
         }
@@ -360,7 +360,7 @@ bool EncodedOutput::convert(const char* s, std::size_t count) {
             return true;
         }
         if (stop == Converter::Stop::Invalid) {
-            const csv::WriteError failure(
+            const curve::OutputError failure(
                 QT_TRANSLATE_NOOP("curve",
                                   "the output cannot be written in %1: a text that is not valid "
                                   "UTF-8"),

@@ -31,7 +31,7 @@ std::size_t validUtf8Prefix(std::string_view bytes);
 // byte-order mark names, else UTF-8 when the text is valid UTF-8, else
 // GB18030: a stream that can seek (a regular file) is checked to its end
 // before deciding, one that cannot by its first block, and a later invalid
-// sequence then stops the reading (csv::ReadError naming the line). The mark
+// sequence then stops the reading (curve::InputError naming the line). The mark
 // is taken off. Other encodings than UTF-8 are converted a block at a time.
 class DecodedInput : public std::streambuf {
 public:

@@ -5,6 +5,7 @@
 
 #include "corrector.h"
 #include "header_names.h"
+#include "run_refused.h"
 
 namespace curve {
 
@@ -91,9 +92,10 @@ Where nearestHeader(const TableSource& source, const RunOptions& options,
             return {i, layout};
     }
     if (source.format().container == SourceFormat::Container::Workbook)
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "the sheet %1 is empty: no header row"),
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the sheet %1 is empty: no header row"),
                          {"'" + source.format().sheet + "'"});
-    throw UsageError(QT_TRANSLATE_NOOP("curve", "the input is empty: no header line"), {});
+    throw RunRefused(RunRefused::Kind::EmptyInput,
+                     QT_TRANSLATE_NOOP("curve", "the input is empty: no header line"), {});
 }
 
 // A workbook whose first sheet has no header, read unasked: when another
@@ -109,7 +111,7 @@ void refuseForAnotherSheet(const TableSource& source, const RunOptions& options)
         const std::unique_ptr<TableSource> other = source.sheet(name);
         std::vector<Layouts> read;
         if (searchHeader(*other, options, std::nullopt, read))
-            throw UsageError(
+            throw RunRefused(
                 QT_TRANSLATE_NOOP("curve", "the sheet %1 has no header naming the "
                                            "run's columns, the sheet %2 has: give "
                                            "--sheet %3 (the workbook's sheets: %4)"),
@@ -187,7 +189,7 @@ TableHead findTableHead(TableSource& source, const RunOptions& options,
     std::vector<Layouts> read;
     std::optional<Where> where = searchHeader(source, options, headerLine, read);
     if (!where && headerLine)
-        throw UsageError(
+        throw RunRefused(
             QT_TRANSLATE_NOOP("curve", "the header line %1 is not in the input, or empty"),
             {std::to_string(*headerLine)});
     if (!where) {
@@ -206,7 +208,7 @@ TableHead findTableHead(TableSource& source, const RunOptions& options,
             head.pending.push_back(std::move(record)); // read past a nearest header
     }
     if (!head.header.problem.empty())
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "the header line is not valid CSV: %1"),
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the header line is not valid CSV: %1"),
                          {head.header.problem});
     source.settle(where->layout);
 

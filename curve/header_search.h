@@ -46,7 +46,7 @@ struct TableHead {
     std::vector<ColumnReading> columns; // how each header column is read
 };
 
-// Settles the source's layout to the header's. Throws UsageError (no header,
+// Settles the source's layout to the header's. Throws RunRefused (no header,
 // a header that is not valid, an option naming no column) and what the source
 // throws.
 TableHead findTableHead(TableSource& source, const RunOptions& options,

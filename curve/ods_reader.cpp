@@ -8,6 +8,7 @@
 
 #include "csv.h"
 #include "phrased.h"
+#include "run_refused.h"
 #include "workbook_xml.h"
 
 namespace xlsx {
@@ -228,12 +229,12 @@ OdsReader::OdsReader(std::string bytes, const std::string& sheet)
     Zip archive;
     archive.zip = openZip(bytes_);
     if (!archive.zip)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive that cannot be opened: %1"),
-                             {"content.xml"});
+        throw curve::InputError(
+            QT_TRANSLATE_NOOP("curve", "a zip archive that cannot be opened: %1"), {"content.xml"});
     zip_file_t* file = zip_fopen(archive.zip, "content.xml", 0);
     if (!file)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                             {"content.xml", QT_TRANSLATE_NOOP("curve", "missing")});
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
+                                {"content.xml", QT_TRANSLATE_NOOP("curve", "missing")});
     Parse& p = *parse_;
     p.wanted = sheet;
     Handlers handlers;
@@ -256,19 +257,14 @@ OdsReader::OdsReader(std::string bytes, const std::string& sheet)
     XML_ParserFree(parser);
     zip_fclose(file);
     if (!failure.empty())
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                             {"content.xml", failure});
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
+                                {"content.xml", failure});
     sheetNames_ = p.names;
     if (!p.chosen) {
         if (sheet.empty())
-            throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                                 {"content.xml", QT_TRANSLATE_NOOP("curve", "no sheet")});
-        std::vector<std::string> quoted;
-        for (const std::string& name : p.names)
-            quoted.push_back("'" + name + "'");
-        throw curve::UsageError(
-            QT_TRANSLATE_NOOP("curve", "--sheet: the workbook has no sheet %1; it has %2"),
-            {"'" + sheet + "'", curve::listed(quoted)});
+            throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
+                                    {"content.xml", QT_TRANSLATE_NOOP("curve", "no sheet")});
+        throw curve::RunRefused::missingSheet(sheet, p.names);
     }
     sheetName_ = sheet.empty() ? p.names.front() : sheet;
 }

@@ -19,8 +19,8 @@ bool isOpenDocument(const std::string& bytes);
 
 class OdsReader : public SheetReader {
 public:
-    // The sheet named `sheet`, or the first. Throws csv::ReadError, and
-    // curve::UsageError for a sheet it does not have.
+    // The sheet named `sheet`, or the first. Throws curve::InputError, and
+    // curve::RunRefused for a sheet it does not have.
     OdsReader(std::string bytes, const std::string& sheet);
     ~OdsReader() override;
 

@@ -15,9 +15,9 @@ std::string inQuotes(const std::string& name) {
     return "'" + name + "'";
 }
 
-csv::WriteError cannotWrite(const std::string& name, const platform::Failure& failure) {
-    return csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write %1: %2"),
-                           {inQuotes(name), failure.what()});
+curve::OutputError cannotWrite(const std::string& name, const platform::Failure& failure) {
+    return curve::OutputError(QT_TRANSLATE_NOOP("curve", "cannot write %1: %2"),
+                              {inQuotes(name), failure.what()});
 }
 
 Refused aFolder(const std::string& name) {
@@ -175,13 +175,14 @@ platform::Temporary temporaryFile(const std::string& folder, const std::string& 
             where = platform::temporaryFolder();
         return platform::Temporary::inFolder(where, stem);
     } catch (const platform::NoTemporaryFolder& e) {
-        throw csv::WriteError(
+        throw curve::OutputError(
             QT_TRANSLATE_NOOP("curve", "the folder for temporary files %1 (from %2) cannot be "
                                        "used: %3; set %2 to a folder you may write"),
             {inQuotes(e.folder()), e.variable(), e.what()});
     } catch (const platform::Failure& e) {
-        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot make a temporary file in %1: %2"),
-                              {inQuotes(where), e.what()});
+        throw curve::OutputError(
+            QT_TRANSLATE_NOOP("curve", "cannot make a temporary file in %1: %2"),
+            {inQuotes(where), e.what()});
     }
 }
 

@@ -27,15 +27,15 @@ class Target {
 public:
     // `name` is "-" for standard output. `input`, when known, is the input's
     // status, so that a run on itself is refused before anything is read.
-    // Throws Refused, or csv::WriteError when the output cannot be opened.
+    // Throws Refused, or curve::OutputError when the output cannot be opened.
     Target(const std::string& name, const std::optional<platform::FileStatus>& input);
     ~Target(); // removes the temporary unless committed
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
 
-    // Write failures come out of it as csv::WriteError naming their reason.
+    // Write failures come out of it as curve::OutputError naming their reason.
     std::ostream& stream() { return *stream_; }
-    // Everything to disk, then the temporary takes the name. Throws csv::WriteError.
+    // Everything to disk, then the temporary takes the name. Throws curve::OutputError.
     void commit();
     // The folder the output is put together in, for the run's other
     // temporaries to stand beside it; empty when it is written in place.
@@ -78,14 +78,14 @@ public:
     void claimPagesOf(const std::string& first);
     // The path to write `name` at: a temporary beside the file it leads to,
     // which takes the name at commit(), or the device it is. Refused as claim()
-    // refuses (it claims `name` too). Throws Refused, csv::WriteError.
+    // refuses (it claims `name` too). Throws Refused, curve::OutputError.
     std::string stage(const std::string& name);
     // Removed at commit() when it is there: a file of an earlier run that the
     // new one does not replace (a longer report's last pages).
     void removeAtCommit(const std::string& name);
     // The output, then every staged file, take their names one after the
     // other with the ending signals held; then the stale files go. Throws
-    // csv::WriteError. `renamed` is called once the output has its name,
+    // curve::OutputError. `renamed` is called once the output has its name,
     // before the others take theirs.
     // Without an output, only the staged files (a report written alone).
     void commit(Target* output, const std::function<void()>& renamed = {});
@@ -115,7 +115,7 @@ private:
 };
 
 // A temporary of the run's own in `folder` (beside the output), or in the
-// system's folder for temporaries when empty. Throws csv::WriteError naming
+// system's folder for temporaries when empty. Throws curve::OutputError naming
 // the folder and the reason, TMPDIR when it leads nowhere.
 platform::Temporary temporaryFile(const std::string& folder, const std::string& stem);
 

@@ -46,12 +46,4 @@ private:
     const char* context_ = "curve";
 };
 
-// A run that cannot start: a missing or doubled column, a bad option value.
-// `pattern` is an English text with %1, %2 ... for `arguments` (names, values
-// as written); what() is it filled in.
-class UsageError : public PhrasedError {
-public:
-    using PhrasedError::PhrasedError;
-};
-
 } // namespace curve

@@ -121,7 +121,7 @@ struct FileOptions {
     // where each quantity comes from, as one line.
     std::function<void(const std::string& description)> started;
     // The same as values, for a window to show; told just before `started`,
-    // and also when the header's columns stop the run (UsageError follows).
+    // and also when the header's columns stop the run (RunRefused follows).
     std::function<void(const RunDescription& description)> found;
     // Called every few thousand rows; returning false stops the run (Stopped).
     std::function<bool(std::size_t rows)> progress;
@@ -150,8 +150,8 @@ struct FileOptions {
 // they are), then corrects and writes each row as it comes. The output has the
 // input's encoding, byte-order mark, separator, decimal mark and line ends
 // unless `file` says otherwise. Nothing is written when no usable header is
-// found or no data row follows it (UsageError); csv::ReadError and
-// csv::WriteError can still end a run halfway, and so can Stopped.
+// found or no data row follows it (RunRefused); curve::InputError and
+// curve::OutputError can still end a run halfway, and so can Stopped.
 RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& options,
                         RunObserver* observer = nullptr, const FileOptions& file = {});
 

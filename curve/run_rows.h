@@ -13,6 +13,7 @@
 #include "corrector.h"
 #include "row_result.h"
 #include "run.h"
+#include "run_refused.h"
 #include "table_source.h"
 
 namespace curve::detail {
@@ -199,7 +200,7 @@ public:
     // Nothing is written when no data row was found: a header alone is not a result.
     RunSummary finish(std::size_t headerLine) {
         if (summary_.rows == 0)
-            throw UsageError(QT_TRANSLATE_NOOP("curve", "no data rows below the header on line %1"),
+            throw RunRefused(QT_TRANSLATE_NOOP("curve", "no data rows below the header on line %1"),
                              {std::to_string(headerLine)});
         sink_.finish();
         return std::move(summary_);

@@ -1,4 +1,5 @@
 #include "run_settings.h"
+#include "run_refused.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,7 +51,7 @@ bool workbookNamed(std::string_view output) {
 void checkOutputName(std::string_view output) {
     const std::string extension = lowerExtension(output);
     if (extension == ".xls" || extension == ".ods")
-        throw UsageError(QT_TRANSLATE_NOOP("curve", "cannot write %1: a %2 file is read, never "
+        throw RunRefused(QT_TRANSLATE_NOOP("curve", "cannot write %1: a %2 file is read, never "
                                                     "written; the output is a .csv or .txt text "
                                                     "or an .xlsx workbook"),
                          {"'" + std::string(output) + "'", extension});

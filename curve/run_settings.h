@@ -75,7 +75,7 @@ private:
 // Whether an output of this name is written as a workbook: its extension is
 // .xlsx in any case ("-", standard output, never is).
 bool workbookNamed(std::string_view output);
-// Refuses (UsageError) an output named as a workbook format that is only
+// Refuses (RunRefused) an output named as a workbook format that is only
 // read (.xls, .ods): it would get text under that name.
 void checkOutputName(std::string_view output);
 

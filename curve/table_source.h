@@ -58,7 +58,7 @@ public:
     virtual const SourceFormat& format() const = 0;
 
     // The next record; at the end, a record whose status is End.
-    // Throws csv::ReadError when the input cannot be read on.
+    // Throws curve::InputError when the input cannot be read on.
     virtual void next(TableRecord& record) = 0;
 
     // Until settle(), a source whose layout is not known (a text whose
@@ -102,7 +102,7 @@ struct SourceOptions {
 };
 
 // The source for `decoded`: a workbook when its bytes begin like one (and no
-// encoding is forced), else a text. Throws csv::ReadError, and UsageError for
+// encoding is forced), else a text. Throws curve::InputError, and RunRefused for
 // a sheet the workbook does not have.
 std::unique_ptr<TableSource> openTableSource(text::DecodedInput& decoded,
                                              const SourceOptions& options);

@@ -1,4 +1,5 @@
 #include "text_source.h"
+#include "input_error.h"
 
 #include <sstream>
 
@@ -54,7 +55,7 @@ bool TextSource::readLine() {
             break;
         }
         if (line_.size() > csv::Reader::kMaxRecordBytes)
-            throw csv::ReadError(
+            throw curve::InputError(
                 QT_TRANSLATE_NOOP("curve", "a line longer than 1 MiB before the header"), {});
     }
     return !line_.empty();

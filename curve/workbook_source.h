@@ -16,7 +16,7 @@ namespace curve {
 
 class WorkbookSource : public TableSource {
 public:
-    // Throws csv::ReadError, and UsageError for a sheet it does not have.
+    // Throws curve::InputError, and RunRefused for a sheet it does not have.
     WorkbookSource(std::string bytes, const std::string& sheet);
 
     const SourceFormat& format() const override { return format_; }

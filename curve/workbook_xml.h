@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "csv.h"
+#include "input_error.h"
 
 namespace xlsx::detail {
 
@@ -24,12 +25,12 @@ struct Handlers {
     std::function<void(std::string_view)> end;
     std::function<void(std::string_view)> text;
     XML_Parser parser = nullptr;
-    std::optional<csv::ReadError> failure;
+    std::optional<curve::InputError> failure;
 
     void fail(const std::string& part, const char* pattern, std::string argument = {}) {
         if (failure)
             return;
-        failure = csv::ReadError(pattern, {part, std::move(argument)});
+        failure = curve::InputError(pattern, {part, std::move(argument)});
         XML_StopParser(parser, XML_FALSE);
     }
 };

@@ -11,6 +11,7 @@
 
 #include "calc/number_text.h"
 #include "platform/platform.h"
+#include "run_refused.h"
 #endif
 
 namespace xlsx {
@@ -18,9 +19,10 @@ namespace xlsx {
 #ifndef FENQUAR_WITH_FREEXL
 
 std::unique_ptr<SheetReader> openXls(std::string, const std::string&) {
-    throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "an Excel 97-2003 workbook (.xls), which this "
-                                                    "build does not read: save it as .xlsx"),
-                         {});
+    throw curve::InputError(QT_TRANSLATE_NOOP("curve",
+                                              "an Excel 97-2003 workbook (.xls), which this "
+                                              "build does not read: save it as .xlsx"),
+                            {});
 }
 
 #else
@@ -59,14 +61,8 @@ public:
         const auto chosen = sheet.empty()
                                 ? sheetNames_.begin()
                                 : std::find(sheetNames_.begin(), sheetNames_.end(), sheet);
-        if (chosen == sheetNames_.end()) {
-            std::vector<std::string> quoted;
-            for (const std::string& name : sheetNames_)
-                quoted.push_back("'" + name + "'");
-            throw curve::UsageError(
-                QT_TRANSLATE_NOOP("curve", "--sheet: the workbook has no sheet %1; it has %2"),
-                {"'" + sheet + "'", curve::listed(quoted)});
-        }
+        if (chosen == sheetNames_.end())
+            throw curve::RunRefused::missingSheet(sheet, sheetNames_);
         sheetName_ = *chosen;
         if (freexl_select_active_worksheet(
                 handle_, static_cast<unsigned short>(chosen - sheetNames_.begin())) != FREEXL_OK ||
@@ -100,8 +96,8 @@ public:
 
 private:
     [[noreturn]] static void refuse(const char* why) {
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                             {".xls", why});
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
+                                {".xls", why});
     }
 
     void cell(unsigned r, unsigned short c, Row& row) const {

@@ -13,8 +13,8 @@
 
 namespace xlsx {
 
-// The sheet named `sheet`, or the first. Throws csv::ReadError, and
-// curve::UsageError for a sheet it does not have.
+// The sheet named `sheet`, or the first. Throws curve::InputError, and
+// curve::RunRefused for a sheet it does not have.
 std::unique_ptr<SheetReader> openXls(std::string bytes, const std::string& sheet);
 
 } // namespace xlsx

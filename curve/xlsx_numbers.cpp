@@ -13,8 +13,8 @@ namespace xlsx {
 namespace {
 
 [[noreturn]] void cannot(const char* what) {
-    throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
-                          {what, "zip"});
+    throw curve::OutputError(QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
+                             {what, "zip"});
 }
 
 struct ZipSource {

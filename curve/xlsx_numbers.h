@@ -14,7 +14,7 @@ namespace xlsx {
 std::string shortestNumber(std::string_view stored);
 
 // The workbook `bytes` with each number of the sheet part `part` so stored.
-// Throws csv::WriteError.
+// Throws curve::OutputError.
 std::string withShortestNumbers(std::string bytes, const char* part);
 
 } // namespace xlsx

@@ -20,6 +20,7 @@
 #include "csv.h"
 #include "ods_reader.h"
 #include "phrased.h"
+#include "run_refused.h"
 #include "workbook_xml.h"
 #include "xls_reader.h"
 #include "xlsx_limits.h"
@@ -69,8 +70,8 @@ void characters(void* data, const XML_Char* s, int length) {
 XML_Parser newParser(Handlers& handlers) {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (!parser)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "out of memory for the workbook's XML"),
-                             {});
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "out of memory for the workbook's XML"),
+                                {});
     handlers.parser = parser;
     XML_SetUserData(parser, &handlers);
     XML_SetElementHandler(parser, startElement, endElement);
@@ -79,11 +80,11 @@ XML_Parser newParser(Handlers& handlers) {
 }
 
 [[noreturn]] void broken(const std::string& part, const std::string& why) {
-    throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                         {part, why});
+    throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
+                            {part, why});
 }
 [[noreturn]] void broken(const char* pattern, std::vector<std::string> arguments) {
-    throw csv::ReadError(pattern, std::move(arguments));
+    throw curve::InputError(pattern, std::move(arguments));
 }
 
 // A number cell's value as its general text (15 significant digits), as the
@@ -488,15 +489,16 @@ Reader::Reader(std::string bytes, const std::string& sheet)
         if (source)
             zip_source_free(source);
         zip_error_fini(&error);
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive that cannot be opened: %1"),
-                             {why});
+        throw curve::InputError(
+            QT_TRANSLATE_NOOP("curve", "a zip archive that cannot be opened: %1"), {why});
     }
     zip_error_fini(&error);
     if (zip_name_locate(archive_->zip, "xl/workbook.xml", ZIP_FL_NOCASE) < 0)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "a zip archive, but not an .xlsx or .ods "
-                                                        "workbook (it has no xl/workbook.xml, and "
-                                                        "no spreadsheet mimetype)"),
-                             {});
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve",
+                                                  "a zip archive, but not an .xlsx or .ods "
+                                                  "workbook (it has no xl/workbook.xml, and "
+                                                  "no spreadsheet mimetype)"),
+                                {});
 
     // the sheets in their order, and where each one's part is
     std::vector<std::pair<std::string, std::string>> sheets; // name, relation id
@@ -533,14 +535,8 @@ Reader::Reader(std::string bytes, const std::string& sheet)
     if (!sheet.empty()) {
         chosen = std::find_if(sheets.begin(), sheets.end(),
                               [&](const auto& s) { return s.first == sheet; });
-        if (chosen == sheets.end()) {
-            std::vector<std::string> names;
-            for (const auto& s : sheets)
-                names.push_back("'" + s.first + "'");
-            throw curve::UsageError(
-                QT_TRANSLATE_NOOP("curve", "--sheet: the workbook has no sheet %1; it has %2"),
-                {"'" + sheet + "'", curve::listed(names)});
-        }
+        if (chosen == sheets.end())
+            throw curve::RunRefused::missingSheet(sheet, sheetNames_);
     }
     sheetName_ = chosen->first;
     std::string target = targets[chosen->second];

@@ -38,14 +38,14 @@ public:
     // All the workbook's sheets, in its order.
     virtual const std::vector<std::string>& sheetNames() const = 0;
     virtual const std::string& bytes() const = 0;
-    // The next row that has a cell; false at the end. Throws csv::ReadError.
+    // The next row that has a cell; false at the end. Throws curve::InputError.
     virtual bool next(Row& row) = 0;
 };
 
 class Reader : public SheetReader {
 public:
     // The sheet named `sheet`, or the first when it is empty. Throws
-    // csv::ReadError for bytes that are not a workbook, curve::UsageError for a
+    // curve::InputError for bytes that are not a workbook, curve::RunRefused for a
     // sheet it does not have.
     Reader(std::string bytes, const std::string& sheet);
     ~Reader() override;

@@ -39,14 +39,15 @@ bool plainNumber(std::string_view s) {
 
 void check(lxw_error error, const char* what) {
     if (error != LXW_NO_ERROR)
-        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
-                              {what, lxw_strerror(error)});
+        throw curve::OutputError(QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
+                                 {what, lxw_strerror(error)});
 }
 
-csv::WriteError tooBig() {
-    return csv::WriteError(QT_TRANSLATE_NOOP("curve", "the workbook cannot hold more than 1048576 "
-                                                      "rows and 16384 columns"),
-                           {});
+curve::OutputError tooBig() {
+    return curve::OutputError(QT_TRANSLATE_NOOP("curve",
+                                                "the workbook cannot hold more than 1048576 "
+                                                "rows and 16384 columns"),
+                              {});
 }
 
 // A sheet name Excel takes: at most 31 characters, none of []:*?/\, not empty.
@@ -94,10 +95,11 @@ Writer::Writer(std::ostream& out, char decimalMark, const std::string& folder,
     options.tmpdir = folder_.data();
     workbook_ = workbook_new_opt(file_.path().c_str(), &options);
     if (!workbook_)
-        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot start the workbook"), {});
+        throw curve::OutputError(QT_TRANSLATE_NOOP("curve", "cannot start the workbook"), {});
     sheet_ = workbook_add_worksheet(workbook_, sheetNameOf(sheet).c_str());
     if (!sheet_)
-        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot add a sheet to the workbook"), {});
+        throw curve::OutputError(QT_TRANSLATE_NOOP("curve", "cannot add a sheet to the workbook"),
+                                 {});
 }
 
 Writer::~Writer() {
@@ -200,7 +202,7 @@ void Writer::finish() {
     const lxw_error closed = workbook_close(workbook);
     // the library's own words say only "zip error": the system's reason says why
     if (closed != LXW_NO_ERROR && errno != 0)
-        throw csv::WriteError(
+        throw curve::OutputError(
             QT_TRANSLATE_NOOP("curve", "cannot write the workbook (%1): %2"),
             {QT_TRANSLATE_NOOP("curve", "closing it"), platform::reasonOf(errno)});
     check(closed, QT_TRANSLATE_NOOP("curve", "closing it"));
@@ -208,14 +210,14 @@ void Writer::finish() {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad())
-        throw csv::WriteError(
+        throw curve::OutputError(
             QT_TRANSLATE_NOOP("curve", "cannot read the workbook back from its temporary"), {});
     // the whole workbook in memory once, as it is written out (compressed)
     const std::string book = withShortestNumbers(bytes.str(), "xl/worksheets/sheet1.xml");
     out_.write(book.data(), static_cast<std::streamsize>(book.size()));
     out_.flush();
     if (!out_)
-        throw csv::WriteError(QT_TRANSLATE_NOOP("curve", "cannot write the output"), {});
+        throw curve::OutputError(QT_TRANSLATE_NOOP("curve", "cannot write the output"), {});
 }
 
 } // namespace xlsx

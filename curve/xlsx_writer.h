@@ -26,7 +26,7 @@ public:
     // `decimalMark` is that of the texts given to cell(); `sheet` the sheet's
     // name (made one Excel takes). The workbook is put together in `folder`
     // (beside the output), or in the system's folder for temporaries when
-    // empty. Throws csv::WriteError.
+    // empty. Throws curve::OutputError.
     Writer(std::ostream& out, char decimalMark, const std::string& folder = {},
            std::string_view sheet = {});
     ~Writer(); // removes the workbook's temporary unless finished
@@ -42,7 +42,7 @@ public:
     void endRow();
     // The row being written is the header: bold, and frozen above the rows.
     void headerRow();
-    // Closes the workbook and writes its bytes to the stream. Throws csv::WriteError.
+    // Closes the workbook and writes its bytes to the stream. Throws curve::OutputError.
     void finish();
 
 private:

@@ -12,6 +12,7 @@
 #include "output.h"
 #include "platform/platform.h"
 #include "run_points.h"
+#include "run_refused.h"
 #include "run_report.h"
 
 namespace curveui {
@@ -164,11 +165,20 @@ std::ifstream openInput(const std::string& input, std::optional<platform::FileSt
         // opening it tells why
     }
     if (status && status->kind == platform::FileStatus::Kind::Folder)
-        throw csv::ReadError(QT_TRANSLATE_NOOP("curve", "it is a folder"));
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "it is a folder"));
     std::ifstream in(platform::pathOf(input), std::ios::binary);
     if (!in)
-        throw csv::ReadError(platform::reasonOf(errno));
+        throw curve::InputError(platform::reasonOf(errno));
     return in;
+}
+
+// A refused run in the window's words: the sheet is the one chosen here.
+std::string refusalText(const curve::RunRefused& refused) {
+    if (refused.kind() != curve::RunRefused::Kind::MissingSheet)
+        return words::messageText(refused);
+    return words::messageText(curve::PhrasedError(
+        QT_TRANSLATE_NOOP("curve", "the sheet chosen, %1, is not in the workbook; it has %2"),
+        {curve::quotedSheet(refused.sheet()), curve::quotedSheets(refused.sheets())}));
 }
 
 } // namespace
@@ -191,14 +201,13 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
             outcome = Outcome::Cancelled;
         } catch (const curve::Stopped&) {
             outcome = Outcome::Cancelled;
-        } catch (const curve::UsageError& e) {
+        } catch (const curve::RunRefused& e) {
             outcome = Outcome::Failed;
-            failure = words::messageText(e);
+            failure = refusalText(e);
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(s.mutex);
             settingsProblem =
-                s.state.found.has_value() ||
-                std::string_view(e.what()).find("the input is empty") == std::string_view::npos;
+                s.state.found.has_value() || e.kind() != curve::RunRefused::Kind::EmptyInput;
         } catch (const curve::PhrasedError& e) { // unreadable input, refused output, ...
             outcome = Outcome::Failed;
             failure = words::messageText(e);

@@ -107,6 +107,10 @@ and the corrected power and torque.</source>
         <translation>--column %1：请写作 QUANTITY=HEADER，例如 --column t=T</translation>
     </message>
     <message>
+        <source>--sheet: the workbook has no sheet %1; it has %2</source>
+        <translation>--sheet：工作簿中没有工作表 %1；它有 %2</translation>
+    </message>
+    <message>
         <source>cannot read %1: it is a folder</source>
         <translation>无法读取 %1：它是一个文件夹</translation>
     </message>

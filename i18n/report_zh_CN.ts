@@ -389,5 +389,101 @@
         <source>measured</source>
         <translation>实测</translation>
     </message>
+    <message>
+        <source>Run %1 (base)</source>
+        <translation>运行 %1（基准）</translation>
+    </message>
+    <message>
+        <source>Run %1</source>
+        <translation>运行 %1</translation>
+    </message>
+    <message>
+        <source>Base run</source>
+        <translation>基准运行</translation>
+    </message>
+    <message>
+        <source>Runs compared</source>
+        <translation>对比的运行</translation>
+    </message>
+    <message>
+        <source>%1, %2 without overlap</source>
+        <translation>%1 个，其中 %2 个无重叠</translation>
+    </message>
+    <message>
+        <source>Common speeds</source>
+        <translation>共同转速</translation>
+    </message>
+    <message>
+        <source>(no speed within the base's: no differences)</source>
+        <translation>（无转速落在基准的转速范围内：不计差值）</translation>
+    </message>
+    <message>
+        <source>correction factor X</source>
+        <translation>校正系数 X</translation>
+    </message>
+    <message>
+        <source>at n</source>
+        <translation>转速 n</translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Peo max.</source>
+        <translation>最大 Peo</translation>
+    </message>
+    <message>
+        <source>Meo max.</source>
+        <translation>最大 Meo</translation>
+    </message>
+    <message>
+        <source>beo min.</source>
+        <translation>最小 beo</translation>
+    </message>
+    <message>
+        <source>Maxima of each run</source>
+        <translation>各运行的最大值</translation>
+    </message>
+    <message>
+        <source>Corrected curves</source>
+        <translation>校正曲线</translation>
+    </message>
+    <message>
+        <source>Differences: %1 against %2</source>
+        <translation>差值：%1 对 %2</translation>
+    </message>
+    <message>
+        <source>(continued)</source>
+        <translation>（续）</translation>
+    </message>
+    <message>
+        <source>no common speed</source>
+        <translation>无共同转速</translation>
+    </message>
+    <message>
+        <source>Without overlap: no speed of %1 lies within the base's speeds; it is shown on the chart and left out of the differences.</source>
+        <translation>无重叠：%1 没有任何转速落在基准的转速范围内；图中绘出，但不计入差值。</translation>
+    </message>
+    <message>
+        <source>%1 has speeds given more than once (%2): the later point is compared.</source>
+        <translation>%1 有重复给出的转速（%2）：以后一个点进行对比。</translation>
+    </message>
+    <message>
+        <source>At the base's speeds: a figure marked * is interpolated linearly between the run's two neighbouring speeds, never past its lowest or highest; the others were measured at that speed. Δ = the run's figure − the base's, and in percent of the base's.</source>
+        <translation>在基准的转速下对比：标 * 的数值由该运行相邻两个转速线性插值得到，不外推到其最低或最高转速之外；其余为该转速下的实测校正值。Δ = 该运行的数值 − 基准的数值，百分数以基准的数值为 100%。</translation>
+    </message>
+    <message>
+        <source>U(Δ): expanded uncertainty (k = 2) of the difference, the runs' uncertainties combined as independent.</source>
+        <translation>U(Δ)：差值的扩展不确定度（k = 2），各运行的不确定度按相互独立合成。</translation>
+    </message>
+    <message>
+        <source>Rounded for print: Peo and Meo to one decimal more than the base's Pe and Me, beo to one decimal, the differences and their U to two decimals, the percent to two decimals. The CSV keeps the full figures.</source>
+        <translation>表中数值为打印修约值：Peo、Meo 比基准的 Pe、Me 多取 1 位小数，beo 取 1 位小数，差值及其 U 取 2 位小数，百分数取 2 位小数。CSV 文件保留全部位数。</translation>
+    </message>
+    <message>
+        <source>Comparison of corrected curves</source>
+        <translation>校正曲线对比报告</translation>
+    </message>
 </context>
 </TS>

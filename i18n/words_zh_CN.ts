@@ -509,8 +509,8 @@
         <translation>没有工作表</translation>
     </message>
     <message>
-        <source>--sheet: the workbook has no sheet %1; it has %2</source>
-        <translation>--sheet：工作簿中没有工作表 %1；它有 %2</translation>
+        <source>the workbook has no sheet %1; it has %2</source>
+        <translation>工作簿中没有工作表 %1；它有 %2</translation>
     </message>
     <message>
         <source>not a readable workbook: %1: no part for the sheet %2</source>

@@ -15,6 +15,29 @@ QString defaultTitle() {
     return tr(words::translate("report", "Engine power correction report"));
 }
 
+QString inputNameOf(const Run& run) {
+    return run.inputName == "-" ? tr(words::translate("report", "standard input"))
+                                : QFileInfo(qs(run.inputName)).fileName();
+}
+
+namespace {
+
+QString titleOf(const Run& run) {
+    if (!run.id.title.empty())
+        return qs(run.id.title);
+    if (!run.inputTitle.empty())
+        return qs(run.inputTitle);
+    return defaultTitle();
+}
+
+} // namespace
+
+Pages::Pages(const Model& model, Canvas& canvas, int pageCount)
+    : PageFlow(canvas, pageCount,
+               {titleOf(*model.run), inputNameOf(*model.run), model.run->program,
+                model.run->version, model.run->time}),
+      m_(model) {}
+
 int Pages::run() {
     startPage();
     header();
@@ -30,103 +53,15 @@ int Pages::run() {
     return page_;
 }
 
-void Pages::startPage() {
-    ++page_;
-    canvas_.beginPage();
-    if (painter()) {
-        painter()->fillRect(QRectF(0, 0, kPageWidth, kPageHeight), Qt::white);
-    }
-    y_ = kMarginTop;
-    if (page_ > 1) {
-        // a running head, so that a loose page still says what it belongs to
-        const QFont font = fontOf(8);
-        canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                     Metrics(font).elidedText(title() + QStringLiteral(" · ") + inputName(),
-                                              Qt::ElideMiddle, kContentWidth),
-                     font, kGrey);
-        y_ += 14;
-        rule(y_, 0.5, kRule);
-        y_ += 8;
-    }
-}
-
-void Pages::finishPage() {
-    const qreal top = kPageHeight - kMarginBottom - kFooterHeight + 8;
-    rule(top, 0.5, kRule);
-    const QFont font = fontOf(7);
-    const QString left = QStringLiteral("Fenquar ") + qs(m_.run->program) + QLatin1Char(' ') +
-                         qs(m_.run->version) + QStringLiteral(" · ") + inputName() +
-                         QStringLiteral(" · ") + timeText();
-    const QString right =
-        tr(words::translate("report", "Page %1 of %2")).arg(page_).arg(std::max(pageCount_, page_));
-    const qreal rightWidth = Metrics(font).horizontalAdvance(right) + 4;
-    canvas_.text(QRectF(kMarginLeft, top + 4, kContentWidth - rightWidth - 8, 12),
-                 Qt::AlignLeft | Qt::AlignVCenter,
-                 Metrics(font).elidedText(left, Qt::ElideMiddle, kContentWidth - rightWidth - 8),
-                 font, kGrey);
-    canvas_.text(QRectF(kPageWidth - kMarginRight - rightWidth, top + 4, rightWidth, 12),
-                 Qt::AlignRight | Qt::AlignVCenter, right, font, kGrey);
-}
-
-// Starts a new page unless `height` fits below the cursor; true when it did.
-bool Pages::ensure(qreal height) {
-    if (y_ + height <= kContentBottom)
-        return false;
-    finishPage();
-    if (onNewPage)
-        onNewPage();
-    startPage();
-    return true;
-}
-
-void Pages::rule(qreal y, qreal width, const QColor& colour) {
-    if (!painter())
-        return;
-    painter()->setPen(QPen(colour, width));
-    painter()->drawLine(QPointF(kMarginLeft, y), QPointF(kPageWidth - kMarginRight, y));
-}
-
 QString Pages::inputName() const {
-    return m_.run->inputName == "-" ? tr(words::translate("report", "standard input"))
-                                    : QFileInfo(qs(m_.run->inputName)).fileName();
+    return frame().inputs;
 }
 QString Pages::title() const {
-    const Run& run = *m_.run;
-    if (!run.id.title.empty())
-        return qs(run.id.title);
-    if (!run.inputTitle.empty())
-        return qs(run.inputTitle);
-    return defaultTitle();
-}
-
-// Local time with its offset from UTC, which says where and when at once.
-QString Pages::timeText() const {
-    const QDateTime t = m_.run->time.toLocalTime();
-    const int offset = t.offsetFromUtc() / 60;
-    const int magnitude = offset < 0 ? -offset : offset;
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + QStringLiteral("UTC") +
-           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2")
-               .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
-               .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
-}
-
-void Pages::heading(const QString& text) {
-    const QFont font = fontOf(10, true);
-    canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, text,
-                 font);
-    y_ += 17;
+    return frame().title;
 }
 
 void Pages::header() {
-    canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                 title(), fontOf(16, true));
-    canvas_.text(QRectF(kMarginLeft, y_, kContentWidth, 22), Qt::AlignRight | Qt::AlignVCenter,
-                 tr(words::translate("report", "QC/T 524-1999, equal-fuel-quantity method")),
-                 fontOf(9), kGrey);
-    y_ += 26;
-    rule(y_, 1.2, kInk);
-    y_ += 7;
+    titleLine();
 
     const QString failedText = m_.summary->failed == 0
                                    ? tr(words::translate("report", "%1 rows")).arg(m_.summary->rows)
@@ -134,10 +69,10 @@ void Pages::header() {
                                          .arg(m_.summary->rows)
                                          .arg(m_.summary->failed);
     const Identification& id = m_.run->id;
-    std::vector<std::pair<QString, QString>> facts;
+    std::vector<std::pair<QString, QString>> rows;
     const auto given = [&](const QString& label, const std::string& value) {
         if (!value.empty())
-            facts.emplace_back(label, qs(value));
+            rows.emplace_back(label, qs(value));
     };
     given(tr(words::translate("report", "Engine model")), id.engineModel);
     given(tr(words::translate("report", "Serial number")), id.engineSerial);
@@ -146,29 +81,17 @@ void Pages::header() {
     given(tr(words::translate("report", "Test bench")), id.bench);
     given(tr(words::translate("report", "Test date")), id.testDate);
     given(tr(words::translate("report", "Operator")), id.operatorName);
-    facts.emplace_back(tr(words::translate("report", "Engine")), m_.engines);
-    facts.emplace_back(tr(words::translate("report", "Displacement Vh")), m_.displacement);
-    facts.emplace_back(tr(words::translate("report", "Input file")), inputName());
-    facts.emplace_back(tr(words::translate("report", "Run at")), timeText());
-    facts.emplace_back(tr(words::translate("report", "Program")),
-                       qs(m_.run->program) + QLatin1Char(' ') + qs(m_.run->version));
-    facts.emplace_back(tr(words::translate("report", "Rows")), failedText);
+    rows.emplace_back(tr(words::translate("report", "Engine")), m_.engines);
+    rows.emplace_back(tr(words::translate("report", "Displacement Vh")), m_.displacement);
+    rows.emplace_back(tr(words::translate("report", "Input file")), inputName());
+    rows.emplace_back(tr(words::translate("report", "Run at")), timeText(m_.run->time));
+    rows.emplace_back(tr(words::translate("report", "Program")),
+                      qs(m_.run->program) + QLatin1Char(' ') + qs(m_.run->version));
+    rows.emplace_back(tr(words::translate("report", "Rows")), failedText);
+    facts(rows);
     const QFont label = fontOf(8);
     const QFont value = fontOf(8, true);
-    const qreal half = kContentWidth / 2;
     const qreal labelWidth = 62;
-    for (std::size_t i = 0; i < facts.size(); ++i) {
-        const qreal x = kMarginLeft + qreal(i % 2) * half;
-        const qreal rowY = y_ + qreal(i / 2) * 13;
-        canvas_.text(QRectF(x, rowY, labelWidth, 12), Qt::AlignLeft | Qt::AlignVCenter,
-                     facts[i].first, label, kGrey);
-        canvas_.text(
-            QRectF(x + labelWidth, rowY, half - labelWidth - 6, 12),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            Metrics(value).elidedText(facts[i].second, Qt::ElideMiddle, half - labelWidth - 8),
-            value);
-    }
-    y_ += qreal((facts.size() + 1) / 2) * 13;
     if (!id.remarks.empty()) {
         const QRectF box(kMarginLeft + labelWidth, y_, kContentWidth - labelWidth, 1000);
         const QString remarks = qs(id.remarks);
@@ -424,38 +347,6 @@ void Pages::failures() {
         y_ += height;
     }
     y_ += 12;
-}
-
-qreal Pages::signatureHeight() {
-    return 8 + 16 + 10;
-}
-
-void Pages::signatures() {
-    ensure(signatureHeight());
-    y_ += 8;
-    const QString names[3] = {tr(words::translate("report", "Tested by")),
-                              tr(words::translate("report", "Checked by")),
-                              tr(words::translate("report", "Date"))};
-    const qreal width = kContentWidth / 3;
-    const QFont font = fontOf(8);
-    for (int i = 0; i < 3; ++i) {
-        const qreal x = kMarginLeft + i * width;
-        const QRectF used =
-            canvas_.text(QRectF(x, y_, width, 12), Qt::AlignLeft | Qt::AlignBottom, names[i], font);
-        if (painter()) {
-            painter()->setPen(QPen(kInk, 0.6));
-            painter()->drawLine(QPointF(used.right() + 6, y_ + 11),
-                                QPointF(x + width - 18, y_ + 11));
-        }
-    }
-    y_ += 16;
-}
-
-// The number of pages.
-int layOut(const Model& model) {
-    Canvas measure(nullptr);
-    Pages pages(model, measure, 0);
-    return pages.run();
 }
 
 } // namespace report

@@ -14,21 +14,15 @@
 #include "calc/extended.h"
 #include "canvas.h"
 #include "chart.h"
+#include "page_flow.h"
 #include "report.h"
 
 namespace report {
 
-// Everything is laid out in points (1/72 inch) from the page's top left corner.
-constexpr qreal kMarginLeft = 42;
-constexpr qreal kMarginRight = 42;
-constexpr qreal kMarginTop = 40;
-constexpr qreal kFooterHeight = 24; // above the bottom margin: rule and page number
-constexpr qreal kMarginBottom = 34;
-constexpr qreal kContentWidth = kPageWidth - kMarginLeft - kMarginRight;
-constexpr qreal kContentBottom = kPageHeight - kMarginBottom - kFooterHeight;
-
 // The report's own title, when neither the options nor the input give one.
 QString defaultTitle();
+// The run's input as the page names it: its file name, or "standard input".
+QString inputNameOf(const Run& run);
 
 // The whole run's figures, gathered a row at a time.
 struct Summary {
@@ -102,43 +96,19 @@ struct Model {
     QString torqueBackup() const;
 };
 
-// A table column: its heading, unit, the row's text, and how wide it is.
-struct Column {
-    QString name, unit;
-    std::function<QString(const Row&)> text;
-    bool numeric = true;
-    qreal width = 0;
-};
-
-constexpr qreal kTableFontSize = 7.5;
-constexpr qreal kCellPadding = 2.2;
-constexpr qreal kTableLine = 10;
-
 // Lays the pages out from top to bottom, starting a page when the next piece
 // does not fit; the same code draws and, with no painter, only measures.
-class Pages {
+class Pages : public PageFlow {
 public:
-    Pages(const Model& model, draw::Canvas& canvas, int pageCount)
-        : m_(model), canvas_(canvas), pageCount_(pageCount) {}
-
-    std::function<void()> onNewPage; // asks the device for a fresh page, when it has pages
+    Pages(const Model& model, draw::Canvas& canvas, int pageCount);
 
     // Lays out every page; returns their number.
     int run();
 
 private:
-    QPainter* painter() const { return canvas_.painter(); }
-
-    void startPage();
-    void finishPage();
-    // Starts a new page unless `height` fits below the cursor; true when it did.
-    bool ensure(qreal height);
-    void rule(qreal y, qreal width, const QColor& colour);
     QString title() const;
     QString inputName() const;
-    QString timeText() const;
     QString rowName(const Row& row) const;
-    void heading(const QString& text);
 
     // the blocks, in the order of the page
     void header();
@@ -149,21 +119,10 @@ private:
     void noteLine(const QString& text, const QFont& font, qreal height);
     void note();
     std::vector<Column> columns() const;
-    void tableHead(const std::vector<Column>& c);
     void table();
     void failures();
-    // how tall the signature block is, kept on the page of what comes last before it
-    static qreal signatureHeight();
-    void signatures();
 
     const Model& m_;
-    draw::Canvas& canvas_;
-    int pageCount_;
-    int page_ = 0;
-    qreal y_ = 0;
 };
-
-// The number of pages.
-int layOut(const Model& model);
 
 } // namespace report

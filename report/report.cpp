@@ -22,6 +22,7 @@
 #include <deque>
 #include <memory>
 
+#include "document.h"
 #include "page.h"
 #include "page_file.h"
 
@@ -34,24 +35,6 @@ namespace {
 // zlib level 1: a page is mostly white, so the fastest level makes files barely larger
 constexpr int kPngQuality = 80;
 constexpr int kPdfDotsPerInch = 1200;
-
-// The page speaks the report's language, whatever the program's messages do.
-class PageLanguage {
-public:
-    explicit PageLanguage(Language language) : before_(words::current()) {
-        if (language != before_)
-            words::use(language);
-    }
-    ~PageLanguage() {
-        if (words::current() != before_)
-            words::use(before_);
-    }
-    PageLanguage(const PageLanguage&) = delete;
-    PageLanguage& operator=(const PageLanguage&) = delete;
-
-private:
-    Language before_;
-};
 
 QString numberedPath(const QString& path, int page) {
     return qs(output::pageName(path.toStdString(), page));
@@ -68,7 +51,7 @@ PageFile* openFile(std::vector<std::unique_ptr<PageFile>>& files, const QString&
 
 // Draws the pages onto a device with pages, `scale` device units to a point, `left` in from
 // its left edge; false when the device fails.
-bool drawOnto(QPagedPaintDevice& device, const Model& model, int pageCount, qreal scale,
+bool drawOnto(QPagedPaintDevice& device, const Document& document, int pageCount, qreal scale,
               qreal left) {
     QPainter painter;
     if (!painter.begin(&device))
@@ -77,9 +60,7 @@ bool drawOnto(QPagedPaintDevice& device, const Model& model, int pageCount, qrea
     painter.translate(left, 0);
     painter.scale(scale, scale);
     Canvas canvas(&painter);
-    Pages pages(model, canvas, pageCount);
-    pages.onNewPage = [&device] { device.newPage(); };
-    pages.run();
+    document.layOut(canvas, pageCount, [&device] { device.newPage(); });
     return painter.end();
 }
 
@@ -116,25 +97,58 @@ std::optional<Format> formatOf(const std::string& path) {
     return std::nullopt;
 }
 
-std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
-    const PageLanguage language(run.language);
-    const Model model(run);
-    Canvas measure(nullptr);
-    Pages pages(model, measure, layOut(model));
-    pages.run();
-    return std::move(measure.boxes());
+namespace {
+
+// The single run's pages as a document.
+Document documentOf(const Run& run, const Model& model) {
+    Document document;
+    document.language = run.language;
+    document.program = run.program;
+    document.version = run.version;
+    document.inputs = {run.inputName};
+    document.dotsPerInch = run.layout.dotsPerInch;
+    document.layOut = [&model](Canvas& canvas, int pageCount,
+                               const std::function<void()>& newPage) {
+        Pages pages(model, canvas, pageCount);
+        pages.onNewPage = newPage;
+        return pages.run();
+    };
+    return document;
 }
 
-int drawPages(const Run& run, QPagedPaintDevice& device) {
-    const PageLanguage language(run.language);
-    const Model model(run);
-    const int pageCount = layOut(model);
+} // namespace
+
+std::vector<std::vector<QRectF>> documentTextBoxes(const Document& document) {
+    const PageLanguage language(document.language);
+    Canvas measure(nullptr);
+    const int pageCount = document.layOut(measure, 0, {});
+    Canvas boxes(nullptr);
+    document.layOut(boxes, pageCount, {});
+    return std::move(boxes.boxes());
+}
+
+int drawDocument(const Document& document, QPagedPaintDevice& device) {
+    const PageLanguage language(document.language);
+    Canvas measure(nullptr);
+    const int pageCount = document.layOut(measure, 0, {});
     const qreal perPoint = qreal(device.logicalDpiX()) / 72;
     const qreal scale =
         std::min({perPoint, device.width() / kPageWidth, device.height() / kPageHeight});
     // centred across where the paper is wider than the page
     const qreal left = std::max<qreal>(0, (device.width() - kPageWidth * scale) / 2);
-    return drawOnto(device, model, pageCount, scale, left) ? pageCount : 0;
+    return drawOnto(device, document, pageCount, scale, left) ? pageCount : 0;
+}
+
+std::vector<std::vector<QRectF>> textBoxes(const Run& run) {
+    const PageLanguage language(run.language);
+    const Model model(run);
+    return documentTextBoxes(documentOf(run, model));
+}
+
+int drawPages(const Run& run, QPagedPaintDevice& device) {
+    const PageLanguage language(run.language);
+    const Model model(run);
+    return drawDocument(documentOf(run, model), device);
 }
 
 void registerShippedFonts() {
@@ -156,44 +170,63 @@ void checkWritable(Format format, const std::string& path) {
 
 namespace {
 
-int writeFiles(const Run& run, const std::string& path, Format format, const Placement& place);
+int writeFiles(const Document& document, const std::string& path, Format format,
+               const Placement& place);
 
 } // namespace
 
-int write(const Run& run, const std::string& path, const Placement& place) {
+int writeDocument(const Document& document, const std::string& path, const Placement& place) {
     const auto format = formatOf(path);
     if (!format)
         throw Error(Error::Kind::NotAReportFile, path);
     checkWritable(*format, path);
     if (place)
-        return writeFiles(run, path, *format, place);
-    // written alone, its files are outputs as a run's are: never the input
+        return writeFiles(document, path, *format, place);
+    // written alone, its files are outputs as a run's are: never an input
     // nor each other, each given its name once all are written
-    std::optional<platform::FileStatus> input;
-    try {
-        if (!run.inputName.empty() && run.inputName != "-")
-            input = platform::statusOf(run.inputName);
-    } catch (const platform::Failure&) {
-    }
-    output::Outputs outputs(run.inputName, input);
+    const std::string first = document.inputs.empty() ? std::string() : document.inputs.front();
+    const auto statusOf = [](const std::string& input) -> std::optional<platform::FileStatus> {
+        try {
+            if (!input.empty() && input != "-")
+                return platform::statusOf(input);
+        } catch (const platform::Failure&) {
+        }
+        return std::nullopt;
+    };
+    output::Outputs outputs(first, statusOf(first));
+    // the other inputs are claimed first, so that no page may replace one
+    for (std::size_t i = 1; i < document.inputs.size(); ++i)
+        if (statusOf(document.inputs[i]))
+            outputs.claim(document.inputs[i]);
     outputs.claim(path);
     if (*format != Format::Pdf)
         outputs.claimPagesOf(path);
-    const int pages = writeFiles(
-        run, path, *format, [&outputs](const std::string& file) { return outputs.stage(file); });
+    const int pages = writeFiles(document, path, *format, [&outputs](const std::string& file) {
+        return outputs.stage(file);
+    });
     outputs.commit(nullptr);
     return pages;
 }
 
-namespace {
-
-int writeFiles(const Run& run, const std::string& path, Format format, const Placement& place) {
+int write(const Run& run, const std::string& path, const Placement& place) {
     const PageLanguage language(run.language);
     const Model model(run);
-    const int pageCount = layOut(model);
+    return writeDocument(documentOf(run, model), path, place);
+}
+
+namespace {
+
+int writeFiles(const Document& document, const std::string& path, Format format,
+               const Placement& place) {
+    const PageLanguage language(document.language);
+    int pageCount = 0;
+    {
+        Canvas measure(nullptr);
+        pageCount = document.layOut(measure, 0, {});
+    }
     const QString target = qs(path);
-    const QString title = defaultTitle();
-    const int pngDotsPerInch = std::clamp(run.layout.dotsPerInch, 72, 600);
+    const QString title = document.title.isEmpty() ? defaultTitle() : document.title;
+    const int pngDotsPerInch = std::clamp(document.dotsPerInch, 72, 600);
 
     if (format == Format::Pdf) {
         std::vector<std::unique_ptr<PageFile>> files;
@@ -206,8 +239,8 @@ int writeFiles(const Run& run, const std::string& path, Format format, const Pla
             // archival: PDF/A-1b, every font embedded as a subset
             pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             pdf.setTitle(title);
-            pdf.setCreator(qs(run.program) + QLatin1Char(' ') + qs(run.version));
-            const bool drawn = drawOnto(pdf, model, pageCount, qreal(kPdfDotsPerInch) / 72, 0);
+            pdf.setCreator(qs(document.program) + QLatin1Char(' ') + qs(document.version));
+            const bool drawn = drawOnto(pdf, document, pageCount, qreal(kPdfDotsPerInch) / 72, 0);
             if (!drawn) {
                 file->finish(); // the reason, where the file said one
                 throw Error(Error::Kind::CannotWrite, path);
@@ -240,7 +273,7 @@ int writeFiles(const Run& run, const std::string& path, Format format, const Pla
                 QSize(int(std::lround(kPageWidth * 10)), int(std::lround(kPageHeight * 10))));
             svg->setViewBox(QRectF(0, 0, kPageWidth, kPageHeight));
             svg->setTitle(title);
-            svg->setDescription(qs(run.program) + QLatin1Char(' ') + qs(run.version));
+            svg->setDescription(qs(document.program) + QLatin1Char(' ') + qs(document.version));
             painter.begin(svg.get());
         } else
 #endif
@@ -307,12 +340,10 @@ int writeFiles(const Run& run, const std::string& path, Format format, const Pla
     try {
         begin();
         Canvas canvas(&painter);
-        Pages pages(model, canvas, pageCount);
-        pages.onNewPage = [&] {
+        document.layOut(canvas, pageCount, [&] {
             end();
             begin();
-        };
-        pages.run();
+        });
         end();
         while (!encodings.empty())
             finishOldest();

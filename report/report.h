@@ -133,7 +133,7 @@ using Placement = std::function<std::string(const std::string& path)>;
 // With `place`, each file is written where it says and left for its caller to
 // name; without, each is an output as output::Outputs has it (never the
 // input nor another page, links followed as -o follows them), and all take
-// their names at the end; then output::Refused and csv::WriteError come out too.
+// their names at the end; then output::Refused and curve::OutputError come out too.
 int write(const Run& run, const std::string& path, const Placement& place = {});
 
 // Draws the pages onto a paged device (a printer, its preview), text as text:

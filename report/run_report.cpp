@@ -109,6 +109,11 @@ void RunReport::preamble(std::string_view line) {
     readPreamble(std::string(line), run_);
 }
 
+Run RunReport::finish() {
+    collector_->finish(run_);
+    return std::move(run_);
+}
+
 int RunReport::write(const Placement& place) {
     collector_->finish(run_);
     return report::write(run_, path_, place);

@@ -34,6 +34,9 @@ public:
     // Writes the report, each file where `place` says when given (see
     // report::write); returns the number of pages. Throws Error.
     int write(const Placement& place = {});
+    // The run as gathered, for a report of several runs (comparison_report.h),
+    // instead of writing this one's.
+    Run finish();
 
 private:
     std::string path_;

@@ -85,23 +85,6 @@ std::vector<Column> Pages::columns() const {
     return c;
 }
 
-void Pages::tableHead(const std::vector<Column>& c) {
-    const QFont bold = fontOf(kTableFontSize, true);
-    const QFont plain = fontOf(kTableFontSize);
-    qreal x = kMarginLeft;
-    for (const Column& col : c) {
-        const int align = col.numeric ? Qt::AlignRight : Qt::AlignLeft;
-        const QRectF cell(x + kCellPadding, y_, col.width - 2 * kCellPadding, 10);
-        canvas_.text(cell, align | Qt::AlignVCenter, col.name, bold);
-        if (!col.unit.isEmpty())
-            canvas_.text(cell.translated(0, 10), align | Qt::AlignVCenter, col.unit, plain, kGrey);
-        x += col.width;
-    }
-    y_ += 22;
-    rule(y_, 0.8, kInk);
-    y_ += 1;
-}
-
 void Pages::table() {
     if (m_.computed.empty())
         return;

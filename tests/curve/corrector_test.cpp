@@ -9,6 +9,7 @@
 #include "corrector.h"
 #include "header_names.h"
 #include "run_outcome.h"
+#include "run_refused.h"
 #include "uncertainty.h"
 
 namespace {
@@ -33,7 +34,7 @@ RowResult correct(const Fields& header, const Fields& row, const RunOptions& opt
 std::string usageError(const Fields& header, const RunOptions& options = {}) {
     try {
         CurveCorrector corrector(views(header), worded(options));
-    } catch (const curve::UsageError& e) {
+    } catch (const curve::RunRefused& e) {
         return e.what();
     }
     return "(accepted)";

@@ -133,7 +133,7 @@ TEST(Csv, TheFirstLineEndTellsTheStyle) {
 TEST(Csv, ARecordLongerThanTheLimitStopsTheRun) {
     std::string text = "a\n\"";
     text.append(csv::Reader::kMaxRecordBytes + 1, 'x');
-    EXPECT_THROW(readAll(text), csv::ReadError);
+    EXPECT_THROW(readAll(text), curve::InputError);
     // just below the limit is still a record
     std::string fits(csv::Reader::kMaxRecordBytes - 10, 'y');
     EXPECT_EQ(readAll("a\n" + fits + "\n").records.back(), Fields{fits});

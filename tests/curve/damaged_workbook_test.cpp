@@ -81,7 +81,7 @@ std::string refusal(const std::string& bytes) {
     std::ostringstream out;
     try {
         curve::correctCurve(in, out, options);
-    } catch (const csv::ReadError& e) {
+    } catch (const curve::InputError& e) {
         return e.what();
     }
     return {};

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "run.h"
 #include "run_outcome.h"
+#include "run_refused.h"
 #include "run_settings.h"
 #include "xlsx_reader.h"
 
@@ -218,7 +219,7 @@ TEST(Reading, TheEncodingIsThatOfTheWholeFile) {
     try {
         curve::correctCurve(in, out, dieselSite());
         ADD_FAILURE() << "read as UTF-8 to the end";
-    } catch (const csv::ReadError& e) {
+    } catch (const curve::InputError& e) {
         const std::size_t line = 2 + rows.size() / 25;
         EXPECT_TRUE(std::string(e.what()).starts_with("line " + std::to_string(line) +
                                                       ": not valid UTF-8, though"))
@@ -301,9 +302,14 @@ TEST(Reading, AWorkbookGivesTheTwinsFigures) {
     EXPECT_EQ(run(workbookBytes(), dieselSite()).usageError,
               "the sheet '说明' has no header naming the run's columns, the sheet 'curve' has: "
               "give --sheet curve (the workbook's sheets: '说明', 'curve')");
+    // as a kind with the names, which each program says in its own words
     file.sheet = "Sheet9";
-    EXPECT_EQ(run(workbookBytes(), dieselSite(), file).usageError,
-              "--sheet: the workbook has no sheet 'Sheet9'; it has '说明', 'curve'");
+    const Outcome missing = run(workbookBytes(), dieselSite(), file);
+    ASSERT_TRUE(missing.refused);
+    EXPECT_EQ(missing.refused->kind(), curve::RunRefused::Kind::MissingSheet);
+    EXPECT_EQ(missing.refused->sheet(), "Sheet9");
+    EXPECT_EQ(missing.refused->sheets(), (std::vector<std::string>{"说明", "curve"}));
+    EXPECT_EQ(missing.usageError, "the workbook has no sheet 'Sheet9'; it has '说明', 'curve'");
 }
 
 TEST(Reading, AWesternSingleByteTextIsReadInTheEncodingGiven) {
@@ -339,7 +345,7 @@ TEST(Reading, AWesternSingleByteTextIsReadInTheEncodingGiven) {
 
 TEST(Reading, AnOutputNamedAsAFormatOnlyReadIsRefused) {
     for (const char* name : {"corrected.xls", "out/corrected.ODS"})
-        EXPECT_THROW(curve::checkOutputName(name), curve::UsageError) << name;
+        EXPECT_THROW(curve::checkOutputName(name), curve::RunRefused) << name;
     for (const char* name : {"corrected.xlsx", "corrected.csv", "corrected.txt", "-", ""})
         EXPECT_NO_THROW(curve::checkOutputName(name)) << name;
 }

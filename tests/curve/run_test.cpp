@@ -65,9 +65,11 @@ TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
     const struct {
         std::string input;
         std::string error;
+        // no settings help an input without a header: the window tells it apart
+        curve::RunRefused::Kind kind = curve::RunRefused::Kind::Settings;
     } cases[] = {
-        {"", "the input is empty: no header line"},
-        {"\n\n", "the input is empty: no header line"},
+        {"", "the input is empty: no header line", curve::RunRefused::Kind::EmptyInput},
+        {"\n\n", "the input is empty: no header line", curve::RunRefused::Kind::EmptyInput},
         {"n,Gf,\"t,P,Pw\n2200,25\n",
          "the header line is not valid CSV: a quoted field is not closed"},
         {"n,Gf,t,P\n2200,25,35,97\n", "missing columns: Pw (or --Pw, or td with tw or phi)"},
@@ -75,6 +77,8 @@ TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
     for (const auto& c : cases) {
         const Outcome o = run(c.input, dieselSite());
         EXPECT_EQ(o.usageError, c.error) << c.input;
+        ASSERT_TRUE(o.refused) << c.input;
+        EXPECT_EQ(o.refused->kind(), c.kind) << c.input;
         EXPECT_EQ(o.output, "") << c.input;
     }
 }

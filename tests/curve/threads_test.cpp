@@ -136,7 +136,7 @@ Ending runOn(const Case& c, unsigned threads) {
         e.summaryLines = s.summaryLines;
     } catch (const curve::Stopped& stopped) {
         e.error = std::string("stopped: ") + stopped.what();
-    } catch (const csv::ReadError& error) {
+    } catch (const curve::InputError& error) {
         e.error = std::string("read error: ") + error.what();
     }
     e.output = out.str();

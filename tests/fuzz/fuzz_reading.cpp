@@ -12,6 +12,7 @@
 
 #include "csv.h"
 #include "run.h"
+#include "run_refused.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!described || summary.failed > summary.rows || rows.seen != summary.rows ||
             out.str().empty())
             std::abort();
-    } catch (const curve::UsageError&) {
-    } catch (const csv::ReadError&) {
-    } catch (const csv::WriteError&) {
+    } catch (const curve::RunRefused&) {
+    } catch (const curve::InputError&) {
+    } catch (const curve::OutputError&) {
     }
     return 0;
 }
