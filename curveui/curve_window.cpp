@@ -267,8 +267,9 @@ void CurveWindow::updateActions() {
     for (const char* name : {"save", "exportReport", "print", "printPreview"})
         if (QAction* a = action(QLatin1String(name)))
             a->setEnabled(have && idle && !pending_);
-    if (QAction* a = action(QStringLiteral("saveComparison")))
-        a->setEnabled(runs_->size() > 1 && comparison_->comparable());
+    for (const char* name : {"saveComparison", "exportComparisonReport"})
+        if (QAction* a = action(QLatin1String(name)))
+            a->setEnabled(runs_->size() > 1 && comparison_->comparable());
 }
 
 void CurveWindow::updateTitle() {

@@ -75,6 +75,9 @@ public:
     // --compare writes it (a workbook when the name ends in .xlsx); false with a
     // message box when it fails or there is none.
     bool saveComparison(const QString& path);
+    // Writes the comparison's report (PDF, SVG or PNG), `id` its own title and
+    // remarks, each run's block from the run's own lines; false with a message box.
+    bool exportComparisonReport(const QString& path, const report::Identification& id = {});
 
     QString currentFile() const { return file_; }
     bool unsavedResults() const { return unsaved_; }

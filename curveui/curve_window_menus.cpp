@@ -93,6 +93,21 @@ void CurveWindow::buildMenus() {
         if (!path.isEmpty())
             exportReport(path, *id);
     });
+    make(file, QStringLiteral("exportComparisonReport"), tr("Export co&mparison report…"),
+         QKeySequence(), [this] {
+             // the comparison's own title and remarks; each run's identification is its own
+             report::Identification id;
+             if (!prompts_.askIdentification(this, id))
+                 return;
+             const QFileInfo base(runs_->at(runs_->base()).path);
+             const QString suggested =
+                 base.dir().filePath(base.completeBaseName() + QStringLiteral(".comparison.pdf"));
+             const QString path =
+                 prompts_.saveFileName(this, tr("Export the comparison report"), suggested,
+                                       tr("PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)"));
+             if (!path.isEmpty())
+                 exportComparisonReport(path, id);
+         });
     make(file, QStringLiteral("print"), tr("&Print…"), QKeySequence::Print,
          [this] { printReport(false); });
     make(file, QStringLiteral("printPreview"), tr("Print pre&view…"), QKeySequence(),

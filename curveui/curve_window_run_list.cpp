@@ -1,6 +1,7 @@
 // One concept, the curve window's runs side by side: files added as runs
 // beside the one open, each shown in turn with its own settings (as a single
 // file is, from what was kept for it), the one shown chosen from the list.
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -11,6 +12,7 @@
 
 #include "chart_view.h"
 #include "comparison_model.h"
+#include "comparison_report.h"
 #include "comparison_table.h"
 #include "comparison_view.h"
 #include "curve_window.h"
@@ -116,6 +118,37 @@ bool CurveWindow::saveComparison(const QString& path) {
         return false;
     }
     statusBar()->showMessage(tr("Saved %1.").arg(QDir::toNativeSeparators(path)), 8000);
+    return true;
+}
+
+bool CurveWindow::exportComparisonReport(const QString& path, const report::Identification& id) {
+    const std::optional<RunList::Compared> compared = runs_->comparison();
+    if (!compared || !comparison_->ready() || !compared->comparison.runs.front().overlaps) {
+        prompts_.showError(this, tr("Wait until the runs compared have their results."));
+        return false;
+    }
+    if (!report::formatOf(local(path))) {
+        prompts_.showError(this, tr("The report must be a .pdf, .svg or .png file."));
+        return false;
+    }
+    report::RunsCompared pages;
+    for (std::size_t run : compared->runs) {
+        pages.runs.push_back(*runs_->at(run).corrected);
+    }
+    pages.comparison = compared->comparison;
+    pages.format = pages.runs.front().format;
+    pages.id = id;
+    pages.language = reportLanguage();
+    pages.time = QDateTime::currentDateTime();
+    pages.version = FENQUAR_VERSION;
+    pages.program = "fenquar-curve";
+    try {
+        report::write(pages, local(path));
+    } catch (const std::exception& e) {
+        prompts_.showError(this, tr("Cannot write the report: %1").arg(qs(e.what())));
+        return false;
+    }
+    statusBar()->showMessage(tr("Exported %1.").arg(QDir::toNativeSeparators(path)), 8000);
     return true;
 }
 

@@ -92,13 +92,18 @@ void RunListView::setShown(std::optional<std::size_t> run) {
 }
 
 void RunListView::fill() {
+    // the items are changed in place: a check box's own change may end here
     quiet_ = true;
-    list_->clear();
+    while (list_->topLevelItemCount() > static_cast<int>(runs_.size()))
+        delete list_->takeTopLevelItem(list_->topLevelItemCount() - 1);
+    while (list_->topLevelItemCount() < static_cast<int>(runs_.size()))
+        new QTreeWidgetItem(list_);
     base_->clear();
     for (std::size_t i = 0; i < runs_.size(); ++i) {
         const RunList::Entry& entry = runs_.at(i);
         const QString name = QFileInfo(entry.path).fileName();
-        auto* item = new QTreeWidgetItem(list_, {name, statusText(entry)});
+        QTreeWidgetItem* item = list_->topLevelItem(static_cast<int>(i));
+        item->setText(0, name);
         item->setToolTip(0, entry.path);
         Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
         // the base is always compared
@@ -114,6 +119,7 @@ void RunListView::fill() {
     list_->resizeColumnToContents(0);
     remove_->setEnabled(runs_.size() > 1);
     quiet_ = false;
+    showStatus();
 }
 
 void RunListView::showStatus() {

@@ -257,6 +257,14 @@
         <source>No other run has a speed within the base&apos;s: there is nothing to compare.</source>
         <translation>没有其他运行的转速落在基准的范围内：无可比较。</translation>
     </message>
+    <message>
+        <source>Export co&amp;mparison report…</source>
+        <translation>导出比较报告(&amp;M)…</translation>
+    </message>
+    <message>
+        <source>Export the comparison report</source>
+        <translation>导出比较报告</translation>
+    </message>
 </context>
 <context>
     <name>curveui::IdentificationDialog</name>

@@ -326,6 +326,21 @@ private slots:
         QVERIFY(!window->saveComparison(files[1]));
         QCOMPARE(prompts_.errors.size(), 1);
         QCOMPARE(readAll(files[1]), kAfter);
+        prompts_.errors.clear();
+
+        // the report names every run, the one left out too, and tabulates the others
+        prompts_.saveName = path(QStringLiteral("cmp.pdf"));
+        window->action(QStringLiteral("exportComparisonReport"))->trigger();
+        QVERIFY2(prompts_.errors.isEmpty(), qPrintable(prompts_.errors.join('\n')));
+        QProcess pdfText;
+        pdfText.start(QStringLiteral("pdftotext"), {prompts_.saveName, QStringLiteral("-")});
+        QVERIFY(pdfText.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdfText.readAllStandardOutput());
+        for (const char* name : {"before", "after", "far", "fenquar-curve"})
+            QVERIFY2(text.contains(QLatin1String(name)), name);
+        QVERIFY(text.contains(QString::fromStdString(table.rows[1][std::size_t(
+            std::find(table.header.begin(), table.header.end(), "dPeo[after]") -
+            table.header.begin())])));
     }
 
     void theSavedComparisonIsTheCommandLines() {
