@@ -44,7 +44,7 @@ RunListView::RunListView(RunList& runs, QWidget* parent) : QWidget(parent), runs
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->header()->setStretchLastSection(true);
-    list_->setMaximumHeight(list_->fontMetrics().height() * 8);
+    list_->setMaximumHeight(list_->fontMetrics().height() * 6);
     layout->addWidget(list_);
 
     auto* row = new QHBoxLayout;
