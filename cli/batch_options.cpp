@@ -20,6 +20,7 @@
 #include "phrased.h"
 #include "platform/platform.h"
 #include "quantities.h"
+#include "run_names.h"
 #include "words.h"
 
 namespace cli {
@@ -484,37 +485,6 @@ std::optional<curve::RunSettings> settingsOfFile(const std::string& file,
     return settingsOf(merged);
 }
 
-// The file's name in the comparison's columns: without folder and extension.
-std::string runName(const std::string& path) {
-    const std::string file = path.substr(path.find_last_of("/\\") + 1);
-    const std::size_t dot = file.rfind('.');
-    return dot == 0 || dot == std::string::npos ? file : file.substr(0, dot);
-}
-
-// Names that tell the runs apart: two files of one name (before/run.csv,
-// after/run.csv) by their arguments as given, the same argument twice by
-// its count (run.csv, run.csv#2).
-void nameApart(std::vector<ComparedFile>& files, const std::vector<std::string>& given) {
-    const auto sharedNames = [&files] {
-        std::vector<bool> shared(files.size());
-        for (std::size_t i = 0; i < files.size(); ++i)
-            for (std::size_t j = 0; j < files.size(); ++j)
-                shared[i] = shared[i] || (i != j && files[i].name == files[j].name);
-        return shared;
-    };
-    const std::vector<bool> sameStem = sharedNames();
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (sameStem[i])
-            files[i].name = given[i];
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::size_t count = 1;
-        for (std::size_t j = 0; j < i; ++j)
-            count += files[j].name == files[i].name ? 1 : 0;
-        if (count > 1)
-            files[i].name += "#" + std::to_string(count);
-    }
-}
-
 // --compare's files with their settings, the base first; none when one is
 // refused (said on standard error).
 std::optional<std::vector<ComparedFile>> comparedFiles(const std::vector<std::string>& given,
@@ -538,9 +508,14 @@ std::optional<std::vector<ComparedFile>> comparedFiles(const std::vector<std::st
             settingsOfFile(split->first, split->second, common);
         if (!settings)
             return std::nullopt;
-        files.push_back({split->first, runName(split->first), std::move(*settings)});
+        files.push_back({split->first, {}, std::move(*settings)});
     }
-    nameApart(files, given);
+    std::vector<std::string> paths;
+    for (const ComparedFile& file : files)
+        paths.push_back(file.path);
+    const std::vector<std::string> names = curve::runNames(paths, given);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        files[i].name = names[i];
     return files;
 }
 

@@ -165,11 +165,8 @@ int runComparison(const BatchRequest& request) {
             return kCannotRun;
         }
         const curve::ComparisonTable table = curve::comparisonTable(comparison);
-        if (curve::workbookNamed(request.output))
-            curve::writeComparisonWorkbook(table, target.stream(), base.decimalMark,
-                                           target.folder(), "comparison");
-        else
-            curve::writeComparisonCsv(table, target.stream(), base.separator, base.lineEnd);
+        curve::writeComparison(table, target.stream(), base, curve::workbookNamed(request.output),
+                               target.folder());
         target.commit();
         complain(say(QT_TRANSLATE_NOOP("batch", "%1 runs compared at %2 common speeds"),
                      {std::to_string(compared.size()), std::to_string(comparison.rows.size())}));

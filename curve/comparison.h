@@ -5,13 +5,15 @@
 //   1. Correct each file as a single run, with a RunPointCollector (run_points.h)
 //      as its observer; it keeps the corrected points (not failed, blank or summary
 //      rows) as the run wrote them.
-//   2. Put them in ComparedRun values, the base first, each with a name (a file's
-//      stem, a caption) and the decimal mark its texts have.
+//   2. Put them in ComparedRun values, the base first, each with its name
+//      (run_names.h: the same in every program) and the decimal mark its texts
+//      have (RunPointCollector::compared gives both but the name).
 //   3. compareRuns(runs, format) gives the rows at the common speeds, each run's
 //      figure there, how it was found (measured or interpolated), the difference to
 //      the base with its percent and its expanded uncertainty, which runs do not
 //      overlap the base at all, and each run's extremes. Every text is in `format`.
-//   4. comparison_table.h writes that as one CSV table, the same for every program.
+//   4. comparison_table.h makes that one table and writes it (writeComparison),
+//      the same bytes from every program.
 //
 // The rows are the base's speeds, in rising order, at which some other run has a
 // figure. A run measured at the same speed (the same value, however written) is

@@ -104,4 +104,12 @@ void writeComparisonWorkbook(const ComparisonTable& table, std::ostream& out, ch
     writer.finish();
 }
 
+void writeComparison(const ComparisonTable& table, std::ostream& out, const RunDescription& base,
+                     bool workbook, const std::string& temporaryFolder) {
+    if (workbook)
+        writeComparisonWorkbook(table, out, base.decimalMark, temporaryFolder, "comparison");
+    else
+        writeComparisonCsv(table, out, base.separator, base.lineEnd);
+}
+
 } // namespace curve

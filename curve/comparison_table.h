@@ -14,6 +14,7 @@
 
 #include "comparison.h"
 #include "csv.h"
+#include "run.h"
 
 namespace curve {
 
@@ -34,5 +35,12 @@ void writeComparisonCsv(const ComparisonTable& table, std::ostream& out, char se
 // Throws OutputError.
 void writeComparisonWorkbook(const ComparisonTable& table, std::ostream& out, char decimalMark,
                              const std::string& temporaryFolder, std::string_view sheet);
+
+// As every program writes it, so that each gives the same bytes: a workbook
+// (sheet "comparison") when `workbook`, else CSV with the base run's separator
+// and line ends; the texts have its decimal mark (compareRuns with the base's
+// format). Throws OutputError.
+void writeComparison(const ComparisonTable& table, std::ostream& out, const RunDescription& base,
+                     bool workbook, const std::string& temporaryFolder);
 
 } // namespace curve

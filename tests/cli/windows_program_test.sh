@@ -2,7 +2,7 @@
 # fenquar-batch.exe under Wine as a Windows user runs it: the shipped examples
 # give the very bytes of the Linux output through a file, standard output and
 # standard input; Chinese file names work; an existing output is replaced; a
-# run on its own input is refused, and only that one.
+# run on its own input is refused, and only that one; two examples compared.
 #   windows_program_test.sh PROGRAM.exe EXAMPLES_DIR WINE_RUN WORK_DIR report|no-report
 set -uo pipefail
 program="$1" examples="$2" wine="$3" work="$4" report="$5"
@@ -52,6 +52,12 @@ for ex in "$examples"/*.csv "$examples"/*.xlsx; do
     cmp -s "ex-$base.out" "$examples/$base.corrected.csv"
     check "example $base"
 done
+
+# the shipped before-and-after comparison, the names taken from the files
+mkdir -p runs && cp "$examples/full-load-curve.csv" "$examples/full-load-curve-after.csv" runs/
+batch "${opts[@]}" --compare runs/full-load-curve.csv runs/full-load-curve-after.csv \
+    -o compared.csv 2>/dev/null && cmp -s compared.csv "$examples/full-load-curve.compared.csv"
+check "the comparison of two examples, byte for byte"
 
 if [ "$report" = no-report ]; then
     batch "${opts[@]}" in.csv -o r.csv --report r.pdf 2>report.err

@@ -11,6 +11,7 @@
 #include "calc/number_parse.h"
 #include "comparison.h"
 #include "comparison_table.h"
+#include "run_names.h"
 #include "run_outcome.h"
 #include "run_points.h"
 
@@ -225,6 +226,32 @@ TEST(ComparisonTable, FiguresDifferencesAndMarkersInOneTable) {
                          "interpolated[after]\r\n"
                          "1000;80;81;1.00;1.25;2.50;760;770;10.00;1.32;;\r\n"
                          "1500;128.5;126;-2.50;-1.95;2.92;818;793;-25.00;-3.06;;*\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunNames, StemsTheFilesAsGivenWhereTheyShareOneACountWhereTheSame) {
+    using Names = std::vector<std::string>;
+    const struct {
+        Names files, given, names;
+    } cases[] = {
+        {{"/data/full-load-curve.csv", "full-load-curve-after.csv"},
+         {},
+         {"full-load-curve", "full-load-curve-after"}},
+        {{"before/run.csv", "after/run.csv", "other.xlsx"},
+         {},
+         {"before/run.csv", "after/run.csv", "other"}},
+        {{"C:\\bench\\run.xlsx", "run.csv"}, {}, {"C:\\bench\\run.xlsx", "run.csv"}},
+        // the command line's arguments with a file's own options
+        {{"a.csv", "a.csv", "a.csv", "a.csv", "b.csv"},
+         {"a.csv", "a.csv::t=38.5", "a.csv", "a.csv", "b.csv::Pw=1.5"},
+         {"a.csv", "a.csv::t=38.5", "a.csv#2", "a.csv#3", "b"}},
+        {{".profile", "noextension"}, {}, {".profile", "noextension"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(curve::runNames(c.files, c.given), c.names) << c.files.front();
 }
 
 } // namespace
