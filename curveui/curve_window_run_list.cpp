@@ -104,11 +104,8 @@ bool CurveWindow::saveComparison(const QString& path) {
             output::Outputs(local(runs_->at(run).path), other).claim(local(path));
         }
         output::Target target(local(path), status);
-        if (curve::workbookNamed(local(path)))
-            curve::writeComparisonWorkbook(table, target.stream(), found.decimalMark,
-                                           target.folder(), "comparison");
-        else
-            curve::writeComparisonCsv(table, target.stream(), found.separator, found.lineEnd);
+        curve::writeComparison(table, target.stream(), found, curve::workbookNamed(local(path)),
+                               target.folder());
         target.commit();
     } catch (const curve::PhrasedError& e) {
         prompts_.showError(this, tr("Cannot write the file: %1").arg(qs(words::messageText(e))));

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "qt_text.h"
+#include "run_names.h"
 
 namespace curveui {
 
@@ -101,31 +102,14 @@ std::vector<std::size_t> RunList::compared() const {
 }
 
 QString RunList::nameOf(const QString& path) {
-    // up to the last dot, unless the name starts with its only one
-    const QString file = QFileInfo(path).fileName();
-    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-    return dot <= 0 ? file : file.left(dot);
+    return qs(curve::runName(local(path)));
 }
 
 std::vector<std::string> RunList::namesOf(const std::vector<std::size_t>& runs) const {
-    std::vector<std::string> names;
+    std::vector<std::string> files;
     for (std::size_t run : runs)
-        names.push_back(nameOf(entries_.at(run).path).toStdString());
-    std::vector<bool> shared(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        for (std::size_t j = 0; j < names.size(); ++j)
-            shared[i] = shared[i] || (i != j && names[i] == names[j]);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (shared[i])
-            names[i] = entries_.at(runs[i]).path.toStdString();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        std::size_t count = 1;
-        for (std::size_t j = 0; j < i; ++j)
-            count += names[j] == names[i] ? 1 : 0;
-        if (count > 1)
-            names[i] += "#" + std::to_string(count);
-    }
-    return names;
+        files.push_back(local(entries_.at(run).path));
+    return curve::runNames(files);
 }
 
 std::optional<RunList::Compared> RunList::comparison() const {

@@ -72,10 +72,9 @@ public:
     // the base has no results, or fewer than two have.
     std::optional<Compared> comparison() const;
     // A run's name in the comparison: its file's name without folder and
-    // extension, as fenquar-batch --compare names it.
+    // extension, as fenquar-batch --compare names it (curve::runName).
     static QString nameOf(const QString& path);
-    // The names of the runs (of the list) compared together: where two share one,
-    // their paths, and a count after a path given twice.
+    // The names of the runs (of the list) compared together, by curve::runNames.
     std::vector<std::string> namesOf(const std::vector<std::size_t>& runs) const;
 
     // The run's settings, as the window has shown it with them: it is corrected
