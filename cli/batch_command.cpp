@@ -147,13 +147,7 @@ void writeReport(cli::BatchReport& runReport, output::Outputs& outputs,
         return temporary;
     });
     // the pages of an earlier, longer report go with it
-    if (cli::reportHasPageFiles(reportPath)) {
-        std::error_code ignoredError;
-        for (int page = pages + 1; std::filesystem::exists(
-                 platform::pathOf(output::pageName(reportPath, page)), ignoredError);
-             ++page)
-            outputs.removeAtCommit(output::pageName(reportPath, page));
-    }
+    cli::dropEarlierPages(outputs, reportPath, pages);
 }
 
 // The summary rows and the count of rows and failures, on standard error; the exit status.

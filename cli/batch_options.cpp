@@ -391,6 +391,9 @@ void addLayout(CLI::App& app, report::Layout& reportLayout, std::string& reportS
                                              "own, the default) or n (one line sorted by speed)"))
         ->type_name("ORDER")
         ->check(oneOf({"file", "n"}, words::translate("batch", "file or n")));
+    app.add_flag("--report-measured", reportLayout.measured,
+                 words::translate("batch", "with --compare: the report's chart has the measured "
+                                           "curves beside the corrected ones"));
     app.add_option("--report-dpi", reportLayout.dotsPerInch,
                    words::translate("batch", "the resolution of a PNG report; default 150"))
         ->type_name("DPI")

@@ -5,6 +5,8 @@
 
 namespace cli {
 
+void dropEarlierPages(output::Outputs&, const std::string&, int) {}
+
 bool reportHasPageFiles(const std::string&) {
     return false;
 }
@@ -12,6 +14,15 @@ bool reportHasPageFiles(const std::string&) {
 std::unique_ptr<BatchReport> makeReport(const std::string& path, bool, const std::string&,
                                         const std::string&, const report::Identification&,
                                         const report::Layout&) {
+    throw ReportError(QT_TRANSLATE_NOOP("batch", "cannot write %1: this fenquar-batch was built "
+                                                 "without the report"),
+                      {"'" + path + "'"});
+}
+
+std::unique_ptr<ComparisonBatchReport> makeComparisonReport(const std::string& path, bool,
+                                                            const std::string&,
+                                                            const report::Identification&,
+                                                            const report::Layout&) {
     throw ReportError(QT_TRANSLATE_NOOP("batch", "cannot write %1: this fenquar-batch was built "
                                                  "without the report"),
                       {"'" + path + "'"});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch_input.h"
+#include "batch_report.h"
 #include "comparison.h"
 #include "comparison_table.h"
 #include "csv.h"
@@ -50,10 +51,10 @@ std::string say(const char* pattern, const std::vector<std::string>& arguments) 
     return curve::filledIn(words::translate("batch", pattern), arguments);
 }
 
-// The file corrected as a single run: its points in `run`; false, said on
+// The file corrected as a single run: its rows to `run`; false, said on
 // standard error, when it cannot be read or run.
-bool correctFile(const ComparedFile& compared, Input& input, unsigned threads, ComparedRunOf& run,
-                 bool& rowsFailed) {
+bool correctFile(const ComparedFile& compared, Input& input, unsigned threads,
+                 curve::RunObserver& run, bool& rowsFailed) {
     const curve::RunOptions options = compared.settings.runOptions(&words::curveWords());
     curve::FileOptions file = compared.settings.fileOptions();
     file.threads = threads;
@@ -134,25 +135,49 @@ bool openAll(const BatchRequest& request, std::vector<std::unique_ptr<Input>>& i
     return true;
 }
 
+// With --report: its files claimed beside the output (none may be an input,
+// the output or another), and the report that will gather the runs' rows.
+std::unique_ptr<ComparisonBatchReport>
+claimReport(output::Outputs& outputs, const BatchRequest& request,
+            const std::vector<std::unique_ptr<Input>>& inputs) {
+    if (request.reportPath.empty())
+        return nullptr;
+    for (std::size_t i = 1; i < inputs.size(); ++i) {
+        try {
+            outputs.claim(inputs[i]->name);
+        } catch (const output::Refused&) {
+            // the base itself or one claimed before: the report may not be it already
+        }
+    }
+    if (request.output != "-")
+        outputs.claim(request.output);
+    outputs.claim(request.reportPath);
+    if (reportHasPageFiles(request.reportPath))
+        outputs.claimPagesOf(request.reportPath);
+    return makeComparisonReport(request.reportPath, request.reportInEnglish, FENQUAR_VERSION,
+                                request.identification, request.reportLayout);
+}
+
 } // namespace
 
 int runComparison(const BatchRequest& request) {
-    if (!request.reportPath.empty()) {
-        complain(words::translate("batch", "--report with --compare: a comparison's report "
-                                           "cannot be written yet; leave out --report"));
-        return kCannotRun;
-    }
     try {
         curve::checkOutputName(request.output);
         std::vector<std::unique_ptr<Input>> inputs;
         if (!openAll(request, inputs))
             return kCannotRun;
+        output::Outputs outputs(inputs.front()->name, inputs.front()->status);
+        const std::unique_ptr<ComparisonBatchReport> report = claimReport(outputs, request, inputs);
         output::Target target(request.output, inputs.front()->status);
         std::vector<ComparedRunOf> runs(request.compared.size());
         bool rowsFailed = false;
-        for (std::size_t i = 0; i < runs.size(); ++i)
-            if (!correctFile(request.compared[i], *inputs[i], request.threads, runs[i], rowsFailed))
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            curve::RunObserver& observer =
+                report ? report->addRun(inputs[i]->name, runs[i]) : runs[i];
+            if (!correctFile(request.compared[i], *inputs[i], request.threads, observer,
+                             rowsFailed))
                 return kCannotRun;
+        }
         std::vector<curve::ComparedRun> compared;
         for (std::size_t i = 0; i < runs.size(); ++i)
             compared.push_back(runs[i].compared(request.compared[i].name));
@@ -167,7 +192,14 @@ int runComparison(const BatchRequest& request) {
         const curve::ComparisonTable table = curve::comparisonTable(comparison);
         curve::writeComparison(table, target.stream(), base, curve::workbookNamed(request.output),
                                target.folder());
-        target.commit();
+        if (report) {
+            const int pages =
+                report->write(comparison, runs.front().format(),
+                              [&outputs](const std::string& path) { return outputs.stage(path); });
+            dropEarlierPages(outputs, request.reportPath, pages);
+        }
+        // the table and the report take their names together
+        outputs.commit(&target);
         complain(say(QT_TRANSLATE_NOOP("batch", "%1 runs compared at %2 common speeds"),
                      {std::to_string(compared.size()), std::to_string(comparison.rows.size())}));
         return rowsFailed || !allCompared ? kSomeRowsFailed : kAllRowsCorrected;

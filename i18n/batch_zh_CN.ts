@@ -588,10 +588,6 @@ of the advice and regime texts in the output; the report has its own,
         <translation>使用 --compare 时，所有文件都写在它之后：--compare 基准 其他 ...</translation>
     </message>
     <message>
-        <source>--report with --compare: a comparison's report cannot be written yet; leave out --report</source>
-        <translation>--report 与 --compare：目前还不能写出比较报告；请去掉 --report</translation>
-    </message>
-    <message>
         <source>%1 has no speed within the base's: left out of the differences</source>
         <translation>%1 没有落在基准转速范围内的转速：不参与差值比较</translation>
     </message>
@@ -639,6 +635,10 @@ interpolated[名称] 在该运行的数值为插值所得时为 *。各行取基
     <message>
         <source>%1: %2 is not one of the options a file may have of its own (those of the conditions, uncertainties, columns and reading)</source>
         <translation>%1：%2 不是文件可以单独给出的选项（工况、不确定度、列和读取方面的选项）</translation>
+    </message>
+    <message>
+        <source>with --compare: the report's chart has the measured curves beside the corrected ones</source>
+        <translation>与 --compare 同用：报告的曲线图在校正曲线旁同时画出实测曲线</translation>
     </message>
 </context>
 </TS>

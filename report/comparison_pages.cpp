@@ -312,7 +312,10 @@ void ComparisonPages::maxima() {
 void ComparisonPages::chart() {
     if (chart_.empty())
         return;
-    const qreal height = chart_.naturalHeight(kContentWidth);
+    // a little lower where that keeps it on the page with the runs' blocks
+    const qreal natural = chart_.naturalHeight(kContentWidth);
+    const qreal room = kContentBottom - y_ - 17;
+    const qreal height = room >= natural * 0.7 ? std::min(natural, room) : natural;
     ensure(17 + height);
     heading(tr(words::translate("report", "Corrected curves")));
     chart_.draw(canvas_, QRectF(kMarginLeft, y_, kContentWidth, height));

@@ -14,7 +14,6 @@ struct ComparisonReport::Data {
     std::string version;
     Identification id;
     Layout layout;
-    bool measured = false;
     QDateTime time = QDateTime::currentDateTime();
     // made first, it checks the file and brings up Qt's GUI layer, which the
     // runs' reports find there; it goes last
@@ -23,14 +22,13 @@ struct ComparisonReport::Data {
 };
 
 ComparisonReport::ComparisonReport(std::string path, Language language, std::string version,
-                                   Identification id, Layout layout, bool measured)
+                                   Identification id, Layout layout)
     : d_(std::make_unique<Data>()) {
     d_->path = std::move(path);
     d_->language = language;
     d_->version = std::move(version);
     d_->id = std::move(id);
     d_->layout = layout;
-    d_->measured = measured;
     d_->first =
         std::make_unique<RunReport>(d_->path, language, "", d_->version, Identification{}, layout);
 }
@@ -55,7 +53,7 @@ int ComparisonReport::write(const curve::Comparison& comparison, const calc::Num
     compared.language = d_->language;
     compared.time = d_->time;
     compared.version = d_->version;
-    compared.measured = d_->measured;
+    compared.measured = d_->layout.measured;
     compared.dotsPerInch = d_->layout.dotsPerInch;
     return report::write(compared, d_->path, place);
 }

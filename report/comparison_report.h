@@ -57,7 +57,7 @@ public:
     // Throws Error for a file type other than PDF, SVG or PNG, or a file that
     // cannot be written, before any run is read.
     ComparisonReport(std::string path, Language language, std::string version,
-                     Identification id = {}, Layout layout = {}, bool measured = false);
+                     Identification id = {}, Layout layout = {});
     ~ComparisonReport();
 
     // The observer of the next run (the base first), read from `inputName`

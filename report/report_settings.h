@@ -20,6 +20,7 @@ struct Layout {
     bool detail = false;       // fm and its regime in the table
     bool sortByN = false;      // one line sorted by n, not the sweeps in file order
     int dotsPerInch = 150;     // of a PNG
+    bool measured = false;     // a comparison's chart has the measured curves too
 };
 
 } // namespace report

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,9 @@ TEST_F(Comparing, RunWithoutOverlapIsNamedAndLeftOut) {
 TEST_F(Comparing, ComparisonRefusals) {
     writeFile(dir_ / "base.csv", kSmallCurve);
     writeFile(dir_ / "cmp.csv", "an older comparison\n");
+    writeFile(dir_ / "other.csv", kSmallCurve);
+    fs::create_symlink("base.csv", dir_ / "base.pdf");
+    fs::create_symlink("other.csv", dir_ / "other.pdf");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -134,9 +138,9 @@ TEST_F(Comparing, ComparisonRefusals) {
          "own (those of the conditions, uncertainties, columns and reading)\n"},
         {{"--compare", "base.csv", "base.csv::engine=petrol", "-o", "cmp.csv"},
          "fenquar-batch: 'base.csv': --engine: 'petrol' is not gasoline or diesel\n"},
-        {{"--compare", "base.csv", "base.csv", "--report", "cmp.pdf", "-o", "cmp.csv"},
-         "fenquar-batch: --report with --compare: a comparison's report cannot be written yet; "
-         "leave out --report\n"},
+        // a report through a link to an input, the base or another
+        {{"--compare", "base.csv", "other.csv", "--report", "base.pdf", "-o", "cmp.csv"}, ""},
+        {{"--compare", "base.csv", "other.csv", "--report", "other.pdf", "-o", "cmp.csv"}, ""},
         {{"--compare", "base.csv", "cmp.csv", "-o", "cmp.csv"}, ""}, // the output as an input
         {{"--compare", "base.csv", "base.csv", "-o", "cmp.ods"}, ""},
     };
@@ -151,6 +155,39 @@ TEST_F(Comparing, ComparisonRefusals) {
         else
             EXPECT_FALSE(r.err.empty()) << given;
         EXPECT_EQ(contents(dir_ / "cmp.csv"), "an older comparison\n") << given;
+        EXPECT_EQ(contents(dir_ / "other.csv"), kSmallCurve) << given;
+    }
+    EXPECT_EQ(contents(dir_ / "base.csv"), kSmallCurve);
+}
+
+// The shipped before and after with their report: the table as without it, the
+// report's pages naming both runs, their maxima and the differences.
+TEST_F(Comparing, TheReportOfTheShippedComparison) {
+    std::vector<std::string> args = kExampleOptions;
+    args.insert(args.end(), {"--compare", (kExamples / "full-load-curve.csv").string(),
+                             (kExamples / "full-load-curve-after.csv").string(), "-o", "cmp.csv",
+                             "--report", "cmp.pdf", "--report-language", "en"});
+    const Result r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(contents(dir_ / "cmp.csv"), contents(kExamples / "full-load-curve.compared.csv"));
+    ASSERT_EQ(std::system(("pdftotext -layout '" + (dir_ / "cmp.pdf").string() + "' '" +
+                           (dir_ / "cmp.txt").string() + "'")
+                              .c_str()),
+              0);
+    const std::string page = contents(dir_ / "cmp.txt");
+    for (const char* text :
+         {"Run 1 (base): full-load-curve", "Run 2: full-load-curve-after", "full-load-curve.csv",
+          "full-load-curve-after.csv", "Maxima of each run",
+          "Differences: Run 2 full-load-curve-after against Run 1 (base) full-load-curve"})
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+    // the differences of Peo and Meo as the table has them, on the page
+    const std::string table = contents(dir_ / "cmp.csv");
+    for (const char* speed : {"1200", "2200"}) {
+        const std::vector<std::string> fields = rowAt(table, speed);
+        ASSERT_GE(fields.size(), 8u) << table;
+        for (const std::size_t column : {3, 4, 7, 8})
+            EXPECT_NE(page.find(" " + fields[column] + " "), std::string::npos)
+                << speed << ": " << fields[column];
     }
 }
 
