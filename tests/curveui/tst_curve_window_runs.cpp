@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -360,7 +361,13 @@ private slots:
         QVERIFY(window->saveComparison(prompts_.saveName));
 
         // the same runs on the command line, each with its own settings after its name
-        QStringList arguments{QStringLiteral("-o"), path(QStringLiteral("batch.csv")),
+        QVERIFY(window->exportComparisonReport(path(QStringLiteral("window.pdf"))));
+        QStringList arguments{QStringLiteral("-o"),
+                              path(QStringLiteral("batch.csv")),
+                              QStringLiteral("--report"),
+                              path(QStringLiteral("batch.pdf")),
+                              QStringLiteral("--report-language"),
+                              QStringLiteral("en"),
                               QStringLiteral("--compare")};
         for (std::size_t run : runs.compared()) {
             QString file = runs.at(run).path;
@@ -370,8 +377,8 @@ private slots:
                                                       QString::fromStdString(own[i + 1]));
             arguments << file;
         }
-        QVERIFY(arguments[3].contains(QStringLiteral("::Vh=6.5")));
-        QVERIFY(arguments[4].contains(QStringLiteral("::Vh=6.4")));
+        QVERIFY(arguments[7].contains(QStringLiteral("::Vh=6.5")));
+        QVERIFY(arguments[8].contains(QStringLiteral("::Vh=6.4")));
         QProcess batch;
         batch.start(QStringLiteral(FENQUAR_BATCH), arguments);
         QVERIFY(batch.waitForFinished(60000));
@@ -379,6 +386,23 @@ private slots:
         const QByteArray saved = readAll(prompts_.saveName);
         QVERIFY(saved.startsWith("n,Peo[after],Peo[before],"));
         QCOMPARE(saved, readAll(path(QStringLiteral("batch.csv"))));
+        // the report's pages say the same, but for who made them and when
+        const auto pageText = [](const QString& pdf) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            text.waitForFinished(60000);
+            QStringList lines;
+            const QRegularExpression when(
+                QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"));
+            for (QString line : QString::fromUtf8(text.readAllStandardOutput()).split('\n'))
+                if (!line.contains(QStringLiteral("fenquar-")))
+                    lines << line.replace(when, QStringLiteral("(when)"));
+            return lines;
+        };
+        const QStringList windowPages = pageText(path(QStringLiteral("window.pdf")));
+        QVERIFY(windowPages.join('\n').contains(QStringLiteral("before")));
+        QCOMPARE(windowPages, pageText(path(QStringLiteral("batch.pdf"))));
     }
 
     void anUnreadableFileIsNamedAndNoRunAndOpenStartsAnew() {
