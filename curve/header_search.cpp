@@ -5,6 +5,7 @@
 
 #include "corrector.h"
 #include "header_names.h"
+#include "input_error.h"
 #include "run_refused.h"
 
 namespace curve {
@@ -82,14 +83,34 @@ std::optional<Where> searchHeader(TableSource& source, const RunOptions& options
     return std::nullopt;
 }
 
-// Without a header that names two columns, the first record that is not blank
-// is as near to one as there is: the corrector then says what is missing.
-Where nearestHeader(const TableSource& source, const RunOptions& options,
-                    const std::vector<Layouts>& read) {
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        const std::size_t layout = mostNames(read[i], options).layout;
-        if (!CurveCorrector::blank(read[i][layout].views()))
-            return {i, layout};
+// Without a header that names two columns: one that names a single quantity, where
+// the run's values give others (a curve of t at a site given by P and Pw); else the
+// input is no measured curve (prose, a list), refused saying what was looked for, or
+// an empty one.
+Where headerOfOne(const TableSource& source, const RunOptions& options,
+                  const std::vector<Layouts>& read) {
+    const bool valuesGiven =
+        std::any_of(quantityTable().begin(), quantityTable().end(), [&](const QuantityInfo& info) {
+            return info.role != Role::uncertainty && runOption(options, info.quantity) &&
+                   *runOption(options, info.quantity);
+        });
+    for (std::size_t i = 0; i < read.size() && valuesGiven; ++i) {
+        const Best best = mostNames(read[i], options);
+        if (best.names >= 1)
+            return {i, best.layout};
+    }
+    for (const Layouts& layouts : read) {
+        if (CurveCorrector::blank(layouts.front().views()))
+            continue;
+        std::vector<std::string> looked;
+        for (const QuantityInfo& info : quantityTable())
+            if (info.role != Role::uncertainty)
+                looked.emplace_back(info.symbol);
+        throw InputError(QT_TRANSLATE_NOOP("curve", "not a measured curve: none of its first "
+                                                    "%1 lines names two of the run's "
+                                                    "quantities (looked for %2, by symbol or "
+                                                    "name)"),
+                         {std::to_string(kHeaderSearchLines), listed(looked)});
     }
     if (source.format().container == SourceFormat::Container::Workbook)
         throw RunRefused(QT_TRANSLATE_NOOP("curve", "the sheet %1 is empty: no header row"),
@@ -186,6 +207,10 @@ void readBelowHeader(TableSource& source, const RunOptions& options, TableHead& 
 
 TableHead findTableHead(TableSource& source, const RunOptions& options,
                         std::optional<std::size_t> headerLine) {
+    if (source.format().binary)
+        throw InputError(QT_TRANSLATE_NOOP(
+                             "curve", "not a measured curve: the file holds binary data, not text"),
+                         {});
     std::vector<Layouts> read;
     std::optional<Where> where = searchHeader(source, options, headerLine, read);
     if (!where && headerLine)
@@ -194,7 +219,7 @@ TableHead findTableHead(TableSource& source, const RunOptions& options,
             {std::to_string(*headerLine)});
     if (!where) {
         refuseForAnotherSheet(source, options);
-        where = nearestHeader(source, options, read);
+        where = headerOfOne(source, options, read);
     }
 
     TableHead head;
@@ -205,7 +230,7 @@ TableHead findTableHead(TableSource& source, const RunOptions& options,
         else if (i == where->index)
             head.header = std::move(record);
         else
-            head.pending.push_back(std::move(record)); // read past a nearest header
+            head.pending.push_back(std::move(record)); // none: the search stops at the header
     }
     if (!head.header.problem.empty())
         throw RunRefused(QT_TRANSLATE_NOOP("curve", "the header line is not valid CSV: %1"),

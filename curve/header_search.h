@@ -46,9 +46,11 @@ struct TableHead {
     std::vector<ColumnReading> columns; // how each header column is read
 };
 
-// Settles the source's layout to the header's. Throws RunRefused (no header,
-// a header that is not valid, an option naming no column) and what the source
-// throws.
+// Settles the source's layout to the header's. Throws InputError for an input
+// that is no measured curve (binary bytes, or no line naming two of the run's
+// quantities, or one where the run's values give the others), RunRefused (no
+// header, a header that is not valid, an option naming no column) and what the
+// source throws.
 TableHead findTableHead(TableSource& source, const RunOptions& options,
                         std::optional<std::size_t> headerLine);
 

@@ -46,8 +46,18 @@ void tellPreamble(const TableHead& head, RunObserver* observer) {
     if (!observer)
         return;
     for (const KeptRecord& line : head.preamble) {
-        if (line.raw.empty())
+        if (line.raw.empty()) {
+            // a sheet's row has no bytes of its own: its cells, a tab between them
+            std::size_t used = line.fields.size();
+            while (used > 0 && line.fields[used - 1].empty())
+                --used;
+            std::string cells;
+            for (std::size_t i = 0; i < used; ++i)
+                cells += (i ? "\t" : "") + line.fields[i];
+            if (!cells.empty())
+                observer->preamble(cells);
             continue;
+        }
         std::string_view content = line.raw;
         if (content.ends_with('\n'))
             content.remove_suffix(1);
@@ -103,7 +113,8 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         openTableSource(decoded, {file.encoding, file.separator, file.decimalMark, file.sheet});
 
     const TableHead head = findTableHead(*source, options, file.headerLine);
-    const RunDescription d = detail::describeRun(source->format(), head, options, file);
+    const RunDescription d =
+        detail::describeRun(source->format(), head, options, file, source->otherSheets());
     tellPreamble(head, observer); // before found: what the file says comes with its header
     if (file.found)
         file.found(d);

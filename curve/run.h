@@ -60,6 +60,8 @@ struct RunDescription {
     enum class Container { Text, Workbook };
     Container container = Container::Text;
     std::string sheet; // a workbook's sheet as read
+    // the workbook's sheets in its order, when the sheet read was not asked for
+    std::vector<std::string> sheets;
     text::Encoding encoding = text::Encoding::Utf8;
     bool byteOrderMark = false; // the input had one
     text::Encoding outputEncoding = text::Encoding::Utf8;

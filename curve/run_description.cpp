@@ -45,11 +45,13 @@ void describeSources(RunDescription& d, const RunOptions& options) {
 } // namespace
 
 RunDescription describeRun(const SourceFormat& format, const TableHead& head,
-                           const RunOptions& options, const FileOptions& file) {
+                           const RunOptions& options, const FileOptions& file,
+                           std::vector<std::string> sheets) {
     RunDescription d;
     if (format.container == SourceFormat::Container::Workbook) {
         d.container = RunDescription::Container::Workbook;
         d.sheet = format.sheet;
+        d.sheets = sheets;
     } else {
         d.encoding = format.encoding;
         d.byteOrderMark = format.byteOrderMark;

@@ -14,8 +14,10 @@
 namespace curve::detail {
 
 // The description of a run reading `format` with `head`, written as `file` asks.
+// `sheets` are a workbook's, when the sheet read was not asked for.
 RunDescription describeRun(const SourceFormat& format, const TableHead& head,
-                           const RunOptions& options, const FileOptions& file);
+                           const RunOptions& options, const FileOptions& file,
+                           std::vector<std::string> sheets = {});
 
 // The description as one line, in `words` (English without them).
 std::string oneLine(const RunDescription& d, const CurveCorrector& corrector,

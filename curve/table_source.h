@@ -27,6 +27,8 @@ struct SourceFormat {
     bool byteOrderMark = false;                     // the text had one
     char separator = ',';                           // the layout's, once settled
     csv::LineEnd lineEnd = csv::LineEnd::Lf;        // the first line end, once settled
+    // a text whose first bytes no text has (NUL, control bytes): no table at all
+    bool binary = false;
 };
 
 // How a record came: read, read as well as could be, or the end of the table.

@@ -7,6 +7,22 @@ namespace curve {
 
 namespace {
 
+// Bytes no text holds so many of: NULs and control bytes besides tab, line ends, form
+// feed and the old end-of-file mark, more than a few and more than one in a hundred (a
+// stray NUL in a row is the row's fault, shown in it). UTF-16 has NULs of its own.
+bool binaryBytes(std::string_view start, text::Encoding encoding) {
+    if (encoding == text::Encoding::Utf16le || encoding == text::Encoding::Utf16be)
+        return false;
+    std::size_t controls = 0;
+    for (const char c : start) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' &&
+            byte != 0x1a)
+            ++controls;
+    }
+    return controls > 8 && controls * 100 > start.size();
+}
+
 constexpr char kSeparators[] = {',', ';', '\t'};
 
 std::string_view withoutLineEnd(std::string_view line) {
@@ -25,6 +41,7 @@ TextSource::TextSource(text::DecodedInput& decoded, std::optional<char> separato
     input_.exceptions(std::ios::badbit); // a decoding error comes through as itself
     format_.encoding = decoded.encoding();
     format_.byteOrderMark = decoded.byteOrderMark();
+    format_.binary = binaryBytes(decoded.start(), format_.encoding);
     for (const char candidate : kSeparators)
         if (!separator || *separator == candidate)
             separators_.push_back(candidate);

@@ -194,6 +194,8 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
         Shared& s = *shared;
         Outcome outcome = Outcome::Finished;
         std::string failure;
+        std::string pattern;
+        std::vector<std::string> arguments;
         bool settingsProblem = false;
         try {
             work(s);
@@ -204,6 +206,8 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
         } catch (const curve::RunRefused& e) {
             outcome = Outcome::Failed;
             failure = refusalText(e);
+            pattern = e.pattern();
+            arguments = e.arguments();
             // a file without any header line is not one to correct, whatever the settings
             std::lock_guard lock(s.mutex);
             settingsProblem =
@@ -221,6 +225,8 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
             outcome = Outcome::Cancelled;
         s.state.outcome = outcome;
         s.state.failure = failure;
+        s.state.failurePattern = pattern;
+        s.state.failureArguments = arguments;
         s.state.settingsProblem = settingsProblem;
         if (outcome == Outcome::Finished)
             s.state.fractionRead = 1;
@@ -281,6 +287,11 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
     return run;
 }
 
+std::string BackgroundRun::outputSheetOf(const std::string& input) {
+    std::string name = input.substr(input.find_last_of("/\\") + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
 std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSettings settings,
                                                       std::string output) {
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
@@ -291,6 +302,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSe
         Input buffer(self, *file.rdbuf());
         std::istream in(&buffer);
         curve::FileOptions options = self.fileOptionsFor(settings, output, in, status);
+        options.outputSheet = outputSheetOf(input); // as fenquar-batch names it
         output::Target target(output, status);
         const curve::RunSummary summary =
             curve::correctCurve(in, target.stream(), settings.runOptions(), nullptr, options);

@@ -46,6 +46,9 @@ public:
     struct State {
         Outcome outcome = Outcome::Running;
         std::string failure; // why, when Failed
+        // the curve core's message as a value, when a run could not start
+        std::string failurePattern;
+        std::vector<std::string> failureArguments;
         // Failed because the settings do not fit the file (a missing or refused
         // column, a bad value), not because it cannot be read
         bool settingsProblem = false;
@@ -61,6 +64,9 @@ public:
     // a workbook when the name ends in .xlsx.
     static std::unique_ptr<BackgroundRun> saveCsv(std::string input, CurveSettings settings,
                                                   std::string output);
+    // The sheet a text input's output workbook names: the file's name without its
+    // extension, as fenquar-batch names it (a workbook's output keeps its sheet's).
+    static std::string outputSheetOf(const std::string& input);
     // Every row as the report takes it, for exporting and printing the report.
     static std::unique_ptr<BackgroundRun> collect(std::string input, CurveSettings settings);
 

@@ -123,6 +123,8 @@ private:
     void poll();
     void adoptPending(const BackgroundRun::State& state);
     void finishPending(const BackgroundRun::State& state);
+    // A workbook whose first sheet has no header: the sheet that has one is read instead.
+    bool chooseHeaderSheet(const BackgroundRun::State& state);
     void finishJob(const BackgroundRun::State& state);
     bool runJob(std::unique_ptr<BackgroundRun> job, const QString& what);
     bool confirmDiscard();

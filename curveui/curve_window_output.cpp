@@ -16,6 +16,7 @@
 #include "qt_text.h"
 #include "row_model.h"
 #include "settings_panel.h"
+#include "settings_problem.h"
 #include "words.h"
 
 namespace curveui {
@@ -108,7 +109,8 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
         return;
     }
     if (state.outcome == BackgroundRun::Outcome::Failed) {
-        prompts_.showError(this, tr("Cannot write the file: %1").arg(qs(state.failure)));
+        prompts_.showError(this,
+                           tr("Cannot write the file: %1").arg(inWindowWords(qs(state.failure))));
         return;
     }
     if (what.startsWith(QLatin1String("csv:"))) {

@@ -18,6 +18,7 @@
 #include "qt_text.h"
 #include "row_model.h"
 #include "settings_panel.h"
+#include "settings_problem.h"
 #include "words.h"
 
 namespace curveui {
@@ -44,6 +45,7 @@ void CurveWindow::startFileSettings(const QString& path) {
     panel_->resetFileChoices();
     panel_->withdrawOffer();
     pendingKey_ = fileSettingsKey(path);
+    panel_->setInputName(path);
     if (const std::optional<FileSettings> own = store_.load(pendingKey_)) {
         panel_->setFileSettings(*own);
         return;
@@ -180,13 +182,39 @@ void CurveWindow::adoptPending(const BackgroundRun::State& state) {
     panel_->setProblem({});
 }
 
+bool CurveWindow::chooseHeaderSheet(const BackgroundRun::State& state) {
+    // the first sheet has no header and another has: that one is read, as the command
+    // line's message says (its arguments: the two sheets, the name, the list of sheets)
+    if (state.outcome != BackgroundRun::Outcome::Failed || !pendingSettings_.sheet.empty() ||
+        state.failureArguments.size() != 4 ||
+        state.failurePattern.find("--sheet") == std::string::npos)
+        return false;
+    std::vector<std::string> sheets;
+    std::string list = state.failureArguments[3];
+    for (std::size_t from = 0; from <= list.size();) {
+        std::size_t end = list.find(curve::kListItemSeparator, from);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string name = list.substr(from, end - from);
+        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+            name = name.substr(1, name.size() - 2);
+        sheets.push_back(name);
+        from = end + 1;
+    }
+    panel_->setSheets(sheets, state.failureArguments[2]);
+    startShowing(pendingFile_, panel_->settings(), pendingNewFile_);
+    return true;
+}
+
 void CurveWindow::finishPending(const BackgroundRun::State& state) {
+    if (chooseHeaderSheet(state))
+        return;
     std::unique_ptr<BackgroundRun> run = std::move(pending_);
     const QString path = pendingFile_;
     if (state.outcome == BackgroundRun::Outcome::Failed && !state.settingsProblem) {
         prompts_.showError(
-            this,
-            tr("Cannot read “%1”: %2").arg(QDir::toNativeSeparators(path), qs(state.failure)));
+            this, tr("Cannot read “%1”: %2")
+                      .arg(QDir::toNativeSeparators(path), inWindowWords(qs(state.failure))));
         if (pendingAdopted_) {
             // back to what the window had
             model_->setRows(shown_ ? shown_->state().rows : nullptr);
@@ -219,8 +247,11 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
         sorted_->sort(sorted_->sortColumn(), sorted_->sortOrder());
     if (state.outcome == BackgroundRun::Outcome::Failed) {
         // the file is there; the settings must change before it has results
-        panel_->setProblem(qs(state.failure));
-        showSummary(tr("No results: %1").arg(qs(state.failure)));
+        // in the window's words: the control that resolves it, never an option
+        const QString problem = problemText(state.found, shownSettings_, qs(state.failure));
+        panel_->setProblem(problem);
+        showSummary(tr("No results: %1")
+                        .arg(QString(problem).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         model_->setRows(nullptr);
         chart_->setRows({});
         shownComplete_ = false;

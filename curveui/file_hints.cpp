@@ -30,8 +30,9 @@ std::optional<calc::Engine> engineIn(const QString& text) {
 } // namespace
 
 FileHints hintsOf(const std::vector<std::string>& preamble) {
+    // key: value, or a sheet's two cells (a tab between them)
     static const QRegularExpression keyValue(
-        QStringLiteral("^\\s*([^:：=,;\\t]+?)\\s*[:：=]\\s*(.*)$"));
+        QStringLiteral("^\\s*([^:：=,;\\t]+?)\\s*[:：=\\t]\\s*(.*)$"));
     // a number in litres; the run reads it as it reads the option's value
     static const QRegularExpression litres(
         QStringLiteral("^([0-9]+(?:[.,][0-9]+)?)\\s*(?:l|L|升)?$"));

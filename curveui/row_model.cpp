@@ -154,7 +154,8 @@ QString RowModel::shownText(int row, int column) const {
         return qs(text);
     using R = curve::ResultColumn;
     // as the report prints them: X to 8 decimals, Peo and Meo to one decimal more than
-    // the measurement, uncertainties to two significant digits
+    // the measurement, be and beo to 1 decimal, fm to 4, uncertainties to two significant
+    // digits
     const auto oneMore = [&](int measured) {
         const std::string of = field(row, measured);
         if (measured < 0 || of.empty())
@@ -169,10 +170,16 @@ QString RowModel::shownText(int row, int column) const {
         return qs(oneMore(PeColumn_));
     case R::Meo:
         return qs(oneMore(MeColumn_));
+    case R::fm: // as the report's table prints it
+        return qs(report::print::withDecimals(text, 4, format_));
+    case R::be:
+    case R::beo:
+        return qs(report::print::withDecimals(text, 1, format_));
     case R::uX:
     case R::UX:
     case R::UPeo:
     case R::UMeo:
+    case R::Ubeo:
         return qs(report::print::uncertainty(text, format_));
     default:
         return qs(text);

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +58,13 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     problemArea_->setFixedHeight(2 * fontMetrics().lineSpacing() + 6);
     layout->addWidget(problemArea_);
     buildOffer(layout);
+    // under the message line, what it asks to resolve: the columns the run refuses or
+    // the user passed through, each with its choice
+    columnGroup_ = new QGroupBox(tr("Columns"), this);
+    columnGrid_ = new QGridLayout(columnGroup_);
+    columnGrid_->setColumnStretch(1, 1);
+    columnGroup_->hide();
+    layout->addWidget(columnGroup_);
     buildFileGroup(layout, tabOrder);
     buildQuantityRows(layout, tabOrder);
     buildUncertainties(layout, tabOrder);
@@ -155,6 +164,8 @@ CurveSettings SettingsPanel::settings() const {
     s.decimalMark = chosen<char>(decimal_);
     if (headerChosen_)
         s.headerLine = static_cast<std::size_t>(headerLine_->value());
+    if (const QVariant sheet = sheet_->currentData(); sheet.isValid())
+        s.sheet = sheet.toString().toStdString();
     s.engine = chosen<calc::Engine>(engine_);
     s.pwRule = chosen<curve::PwRule>(pwRule_).value_or(curve::PwRule::Psychrometer);
     if (!s.engine)
@@ -183,6 +194,9 @@ CurveSettings SettingsPanel::settings() const {
             s.columns.emplace_back(symbol, choice.toStdString());
         }
     }
+    for (std::string& header : passedThrough(s))
+        if (std::find(s.ignored.begin(), s.ignored.end(), header) == s.ignored.end())
+            s.ignored.push_back(std::move(header));
     return s;
 }
 
@@ -224,6 +238,7 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
            s.outputByteOrderMark ? std::optional<int>(kMarkedUtf8) : optionalInt(s.outputEncoding));
     choose(separator_, optionalInt(s.separator));
     choose(decimal_, optionalInt(s.decimalMark));
+    setSheets({}, s.sheet);
     showHeaderLine(s.headerLine.value_or(found_ ? found_->headerLine : 0),
                    s.headerLine.has_value());
     choose(engine_, optionalInt(s.engine));
@@ -234,6 +249,9 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
                 qs(s.values[info.quantity].value_or(std::string())));
     for (QComboBox* column : columns_)
         column->setCurrentIndex(0);
+    // what was passed through shows as 不使用 under 列
+    notUsed_ = s.ignored;
+    decided_.insert(s.ignored.begin(), s.ignored.end());
     for (const auto& [symbol, header] : s.columns) {
         if (const std::optional<Quantity> q = curve::quantityNamed(symbol)) {
             QComboBox* column = columns_[at(*q)];
@@ -246,6 +264,7 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
         }
     }
     quiet_ = false;
+    fillColumnChoices();
     showEngineNote();
     showCommand();
 }
@@ -254,12 +273,19 @@ void SettingsPanel::resetFileChoices() {
     quiet_ = true;
     for (QComboBox* box : {encoding_, outputEncoding_, separator_, decimal_})
         box->setCurrentIndex(0);
+    while (sheet_->count() > 1) // the last file's sheets are not this one's
+        sheet_->removeItem(1);
+    sheet_->hide();
+    sheetLabel_->hide();
+    inform(outputSheet_, {});
     for (QComboBox* column : columns_) {
         column->setCurrentIndex(0);
         column->setProperty("taken", QString());
     }
     showHeaderLine(0, false);
     quiet_ = false;
+    notUsed_.clear();
+    decided_.clear();
     header_.clear();
     found_.reset();
     quiet_ = true; // the new file's lines say their own

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,6 +74,13 @@ public:
     QComboBox* separatorBox() const { return separator_; }
     QComboBox* decimalBox() const { return decimal_; }
     QSpinBox* headerLineBox() const { return headerLine_; }
+    QComboBox* sheetBox() const { return sheet_; }
+    QLabel* outputSheetLabel() const { return outputSheet_; }
+    // The input's path, for the name of a text's output sheet.
+    void setInputName(const QString& path) { input_ = path; }
+    // A workbook's sheets, `chosen` among them (empty: as the run finds it); the box
+    // shows while there are two or more.
+    void setSheets(const std::vector<std::string>& sheets, const std::string& chosen);
     QComboBox* engineBox() const { return engine_; }
     QToolButton* uncertaintyToggle() const { return uncertaintyToggle_; }
     QWidget* uncertaintyGroup() const { return uncertaintyGroup_; }
@@ -85,6 +94,10 @@ public:
     QLabel* offerLabel() const { return offerText_; }
     QPushButton* offerApplyButton() const { return offerApply_; }
     QPushButton* offerDismissButton() const { return offerDismiss_; }
+    // Under 列: the choice for the column `header` (refused, or passed through by the
+    // user), or null; the group holding them.
+    QComboBox* columnChoice(const QString& header) const;
+    QGroupBox* columnChoices() const { return columnGroup_; }
 
 signals:
     // A setting changed: at once for a choice, a moment after typing stops.
@@ -106,6 +119,14 @@ private:
     void fillColumnBoxes();
     void showCommand();
     void showHeaderLine(std::size_t line, bool chosen);
+    // the rows under 列, one for each column refused or decided by the user
+    void fillColumnChoices();
+    void columnChoiceMade(QComboBox* box, const std::string& header);
+    // a column box's explicit choice of `header` back to what the run finds
+    void releaseColumn(const std::string& header);
+    // The columns passed through so that none refuses beside what the user chose: the
+    // others of the name of a quantity given its column or none, and those set to 不使用.
+    std::vector<std::string> passedThrough(const CurveSettings& chosen) const;
 
     std::vector<std::string> header_;
     std::optional<curve::RunDescription> found_;
@@ -114,6 +135,10 @@ private:
     QComboBox* separator_ = nullptr;
     QComboBox* decimal_ = nullptr;
     QSpinBox* headerLine_ = nullptr;
+    QComboBox* sheet_ = nullptr;
+    QLabel* sheetLabel_ = nullptr;
+    QLabel* outputSheet_ = nullptr;
+    QString input_;
     bool headerChosen_ = false; // else the line shown is the one the run found
     QComboBox* engine_ = nullptr;
     QComboBox* pwRule_ = nullptr; // how td, tw, phi give Pw
@@ -121,6 +146,10 @@ private:
     std::array<QLineEdit*, curve::kQuantities> values_{};
     std::array<QLabel*, curve::kQuantities> sources_{};
     QLabel* refused_ = nullptr;
+    QGroupBox* columnGroup_ = nullptr;
+    QGridLayout* columnGrid_ = nullptr;
+    std::vector<std::string> notUsed_; // the columns the user set to 不使用 under 列
+    std::set<std::string> decided_;    // the columns the user chose for under 列
     QToolButton* uncertaintyToggle_ = nullptr;
     QWidget* uncertaintyGroup_ = nullptr;
     QLabel* foundText_ = nullptr;

@@ -3,6 +3,7 @@
 #include "settings_panel.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
             quiet_ = false;
         }
         refused_->hide();
+        fillColumnChoices();
         return;
     }
     const curve::RunDescription& d = *found;
@@ -114,6 +116,18 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
     if (d.unitsLine != 0)
         text += QLatin1Char(' ') + tr("Units on line %1.").arg(d.unitsLine);
     inform(foundText_, text);
+    const bool workbook = d.container == curve::RunDescription::Container::Workbook;
+    if (workbook && !d.sheets.empty())
+        setSheets(d.sheets, {});
+    // the saved workbook's sheet: the one read, or a text's file name (as fenquar-batch names it)
+    const QString outputSheet =
+        workbook ? qs(d.sheet)
+                 : qs(BackgroundRun::outputSheetOf(QFile::encodeName(input_).toStdString()));
+    inform(
+        outputSheet_,
+        outputSheet.isEmpty()
+            ? QString()
+            : tr("Saved as a workbook (.xlsx), the data goes to the sheet “%1”.").arg(outputSheet));
     if (!headerChosen_) {
         quiet_ = true;
         showHeaderLine(d.headerLine, false);
@@ -147,10 +161,11 @@ void SettingsPanel::setFound(const std::optional<curve::RunDescription>& found) 
             break;
         }
         inform(sources_[q], where);
-        // kept while "—" is chosen, when the run no longer names it
+        // kept while 不使用 is chosen, when the run no longer names it
         if (!taken.isEmpty())
             columns_[q]->setProperty("taken", taken);
     }
+    fillColumnChoices();
 }
 
 void SettingsPanel::showHeaderLine(std::size_t line, bool chosen) {
@@ -169,7 +184,7 @@ void SettingsPanel::fillColumnBoxes() {
         const QVariant current = column->currentData();
         column->clear();
         column->addItem(tr("As found"), kAutomatic);
-        column->addItem(QStringLiteral("—"), kNoColumn);
+        column->addItem(tr("Not used"), kNoColumn);
         for (const std::string& name : header_) {
             column->addItem(qs(name), qs(name));
         }
@@ -182,6 +197,28 @@ void SettingsPanel::fillColumnBoxes() {
         }
     }
     quiet_ = false;
+}
+
+void SettingsPanel::setSheets(const std::vector<std::string>& sheets, const std::string& chosen) {
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    const QString current = chosen.empty() ? sheet_->currentData().toString() : qs(chosen);
+    if (!sheets.empty()) {
+        while (sheet_->count() > 1)
+            sheet_->removeItem(1);
+        for (const std::string& name : sheets)
+            addItem(sheet_, qs(name), qs(name));
+    }
+    int index = current.isEmpty() ? 0 : sheet_->findData(current);
+    if (index < 0) {
+        addItem(sheet_, current, current);
+        index = sheet_->count() - 1;
+    }
+    sheet_->setCurrentIndex(chosen.empty() && sheets.empty() ? 0 : index);
+    const bool several = sheet_->count() > 2;
+    sheet_->setVisible(several);
+    sheetLabel_->setVisible(several);
+    quiet_ = wasQuiet;
 }
 
 } // namespace curveui

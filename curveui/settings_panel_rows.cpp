@@ -77,9 +77,20 @@ void SettingsPanel::buildFileGroup(QVBoxLayout* layout, std::vector<QWidget*>& t
     fileForm->addRow(labelFor(tr("Sep&arator:"), separator_), separator_);
     fileForm->addRow(labelFor(tr("&Decimal mark:"), decimal_), decimal_);
     fileForm->addRow(labelFor(tr("Header l&ine:"), headerLine_), headerLine_);
+    // a workbook's sheet, shown when it has several; and where the saved workbook's data goes
+    sheet_ = choiceBox(tr("Sheet"));
+    addItem(sheet_, tr("Found in the file"), QVariant());
+    sheetLabel_ = labelFor(tr("Sheet (&X):"), sheet_);
+    fileForm->addRow(sheetLabel_, sheet_);
+    outputSheet_ = new QLabel(this);
+    outputSheet_->setWordWrap(true);
+    outputSheet_->setAccessibleName(tr("Sheet of the saved workbook"));
+    fileForm->addRow(outputSheet_);
+    sheet_->hide();
+    sheetLabel_->hide();
     layout->addWidget(file);
     tabOrder.insert(tabOrder.end(),
-                    {encoding_, outputEncoding_, separator_, decimal_, headerLine_});
+                    {encoding_, outputEncoding_, separator_, decimal_, headerLine_, sheet_});
 }
 
 QLineEdit* SettingsPanel::makeValueBox(Quantity q) {

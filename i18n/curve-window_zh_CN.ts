@@ -450,6 +450,142 @@
 <context>
     <name>curveui::SettingsPanel</name>
     <message>
+        <source>Sheet</source>
+        <translation>工作表</translation>
+    </message>
+    <message>
+        <source>Sheet (&amp;X):</source>
+        <translation>工作表(&amp;X)：</translation>
+    </message>
+    <message>
+        <source>Sheet of the saved workbook</source>
+        <translation>保存的工作簿所用的工作表</translation>
+    </message>
+    <message>
+        <source>Saved as a workbook (.xlsx), the data goes to the sheet “%1”.</source>
+        <translation>保存为工作簿（.xlsx）时，数据写入工作表“%1”。</translation>
+    </message>
+    <message>
+        <source>%1 names %2, which has no unit, with the unit %3; nothing is converted: under Columns choose “Not used” for it, or “Take for %2” if its values are right after all.</source>
+        <translation>%1 按名称是 %2，但带有单位 %3，而 %2 没有单位；程序不做换算：请在「列」中为它选择「不使用」，或在其数值确实无误时选择「取作 %2」。</translation>
+    </message>
+    <message>
+        <source>%1 names %2 in %3, not in %4; nothing is converted: under Columns choose “Not used” for it, or “Take for %2” if its values are in %4 after all.</source>
+        <translation>%1 按名称是 %2，但单位是 %3 而不是 %4；程序不做换算：请在「列」中为它选择「不使用」，或在其数值确实以 %4 为单位时选择「取作 %2」。</translation>
+    </message>
+    <message>
+        <source>%1 looks like %2 in the other case: under Columns choose “Take for %2” or “Not used” for it.</source>
+        <translation>%1 看起来是大小写不同的 %2：请在「列」中为它选择「取作 %2」或「不使用」。</translation>
+    </message>
+    <message>
+        <source>%1 looks like an expanded uncertainty, where standard ones are taken (U / k): under Columns choose “Not used” for it, and give the standard uncertainty under Standard uncertainties.</source>
+        <translation>%1 看起来是扩展不确定度，而程序使用标准不确定度（U / k）：请在「列」中为它选择「不使用」，并在「标准不确定度」中填写标准不确定度。</translation>
+    </message>
+    <message>
+        <source>The column %1 appears twice: rename one of them in the file.</source>
+        <translation>列 %1 出现了两次：请在文件中将其中一列改名。</translation>
+    </message>
+    <message>
+        <source>%1 and %2 both give %3: under Columns choose “Not used” for one of them, or choose the column of %3 in its box.</source>
+        <translation>%1 和 %2 都给出 %3：请在「列」中为其中一列选择「不使用」，或在 %3 的列框中选定一列。</translation>
+    </message>
+    <message>
+        <source>%1 has the word for %2 in its name, while %2 comes from %3: under Columns choose “Take for %2” to use this column instead, or “Not used”.</source>
+        <translation>%1 的名称中含有 %2 的字样，而 %2 取自 %3：请在「列」中选择「取作 %2」改用此列，或选择「不使用」。</translation>
+    </message>
+    <message>
+        <source>Choose the engine, gasoline or diesel, under “Engine”.</source>
+        <translation>请在「发动机」中选择汽油机或柴油机。</translation>
+    </message>
+    <message>
+        <source>Choose the column of %1, or type its value for the whole run beside it.</source>
+        <translation>请为 %1 选择一列，或在其旁边填写整次试验的值。</translation>
+    </message>
+    <message>
+        <source>Choose the column of Pw, or type its value for the whole run beside it, or choose the columns of td with tw or phi.</source>
+        <translation>请为 Pw 选择一列，或在其旁边填写整次试验的值，或为 td 及 tw 或 phi 选择列。</translation>
+    </message>
+    <message>
+        <source>A diesel needs %1: choose its column, or type its value for the whole run beside it.</source>
+        <translation>柴油机需要 %1：请为它选择一列，或在其旁边填写整次试验的值。</translation>
+    </message>
+    <message>
+        <source>A diesel needs %1: choose its column.</source>
+        <translation>柴油机需要 %1：请为它选择一列。</translation>
+    </message>
+    <message>
+        <source>“Sheet”</source>
+        <translation>「工作表」</translation>
+    </message>
+    <message>
+        <source>“Encoding”</source>
+        <translation>「编码」</translation>
+    </message>
+    <message>
+        <source>“Saved as”</source>
+        <translation>「保存编码」</translation>
+    </message>
+    <message>
+        <source>“Separator”</source>
+        <translation>「分隔符」</translation>
+    </message>
+    <message>
+        <source>“Decimal mark”</source>
+        <translation>「小数点」</translation>
+    </message>
+    <message>
+        <source>“Header line”</source>
+        <translation>「表头行」</translation>
+    </message>
+    <message>
+        <source>“Engine”</source>
+        <translation>「发动机」</translation>
+    </message>
+    <message>
+        <source>“Pw rule”</source>
+        <translation>「Pw 规则」</translation>
+    </message>
+    <message>
+        <source>the column boxes</source>
+        <translation>各物理量的列框</translation>
+    </message>
+    <message>
+        <source>“Not used” under Columns</source>
+        <translation>「列」中的「不使用」</translation>
+    </message>
+    <message>
+        <source>the value of %1 for the whole run</source>
+        <translation>%1 的整次试验值</translation>
+    </message>
+    <message>
+        <source>the panel</source>
+        <translation>设置面板</translation>
+    </message>
+    <message>
+        <source>Use of the column “%1”</source>
+        <translation>列“%1”的用法</translation>
+    </message>
+    <message>
+        <source>Refused: choose</source>
+        <translation>未采用：请选择</translation>
+    </message>
+    <message>
+        <source>As its name says</source>
+        <translation>按名称</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>不使用</translation>
+    </message>
+    <message>
+        <source>Take for %1</source>
+        <translation>取作 %1</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>列</translation>
+    </message>
+    <message>
         <source>&amp;t, intake temperature (°C)</source>
         <translation>t，进气温度（°C）(&amp;T)</translation>
     </message>

@@ -299,6 +299,14 @@
         <translation>输入中没有第 %1 行表头，或该行是空的</translation>
     </message>
     <message>
+        <source>not a measured curve: none of its first %1 lines names two of the run&apos;s quantities (looked for %2, by symbol or name)</source>
+        <translation>不是测量曲线：前 %1 行中没有一行列出两个本程序所用的物理量（按符号或名称查找：%2）</translation>
+    </message>
+    <message>
+        <source>not a measured curve: the file holds binary data, not text</source>
+        <translation>不是测量曲线：文件内容是二进制数据，不是文本</translation>
+    </message>
+    <message>
         <source>the input is empty: no header line</source>
         <translation>输入是空的：没有表头行</translation>
     </message>

@@ -203,6 +203,27 @@ TEST_F(HostileFiles, ANulByteIsShownNotCut) {
         << r.out;
 }
 
+// Prose and binary bytes are no measured curve: refused by the header search, exit 2,
+// saying what was looked for, nothing written.
+TEST_F(HostileFiles, AFileThatIsNoCurveIsRefused) {
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes, said;
+    } cases[] = {
+        {"Dear bench,\nthe power was good today.\nSpeed and torque next week.\n",
+         "not a measured curve: none of its first 50 lines names two"},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0"s +
+             std::string(300, '\x01'),
+         "not a measured curve: the file holds binary data"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(kGoodOptions, c.bytes);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 // Another program truncates or appends to the file while the run reads it:
 // the rows read were never the file's together, so nothing is committed.
 TEST_F(HostileFiles, AFileThatChangesWhileReadIsRefused) {

@@ -240,7 +240,7 @@ private slots:
         type(panel->valueBox(Quantity::Vh), QStringLiteral("6.5"));
         settle(*window);
         if (change == QLatin1String("no t column")) {
-            choose(panel->columnBox(Quantity::t), QStringLiteral("—"));
+            choose(panel->columnBox(Quantity::t), SettingsPanel::tr("Not used"));
             type(panel->valueBox(Quantity::t), QStringLiteral("25"));
         } else if (change == QLatin1String("uncertainties")) {
             QVERIFY(panel->uncertaintyGroup()->isHidden());

@@ -372,7 +372,7 @@ private slots:
 
         // a long message keeps its line's height: the boxes below stay where they are
         const int boxAt = panel->encodingBox()->mapTo(panel, QPoint(0, 0)).y();
-        choose(panel->columnBox(Quantity::Gf), QStringLiteral("—"));
+        choose(panel->columnBox(Quantity::Gf), SettingsPanel::tr("Not used"));
         settle(*window);
         QVERIFY(!panel->problemLabel()->text().isEmpty());
         QCOMPARE(panel->problemLabel()->accessibleDescription(), panel->problemLabel()->text());
