@@ -106,6 +106,7 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     right->addWidget(tableTabs_);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
+    right->setSizes({3000, 2000}); // scaled to the height there is: the tabs' hints do not count
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
