@@ -222,6 +222,7 @@ void CorrectWorkbook(benchmark::State& state) {
         std::ostream out(&sink);
         curve::FileOptions options;
         options.outputWorkbook = state.range(0) != 0;
+        options.threads = static_cast<unsigned>(state.range(1));
         const curve::RunSummary summary =
             curve::correctCurve(in, out, dieselSite(), nullptr, options);
         if (summary.rows != 100'000)
@@ -231,7 +232,15 @@ void CorrectWorkbook(benchmark::State& state) {
     state.counters["workbook_MiB"] = static_cast<double>(bytes.size()) / (1 << 20);
     state.counters["peak_RSS_MiB"] = peakResidentMiB();
 }
-BENCHMARK(CorrectWorkbook)->ArgNames({"to_xlsx"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Wall time, as CorrectCurve: run it under `taskset -c 0,1` for two cores.
+BENCHMARK(CorrectWorkbook)
+    ->ArgNames({"to_xlsx", "threads"})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The parts on their own: reading the fields, and the figures of a row.
 void ReadRows(benchmark::State& state) {

@@ -51,13 +51,31 @@ DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, 
 
 Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
                             const std::function<void()>& boostBelowOne) {
+    return correctionFactor(
+        engine,
+        CorrectionTextViews{texts.t, texts.P, texts.Pw, texts.r, texts.Vh, texts.n, texts.Gf},
+        format, boostBelowOne);
+}
+
+Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
+                            const NumberFormat& format, const std::function<void()>& boostBelowOne,
+                            CorrectionValues* values) {
     const ExtendedPrecision precision;
-    const Single P = parseSingle(texts.P, format);
-    const Single Pw = parseSingle(texts.Pw, format);
-    const Single r = parseSingle(texts.r, format);
-    const Single Vh = parseSingle(texts.Vh, format);
-    const Single n = parseSingle(texts.n, format);
-    const Single Gf = parseSingle(texts.Gf, format);
+    CorrectionValues parsed;
+    CorrectionValues& v = values ? *values : parsed;
+    // each parsed, then stored: the order of the faults is the order of the boxes
+    v.P = parseNumber(texts.P, format);
+    const Single P = storeSingle(v.P);
+    v.Pw = parseNumber(texts.Pw, format);
+    const Single Pw = storeSingle(v.Pw);
+    v.r = parseNumber(texts.r, format);
+    const Single r = storeSingle(v.r);
+    v.Vh = parseNumber(texts.Vh, format);
+    const Single Vh = storeSingle(v.Vh);
+    v.n = parseNumber(texts.n, format);
+    const Single n = storeSingle(v.n);
+    v.Gf = parseNumber(texts.Gf, format);
+    const Single Gf = storeSingle(v.Gf);
 
     Correction result;
     const bool belowUnityBoost = r < kUnity;
@@ -66,7 +84,8 @@ Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const N
 
     // t, T and ps come before the engine-specific steps, so their faults are
     // reported for either engine, after the warning
-    result.T = storeSingle(parseNumber(texts.t, format) + ext(kZeroCelsius));
+    v.t = parseNumber(texts.t, format);
+    result.T = storeSingle(v.t + ext(kZeroCelsius));
     result.ps = dryAirPressure(P, Pw);
 
     // a diesel engine below unity boost has no atmospheric factor

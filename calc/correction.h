@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "extended.h"
 #include "number_format.h"
@@ -46,6 +47,17 @@ struct CorrectionTexts {
     std::string Gf; // fuel consumption, kg/h
 };
 
+// The same texts held elsewhere (a row of a file): nothing is copied.
+struct CorrectionTextViews {
+    std::string_view t, P, Pw, r, Vh, n, Gf;
+};
+
+// The values the texts were parsed to, in extended, before each was stored as
+// a single: what a caller judging the same texts would parse them to again.
+struct CorrectionValues {
+    Extended t = 0, P = 0, Pw = 0, r = 0, Vh = 0, n = 0, Gf = 0;
+};
+
 // Which rule gave the diesel engine factor fm.
 enum class EngineFactorRegime { FixedLow, Linear, FixedHigh };
 
@@ -82,5 +94,10 @@ inline Single dryAirPressure(Single P, Single Pw) {
 // step where it happens.
 Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
                             const std::function<void()>& boostBelowOne);
+// The same; `values`, when given, gets each value as it is parsed (t last,
+// and only once it was reached).
+Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
+                            const NumberFormat& format, const std::function<void()>& boostBelowOne,
+                            CorrectionValues* values = nullptr);
 
 } // namespace calc

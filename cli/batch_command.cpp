@@ -26,6 +26,7 @@
 
 #include "csv.h"
 #include "curve_words.h"
+#include "input_checks.h"
 #include "output.h"
 #include "phrased.h"
 #include "platform/platform.h"
@@ -202,11 +203,7 @@ int run(const cli::BatchRequest& request, Input& input) {
             curve::correctCurve(*input.in, target.stream(), options, runReport.get(), file);
         if (runReport)
             writeReport(*runReport, outputs, request.reportPath);
-        if (input.regular() && cli::changedWhileRead(input.name, *input.status))
-            throw curve::InputError(QT_TRANSLATE_NOOP("batch",
-                                                      "the file changed while it was read; "
-                                                      "run again once it is complete"),
-                                    {}, "batch");
+        curve::refuseIfChanged(input.name, input.status);
         // the CSV and the report take their names together
         outputs.commit(&target, [] { stopForTestAt("renaming"); });
         return saySummary(summary, progress);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch_options.h"
+#include "input_checks.h"
 #include "input_error.h"
 #include "output.h"
 #include "phrased.h"
@@ -55,22 +56,6 @@ SpooledInput::SpooledInput(std::istream& from, const std::string& folder)
     }
 }
 
-bool readable(const std::optional<platform::FileStatus>& status) {
-    return !status || status->kind == platform::FileStatus::Kind::Regular ||
-           status->special == platform::FileStatus::Special::Pipe ||
-           status->special == platform::FileStatus::Special::Terminal;
-}
-
-bool changedWhileRead(const std::string& input, const platform::FileStatus& before) {
-    std::optional<platform::FileStatus> after;
-    try {
-        after = input == "-" ? platform::statusOfStandardInput() : platform::statusOf(input);
-    } catch (const platform::Failure&) {
-    }
-    return !after || !after->sameFileAs(before) || after->size != before.size ||
-           after->modified != before.modified;
-}
-
 std::string Input::named() const {
     return name == "-" ? words::translate("batch", "standard input") : "'" + name + "'";
 }
@@ -96,9 +81,9 @@ bool openInput(Input& input) {
         } catch (const platform::Failure&) {
             // read all the same; only the progress and the same-file check go without
         }
-        if (cli::readable(input.status))
+        if (curve::readableStream(input.status))
             input.file.open(platform::pathOf(input.name), std::ios::binary);
-        if (cli::readable(input.status) && !input.file) {
+        if (curve::readableStream(input.status) && !input.file) {
             complain(
                 curve::filledIn(words::translate("batch", "cannot read %1: %2"),
                                 {"'" + input.name + "'",
@@ -109,7 +94,7 @@ bool openInput(Input& input) {
     } else {
         input.status = platform::statusOfStandardInput();
     }
-    if (!cli::readable(input.status)) {
+    if (!curve::readableStream(input.status)) {
         complain(curve::filledIn(words::translate("batch", "cannot read %1: it is a device, not a "
                                                            "file, a pipe or a terminal"),
                                  {input.named()}));

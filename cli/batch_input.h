@@ -1,7 +1,8 @@
 #pragma once
-// The input as fenquar-batch reads it: what may be read at all, a pipe or a
-// terminal kept in a temporary to its end first, and a file that must not
-// change while it is read.
+// Standard input as fenquar-batch reads it when it is a pipe or a terminal:
+// kept in a temporary to its end first. What may be read at all, and the
+// check that a file did not change while it was read, are the curve core's
+// (input_checks.h), which the curve window shares.
 
 #include <cstdint>
 #include <fstream>
@@ -32,16 +33,6 @@ public:
 private:
     platform::Temporary temporary_;
 };
-
-// What may be read: a file, a pipe or a terminal; a device that is none of
-// them (/dev/zero, a disk) may never end, and is refused by name. An input
-// whose status cannot be told is tried.
-bool readable(const std::optional<platform::FileStatus>& status);
-
-// A file another program writes, truncates or replaces while the run reads it
-// gives rows that were never in it together: true when its size, its last
-// change or the file itself differ from `before`. `input` is "-" for standard input.
-bool changedWhileRead(const std::string& input, const platform::FileStatus& before);
 
 // The input as the run reads it: a file, or standard input, spooled when it is
 // a pipe or a terminal.

@@ -16,6 +16,7 @@
 #include "comparison_table.h"
 #include "csv.h"
 #include "curve_words.h"
+#include "input_checks.h"
 #include "input_error.h"
 #include "output.h"
 #include "phrased.h"
@@ -65,11 +66,7 @@ bool correctFile(const ComparedFile& compared, Input& input, unsigned threads,
         Discarded discarded;
         std::ostream out(&discarded);
         const curve::RunSummary summary = curve::correctCurve(*input.in, out, options, &run, file);
-        if (input.regular() && changedWhileRead(input.name, *input.status))
-            throw curve::InputError(QT_TRANSLATE_NOOP("batch",
-                                                      "the file changed while it was read; "
-                                                      "run again once it is complete"),
-                                    {}, "batch");
+        curve::refuseIfChanged(input.name, input.status);
         complain(say(
             QT_TRANSLATE_NOOP("batch", "%1: %2"),
             {input.named(), say(QT_TRANSLATE_NOOP("batch", "%1 rows, %2 failed"),

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "conversion.h"
 #include "field_text.h"
 #include "header_names.h"
 #include "phrased.h"
@@ -207,6 +208,19 @@ std::vector<ColumnReading> readColumns(std::span<const std::string_view> header,
 
 namespace {
 
+// A unit that is one the quantity takes once its GB18030 text is read as
+// Windows-1252 instead: 癈 is the bytes B0 43, which LibreOffice's Western
+// export writes for °C.
+bool westernUnitReadAsGb18030(std::string_view unit,
+                              const std::initializer_list<std::string_view>& allowed) {
+    std::string bytes, western;
+    if (!text::convertAll(unit, text::Encoding::Gb18030, text::Encoding::Utf8, bytes) ||
+        bytes == unit ||
+        !text::convertAll(bytes, text::Encoding::Utf8, text::Encoding::Windows1252, western))
+        return false;
+    return std::find(allowed.begin(), allowed.end(), western) != allowed.end();
+}
+
 // Says why the column `name` is refused, and what to do.
 [[noreturn]] void refuse(const ColumnReading& reading, const std::string& name,
                          std::span<const std::string> names, const RunOptions& options) {
@@ -222,6 +236,13 @@ namespace {
                                            "right after all; map it with --column %3=%1 or pass "
                                            "it through with --ignore %1"),
                 {quoted(name), reading.unit, symbol});
+        if (westernUnitReadAsGb18030(reading.unit, allowed))
+            throw RunRefused(
+                QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, which is how %3's unit %4 "
+                                           "saved as Windows-1252 reads as GB18030: read the file "
+                                           "as Windows-1252 (--encoding Windows-1252, or the "
+                                           "window's Encoding)"),
+                {quoted(name), reading.unit, symbol, std::string(*allowed.begin())});
         throw RunRefused(
             QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, but %3 is in %4; nothing is "
                                        "converted: convert the column, or if its values are right "

@@ -405,12 +405,12 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
     // the texts parsed as calc parsed them, in extended
     curve::RowQuantities values;
     values.t = t;
-    values.P = calc::parseNumber(texts_.P, format_);
-    values.Pw = calc::parseNumber(texts_.Pw, format_);
-    values.r = calc::parseNumber(texts_.r, format_);
-    values.Vh = calc::parseNumber(texts_.Vh, format_);
-    values.n = calc::parseNumber(texts_.n, format_);
-    values.Gf = calc::parseNumber(texts_.Gf, format_);
+    values.P = values_.P;
+    values.Pw = values_.Pw;
+    values.r = values_.r;
+    values.Vh = values_.Vh;
+    values.n = values_.n;
+    values.Gf = values_.Gf;
     // a computed Pe (Me) has the uncertainty of the Me (Pe) and n it came from
     calc::Extended uPe = u[at(Quantity::Pe)], uMe = u[at(Quantity::Me)];
     bool badPe = bad[at(Quantity::Pe)], badMe = bad[at(Quantity::Me)];
@@ -492,13 +492,13 @@ void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
             return std::string_view(**option);
         return kUnused;
     };
-    texts_.t.assign(textOf(fields, Quantity::t, options_.values[Quantity::t]));
-    texts_.P.assign(textOf(fields, Quantity::P, options_.values[Quantity::P]));
-    texts_.r.assign(boxText(Quantity::r, &options_.values[Quantity::r]));
-    texts_.Vh.assign(boxText(Quantity::Vh, &options_.values[Quantity::Vh]));
-    texts_.n.assign(boxText(Quantity::n, nullptr));
-    texts_.Gf.assign(boxText(Quantity::Gf, nullptr));
-    texts_.Pw.clear();
+    texts_.t = textOf(fields, Quantity::t, options_.values[Quantity::t]);
+    texts_.P = textOf(fields, Quantity::P, options_.values[Quantity::P]);
+    texts_.r = boxText(Quantity::r, &options_.values[Quantity::r]);
+    texts_.Vh = boxText(Quantity::Vh, &options_.values[Quantity::Vh]);
+    texts_.n = boxText(Quantity::n, nullptr);
+    texts_.Gf = boxText(Quantity::Gf, nullptr);
+    texts_.Pw = {};
     rowTexts_.t = texts_.t;
     rowTexts_.P = texts_.P;
     if (has(Quantity::r) || options_.values[Quantity::r])
@@ -512,11 +512,11 @@ void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
     const std::size_t Pw = column(Quantity::Pw);
     // a field of blanks is empty here, and only here: an error quotes it as written
     if (Pw != kAbsent && !trimmed(fields[Pw]).empty()) {
-        texts_.Pw.assign(fields[Pw]);
+        texts_.Pw = fields[Pw];
     } else if (psychrometer_) {
         readHumidity(fields);
     } else {
-        texts_.Pw.assign(textOf(fields, Quantity::Pw, options_.values[Quantity::Pw]));
+        texts_.Pw = textOf(fields, Quantity::Pw, options_.values[Quantity::Pw]);
     }
     rowTexts_.Pw = texts_.Pw;
     if (column(Quantity::Pe) != kAbsent)
@@ -536,28 +536,30 @@ void CurveCorrector::readHumidity(std::span<const std::string_view> fields) {
                               .P = texts_.P};
     vapourReadings_ = humidityReadings(humidity_, texts);
     VapourFigure figure = vapourFigure(humidity_, texts, format_);
-    texts_.Pw = std::move(figure.text);
+    vapourPw_ = std::move(figure.text);
+    texts_.Pw = vapourPw_;
     impliedHumidity_ = figure.impliedHumidity;
 }
 
-// The values the row's advice is judged by; a site condition given as an
-// option is read once for the run.
-RowValues CurveCorrector::rowValues(std::span<const std::string_view> fields, calc::Engine engine,
-                                    calc::Extended t) const {
-    const auto site = [&](Quantity q, std::string_view text) {
+// The values the row's advice is judged by: those the factor was computed
+// from (every text it reads has parsed by now), a site condition given as an
+// option read once for the run.
+RowValues CurveCorrector::rowValues(std::span<const std::string_view> fields,
+                                    calc::Engine engine) const {
+    const auto site = [&](Quantity q, calc::Extended parsed) {
         const auto& known = optionValues_[static_cast<std::size_t>(q)];
-        return known ? *known : valueOf(text);
+        return known ? *known : parsed;
     };
-    RowValues values{.engine = engine, .t = t};
-    values.P = site(Quantity::P, texts_.P);
-    values.Pw = site(Quantity::Pw, texts_.Pw);
-    values.r = site(Quantity::r, texts_.r);
+    RowValues values{.engine = engine, .t = values_.t};
+    values.P = site(Quantity::P, values_.P);
+    values.Pw = site(Quantity::Pw, values_.Pw);
+    values.r = site(Quantity::r, values_.r);
     if (has(Quantity::Vh) || options_.values[Quantity::Vh])
-        values.Vh = site(Quantity::Vh, texts_.Vh);
+        values.Vh = site(Quantity::Vh, values_.Vh);
     if (has(Quantity::n))
-        values.n = valueOf(texts_.n);
+        values.n = values_.n;
     if (has(Quantity::Gf))
-        values.Gf = valueOf(texts_.Gf);
+        values.Gf = values_.Gf;
     if (psychrometer_ && has(Quantity::td))
         values.td = valueOf(fields[column(Quantity::td)]);
     if (psychrometer_ && has(Quantity::tw))
@@ -573,31 +575,36 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
     readTexts(fields);
 
     bool boostBelowOne = false;
-    calc::Correction c =
-        calc::correctionFactor(engine, texts_, format_, [&boostBelowOne] { boostBelowOne = true; });
+    calc::Correction c = calc::correctionFactor(
+        engine, texts_, format_, [&boostBelowOne] { boostBelowOne = true; }, &values_);
     if (c.outcome == calc::Correction::Outcome::NoFactorBelowUnityBoost)
         throw RowFailure{{.cause = RowError::Cause::DieselBoostBelowOne}};
 
     // a bad Pe or Me costs only its own result
     std::vector<RowError> errors;
-    const std::optional<calc::Extended> Pe = corrected(c, Quantity::Pe, rowTexts_.Pe, Peo_, errors);
-    const std::optional<calc::Extended> Me = corrected(c, Quantity::Me, rowTexts_.Me, Meo_, errors);
+    // the figures go straight into the result: a step that fails after
+    // leaves a result of nothing but its error
+    const std::optional<calc::Extended> Pe =
+        corrected(c, Quantity::Pe, rowTexts_.Pe, result.Peo, errors);
+    const std::optional<calc::Extended> Me =
+        corrected(c, Quantity::Me, rowTexts_.Me, result.Meo, errors);
 
     AdviceSet advice;
     if (boostBelowOne)
         advice.add(Advice::BoostBelowOne);
-    const calc::Extended t = calc::parseNumber(texts_.t, format_);
-    judgeRow(rowValues(fields, engine, t), c, advice);
+    const calc::Extended t = values_.t;
+    const RowValues judged = rowValues(fields, engine);
+    judgeRow(judged, c, advice);
     if (impliedHumidity_ && has(Quantity::phi)) {
-        const std::optional<calc::Extended> phi = valueOf(fields[column(Quantity::phi)]);
+        const std::optional<calc::Extended>& phi = judged.phi;
         if (phi && humidityDisagrees(*impliedHumidity_, *phi))
             advice.add(Advice::HumidityMismatch);
     }
-    PwUsed_.clear();
+    result.PwUsed.clear();
     if (!vapourReadings_.empty())
-        PwUsed_ = texts_.Pw;
-    RowPowers powers = completePowers(c, Pe, Me, errors, advice);
-    writeConsumption(powers, fields, advice);
+        result.PwUsed = texts_.Pw;
+    RowPowers powers = completePowers(c, Pe, Me, result, errors, advice);
+    writeConsumption(powers, fields, result, advice);
     result.uX.clear();
     result.UX.clear();
     result.UPeo.clear();
@@ -606,15 +613,7 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
     if (uncertain_)
         writeUncertainty(fields, c, t, powers, result, advice, errors);
 
-    // the figures are written only here, after every step that can fail
     result.X = std::move(c.text);
-    result.Peo.swap(Peo_); // the storage goes round between the two
-    result.Meo.swap(Meo_);
-    result.PwUsed.swap(PwUsed_);
-    result.Pe.swap(Pe_);
-    result.Me.swap(Me_);
-    result.be.swap(be_);
-    result.beo.swap(beo_);
     result.notes = advice;
     result.errors = std::move(errors);
     result.fm.clear();

@@ -56,6 +56,8 @@ public:
     // The name each result column is written under: its own, or, beside an
     // input column of that name that is not ours, "fenquar_" and it.
     const std::vector<std::string>& resultNames() const { return resultNames_; }
+    // The last row's texts: views into its fields and the run's options, valid
+    // while those fields are.
     const RowTexts& rowTexts() const { return rowTexts_; }
 
     // A row of nothing but blanks: copied, no figures.
@@ -107,16 +109,15 @@ private:
     void readHumidity(std::span<const std::string_view> fields);
     // the steps of a full-load test (corrector_full_load.cpp)
     RowPowers completePowers(const calc::Correction& c, const std::optional<calc::Extended>& Pe,
-                             const std::optional<calc::Extended>& Me, std::vector<RowError>& errors,
-                             AdviceSet& advice);
+                             const std::optional<calc::Extended>& Me, RowResult& result,
+                             std::vector<RowError>& errors, AdviceSet& advice);
     std::optional<calc::Extended> computedFigure(const calc::Correction& c, Quantity quantity,
                                                  calc::Extended value, std::string& text,
                                                  std::string& correctedText,
                                                  std::vector<RowError>& errors) const;
     void writeConsumption(RowPowers& powers, std::span<const std::string_view> fields,
-                          AdviceSet& advice);
-    RowValues rowValues(std::span<const std::string_view> fields, calc::Engine engine,
-                        calc::Extended t) const;
+                          RowResult& result, AdviceSet& advice);
+    RowValues rowValues(std::span<const std::string_view> fields, calc::Engine engine) const;
     void failWithFault(const calc::FloatingPointError& e, RowResult& result);
     void writeTexts(RowResult& result) const;
     // A text's value; nothing for one that is blank or no number.
@@ -162,10 +163,12 @@ private:
     RowTexts rowTexts_;
 
     const calc::NumberFormat format_;
-    calc::CorrectionTexts texts_; // kept between rows so their storage is reused
+    // the row's texts as the calculation reads them (in the fields, the options
+    // or vapourPw_), and the values it parsed them to
+    calc::CorrectionTextViews texts_;
+    calc::CorrectionValues values_;
+    std::string vapourPw_; // the psychrometer's Pw, in the storage of the row before
     std::string fixedLowFm_, fixedHighFm_;
-    // the next row's, in the storage of the row before
-    std::string Peo_, Meo_, PwUsed_, Pe_, Me_, be_, beo_;
 };
 
 } // namespace curve

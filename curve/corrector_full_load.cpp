@@ -29,24 +29,24 @@ CurveCorrector::computedFigure(const calc::Correction& c, Quantity quantity, cal
 
 RowPowers CurveCorrector::completePowers(const calc::Correction& c,
                                          const std::optional<calc::Extended>& Pe,
-                                         const std::optional<calc::Extended>& Me,
+                                         const std::optional<calc::Extended>& Me, RowResult& result,
                                          std::vector<RowError>& errors, AdviceSet& advice) {
     RowPowers powers{.Pe = Pe, .Me = Me};
-    Pe_.clear();
-    Me_.clear();
+    result.Pe.clear();
+    result.Me.clear();
     if (has(Quantity::Gf))
-        powers.Gf = valueOf(texts_.Gf);
+        powers.Gf = values_.Gf; // the factor has parsed it
     const bool computing = (computePe_ && Me) || (computeMe_ && Pe);
     if (has(Quantity::n))
-        powers.n = valueOf(texts_.n); // it reads: the factor has parsed it
+        powers.n = values_.n;
     if (computing && powers.n) {
         try {
             if (computePe_)
-                powers.Pe =
-                    computedFigure(c, Quantity::Pe, powerOf(*Me, *powers.n), Pe_, Peo_, errors);
+                powers.Pe = computedFigure(c, Quantity::Pe, powerOf(*Me, *powers.n), result.Pe,
+                                           result.Peo, errors);
             else
-                powers.Me =
-                    computedFigure(c, Quantity::Me, torqueOf(*Pe, *powers.n), Me_, Meo_, errors);
+                powers.Me = computedFigure(c, Quantity::Me, torqueOf(*Pe, *powers.n), result.Me,
+                                           result.Meo, errors);
         } catch (const calc::FloatingPointError& e) {
             errors.push_back(RowError::of(e, Quantity::n));
         }
@@ -60,13 +60,13 @@ RowPowers CurveCorrector::completePowers(const calc::Correction& c,
 }
 
 void CurveCorrector::writeConsumption(RowPowers& powers, std::span<const std::string_view> fields,
-                                      AdviceSet& advice) {
-    be_.clear();
-    beo_.clear();
+                                      RowResult& result, AdviceSet& advice) {
+    result.be.clear();
+    result.beo.clear();
     if (!powers.Gf || !powers.Pe)
         return;
     if (const std::optional<calc::Extended> be = fuelPerKilowattHour(*powers.Gf, *powers.Pe)) {
-        calc::generalText(*be, format_, be_);
+        calc::generalText(*be, format_, result.be);
         // the file's own figure kept, and checked
         if (has(Quantity::be))
             if (const std::optional<calc::Extended> given = valueOf(fields[column(Quantity::be)]);
@@ -76,7 +76,7 @@ void CurveCorrector::writeConsumption(RowPowers& powers, std::span<const std::st
     if (powers.Peo) {
         powers.beo = fuelPerKilowattHour(*powers.Gf, *powers.Peo);
         if (powers.beo)
-            calc::generalText(*powers.beo, format_, beo_);
+            calc::generalText(*powers.beo, format_, result.beo);
     }
 }
 

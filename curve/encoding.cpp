@@ -247,7 +247,17 @@ std::size_t DecodedInput::lineAt(const char* from, const char* at) const {
     return 1 + (feeds > 0 ? feeds : returns); // a file of carriage returns alone has no line feed
 }
 
-void DecodedInput::invalid(std::size_t line) const {
+void DecodedInput::invalid(std::size_t line, unsigned char byte) const {
+    // a degree sign saved by a Western single-byte encoding: what LibreOffice's
+    // "Western (Windows-1252)" writes for t [°C]
+    constexpr unsigned char kWesternDegree = 0xB0;
+    if (byte == kWesternDegree && encoding_ != Encoding::Windows1252 &&
+        encoding_ != Encoding::Latin1)
+        throw curve::InputError(
+            QT_TRANSLATE_NOOP("curve", "line %1: not valid %2; its byte B0 is the ° of "
+                                       "Windows-1252 and ISO-8859-1: read it as Windows-1252 "
+                                       "(--encoding Windows-1252, or the window's Encoding)"),
+            {std::to_string(line), std::string(encodingName(encoding_))});
     const char* pattern =
         forced_ ? QT_TRANSLATE_NOOP("curve", "line %1: not valid %2 as --encoding asks; another "
                                              "--encoding may read it")
@@ -277,7 +287,8 @@ bool DecodedInput::passUtf8() {
     const std::string_view bytes(raw_.data(), rawEnd_);
     const std::size_t whole = rawAtEnd_ ? rawEnd_ : withoutCutSequence(bytes);
     if (!checked_ && validUtf8Prefix(bytes.substr(0, whole)) != whole) {
-        invalid(lineAt(raw_.data(), raw_.data() + validUtf8Prefix(bytes.substr(0, whole))));
+        const std::size_t valid = validUtf8Prefix(bytes.substr(0, whole));
+        invalid(lineAt(raw_.data(), raw_.data() + valid), static_cast<unsigned char>(bytes[valid]));
     }
     if (whole == 0) // a cut sequence alone, and more to come
         return passUtf8();
@@ -324,7 +335,7 @@ bool DecodedInput::decode() {
         rawBegin_ += consumed;
         const auto produced = static_cast<std::size_t>(out - decoded_.data());
         if (stop == Converter::Stop::Invalid)
-            invalid(lineAt(decoded_.data(), out));
+            invalid(lineAt(decoded_.data(), out), static_cast<unsigned char>(raw_[rawBegin_]));
         if (stop == Converter::Stop::CutCharacter) { // cut by the end of the block: read on
             std::copy(raw_.data() + rawBegin_, raw_.data() + rawEnd_, raw_.data());
             rawEnd_ -= rawBegin_;

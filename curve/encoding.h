@@ -57,7 +57,8 @@ private:
     bool passUtf8();       // the same for UTF-8: checked, without a sequence cut by the block
     std::optional<bool> restIsUtf8(); // reads the stream to its end and back
     std::size_t lineAt(const char* from, const char* at) const; // from 1, for messages
-    [[noreturn]] void invalid(std::size_t line) const;
+    // `byte` the first of the sequence that is not valid
+    [[noreturn]] void invalid(std::size_t line, unsigned char byte) const;
 
     std::istream& raw_stream_;
     Encoding encoding_ = Encoding::Utf8;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "csv.h"
 #include "phrased.h"
 #include "run_refused.h"
 #include "workbook_xml.h"
+#include "xlsx_limits.h"
 
 namespace xlsx {
 
@@ -18,16 +20,15 @@ using namespace detail;
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
-// As in an .xlsx: Excel's last column and row.
-constexpr std::size_t kMaxColumns = 16384;
-constexpr std::size_t kMaxRows = 1048576;
+constexpr const char* kContent = "content.xml";
 
 constexpr std::string_view kSpreadsheetType = "application/vnd.oasis.opendocument.spreadsheet";
 
+// A repeat count, at most the grid's rows (more than its columns).
 std::size_t repeated(const XML_Char** attributes, const char* name) {
     const XML_Char* n = attribute(attributes, name);
     const long count = n ? std::atol(n) : 1;
-    return count > 0 ? static_cast<std::size_t>(count) : 1;
+    return count > 0 ? std::min(static_cast<std::size_t>(count), kRows) : 1;
 }
 
 struct Zip {
@@ -48,6 +49,64 @@ zip_t* openZip(const std::string& bytes) {
     zip_error_fini(&error);
     return zip;
 }
+
+[[noreturn]] void broken(const std::string& why) {
+    throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
+                            {kContent, why});
+}
+
+// content.xml fed to expat a chunk at a time as it is inflated; a handler may
+// suspend the parser, and the next step resumes it where it stopped.
+class Content {
+public:
+    Content(const std::string& bytes, Handlers& handlers) : handlers_(handlers) {
+        archive_.zip = openZip(bytes);
+        if (!archive_.zip)
+            throw curve::InputError(
+                QT_TRANSLATE_NOOP("curve", "a zip archive that cannot be opened: %1"), {kContent});
+        file_ = zip_fopen(archive_.zip, kContent, 0);
+        if (!file_)
+            broken(QT_TRANSLATE_NOOP("curve", "missing"));
+        parser_ = newParser(handlers);
+    }
+    ~Content() {
+        XML_ParserFree(parser_);
+        zip_fclose(file_);
+    }
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    // One step of the parse; false once the whole part has been read.
+    // Throws curve::InputError.
+    bool step() {
+        XML_ParsingStatus status;
+        XML_GetParsingStatus(parser_, &status);
+        if (status.parsing == XML_FINISHED)
+            return false;
+        XML_Status parsed = XML_STATUS_OK;
+        if (status.parsing == XML_SUSPENDED) {
+            parsed = XML_ResumeParser(parser_);
+        } else {
+            const zip_int64_t got = zip_fread(file_, chunk_.data(), chunk_.size());
+            if (got < 0)
+                broken(QT_TRANSLATE_NOOP("curve", "cannot inflate it"));
+            parsed = XML_Parse(parser_, chunk_.data(), static_cast<int>(got), got == 0);
+        }
+        if (handlers_.failure)
+            throw *handlers_.failure;
+        if (parsed == XML_STATUS_ERROR)
+            broken(XML_ErrorString(XML_GetErrorCode(parser_)));
+        return true;
+    }
+    void suspend() { XML_StopParser(parser_, XML_TRUE); }
+
+private:
+    Handlers& handlers_;
+    Zip archive_;
+    zip_file_t* file_ = nullptr;
+    XML_Parser parser_ = nullptr;
+    std::vector<char> chunk_ = std::vector<char>(kChunkBytes);
+};
 
 // "PT10H00M00S" as 10:00:00.
 std::string timeText(std::string_view duration) {
@@ -101,19 +160,37 @@ bool isOpenDocument(const std::string& bytes) {
     return got > 0 && std::string_view(type, static_cast<std::size_t>(got)) == kSpreadsheetType;
 }
 
-// content.xml as expat reads it: the sheets' names, and the chosen sheet's rows.
+// content.xml as expat reads it: the sheets' names as they come, and the
+// chosen sheet's rows, each handed over before the next is parsed.
 struct OdsReader::Parse {
+    Handlers handlers;
+    std::optional<Content> content;
     std::string wanted;
     std::vector<std::string> names;
-    bool inWanted = false, chosen = false;
-    std::deque<Row> rows;
-    std::size_t rowNumber = 0, rowRepeats = 1, column = 0, cellRepeats = 1;
+    bool inWanted = false, chosen = false, wantedEnded = false, wholeRead = false;
+    // the row last completed, and how many times it is still to be given
+    Row pending;
+    std::size_t pendingCount = 0;
+    std::size_t rowNumber = 0, rowRepeats = 1, column = 0, cellRepeats = 1, rowBytes = 0;
     Row row;
     // the cell
     std::string text, value;
     curve::CellKind kind = curve::CellKind::Text;
     bool inCell = false, inParagraph = false, paragraphs = false;
     int skipped = 0; // inside an annotation: not the cell's text
+
+    void fail(const char* pattern) { handlers.fail(kContent, pattern); }
+
+    // One step; false when nothing more of the chosen sheet will come.
+    bool step() {
+        if (wantedEnded)
+            return false;
+        if (!content->step()) {
+            wholeRead = true;
+            return false;
+        }
+        return true;
+    }
 
     void startCell(const XML_Char** attributes) {
         inCell = true;
@@ -145,32 +222,43 @@ struct OdsReader::Parse {
         } else if (t.empty() && attribute(attributes, "formula")) {
             kind = curve::CellKind::Uncomputed;
         }
+        if (value.size() > kMostCellTextBytes)
+            fail(kLongCellText);
     }
     void endCell() {
         inCell = false;
         const bool typed = kind != curve::CellKind::Text || !value.empty();
-        std::string content = typed ? value : text;
-        if (!content.empty() || kind == curve::CellKind::Uncomputed) {
-            const std::size_t last = std::min(column + cellRepeats, kMaxColumns);
+        std::string shown = typed ? value : text;
+        if (!shown.empty() || kind == curve::CellKind::Uncomputed) {
+            const std::size_t last = std::min(column + cellRepeats, kColumns);
+            rowBytes += shown.size() * (last > column ? last - column : 0);
+            if (rowBytes > kMostRowTextBytes)
+                return fail(kLongRowText);
             if (row.cells.size() < last) {
                 row.cells.resize(last);
                 row.kinds.resize(last, curve::CellKind::Text);
             }
             for (std::size_t c = column; c < last; ++c) {
-                row.cells[c] = content;
+                row.cells[c] = shown;
                 row.kinds[c] = kind;
             }
         }
-        column += cellRepeats;
+        column = std::min(column + cellRepeats, kColumns);
     }
     void endRow() {
-        if (!row.cells.empty())
-            for (std::size_t i = 0; i < rowRepeats && rowNumber + i < kMaxRows; ++i) {
-                rows.push_back(row);
-                rows.back().number = rowNumber + i + 1;
-            }
-        rowNumber += rowRepeats;
+        if (!row.cells.empty() && rowNumber < kRows) {
+            pending = std::move(row);
+            pending.number = rowNumber + 1;
+            pendingCount = std::min(rowRepeats, kRows - rowNumber);
+            content->suspend(); // handed over before the parse goes on
+        }
+        rowNumber = std::min(rowNumber + rowRepeats, kRows);
         row = Row{};
+    }
+    void appendText(std::size_t count, char c) {
+        if (text.size() + count > kMostCellTextBytes)
+            return fail(kLongCellText);
+        text.append(count, c);
     }
 
     void start(std::string_view name, const XML_Char** attributes) {
@@ -184,7 +272,7 @@ struct OdsReader::Parse {
             return;
         } else if (name == "table-row") {
             rowRepeats = repeated(attributes, "number-rows-repeated");
-            column = 0;
+            column = rowBytes = 0;
         } else if (name == "table-cell" || name == "covered-table-cell") {
             startCell(attributes);
         } else if (name == "annotation") {
@@ -192,20 +280,22 @@ struct OdsReader::Parse {
         } else if (inCell && skipped == 0) {
             if (name == "p") {
                 if (paragraphs)
-                    text += '\n';
+                    appendText(1, '\n');
                 paragraphs = inParagraph = true;
             } else if (name == "s") {
-                text.append(repeated(attributes, "c"), ' ');
+                appendText(repeated(attributes, "c"), ' ');
             } else if (name == "tab") {
-                text += '\t';
+                appendText(1, '\t');
             } else if (name == "line-break") {
-                text += '\n';
+                appendText(1, '\n');
             }
         }
     }
     void end(std::string_view name) {
-        if (name == "table") {
+        if (name == "table" && inWanted) {
             inWanted = false;
+            wantedEnded = true; // the rest is other sheets
+            content->suspend();
         } else if (!inWanted) {
             return;
         } else if (name == "table-row") {
@@ -219,51 +309,47 @@ struct OdsReader::Parse {
         }
     }
     void characters(std::string_view s) {
-        if (inWanted && inCell && inParagraph && skipped == 0)
-            text += s;
+        if (!inWanted || !inCell || !inParagraph || skipped != 0)
+            return;
+        if (text.size() + s.size() > kMostCellTextBytes)
+            return fail(kLongCellText);
+        text += s;
     }
 };
 
+namespace {
+
+// The names of all the sheets, from a pass over content.xml that keeps nothing else.
+std::vector<std::string> tableNames(const std::string& bytes) {
+    std::vector<std::string> names;
+    Handlers handlers;
+    handlers.start = [&names](std::string_view name, const XML_Char** attributes) {
+        const XML_Char* n = name == "table" ? attribute(attributes, "name") : nullptr;
+        if (name == "table")
+            names.emplace_back(n ? n : "");
+    };
+    Content content(bytes, handlers);
+    while (content.step()) {
+    }
+    return names;
+}
+
+} // namespace
+
 OdsReader::OdsReader(std::string bytes, const std::string& sheet)
     : bytes_(std::move(bytes)), parse_(std::make_unique<Parse>()) {
-    Zip archive;
-    archive.zip = openZip(bytes_);
-    if (!archive.zip)
-        throw curve::InputError(
-            QT_TRANSLATE_NOOP("curve", "a zip archive that cannot be opened: %1"), {"content.xml"});
-    zip_file_t* file = zip_fopen(archive.zip, "content.xml", 0);
-    if (!file)
-        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                                {"content.xml", QT_TRANSLATE_NOOP("curve", "missing")});
     Parse& p = *parse_;
     p.wanted = sheet;
-    Handlers handlers;
-    handlers.start = [&p](std::string_view name, const XML_Char** a) { p.start(name, a); };
-    handlers.end = [&p](std::string_view name) { p.end(name); };
-    handlers.text = [&p](std::string_view s) { p.characters(s); };
-    XML_Parser parser = newParser(handlers);
-    std::vector<char> chunk(kChunkBytes);
-    std::string failure;
-    for (bool done = false; !done && failure.empty();) {
-        const zip_int64_t got = zip_fread(file, chunk.data(), chunk.size());
-        if (got < 0) {
-            failure = QT_TRANSLATE_NOOP("curve", "cannot inflate it");
-            break;
-        }
-        done = got == 0;
-        if (XML_Parse(parser, chunk.data(), static_cast<int>(got), done) == XML_STATUS_ERROR)
-            failure = XML_ErrorString(XML_GetErrorCode(parser));
+    p.handlers.start = [&p](std::string_view name, const XML_Char** a) { p.start(name, a); };
+    p.handlers.end = [&p](std::string_view name) { p.end(name); };
+    p.handlers.text = [&p](std::string_view s) { p.characters(s); };
+    p.content.emplace(bytes_, p.handlers);
+    // to the chosen sheet's start, or the end when the workbook has none by that name
+    while (!p.chosen && p.step()) {
     }
-    XML_ParserFree(parser);
-    zip_fclose(file);
-    if (!failure.empty())
-        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                                {"content.xml", failure});
-    sheetNames_ = p.names;
     if (!p.chosen) {
         if (sheet.empty())
-            throw curve::InputError(QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: %2"),
-                                    {"content.xml", QT_TRANSLATE_NOOP("curve", "no sheet")});
+            broken(QT_TRANSLATE_NOOP("curve", "no sheet"));
         throw curve::RunRefused::missingSheet(sheet, p.names);
     }
     sheetName_ = sheet.empty() ? p.names.front() : sheet;
@@ -271,11 +357,24 @@ OdsReader::OdsReader(std::string bytes, const std::string& sheet)
 
 OdsReader::~OdsReader() = default;
 
+const std::vector<std::string>& OdsReader::sheetNames() const {
+    if (!sheetNames_)
+        sheetNames_ = parse_->wholeRead ? parse_->names : tableNames(bytes_);
+    return *sheetNames_;
+}
+
 bool OdsReader::next(Row& row) {
-    if (parse_->rows.empty())
+    Parse& p = *parse_;
+    while (p.pendingCount == 0 && p.step()) {
+    }
+    if (p.pendingCount == 0)
         return false;
-    row = std::move(parse_->rows.front());
-    parse_->rows.pop_front();
+    if (--p.pendingCount == 0) {
+        row = std::move(p.pending);
+    } else {
+        row = p.pending;
+        ++p.pending.number;
+    }
     return true;
 }
 

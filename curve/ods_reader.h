@@ -3,10 +3,12 @@
 // texts, by the same rules as an .xlsx (xlsx_reader.h): each cell by the
 // value it holds (office:value), a percentage as that many percent, dates as
 // yyyy-mm-dd, times of day as hh:mm:ss, strings from their paragraphs. The
-// container through libzip, content.xml through expat, a row at a time.
+// container through libzip, content.xml through expat as it is inflated, a
+// row at a time: memory is bounded whatever the sheet's size, and a row
+// repeated many times is given again without being held more than once.
 
-#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ public:
     ~OdsReader() override;
 
     const std::string& sheetName() const override { return sheetName_; }
-    const std::vector<std::string>& sheetNames() const override { return sheetNames_; }
+    const std::vector<std::string>& sheetNames() const override;
     const std::string& bytes() const override { return bytes_; }
     bool next(Row& row) override;
 
@@ -34,7 +36,8 @@ public:
 private:
     std::string bytes_;
     std::string sheetName_;
-    std::vector<std::string> sheetNames_;
+    // known once content.xml has been read past the last sheet
+    mutable std::optional<std::vector<std::string>> sheetNames_;
     std::unique_ptr<Parse> parse_;
 };
 

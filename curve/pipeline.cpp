@@ -19,6 +19,7 @@ constexpr std::size_t kBlockBytes = 256 * 1024;
 void RowBlock::clear() {
     bytes_.clear();
     fieldPieces_.clear();
+    kinds_.clear();
     records_.clear();
     texts_.clear();
     textPieces_.clear();
@@ -26,12 +27,20 @@ void RowBlock::clear() {
     done_ = false;
 }
 
-void RowBlock::add(std::span<const std::string_view> fields, std::string_view problem,
-                   std::size_t line, const std::optional<std::string_view>& joined) {
+void RowBlock::add(std::span<const std::string_view> fields, std::span<const CellKind> kinds,
+                   std::string_view problem, std::size_t line,
+                   const std::optional<std::string_view>& joined) {
     Record r;
     r.line = line;
     r.firstField = fieldPieces_.size();
     r.fieldCount = fields.size();
+    if (!kinds.empty()) {
+        // a workbook's: the kinds lie beside the fields, those before padded
+        r.hasKinds = true;
+        kinds_.resize(r.firstField, CellKind::Text);
+        kinds_.insert(kinds_.end(), kinds.begin(), kinds.end());
+        kinds_.resize(r.firstField + r.fieldCount, CellKind::Text);
+    }
     const auto keep = [this](std::string_view text) {
         const Piece p{bytes_.size(), text.size()};
         bytes_.append(text);
@@ -98,7 +107,10 @@ void RowBlock::correct(CurveCorrector& corrector, bool keepTexts) {
             records_[i].kind = rowKind(f, why);
             if (records_[i].kind != RowKind::Corrected)
                 continue;
-            if (why.empty())
+            const std::span<const CellKind> cells = kinds(i);
+            if (why.empty() && !cells.empty())
+                corrector.correct(f, cells, line(i), results_[i]);
+            else if (why.empty())
                 corrector.correct(f, results_[i]);
             else
                 corrector.failRecord(why, results_[i]);
@@ -172,7 +184,7 @@ void CorrectionPipeline::read(RowBlock& block) {
         while (!pending_.empty() && block.size() < kBlockRows) {
             const KeptRecord& p = pending_.front();
             const std::vector<std::string_view> views = p.views();
-            block.add(views, p.problem, p.line, std::nullopt);
+            block.add(views, p.kinds, p.problem, p.line, std::nullopt);
             pending_ = pending_.subspan(1);
         }
         TableRecord record;
@@ -182,7 +194,7 @@ void CorrectionPipeline::read(RowBlock& block) {
                 ended_ = true;
                 break;
             }
-            block.add(record.fields, record.problem, record.line, record.joined);
+            block.add(record.fields, record.kinds, record.problem, record.line, record.joined);
         }
     } catch (...) {
         block.error_ = std::current_exception();

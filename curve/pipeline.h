@@ -43,6 +43,12 @@ public:
     const std::string_view* joined(std::size_t i) const {
         return records_[i].hasJoined ? &joinedViews_[i] : nullptr;
     }
+    // a workbook's cells' kinds, as many as the fields; a text's: none
+    std::span<const CellKind> kinds(std::size_t i) const {
+        return records_[i].hasKinds
+                   ? std::span(kinds_).subspan(records_[i].firstField, records_[i].fieldCount)
+                   : std::span<const CellKind>();
+    }
     RowKind kind(std::size_t i) const { return records_[i].kind; }
     const RowResult& result(std::size_t i) const { return results_[i]; }
     // The texts of a row of kind Corrected when they were kept, else none.
@@ -58,13 +64,15 @@ private:
         std::size_t firstField = 0, fieldCount = 0;
         Piece joined, problem;
         bool hasJoined = false;
+        bool hasKinds = false;
         RowKind kind = RowKind::Corrected;
     };
     static constexpr std::size_t kTexts = 10; // engine, t, P, Pw, r, Vh, n, Gf, Pe, Me
 
     std::string_view piece(Piece p) const { return {bytes_.data() + p.offset, p.size}; }
     void clear();
-    void add(std::span<const std::string_view> fields, std::string_view problem, std::size_t line,
+    void add(std::span<const std::string_view> fields, std::span<const CellKind> kinds,
+             std::string_view problem, std::size_t line,
              const std::optional<std::string_view>& joined);
     void seal(); // the views, once every record is in
     void correct(CurveCorrector& corrector, bool keepTexts);
@@ -72,6 +80,7 @@ private:
 
     std::string bytes_; // the records' fields, lines and problems
     std::vector<Piece> fieldPieces_;
+    std::vector<CellKind> kinds_; // by field, as fieldPieces_, once a record has kinds
     std::vector<Record> records_;
     std::vector<std::string_view> views_;       // the fields, record after record
     std::vector<std::string_view> joinedViews_; // by record

@@ -9,7 +9,7 @@
 namespace curve {
 
 std::vector<RowError> faultErrors(const calc::FloatingPointError& fault,
-                                  const calc::CorrectionTexts& texts,
+                                  const calc::CorrectionTextViews& texts,
                                   std::span<const std::pair<Quantity, std::string_view>> vapour,
                                   const calc::NumberFormat& format) {
     std::vector<RowError> errors;

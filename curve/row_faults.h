@@ -21,7 +21,7 @@ namespace curve {
 // phi) in the order they were read when the row's Pw came from them, and is
 // empty otherwise.
 std::vector<RowError> faultErrors(const calc::FloatingPointError& fault,
-                                  const calc::CorrectionTexts& texts,
+                                  const calc::CorrectionTextViews& texts,
                                   std::span<const std::pair<Quantity, std::string_view>> vapour,
                                   const calc::NumberFormat& format);
 

@@ -79,8 +79,7 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
     rows.header(header);
     if (head.units)
         rows.units(head.units->views(), d);
-    // a workbook's cells carry their kinds, which the blocks do not keep: one thread
-    if (file.threads > 1 && source.format().container == SourceFormat::Container::Text) {
+    if (file.threads > 1) {
         // corrected on that many threads, written here in order
         detail::CorrectionPipeline pipeline(source, head.pending, corrector, file.threads,
                                             observer != nullptr);

@@ -40,4 +40,10 @@ XML_Parser newParser(Handlers& handlers);
 // writes a number; `scale` 100 for a percentage.
 std::string generalNumber(std::string_view stored, int scale = 1);
 
+// The refusals of a text beyond the bounds of xlsx_limits.h, with the part's name.
+inline constexpr const char* kLongCellText =
+    QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: a text longer than 1 MB");
+inline constexpr const char* kLongRowText =
+    QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: a row with more than 16 MB of text");
+
 } // namespace xlsx::detail

@@ -13,6 +13,9 @@ namespace xlsx {
 // inflated; the sheet itself is read a row at a time and has no such bound.
 inline constexpr std::size_t kMostPartBytes = 64u << 20;
 inline constexpr std::size_t kMostCellTextBytes = 1u << 20;
+// all the texts of a row together: a cell's text copied into every column
+// would otherwise be 16 GB
+inline constexpr std::size_t kMostRowTextBytes = 16u << 20;
 inline constexpr std::size_t kMostSharedStrings = 1u << 22;
 inline constexpr std::size_t kColumns = 16384; // A to XFD
 inline constexpr std::size_t kRows = 1'048'576;

@@ -17,6 +17,7 @@
 #include "calc/faults.h"
 #include "calc/number_parse.h"
 #include "calc/number_text.h"
+#include "compound_file.h"
 #include "csv.h"
 #include "ods_reader.h"
 #include "phrased.h"
@@ -33,8 +34,8 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr const char* kOutsideTheGrid = QT_TRANSLATE_NOOP(
     "curve", "not a readable workbook: %1: the cell reference %2 is outside the grid "
              "A1:XFD1048576 or not one");
-constexpr const char* kLongText =
-    QT_TRANSLATE_NOOP("curve", "not a readable workbook: %1: a text longer than 1 MB");
+constexpr const char* kPasswordProtected =
+    QT_TRANSLATE_NOOP("curve", "password-protected workbook: save it without a password");
 
 std::string_view localName(const XML_Char* name) {
     std::string_view s(name);
@@ -157,10 +158,12 @@ std::size_t ampm(std::string_view code) {
     return 0;
 }
 
-// What a number format shows: a date or time when it has day, month, year,
-// hour or second codes outside quotes and brackets.
-DateKind dateKindOf(std::string_view code) {
-    bool date = false, time = false, quoted = false, bracket = false;
+// The codes of a number format's first section, each seen with the rest of
+// the format from it: what is outside quotes and brackets and not escaped (\,
+// _ and * take the character after them). `visit` returns how many characters
+// its code took, 0 to stop.
+template <typename Visit> void forEachCode(std::string_view code, Visit visit) {
+    bool quoted = false, bracket = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
         if (c == '"')
@@ -176,14 +179,30 @@ DateKind dateKindOf(std::string_view code) {
         else if (bracket)
             continue;
         else if (c == ';')
-            break;
-        else if (ampm(code.substr(i)) > 0) // its M is not a month
-            time = true, i += ampm(code.substr(i)) - 1;
-        else if (c == 'd' || c == 'D' || c == 'y' || c == 'Y' || c == 'm' || c == 'M')
+            return;
+        else if (const std::size_t took = visit(code.substr(i)); took == 0)
+            return;
+        else
+            i += took - 1;
+    }
+}
+
+// What a number format shows: a date or time when it has day, month, year,
+// hour or second codes.
+DateKind dateKindOf(std::string_view code) {
+    bool date = false, time = false;
+    forEachCode(code, [&](std::string_view rest) -> std::size_t {
+        if (const std::size_t length = ampm(rest)) { // its M is not a month
+            time = true;
+            return length;
+        }
+        const char c = rest.front();
+        if (c == 'd' || c == 'D' || c == 'y' || c == 'Y' || c == 'm' || c == 'M')
             date = true;
         else if (c == 'h' || c == 'H' || c == 's' || c == 'S')
             time = true;
-    }
+        return 1;
+    });
     if (date && time)
         return DateKind::DateTime;
     if (date)
@@ -198,27 +217,14 @@ struct Shown {
     bool percent = false;
 };
 
-// A percent sign outside quotes and brackets in the format's first section.
+// A percent sign among the format's codes.
 bool percentFormat(std::string_view code) {
-    bool quoted = false, bracket = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == '\\' || c == '_' || c == '*')
-            ++i;
-        else if (c == '[')
-            bracket = true;
-        else if (c == ']')
-            bracket = false;
-        else if (!bracket && c == ';')
-            break;
-        else if (!bracket && c == '%')
-            return true;
-    }
-    return false;
+    bool percent = false;
+    forEachCode(code, [&percent](std::string_view rest) -> std::size_t {
+        percent = rest.front() == '%';
+        return percent ? 0 : 1;
+    });
+    return percent;
 }
 
 DateKind builtInDateKind(int id) {
@@ -253,9 +259,7 @@ struct Reader::Archive {
     zip_file_t* open(const std::string& name, bool required) {
         zip_file_t* file = zip_fopen(zip, name.c_str(), ZIP_FL_NOCASE);
         if (!file && zip_error_code_zip(zip_get_error(zip)) == ZIP_ER_NOPASSWD)
-            broken(QT_TRANSLATE_NOOP("curve", "password-protected workbook: save it without a "
-                                              "password"),
-                   std::vector<std::string>{});
+            broken(kPasswordProtected, std::vector<std::string>{});
         if (!file && required)
             broken(name, QT_TRANSLATE_NOOP("curve", "missing"));
         return file;
@@ -310,7 +314,6 @@ struct Reader::Parse {
     zip_file_t* file = nullptr;
     std::string part;
     std::vector<char> chunk = std::vector<char>(kChunkBytes);
-    bool done = false;
 
     std::vector<std::string> strings; // shared
     std::vector<Shown> styles;        // of each cell style (cellXfs), by index
@@ -320,7 +323,7 @@ struct Reader::Parse {
     Row row;
     bool inRow = false;
     std::size_t lastRow = 0;
-    std::size_t column = 0;
+    std::size_t column = 0, rowBytes = 0;
     std::string type, value, inlineText;
     int style = 0;
     // inside <v>; inside <is>, its <t> (of a run or not), a phonetic <rPh>; a <f> seen
@@ -409,6 +412,9 @@ struct Reader::Parse {
 
     void endCell() {
         auto [text, kind] = cell();
+        rowBytes += text.size();
+        if (rowBytes > kMostRowTextBytes)
+            return fail(kLongRowText);
         if (!text.empty() || kind != curve::CellKind::Text) {
             if (row.cells.size() <= column) {
                 row.cells.resize(column + 1);
@@ -431,7 +437,7 @@ struct Reader::Parse {
             row.cells.clear();
             row.kinds.clear();
             inRow = true;
-            column = 0;
+            column = rowBytes = 0;
         } else if (name == "c" && inRow) {
             startCell(attributes);
         } else if (name == "v") {
@@ -450,8 +456,11 @@ struct Reader::Parse {
         if (name == "row") {
             inRow = false;
             lastRow = row.number;
-            if (!row.cells.empty())
+            if (!row.cells.empty()) {
                 ready.push_back(std::move(row));
+                // handed over before the parse goes on: one row held at a time
+                XML_StopParser(parser, XML_TRUE);
+            }
             row = Row{};
         } else if (name == "c" && inRow) {
             endCell();
@@ -471,7 +480,7 @@ struct Reader::Parse {
         if (!into)
             return;
         if (into->size() + s.size() > kMostCellTextBytes)
-            return fail(kLongText);
+            return fail(kLongCellText);
         *into += s;
     }
 };
@@ -571,7 +580,7 @@ Reader::Reader(std::string bytes, const std::string& sheet)
         if (!inText || inPhonetic || p.strings.empty())
             return;
         if (p.strings.back().size() + s.size() > kMostCellTextBytes)
-            return strings.fail(stringsPart, kLongText);
+            return strings.fail(stringsPart, kLongCellText);
         p.strings.back() += s;
     };
     archive_->parse(stringsPart, false, strings);
@@ -615,8 +624,15 @@ Reader::Reader(std::string bytes, const std::string& sheet)
 Reader::~Reader() = default;
 
 std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::string& sheet) {
-    if (isCompoundFile(bytes))
+    if (isCompoundFile(bytes)) {
+        // what Excel and LibreOffice write for an .xlsx with a password is no .xls
+        const std::optional<std::vector<std::string>> entries = compoundFileEntries(bytes);
+        if (!entries)
+            broken(".xls", QT_TRANSLATE_NOOP("curve", "its compound file is damaged"));
+        if (isEncryptedPackage(*entries))
+            broken(kPasswordProtected, std::vector<std::string>{});
         return openXls(std::move(bytes), sheet);
+    }
     if (isOpenDocument(bytes))
         return std::make_unique<OdsReader>(std::move(bytes), sheet);
     return std::make_unique<Reader>(std::move(bytes), sheet);
@@ -624,13 +640,18 @@ std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::strin
 
 bool Reader::next(Row& row) {
     Parse& p = *parse_;
-    while (p.ready.empty() && !p.done) {
-        const zip_int64_t got = zip_fread(p.file, p.chunk.data(), p.chunk.size());
-        if (got < 0)
-            broken(p.part, QT_TRANSLATE_NOOP("curve", "cannot inflate it"));
-        p.done = got == 0;
-        const XML_Status parsed =
-            XML_Parse(p.parser, p.chunk.data(), static_cast<int>(got), p.done);
+    XML_ParsingStatus status;
+    for (XML_GetParsingStatus(p.parser, &status); p.ready.empty() && status.parsing != XML_FINISHED;
+         XML_GetParsingStatus(p.parser, &status)) {
+        XML_Status parsed = XML_STATUS_OK;
+        if (status.parsing == XML_SUSPENDED) {
+            parsed = XML_ResumeParser(p.parser);
+        } else {
+            const zip_int64_t got = zip_fread(p.file, p.chunk.data(), p.chunk.size());
+            if (got < 0)
+                broken(p.part, QT_TRANSLATE_NOOP("curve", "cannot inflate it"));
+            parsed = XML_Parse(p.parser, p.chunk.data(), static_cast<int>(got), got == 0);
+        }
         if (p.handlers.failure)
             throw *p.handlers.failure;
         if (parsed == XML_STATUS_ERROR)

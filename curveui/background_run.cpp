@@ -9,6 +9,7 @@
 #include "calc/extended_precision.h"
 #include "csv.h"
 #include "curve_words.h"
+#include "input_checks.h"
 #include "output.h"
 #include "platform/platform.h"
 #include "run_points.h"
@@ -164,8 +165,9 @@ std::ifstream openInput(const std::string& input, std::optional<platform::FileSt
     } catch (const platform::Failure&) {
         // opening it tells why
     }
-    if (status && status->kind == platform::FileStatus::Kind::Folder)
-        throw curve::InputError(QT_TRANSLATE_NOOP("curve", "it is a folder"));
+    // a device or a FIFO is refused before it is opened: either may never end
+    if (const char* why = curve::notARegularFile(status))
+        throw curve::InputError(why);
     std::ifstream in(platform::pathOf(input), std::ios::binary);
     if (!in)
         throw curve::InputError(platform::reasonOf(errno));
@@ -282,6 +284,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSetti
         Observer observer(self);
         const curve::RunSummary summary =
             curve::correctCurve(in, out, settings.runOptions(), &observer, options);
+        curve::refuseIfChanged(input, status);
         self.finish(summary);
     });
     return run;
@@ -307,6 +310,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::saveCsv(std::string input, CurveSe
         const curve::RunSummary summary =
             curve::correctCurve(in, target.stream(), settings.runOptions(), nullptr, options);
         self.checkCancelled();
+        curve::refuseIfChanged(input, status);
         target.commit();
         self.finish(summary);
     });
@@ -328,6 +332,7 @@ std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSe
         Observer observer(self);
         const curve::RunSummary summary =
             curve::correctCurve(in, out, settings.runOptions(), &observer, options);
+        curve::refuseIfChanged(input, status);
         self.finish(summary);
     });
     return run;

@@ -556,10 +556,6 @@ of the advice and regime texts in the output; the report has its own,
         <translation>无法读取 %1：它是一个设备，不是文件、管道或终端</translation>
     </message>
     <message>
-        <source>the file changed while it was read; run again once it is complete</source>
-        <translation>读取期间文件发生了变化；请在它写完之后再运行一次</translation>
-    </message>
-    <message>
         <source>not enough memory for the run</source>
         <translation>内存不足，无法运行</translation>
     </message>

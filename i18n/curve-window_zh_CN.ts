@@ -4,10 +4,6 @@
 <context>
     <name>curve</name>
     <message>
-        <source>it is a folder</source>
-        <translation>它是一个文件夹</translation>
-    </message>
-    <message>
         <source>the sheet chosen, %1, is not in the workbook; it has %2</source>
         <translation>所选的工作表 %1 不在工作簿中；它有 %2</translation>
     </message>

@@ -470,8 +470,12 @@
         <translation>%1 有重复给出的转速（%2）：以后一个点进行对比。</translation>
     </message>
     <message>
-        <source>At the base's speeds: a figure marked * is interpolated linearly between the run's two neighbouring speeds, never past its lowest or highest; the others were measured at that speed. Δ = the run's figure − the base's, and in percent of the base's.</source>
-        <translation>在基准的转速下对比：标 * 的数值由该运行相邻两个转速线性插值得到，不外推到其最低或最高转速之外；其余为该转速下的实测校正值。Δ = 该运行的数值 − 基准的数值，百分数以基准的数值为 100%。</translation>
+        <source>Compared at the base's speeds: Δ = the run's figure − the base's, and in percent of the base's.</source>
+        <translation>在基准的转速下对比：Δ = 该运行的数值 − 基准的数值，百分数以基准的数值为 100%。</translation>
+    </message>
+    <message>
+        <source>A figure marked * is interpolated linearly between the run's two neighbouring speeds, never past its lowest or highest; the others were measured at that speed.</source>
+        <translation>标 * 的数值由该运行相邻两个转速线性插值得到，不外推到其最低或最高转速之外；其余为该转速下的实测校正值。</translation>
     </message>
     <message>
         <source>U(Δ): expanded uncertainty (k = 2) of the difference, the runs' uncertainties combined as independent.</source>

@@ -27,6 +27,46 @@
 <context>
     <name>curve</name>
     <message>
+        <source>the column %1 is in %2, which is how %3&apos;s unit %4 saved as Windows-1252 reads as GB18030: read the file as Windows-1252 (--encoding Windows-1252, or the window&apos;s Encoding)</source>
+        <translation>列 %1 的单位是 %2，这是 %3 的单位 %4 以 Windows-1252 保存后按 GB18030 读出的样子：请按 Windows-1252 读取该文件（--encoding Windows-1252，或窗口的“编码”）</translation>
+    </message>
+    <message>
+        <source>its compound file is damaged</source>
+        <translation>其复合文件已损坏</translation>
+    </message>
+    <message>
+        <source>not a readable workbook: %1: a row with more than 16 MB of text</source>
+        <translation>不是可读的工作簿：%1：某一行的文字超过 16 MB</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it is a FIFO (a named pipe), not a file: its data ends only when its writer stops</source>
+        <translation>它是 FIFO（命名管道），不是文件：只有写入方停止时它的数据才结束</translation>
+    </message>
+    <message>
+        <source>it is a terminal, not a file</source>
+        <translation>它是终端，不是文件</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file: it may never end</source>
+        <translation>它是设备，不是文件：可能永远读不完</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>它不是普通文件</translation>
+    </message>
+    <message>
+        <source>the file changed while it was read; run again once it is complete</source>
+        <translation>读取期间文件发生了变化；请在它写完之后再运行一次</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2; its byte B0 is the ° of Windows-1252 and ISO-8859-1: read it as Windows-1252 (--encoding Windows-1252, or the window&apos;s Encoding)</source>
+        <translation>第 %1 行：不是有效的 %2；其中的字节 B0 是 Windows-1252 和 ISO-8859-1 的 °：请按 Windows-1252 读取（--encoding Windows-1252，或窗口的“编码”）</translation>
+    </message>
+    <message>
         <source>fixed-low</source>
         <translation>低端定值</translation>
     </message>

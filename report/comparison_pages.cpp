@@ -5,11 +5,7 @@
 
 #include <algorithm>
 
-#include "comparison_report.h"
-#include "document.h"
-#include "overlay_chart.h"
-#include "page.h"
-#include "page_flow.h"
+#include "comparison_pages.h"
 #include "print.h"
 
 namespace report {
@@ -443,11 +439,22 @@ void ComparisonPages::notes() {
                               speeds.join(QStringLiteral(", ")));
         }
     if (!cmp.rows.empty()) {
-        lines << tr(words::translate(
-            "report", "At the base's speeds: a figure marked * is interpolated linearly between "
-                      "the run's two neighbouring speeds, never past its lowest or highest; the "
-                      "others were measured at that speed. Δ = the run's figure − the base's, "
-                      "and in percent of the base's."));
+        const bool interpolated =
+            std::any_of(cmp.rows.begin(), cmp.rows.end(), [](const curve::ComparisonRow& r) {
+                return std::any_of(r.runs.begin(), r.runs.end(), [](const auto& figures) {
+                    return std::any_of(figures.begin(), figures.end(), [](const auto& f) {
+                        return f.source == FigureSource::Interpolated;
+                    });
+                });
+            });
+        lines << tr(words::translate("report",
+                                     "Compared at the base's speeds: Δ = the run's figure − the "
+                                     "base's, and in percent of the base's."));
+        if (interpolated)
+            lines << tr(words::translate(
+                "report", "A figure marked * is interpolated linearly between the run's two "
+                          "neighbouring speeds, never past its lowest or highest; the others "
+                          "were measured at that speed."));
         if (cmp.uncertainties)
             lines << tr(words::translate(
                 "report", "U(Δ): expanded uncertainty (k = 2) of the difference, the runs' "
@@ -473,66 +480,13 @@ void ComparisonPages::notes() {
     y_ += height + 12;
 }
 
-// What the pages are drawn from, made once in the page's language.
-struct Prepared {
-    std::vector<std::unique_ptr<Model>> models;
-    OverlayChart chart;
-    PageFrame frame;
-
-    explicit Prepared(const RunsCompared& c) : chart(c.format) {
-        QStringList inputs;
-        for (std::size_t i = 0; i < c.runs.size(); ++i) {
-            const Run& run = c.runs[i];
-            models.push_back(std::make_unique<Model>(run));
-            chart.add(i < c.comparison.runs.size() ? c.comparison.runs[i].name : run.inputName,
-                      run.rows, run.format);
-            inputs << inputNameOf(run);
-        }
-        chart.showMeasured(c.measured);
-        frame = {c.id.title.empty()
-                     ? tr(words::translate("report", "Comparison of corrected curves"))
-                     : qs(c.id.title),
-                 inputs.join(QStringLiteral(", ")), c.program, c.version, c.time};
-    }
-};
-
-Document documentOf(const RunsCompared& c, const Prepared& prepared) {
-    Document document;
-    document.language = c.language;
-    document.title = prepared.frame.title;
-    document.program = c.program;
-    document.version = c.version;
-    for (const Run& run : c.runs)
-        document.inputs.push_back(run.inputName);
-    document.dotsPerInch = c.dotsPerInch;
-    document.layOut = [&c, &prepared](Canvas& canvas, int pageCount,
-                                      const std::function<void()>& newPage) {
-        ComparisonPages pages(c, prepared.models, prepared.chart, canvas, pageCount,
-                              prepared.frame);
-        pages.onNewPage = newPage;
-        return pages.run();
-    };
-    return document;
-}
-
 } // namespace
 
-int write(const RunsCompared& compared, const std::string& path, const Placement& place) {
-    const PageLanguage language(compared.language);
-    const Prepared prepared(compared);
-    return writeDocument(documentOf(compared, prepared), path, place);
-}
-
-int drawPages(const RunsCompared& compared, QPagedPaintDevice& device) {
-    const PageLanguage language(compared.language);
-    const Prepared prepared(compared);
-    return drawDocument(documentOf(compared, prepared), device);
-}
-
-std::vector<std::vector<QRectF>> textBoxes(const RunsCompared& compared) {
-    const PageLanguage language(compared.language);
-    const Prepared prepared(compared);
-    return documentTextBoxes(documentOf(compared, prepared));
+int layOutComparison(const RunsCompared& compared, const ComparisonParts& parts, Canvas& canvas,
+                     int pageCount, const std::function<void()>& newPage) {
+    ComparisonPages pages(compared, parts.models, parts.chart, canvas, pageCount, parts.frame);
+    pages.onNewPage = newPage;
+    return pages.run();
 }
 
 } // namespace report

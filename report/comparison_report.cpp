@@ -1,12 +1,68 @@
-// The comparison report of a batch: one run report's gathering for each run,
-// the pages written once the runs are compared.
+// The comparison report written: its parts made in the page's language, and
+// the batch's report, one run report's gathering for each run.
 #include "comparison_report.h"
 
 #include <QGuiApplication>
 
+#include "comparison_pages.h"
+#include "document.h"
 #include "run_report.h"
 
 namespace report {
+
+ComparisonParts::ComparisonParts(const RunsCompared& c) : chart(c.format) {
+    QStringList inputs;
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+        const Run& run = c.runs[i];
+        models.push_back(std::make_unique<Model>(run));
+        chart.add(i < c.comparison.runs.size() ? c.comparison.runs[i].name : run.inputName,
+                  run.rows, run.format);
+        inputs << inputNameOf(run);
+    }
+    chart.showMeasured(c.measured);
+    frame = {c.id.title.empty()
+                 ? draw::tr(words::translate("report", "Comparison of corrected curves"))
+                 : draw::qs(c.id.title),
+             inputs.join(QStringLiteral(", ")), c.program, c.version, c.time};
+}
+
+namespace {
+
+Document documentOf(const RunsCompared& c, const ComparisonParts& parts) {
+    Document document;
+    document.language = c.language;
+    document.title = parts.frame.title;
+    document.program = c.program;
+    document.version = c.version;
+    for (const Run& run : c.runs)
+        document.inputs.push_back(run.inputName);
+    document.dotsPerInch = c.dotsPerInch;
+    document.layOut = [&c, &parts](draw::Canvas& canvas, int pageCount,
+                                   const std::function<void()>& newPage) {
+        return layOutComparison(c, parts, canvas, pageCount, newPage);
+    };
+    return document;
+}
+
+} // namespace
+
+int write(const RunsCompared& compared, const std::string& path, const Placement& place) {
+    const PageLanguage language(compared.language);
+    const ComparisonParts parts(compared);
+    return writeDocument(documentOf(compared, parts), path, place);
+}
+
+int drawPages(const RunsCompared& compared, QPagedPaintDevice& device) {
+    const PageLanguage language(compared.language);
+    const ComparisonParts parts(compared);
+    return drawDocument(documentOf(compared, parts), device);
+}
+
+std::vector<std::vector<QRectF>> textBoxes(const RunsCompared& compared) {
+    const PageLanguage language(compared.language);
+    const ComparisonParts parts(compared);
+    return documentTextBoxes(documentOf(compared, parts));
+}
 
 struct ComparisonReport::Data {
     std::string path;

@@ -190,6 +190,23 @@ TEST_F(HostileFiles, AFullDiskIsSaidWithItsReasonAndLeavesNothing) {
     EXPECT_EQ(files(), (std::vector<std::string>{"big.csv", "full", "in.csv", "out.csv"}));
 }
 
+// Standard input past 4 GiB, more than any curve, stops the spool there: exit
+// 2 with the reason, and the spool file is gone. head writes it in seconds.
+TEST_F(HostileFiles, AnEndlessStandardInputStopsAtTheSpoolsLimit) {
+    if (!privateMounts())
+        GTEST_SKIP() << "needs a private mount namespace (root and unshare)";
+    const std::string script = "mkdir -p spool\nmount -t tmpfs -o size=4300m fenquar-spool spool\n"
+                               "set +e\n"
+                               "head -c 4294967400 /dev/zero | TMPDIR=spool " +
+                               program() +
+                               " -o - >/dev/null 2>err; echo $? $(tail -1 err)\n"
+                               "ls -A spool; df -k spool | tail -1 | awk '{print $3}'\nrm err\n";
+    const Result r = inPrivateMounts(script);
+    EXPECT_EQ(r.out, "2 fenquar-batch: standard input: longer than 4 GiB, more than any measured "
+                     "curve: not read further\n0\n")
+        << r.err;
+}
+
 // A NUL byte in a field is shown as \0 in the row's error, never cuts it.
 TEST_F(HostileFiles, ANulByteIsShownNotCut) {
     using namespace std::string_literals;

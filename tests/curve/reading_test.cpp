@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include <sstream>
 #include <string>
@@ -341,6 +342,46 @@ TEST(Reading, AWesternSingleByteTextIsReadInTheEncodingGiven) {
     ASSERT_TRUE(text::convertAll("€°", text::Encoding::Windows1252, text::Encoding::Utf8, back));
     EXPECT_EQ(back, "\x80\xB0");
     EXPECT_FALSE(text::convertAll("℃", text::Encoding::Latin1, text::Encoding::Utf8, back));
+}
+
+TEST(Reading, AWesternDegreeSignThatIsNotValidSuggestsWindows1252) {
+    const std::string hint = "; its byte B0 is the ° of Windows-1252 and ISO-8859-1: read it "
+                             "as Windows-1252 (--encoding Windows-1252, or the window's Encoding)";
+    const struct {
+        const char* header;
+        std::optional<text::Encoding> chosen;
+        std::string refusal;
+    } cases[] = {
+        // B0 then a comma is no GB18030 character, nor is B0 alone UTF-8
+        {"t \xB0", std::nullopt, "line 1: not valid GB18030" + hint},
+        {"t [\xB0"
+         "C]",
+         text::Encoding::Utf8, "line 1: not valid UTF-8" + hint},
+        {"t \xB0", text::Encoding::Gb18030, "line 1: not valid GB18030" + hint},
+        // another byte that is not valid keeps the message it had
+        {"t \x80", text::Encoding::Utf8,
+         "line 1: not valid UTF-8 as --encoding asks; another --encoding may read it"},
+    };
+    for (const auto& c : cases) {
+        curve::FileOptions file;
+        file.encoding = c.chosen;
+        std::string refusal;
+        try {
+            run(std::string("n,Gf,Pe,r,") + c.header + ",P,Pw\n2200,25,100,1,35,97,2.5\n",
+                dieselSite(), file);
+        } catch (const curve::InputError& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.header;
+    }
+    // B0 43 is a GB18030 character, 癈: the unit it makes says the same
+    EXPECT_EQ(run("n,Gf,Pe,r,t [\xB0"
+                  "C],P,Pw\n2200,25,100,1,35,97,2.5\n",
+                  dieselSite())
+                  .usageError,
+              "the column 't [癈]' is in 癈, which is how t's unit °C saved as Windows-1252 reads "
+              "as GB18030: read the file as Windows-1252 (--encoding Windows-1252, or the "
+              "window's Encoding)");
 }
 
 TEST(Reading, AnOutputNamedAsAFormatOnlyReadIsRefused) {

@@ -16,6 +16,7 @@
 #include "csv.h"
 #include "run.h"
 #include "run_outcome.h"
+#include "workbook_parts.h"
 
 namespace {
 
@@ -56,6 +57,42 @@ std::string curveRows(std::size_t count) {
 }
 
 const std::string kHeader = "n,Gf,Pe,Me,r,t,P,Pw\n";
+
+// The same kind of curve as a workbook's sheet, with the cells only a
+// workbook has: phi a percentage throughout, now and then t a percentage
+// (which fails its row) or Pe a formula never computed (which fails it too,
+// naming the cell), and blank and summary rows between.
+std::string curveWorkbook(std::size_t count) {
+    std::string rows = R"(<row r="1">)";
+    const char* names[] = {"n", "Gf", "Pe", "Me", "r", "t", "P", "Pw", "phi"};
+    for (int i = 0; i < 9; ++i)
+        rows +=
+            inlineCell(std::string(1, char('A' + i)) + "1", std::string("<t>") + names[i] + "</t>");
+    rows += "</row>";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string line = std::to_string(i + 2);
+        const auto cell = [&](char column) { return std::string(1, column) + line; };
+        rows += R"(<row r=")" + line + R"(">)";
+        if (i % 499 == 17) {
+            rows += inlineCell(cell('A'), "<t>平均</t>") + numberCell(cell('B'), "25.5");
+        } else if (i % 499 != 5) { // a row of no cells: blank
+            rows +=
+                numberCell(cell('A'), std::to_string(1000 + 100 * (i % 17))) +
+                numberCell(cell('B'), std::to_string(20 + i % 13) + "." + std::to_string(i % 10));
+            rows += i % 131 == 7 ? R"(<c r=")" + cell('C') + R"("><f>B2*5.5</f></c>)"
+                                 : numberCell(cell('C'), std::to_string(100 + i % 60) + ".25");
+            rows +=
+                numberCell(cell('D'), std::to_string(600 + i % 300)) +
+                numberCell(cell('E'), "1." + std::to_string(i % 9)) +
+                numberCell(cell('F'), std::to_string(20 + i % 11) + ".5", i % 97 == 3 ? 1 : 0) +
+                numberCell(cell('G'), "99.5") +
+                (i % 89 == 7 ? inlineCell(cell('H'), "<t>x</t>") : numberCell(cell('H'), "1.7")) +
+                numberCell(cell('I'), "0." + std::to_string(40 + i % 50), 1);
+        }
+        rows += "</row>";
+    }
+    return workbook(rows, R"(<xf numFmtId="0"/><xf numFmtId="9"/>)");
+}
 const std::string kPreamble = "Bench 3,engine 6.5 L\ntested: 2026-12-17\n";
 
 curve::RunOptions dieselSite() {
@@ -210,6 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
              .input = [] { return kHeader + withInvalidByteInRow(curveRows(160'000), 150'000); },
              .forceUtf8 = true,
              .ending = "read error"},
+        Case{.name = "a_workbook_read", .input = [] { return curveWorkbook(6'000); }},
+        Case{.name = "a_workbook_read_and_written",
+             .input = [] { return curveWorkbook(3'000); },
+             .workbook = true},
         Case{.name = "a_workbook_written",
              .input = [] { return kHeader + curveRows(3'000); },
              .workbook = true}),

@@ -1,9 +1,10 @@
 // The curve window as a new bench engineer meets it: each file keeps its own
 // settings and nothing of another file's reaches it unasked; the wheel over an
 // unfocused box scrolls the panel; the results come first, headed in the
-// window's words and rounded as the report prints them; a FIFO nobody writes
-// never holds the window; the panel reads well to a screen reader and by
-// keyboard; the chart's text has the window's size.
+// window's words and rounded as the report prints them; a FIFO or a device is
+// refused by name, and so is a file that changes while it is read; the panel
+// reads well to a screen reader and by keyboard; the chart's text has the
+// window's size.
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -288,44 +289,53 @@ private slots:
                 window->table()->fontMetrics().horizontalAdvance(X));
     }
 
-    void aFifoNobodyWritesNeverHoldsTheWindow() {
+    void aFifoOrADeviceIsRefusedByNameAtOnce() {
+        // neither is opened: a FIFO nobody writes would hold the read, /dev/zero never ends
         const QString fifo = path(QStringLiteral("bench.fifo"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        auto window = makeWindow();
-        QVERIFY(window->open(fifo));
-        QTest::qWait(200);
-        QVERIFY(window->running());
-        // Stop frees the window
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 3000);
-        QVERIFY(clock.elapsed() < 2000);
-        QVERIFY(window->currentFile().isEmpty());
-
-        // and closing it while it waits on the FIFO again
-        QVERIFY(window->open(fifo));
-        QTest::qWait(200);
-        clock.restart();
-        QVERIFY(window->close());
-        QVERIFY(clock.elapsed() < 2000);
-        window.reset();
-        // the runs let go end once a writer comes and goes
-        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
+        const struct {
+            QString input, kind;
+        } cases[] = {{fifo, QStringLiteral("FIFO")},
+                     {QStringLiteral("/dev/zero"), QStringLiteral("device")}};
+        for (const auto& c : cases) {
+            auto window = makeWindow();
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(window->open(c.input));
+            QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 3000);
+            QVERIFY(clock.elapsed() < 2000);
+            QTRY_COMPARE(prompts_.errors.size(), 1);
+            QVERIFY2(prompts_.errors.front().contains(c.input) &&
+                         prompts_.errors.front().contains(c.kind),
+                     qPrintable(prompts_.errors.front()));
+            QVERIFY(window->currentFile().isEmpty());
+        }
     }
 
-    void anEndlessInputStopsOnRequest() {
-        // /dev/zero only read: one line that never ends
+    void aFileThatChangesWhileReadIsRefused() {
+        const QString input = path(QStringLiteral("growing.csv"));
+        {
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("n,Gf,t,P,Pw,r,Vh,engine\n");
+            for (int i = 0; i < 400000; ++i)
+                file.write("1000,13.6,26.8,99.62,1.62,1.04,6.5,diesel\n");
+        }
         auto window = makeWindow();
-        QVERIFY(window->open(QStringLiteral("/dev/zero")));
-        QTest::qWait(300);
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 3000);
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(window->open(input));
+        // rows shown: the run has taken the file's size and time
+        QTRY_VERIFY_WITH_TIMEOUT(window->rowModel()->rowCount() > 0, 5000);
+        QVERIFY(window->running());
+        {
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("1400,22.0,28.3,99.58,1.66,1.38,6.5,diesel\n");
+        }
+        settle(*window);
+        QTRY_COMPARE(prompts_.errors.size(), 1);
+        QVERIFY2(prompts_.errors.front().contains(QStringLiteral("changed while it was read")),
+                 qPrintable(prompts_.errors.front()));
+        QVERIFY(window->currentFile().isEmpty());
     }
 
     void thePanelReadsToAScreenReaderAndByKeyboard() {
