@@ -1,4 +1,5 @@
-// fenquar-curve: the curve window, on a file given or none.
+// fenquar-curve: the curve window, on a file given or none; several files given are runs
+// side by side, the first the base.
 
 #include <QApplication>
 #include <QSettings>
@@ -33,6 +34,6 @@ int main(int argc, char* argv[]) {
     window.show();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
-        window.open(arguments.at(1));
+        window.addRuns(arguments.mid(1));
     return QApplication::exec();
 }

@@ -12,6 +12,7 @@
 #include "input_checks.h"
 #include "output.h"
 #include "platform/platform.h"
+#include "run_points.h"
 #include "run_refused.h"
 #include "run_report.h"
 
@@ -106,6 +107,8 @@ public:
             return;
         if (run_.keepAll) {
             run_.run.rows.push_back(report::rowOf(view));
+            if (std::optional<curve::RunPoint> point = curve::runPointOf(view))
+                run_.points.push_back(std::move(*point));
             return;
         }
         ChartRows& chart = run_.chart;
@@ -368,6 +371,11 @@ ChartRows BackgroundRun::chartRows() const {
 report::Run BackgroundRun::reportRun() const {
     std::lock_guard lock(s_->mutex);
     return s_->run;
+}
+
+curve::ComparedRun BackgroundRun::comparedRun(std::string name) const {
+    std::lock_guard lock(s_->mutex);
+    return curve::ComparedRun{std::move(name), s_->run.format, s_->points};
 }
 
 std::vector<std::string> BackgroundRun::preambleLines() const {

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "comparison.h"
 #include "curve_settings.h"
 #include "platform/platform.h"
 #include "report.h"
@@ -84,6 +85,8 @@ public:
     // Of a collecting run, when Finished; of any run, the identification and
     // title the lines above the header gave, once its rows have begun.
     report::Run reportRun() const;
+    // Of a collecting run, when Finished: its corrected points, as a run to compare.
+    curve::ComparedRun comparedRun(std::string name) const;
 
     // Thrown inside the run when it is cancelled.
     struct Cancelled {};
@@ -105,6 +108,7 @@ private:
         ChartRows chart;
         bool keepAll = false; // collect every row for the report
         report::Run run;
+        std::vector<curve::RunPoint> points; // of a collecting run
         std::vector<std::string> preamble;
 
         void checkCancelled() const;

@@ -109,12 +109,16 @@ void ChartView::setCurrentRecord(std::optional<std::size_t> record) {
     update();
 }
 
-qreal ChartView::scale() const {
+qreal chartScale(const QWidget& widget) {
     // the window's font on this screen, not the chart's size, sets the text's size;
     // a chart too low for that keeps its parts apart with smaller text
-    const qreal byFont = QFontInfo(font()).pixelSize() * kLabelShare / kLabelUnits;
-    const qreal byHeight = (height() - 8) / kLeastUnitsHigh;
+    const qreal byFont = QFontInfo(widget.font()).pixelSize() * kLabelShare / kLabelUnits;
+    const qreal byHeight = (widget.height() - 8) / kLeastUnitsHigh;
     return std::max<qreal>(1.0, std::min(byFont, byHeight));
+}
+
+qreal ChartView::scale() const {
+    return chartScale(*this);
 }
 
 QRectF ChartView::chartBox() const {

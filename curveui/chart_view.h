@@ -26,6 +26,9 @@ class Chart;
 
 namespace curveui {
 
+// Chart units to pixels in `widget`: by the window's font, not by the chart's size.
+qreal chartScale(const QWidget& widget);
+
 class ChartView : public QWidget {
     Q_OBJECT
 public:

@@ -21,13 +21,17 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "chart_view.h"
+#include "comparison_view.h"
 #include "file_hints.h"
 #include "identification_dialog.h"
 #include "prompts.h"
 #include "qt_text.h"
 #include "row_model.h"
+#include "run_list.h"
+#include "run_list_view.h"
 #include "settings_panel.h"
 #include "words.h"
 
@@ -96,13 +100,20 @@ CurveWindow::CurveWindow(Prompts& prompts, QSettings& settings, QWidget* parent)
     chart_ = new ChartView;
     connect(chart_, &ChartView::recordClicked, this, &CurveWindow::selectRecord);
 
+    buildRuns(); // around the chart and the table
     auto* right = new QSplitter(Qt::Vertical);
-    right->addWidget(chart_);
-    right->addWidget(table_);
+    right->addWidget(chartTabs_);
+    right->addWidget(tableTabs_);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
+    right->setSizes({3000, 2000}); // scaled to the height there is: the tabs' hints do not count
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(runView_);
+    leftLayout->addWidget(scroll, 1);
     splitter_ = new QSplitter(Qt::Horizontal);
-    splitter_->addWidget(scroll);
+    splitter_->addWidget(left);
     splitter_->addWidget(right);
     splitter_->setStretchFactor(1, 1);
     setCentralWidget(splitter_);
@@ -172,12 +183,14 @@ void CurveWindow::showSummary(const QString& text) {
 }
 
 void CurveWindow::waitForRuns() {
-    while (pending_ || job_) {
+    while (pending_ || job_ || runs_->correcting()) {
         if (pending_)
             pending_->wait();
         if (job_)
             job_->wait();
         poll();
+        if (!pending_ && !job_)
+            runs_->waitForRuns();
     }
     if (shown_)
         shown_->wait();
@@ -212,8 +225,17 @@ void CurveWindow::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     // after the drop has ended: a question box inside the drop would hold the source's drag
-    const QString path = urls.front().toLocalFile();
-    QTimer::singleShot(0, this, [this, path] { open(path); });
+    if (urls.size() == 1) {
+        const QString path = urls.front().toLocalFile();
+        QTimer::singleShot(0, this, [this, path] { open(path); });
+        return;
+    }
+    // several files: each a run beside those open
+    QStringList paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    QTimer::singleShot(0, this, [this, paths] { addRuns(paths); });
 }
 
 void CurveWindow::copySelection() {
@@ -246,6 +268,9 @@ void CurveWindow::updateActions() {
     for (const char* name : {"save", "exportReport", "print", "printPreview"})
         if (QAction* a = action(QLatin1String(name)))
             a->setEnabled(have && idle && !pending_);
+    for (const char* name : {"saveComparison", "exportComparisonReport"})
+        if (QAction* a = action(QLatin1String(name)))
+            a->setEnabled(runs_->size() > 1 && comparison_->comparable());
 }
 
 void CurveWindow::updateTitle() {

@@ -25,13 +25,18 @@ class QScrollArea;
 class QSettings;
 class QSplitter;
 class QTableView;
+class QTabWidget;
 class QTimer;
 
 namespace curveui {
 
 class ChartView;
+class ComparisonView;
+class OverlayView;
 class Prompts;
 class RowModel;
+class RunList;
+class RunListView;
 class SettingsPanel;
 class SortedRows;
 
@@ -57,6 +62,22 @@ public:
     // The identification the report's form starts with: the file's own lines
     // above its header, else what was entered last.
     report::Identification prefilledIdentification() const;
+
+    // Adds the files as runs beside those open (the first file open is the
+    // first run and the base), each shown in turn to be corrected with its own
+    // settings; with nothing open, the first opens as it would alone.
+    void addRuns(const QStringList& paths);
+    RunList* runs() const { return runs_; }
+    RunListView* runListView() const { return runView_; }
+    ComparisonView* comparisonView() const { return comparison_; }
+    OverlayView* overlayView() const { return overlay_; }
+    // Writes the comparison of the checked runs to `path` as fenquar-batch
+    // --compare writes it (a workbook when the name ends in .xlsx); false with a
+    // message box when it fails or there is none.
+    bool saveComparison(const QString& path);
+    // Writes the comparison's report (PDF, SVG or PNG), `id` its own title and
+    // remarks, each run's block from the run's own lines; false with a message box.
+    bool exportComparisonReport(const QString& path, const report::Identification& id = {});
 
     QString currentFile() const { return file_; }
     bool unsavedResults() const { return unsaved_; }
@@ -122,6 +143,15 @@ private:
     void saveSettings();
     void restoreSettings();
     report::Language reportLanguage() const;
+    // the runs side by side (curve_window_run_list.cpp)
+    void buildRuns();
+    void showNextQueuedRun();
+    void showRun(std::size_t run);
+    void removeRun(std::size_t run);
+    // The shown run of `path` has ended with `state`, or could not read its file.
+    void runShown(const QString& path, const BackgroundRun::State& state);
+    void runNotRead(const QString& path);
+    void showComparison();
 
     Prompts& prompts_;
     QSettings& settings_;
@@ -159,6 +189,14 @@ private:
     bool shownComplete_ = false;
     bool foundShown_ = false;
     int polls_ = 0;
+    RunList* runs_ = nullptr;
+    RunListView* runView_ = nullptr;
+    ComparisonView* comparison_ = nullptr;
+    OverlayView* overlay_ = nullptr;
+    QTabWidget* chartTabs_ = nullptr; // the chart, and the runs overlaid
+    QTabWidget* tableTabs_ = nullptr; // the rows, and the comparison
+    QStringList queuedRuns_;          // to be shown in turn, and so join the runs
+    QString openedAlone_;             // opened by itself: the runs are it alone once it is shown
 };
 
 } // namespace curveui

@@ -22,6 +22,7 @@
 #include "prompts.h"
 #include "qt_text.h"
 #include "row_model.h"
+#include "run_list.h"
 #include "settings_panel.h"
 #include "words.h"
 
@@ -50,6 +51,12 @@ void CurveWindow::buildMenus() {
         if (!path.isEmpty())
             open(path);
     });
+    make(file, QStringLiteral("addRun"), tr("&Add run…"), QKeySequence(), [this] {
+        const QString folder = settings_.value(QStringLiteral("files/folder")).toString();
+        const QString path = prompts_.openFileName(this, folder);
+        if (!path.isEmpty())
+            addRuns({path});
+    });
     recentMenu_ = file->addMenu(tr("&Recent files"));
     recentMenu_->setObjectName(QStringLiteral("recent"));
     file->addSeparator();
@@ -62,6 +69,16 @@ void CurveWindow::buildMenus() {
                                   tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
         if (!path.isEmpty())
             saveResults(path);
+    });
+    make(file, QStringLiteral("saveComparison"), tr("Save &comparison…"), QKeySequence(), [this] {
+        const QFileInfo base(runs_->at(runs_->base()).path);
+        const QString suggested =
+            base.dir().filePath(base.completeBaseName() + QStringLiteral(".comparison.csv"));
+        const QString path =
+            prompts_.saveFileName(this, tr("Save the comparison"), suggested,
+                                  tr("CSV files (*.csv);;Excel workbooks (*.xlsx);;All files (*)"));
+        if (!path.isEmpty())
+            saveComparison(path);
     });
     make(file, QStringLiteral("exportReport"), tr("&Export report…"), QKeySequence(), [this] {
         const std::optional<report::Identification> id = askIdentification();
@@ -76,6 +93,21 @@ void CurveWindow::buildMenus() {
         if (!path.isEmpty())
             exportReport(path, *id);
     });
+    make(file, QStringLiteral("exportComparisonReport"), tr("Export co&mparison report…"),
+         QKeySequence(), [this] {
+             // the comparison's own title and remarks; each run's identification is its own
+             report::Identification id;
+             if (!prompts_.askIdentification(this, id))
+                 return;
+             const QFileInfo base(runs_->at(runs_->base()).path);
+             const QString suggested =
+                 base.dir().filePath(base.completeBaseName() + QStringLiteral(".comparison.pdf"));
+             const QString path =
+                 prompts_.saveFileName(this, tr("Export the comparison report"), suggested,
+                                       tr("PDF (*.pdf);;SVG pages (*.svg);;PNG pages (*.png)"));
+             if (!path.isEmpty())
+                 exportComparisonReport(path, id);
+         });
     make(file, QStringLiteral("print"), tr("&Print…"), QKeySequence::Print,
          [this] { printReport(false); });
     make(file, QStringLiteral("printPreview"), tr("Print pre&view…"), QKeySequence(),

@@ -33,6 +33,8 @@ constexpr int kStopPatienceMilliseconds = 600;
 bool CurveWindow::open(const QString& path) {
     if (!confirmDiscard())
         return false;
+    queuedRuns_.clear();
+    openedAlone_ = path;
     startFileSettings(path);
     startShowing(path, panel_->settings(), true);
     return true;
@@ -209,6 +211,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
             panel_->setSettings(shownSettings_);
         }
         updateActions();
+        runNotRead(path);
         return;
     }
     // the run replaces the one shown
@@ -250,6 +253,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     }
     updateTitle();
     updateActions();
+    runShown(path, state);
 }
 
 void CurveWindow::stop() {
@@ -283,6 +287,7 @@ void CurveWindow::stopOverdue() {
                 panel_->setSettings(shownSettings_);
             }
             statusBar()->showMessage(tr("Stopped: the file was not read."), 8000);
+            runNotRead(pendingFile_);
         }
     }
     poll();

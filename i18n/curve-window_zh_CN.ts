@@ -217,6 +217,50 @@
         <source>Stopped: the file was not read.</source>
         <translation>已停止：未读取该文件。</translation>
     </message>
+    <message>
+        <source>&amp;Add run…</source>
+        <translation>添加运行(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Save &amp;comparison…</source>
+        <translation>保存比较(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>Save the comparison</source>
+        <translation>保存比较</translation>
+    </message>
+    <message>
+        <source>Run shown</source>
+        <translation>当前运行</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>数据行</translation>
+    </message>
+    <message>
+        <source>Runs overlaid</source>
+        <translation>运行叠加</translation>
+    </message>
+    <message>
+        <source>Comparison</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>Wait until the runs compared have their results.</source>
+        <translation>请等待参与比较的运行得出结果。</translation>
+    </message>
+    <message>
+        <source>No other run has a speed within the base&apos;s: there is nothing to compare.</source>
+        <translation>没有其他运行的转速落在基准的范围内：无可比较。</translation>
+    </message>
+    <message>
+        <source>Export co&amp;mparison report…</source>
+        <translation>导出比较报告(&amp;M)…</translation>
+    </message>
+    <message>
+        <source>Export the comparison report</source>
+        <translation>导出比较报告</translation>
+    </message>
 </context>
 <context>
     <name>curveui::IdentificationDialog</name>
@@ -928,6 +972,114 @@
     <message>
         <source>Pw rule</source>
         <translation>Pw 规则</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::RunListView</name>
+    <message>
+        <source>waiting to be shown</source>
+        <translation>等待显示</translation>
+    </message>
+    <message>
+        <source>correcting…</source>
+        <translation>正在校正…</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>no results: %1</source>
+        <translation>无结果：%1</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Runs compared</source>
+        <translation>比较的运行</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>&amp;Base:</source>
+        <translation>基准(&amp;B)：</translation>
+    </message>
+    <message>
+        <source>Base run</source>
+        <translation>基准运行</translation>
+    </message>
+    <message>
+        <source>&amp;Remove run</source>
+        <translation>移除运行(&amp;R)</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::ComparisonModel</name>
+    <message>
+        <source>Interpolated between the run&apos;s neighbouring speeds</source>
+        <translation>在该运行相邻两转速之间插值</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::ComparisonView</name>
+    <message>
+        <source>“%1” has no results: it is left out.</source>
+        <translation>“%1”没有结果：未参与比较。</translation>
+    </message>
+    <message>
+        <source>“%1” has no speed within the range of the base “%2”: it is left out of the differences.</source>
+        <translation>“%1”没有落在基准“%2”转速范围内的转速：未计入差值。</translation>
+    </message>
+    <message>
+        <source>“%1” gives n = %2 more than once: its later point is compared.</source>
+        <translation>“%1”多次给出 n = %2：按后一个点比较。</translation>
+    </message>
+    <message>
+        <source>What the comparison leaves out</source>
+        <translation>比较中未计入的内容</translation>
+    </message>
+    <message>
+        <source>Differences at the common speeds</source>
+        <translation>共同转速下的差值</translation>
+    </message>
+    <message>
+        <source>The runs share no speed: there is nothing to compare.</source>
+        <translation>各运行没有共同转速：无可比较。</translation>
+    </message>
+    <message>
+        <source>Correcting the runs…</source>
+        <translation>正在校正各运行…</translation>
+    </message>
+    <message>
+        <source>The base “%1” has no results.</source>
+        <translation>基准“%1”没有结果。</translation>
+    </message>
+    <message>
+        <source>Check at least two runs with results to compare them.</source>
+        <translation>请勾选至少两个有结果的运行以进行比较。</translation>
+    </message>
+</context>
+<context>
+    <name>curveui::OverlayView</name>
+    <message>
+        <source>Chart of the runs&apos; corrected curves</source>
+        <translation>各运行校正曲线图</translation>
+    </message>
+    <message>
+        <source>No run compared has corrected figures yet.</source>
+        <translation>参与比较的运行尚无校正结果。</translation>
+    </message>
+    <message>
+        <source>Line %1 of the file</source>
+        <translation>文件第 %1 行</translation>
     </message>
 </context>
 </TS>
