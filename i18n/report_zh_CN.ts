@@ -394,6 +394,10 @@
         <translation>运行 %1（基准）</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
         <source>Run %1</source>
         <translation>运行 %1</translation>
     </message>

@@ -71,6 +71,10 @@ private:
         return i == 0 ? tr(words::translate("report", "Run %1 (base)")).arg(i + 1)
                       : tr(words::translate("report", "Run %1")).arg(i + 1);
     }
+    // "Run 1 (base): NAME", with the colon of the page's language
+    QString labelled(std::size_t i) const {
+        return tr(words::translate("report", "%1: %2")).arg(runLabel(i), runName(i));
+    }
     // A figure of the comparison as the page prints it: Peo and Meo to one decimal
     // more than the base's Pe and Me, beo to one, as the report of one run.
     QString figureText(Figure figure, const std::string& text) const {
@@ -172,7 +176,7 @@ void ComparisonPages::runBlock(std::size_t i) {
     if (painter())
         OverlayChart::drawKey(*painter(), QRectF(kMarginLeft, y_ + 1, kKeyWidth, 10), i);
     const QFont bold = fontOf(9, true);
-    QString name = runLabel(i) + QStringLiteral(": ") + runName(i);
+    QString name = labelled(i);
     if (!c_.comparison.runs[i].overlaps)
         name += QStringLiteral("  ") +
                 tr(words::translate("report", "(no speed within the base's: no differences)"));
@@ -282,7 +286,7 @@ void ComparisonPages::maxima() {
     std::vector<QStringList> rows;
     for (std::size_t i = 0; i < cmp.runs.size(); ++i) {
         const curve::RunComparison& r = cmp.runs[i];
-        QStringList cells{runLabel(i) + QStringLiteral(": ") + runName(i)};
+        QStringList cells{labelled(i)};
         const auto extreme = [&](const std::optional<curve::Extreme>& e, Figure figure) {
             cells << (e ? figureText(figure, e->value) : dash())
                   << (e ? speedText(i, e->n) : dash());
