@@ -98,7 +98,7 @@ check_install() {
     if [ "$(cached FENQUAR_BUILD_CLI)" = ON ]; then
         # the curve window opens the files it is offered: CSV and workbooks
         entry=$usr/share/applications/$curve.desktop
-        [ "$(entry_value "$entry" Exec)" = 'fenquar-curve %f' ] || fail "the curve entry's Exec"
+        [ "$(entry_value "$entry" Exec)" = 'fenquar-curve %F' ] || fail "the curve entry's Exec"
         [ "$(entry_value "$entry" Icon)" = "$id" ] || fail "the curve entry's Icon"
         [ "$(entry_value "$entry" 'Name\[zh_CN\]')" = 'Fenquar 曲线校正' ] ||
             fail "the curve entry's Chinese name"
