@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "comparison_model.h"
+#include "page.h"
 #include "qt_text.h"
 #include "run_list.h"
 
@@ -38,6 +39,21 @@ QStringList notesOf(const RunList& runs, const RunList::Compared& compared) {
                          .arg(name, qs(n));
     }
     return notes;
+}
+
+// The base's rounding, as the comparison report has it: the texts are in the
+// base's decimal mark; Peo and Meo go by the decimals of its measured Pe and Me.
+ComparisonRounding roundingOf(const RunList& runs, const RunList::Compared& compared) {
+    ComparisonRounding rounding;
+    const RunList::Entry& base = runs.at(compared.runs.front());
+    if (base.points)
+        rounding.format = base.points->format;
+    if (base.corrected) {
+        const std::shared_ptr<const report::Summary> summary = report::summaryOf(*base.corrected);
+        rounding.basePeDecimals = summary->Pe.decimals;
+        rounding.baseMeDecimals = summary->Me.decimals;
+    }
+    return rounding;
 }
 
 } // namespace
@@ -72,7 +88,7 @@ void ComparisonView::refresh() {
     ready_ = compared.has_value();
     QStringList notes;
     if (compared) {
-        model_->setComparison(compared->comparison);
+        model_->setComparison(compared->comparison, roundingOf(runs_, *compared));
         notes = notesOf(runs_, *compared);
         if (compared->comparison.rows.empty())
             notes.prepend(tr("The runs share no speed: there is nothing to compare."));

@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -239,7 +240,10 @@ void CurveWindow::dropEvent(QDropEvent* event) {
 }
 
 void CurveWindow::copySelection() {
-    const QString text = selectionAsTabSeparated(*table_->selectionModel());
+    // from the table in front: the run's rows, or the comparison
+    const bool comparison = tableTabs_->currentWidget() == comparison_;
+    const QTableView* table = comparison ? comparison_->table() : table_;
+    const QString text = selectionAsTabSeparated(*table->selectionModel());
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);
 }

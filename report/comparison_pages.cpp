@@ -81,9 +81,8 @@ private:
         if (text.empty())
             return dash();
         const Model& base = *models_.front();
-        const int decimals = figure == Figure::Peo   ? base.PeDecimals + 1
-                             : figure == Figure::Meo ? base.MeDecimals + 1
-                                                     : 1;
+        const int decimals =
+            print::comparedFigureDecimals(figure, base.PeDecimals, base.MeDecimals);
         return qs(print::withDecimals(text, decimals, c_.format));
     }
     QString fixed(const std::string& text, int decimals) const {

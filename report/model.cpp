@@ -110,8 +110,6 @@ void Summary::add(const Row& row, const calc::NumberFormat& format) {
     keepExtreme(minBeo, row, &Row::beo, format, false);
 }
 
-namespace {
-
 std::shared_ptr<const Summary> summaryOf(const Run& run) {
     if (run.summary)
         return run.summary;
@@ -120,6 +118,8 @@ std::shared_ptr<const Summary> summaryOf(const Run& run) {
         summary->add(row, run.format);
     return summary;
 }
+
+namespace {
 
 std::shared_ptr<const Chart> chartOf(const Run& run) {
     if (run.chart)

@@ -52,6 +52,9 @@ struct Summary {
     void add(const Row& row, const calc::NumberFormat& format);
 };
 
+// The run's summary: the one gathered as its rows came, else made of its rows.
+std::shared_ptr<const Summary> summaryOf(const Run& run);
+
 // What the page needs from the run, gathered once.
 struct Model {
     const Run* run = nullptr;

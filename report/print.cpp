@@ -23,6 +23,18 @@ std::optional<calc::Extended> valueOf(const std::string& text, const calc::Numbe
 
 } // namespace
 
+int comparedFigureDecimals(curve::Figure figure, int basePeDecimals, int baseMeDecimals) {
+    switch (figure) {
+    case curve::Figure::Peo:
+        return basePeDecimals + 1;
+    case curve::Figure::Meo:
+        return baseMeDecimals + 1;
+    case curve::Figure::beo:
+        break;
+    }
+    return 1;
+}
+
 int decimalsOf(const std::string& text, const calc::NumberFormat& format) {
     const auto point = text.find(format.decimalSeparator);
     if (point == std::string::npos)

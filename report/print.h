@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/number_format.h"
+#include "comparison.h"
 
 namespace report::print {
 
@@ -15,6 +16,10 @@ int decimalsOf(const std::string& text, const calc::NumberFormat& format);
 // The text rounded (half up) or padded to `decimals`; the text itself when it
 // is no number.
 std::string withDecimals(const std::string& text, int decimals, const calc::NumberFormat& format);
+
+// The decimals a comparison shows a run's corrected figure with: Peo and Meo one
+// more than the base run's Pe and Me have, beo one.
+int comparedFigureDecimals(curve::Figure figure, int basePeDecimals, int baseMeDecimals);
 
 // The factor as the calculator window shows a diesel one: 8 decimals.
 std::string factor(const std::string& X, const calc::NumberFormat& format);

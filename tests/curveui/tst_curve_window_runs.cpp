@@ -4,6 +4,7 @@
 // named and is no run; a file opened by itself is shown as it always was.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -27,6 +29,8 @@
 #include "overlay_chart.h"
 #include "overlay_view.h"
 #include "prompts.h"
+#include "qt_text.h"
+#include "row_model.h"
 #include "run_list.h"
 #include "run_list_view.h"
 #include "settings_panel.h"
@@ -264,6 +268,50 @@ private slots:
         QVERIFY(window->overlayView()->chart() && !window->overlayView()->chart()->empty());
         auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tableTabs"));
         QCOMPARE(tabs->currentWidget(), window->comparisonView());
+
+        // a run's figures at the comparison report's rounding (the base's Pe has two
+        // decimals, its Me none); the full figure in the tip and in a copy
+        const auto decimals = [](const QString& text) {
+            const qsizetype point = text.indexOf(QLatin1Char('.'));
+            return point < 0 ? 0 : int(text.size() - point - 1);
+        };
+        const std::vector<std::pair<std::string, int>> rounded{
+            {"Peo[before]", 3}, {"Peo[other-speeds]", 3}, {"Meo[after]", 1},
+            {"beo[before]", 1}, {"dPeo[after]", 2},       {"dMeo%[after]", 2}};
+        int shortened = 0;
+        for (const auto& [name, places] : rounded) {
+            const int at = column(name);
+            QVERIFY2(at > 0, name.c_str());
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex cell = model->index(row, at);
+                const QString full = qs(table.rows[std::size_t(row)][std::size_t(at)]);
+                const QString shown = cell.data().toString();
+                QCOMPARE(cell.data(kFullTextRole).toString(), full);
+                if (full.isEmpty()) {
+                    QVERIFY(shown.isEmpty());
+                    continue;
+                }
+                QCOMPARE(decimals(shown), places);
+                QVERIFY(std::abs(shown.toDouble() - full.toDouble()) <=
+                        0.5 * std::pow(10.0, -places) + 1e-9);
+                if (shown != full) {
+                    ++shortened;
+                    QVERIFY(cell.data(Qt::ToolTipRole)
+                                .toString()
+                                .split(QLatin1Char('\n'))
+                                .contains(full));
+                }
+            }
+        }
+        QVERIFY(shortened > 0); // the runs' full figures have more decimals than shown
+        QTableView* comparisonTable = window->comparisonView()->table();
+        comparisonTable->setFocus();
+        comparisonTable->selectionModel()->select(model->index(1, otherPeo),
+                                                  QItemSelectionModel::ClearAndSelect);
+        QTest::keySequence(window.get(), QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Peo[other-speeds]\n%1\n")
+                     .arg(qs(table.rows[1][std::size_t(otherPeo)])));
 
         // the base: chosen in its box; its check box cannot be cleared
         RunListView* view = window->runListView();
