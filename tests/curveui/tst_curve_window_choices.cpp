@@ -326,7 +326,8 @@ private slots:
         settle(*window);
         QVERIFY(window->open(file));
         settle(*window);
-        QCOMPARE(outcome(*window), BackgroundRun::Outcome::Finished);
+        QCOMPARE(prompts_.errors.size(), 1);
+        QCOMPARE(window->currentFile(), file);
         QCOMPARE(panel->encodingBox()->currentIndex(), 0);
     }
 };
