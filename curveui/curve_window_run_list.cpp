@@ -25,6 +25,7 @@
 #include "run_list.h"
 #include "run_list_view.h"
 #include "settings_panel.h"
+#include "settings_problem.h"
 
 namespace curveui {
 
@@ -216,7 +217,7 @@ void CurveWindow::runShown(const QString& path, const BackgroundRun::State& stat
     if (!run)
         return;
     if (state.outcome == BackgroundRun::Outcome::Failed)
-        runs_->setFailed(*run, QString::fromStdString(state.failure));
+        runs_->setFailed(*run, inWindowWords(QString::fromStdString(state.failure)));
     else if (state.outcome == BackgroundRun::Outcome::Finished)
         runs_->setSettings(*run, shownSettings_);
     runView_->setShown(run);

@@ -5,6 +5,7 @@
 
 #include "qt_text.h"
 #include "run_names.h"
+#include "settings_problem.h"
 
 namespace curveui {
 
@@ -208,7 +209,7 @@ void RunList::poll() {
             break;
         case BackgroundRun::Outcome::Failed:
             entry.status = Status::Failed;
-            entry.failure = qs(state.failure);
+            entry.failure = inWindowWords(qs(state.failure)); // the panel's words, no options
             break;
         default:
             entry.status = Status::Stopped;

@@ -1,5 +1,6 @@
 #include "canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/faults.h"
@@ -92,7 +93,18 @@ QRectF Canvas::text(const QRectF& box, int flags, const QString& s, const QFont&
     return used;
 }
 
-void Canvas::upwardText(QPointF centre, const QString& s, const QFont& font) {
+void Canvas::upwardText(QPointF centre, const QString& given, const QFont& givenFont, qreal room,
+                        const QString& shortForm) {
+    QFont font = givenFont;
+    QString s = given;
+    if (room > 0 && !shortForm.isEmpty() && Metrics(font).horizontalAdvance(s) > room)
+        s = shortForm;
+    if (room > 0 && Metrics(font).horizontalAdvance(s) > room) {
+        const qreal fits = font.pixelSize() * room / Metrics(font).horizontalAdvance(s);
+        font.setPixelSize(std::max(int(std::lround(6 * kFontScale)), int(fits)));
+        if (Metrics(font).horizontalAdvance(s) > room)
+            s = QFontMetricsF(font).elidedText(s, Qt::ElideRight, room * kFontScale);
+    }
     const Metrics metrics(font);
     const qreal w = metrics.horizontalAdvance(s);
     const qreal h = metrics.height();

@@ -108,8 +108,13 @@ public:
     // Draws `s` in `box` with the alignment `flags`; returns the box the text takes.
     QRectF text(const QRectF& box, int flags, const QString& s, const QFont& font,
                 const QColor& colour = kInk);
-    // Turned a quarter anticlockwise, centred on `centre`.
-    void upwardText(QPointF centre, const QString& s, const QFont& font);
+    // Turned a quarter anticlockwise, centred on `centre`. With a `room` (the
+    // height of the plot it names), a longer text gives way to its `shortForm`
+    // (the symbol and unit alone), drawn smaller where it must, down to 6 pt,
+    // and cut with an ellipsis only then: the names of short plots stacked one
+    // above the other never run into each other.
+    void upwardText(QPointF centre, const QString& s, const QFont& font, qreal room = 0,
+                    const QString& shortForm = {});
 
 private:
     QPainter* painter_;

@@ -604,11 +604,11 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         // measured dashed, corrected solid, the corrected one's band below them;
         // the first pair has its axis and grid on the left, a second its axis on the right
         const auto pair = [&](float Point::*measured, float Point::*corrected, float Point::*U,
-                              const Axis& axis, const QString& label, const QColor& colour,
-                              Marker marker, bool onLeft) {
+                              const Axis& axis, const QString& label, const QString& shortLabel,
+                              const QColor& colour, Marker marker, bool onLeft) {
             yTicks(plot, axis, onLeft, onLeft);
             canvas.upwardText(QPointF(onLeft ? box.left() + 4 : box.right() - 4, plot.center().y()),
-                              label, axisFont);
+                              label, axisFont, plot.height(), shortLabel);
             const Mapping at{plot, l.nAxis, axis};
             drawBand(bands(corrected, U), at, colour);
             drawSeries(measured, at, colour, true, marker);
@@ -616,12 +616,12 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         };
         if (hasPe)
             pair(&Point::Pe, &Point::Peo, &Point::UPeo, l.powerAxis,
-                 tr(words::translate("report", "power Pe, Peo / kW")), kPowerColour, Marker::Circle,
-                 true);
+                 tr(words::translate("report", "power Pe, Peo / kW")), QStringLiteral("Peo / kW"),
+                 kPowerColour, Marker::Circle, true);
         if (hasMe)
             pair(&Point::Me, &Point::Meo, &Point::UMeo, l.torqueAxis,
-                 tr(words::translate("report", "torque Me, Meo / N·m")), kTorqueColour,
-                 Marker::Square, !hasPe);
+                 tr(words::translate("report", "torque Me, Meo / N·m")),
+                 QStringLiteral("Meo / N·m"), kTorqueColour, Marker::Square, !hasPe);
         frame(plot);
     }
     if (hasBe) {
@@ -630,7 +630,8 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         nGrid(plot, l.nAxis, false);
         yTicks(plot, l.consumptionAxis, true, true);
         canvas.upwardText(QPointF(box.left() + 4, plot.center().y()),
-                          tr(words::translate("report", "be, beo / g/(kW·h)")), axisFont);
+                          tr(words::translate("report", "be, beo / g/(kW·h)")), axisFont,
+                          plot.height(), QStringLiteral("beo / g/(kW·h)"));
         const Mapping at{plot, l.nAxis, l.consumptionAxis};
         drawSeries(&Point::be, at, kConsumptionColour, true, Marker::Triangle);
         drawSeries(&Point::beo, at, kConsumptionColour, false, Marker::Triangle);
@@ -658,7 +659,8 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
         painter->drawLine(QPointF(plot.left(), yOf(1.1)), QPointF(plot.right(), yOf(1.1)));
     }
     canvas.upwardText(QPointF(box.left() + 4, plot.center().y()),
-                      tr(words::translate("report", "factor X")), axisFont);
+                      tr(words::translate("report", "factor X")), axisFont, plot.height(),
+                      QStringLiteral("X"));
     drawBand(bands(&Point::X, &Point::UX), at, kInk);
     drawSeries(&Point::X, at, kInk, false, Marker::Diamond);
     if (painter) {

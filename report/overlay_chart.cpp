@@ -89,6 +89,18 @@ QString axisName(Figure corrected, bool withMeasured) {
     }
 }
 
+// The symbol and unit alone, where the plot is too short for its name.
+QString shortAxisName(Figure corrected) {
+    switch (corrected) {
+    case kPeo:
+        return QStringLiteral("Peo / kW");
+    case kMeo:
+        return QStringLiteral("Meo / N·m");
+    default:
+        return QStringLiteral("beo / g/(kW·h)");
+    }
+}
+
 } // namespace
 
 struct OverlayChart::Data {
@@ -305,7 +317,8 @@ void OverlayChart::Data::paintPanel(Canvas& canvas, const Panel& panel, const Ax
                     axis.label(v, format), tickFont);
     }
     canvas.upwardText(QPointF(box.left() + 6, plot.center().y()),
-                      axisName(panel.kind.corrected, measured), fontOf(8));
+                      axisName(panel.kind.corrected, measured), fontOf(8), plot.height(),
+                      shortAxisName(panel.kind.corrected));
     if (painter) {
         const Mapping at{plot, nAxis, axis};
         painter->save();

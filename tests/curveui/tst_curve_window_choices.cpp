@@ -276,7 +276,8 @@ private slots:
         QTest::newRow("prose") << QByteArray("Dear bench,\nthe power was good today.\n"
                                              "Speed and torque next week.\n")
                                << "names two of the run's quantities";
-        QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+        static constexpr char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+        QByteArray binary(kPngStart, sizeof kPngStart - 1); // the NULs are part of it
         binary += QByteArray(200, '\x01');
         QTest::newRow("binary") << binary << "binary data";
     }
