@@ -198,9 +198,9 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     std::unique_ptr<BackgroundRun> run = std::move(pending_);
     const QString path = pendingFile_;
     if (state.outcome == BackgroundRun::Outcome::Failed && !state.settingsProblem) {
-        prompts_.showError(
-            this, tr("Cannot read “%1”: %2")
-                      .arg(QDir::toNativeSeparators(path), inWindowWords(qs(state.failure))));
+        const QString why = inWindowWords(qs(state.failure));
+        prompts_.showError(this,
+                           tr("Cannot read “%1”: %2").arg(QDir::toNativeSeparators(path), why));
         if (pendingAdopted_) {
             // back to what the window had
             model_->setRows(shown_ ? shown_->state().rows : nullptr);
@@ -209,6 +209,12 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
         if (pendingNewFile_) {
             panel_->setFound(shown_ ? shown_->state().found : std::nullopt);
             panel_->setSettings(shownSettings_);
+        } else if (shown_) {
+            // the results stay those of the settings before: so do the boxes, and the file
+            // keeps them
+            panel_->setSettings(shownSettings_);
+            keepFileSettings();
+            panel_->setProblem(tr("The change was not applied: %1").arg(why));
         }
         updateActions();
         runNotRead(path);

@@ -126,6 +126,10 @@
         <translation>无法读取“%1”：%2</translation>
     </message>
     <message>
+        <source>The change was not applied: %1</source>
+        <translation>更改未生效：%1</translation>
+    </message>
+    <message>
         <source>No results: %1</source>
         <translation>没有结果：%1</translation>
     </message>

@@ -1,7 +1,7 @@
 // Every choice in the curve window itself: a refused column resolved in the panel, a
 // message that names the control (never an option), a gasoline file asked only for its
-// engine (also by a workbook's own title row), a file that is no curve refused, and a
-// workbook's sheet chosen in the window.
+// engine (also by a workbook's own title row), a file that is no curve refused, a
+// workbook's sheet chosen in the window, a choice the file cannot be read with undone.
 
 #include <QApplication>
 #include <QComboBox>
@@ -294,6 +294,42 @@ private slots:
                      prompts_.errors.front().contains(said),
                  qPrintable(prompts_.errors.front()));
         QVERIFY(window->currentFile().isEmpty());
+    }
+    // a change the file cannot be read with: the results, the boxes and the file's kept
+    // settings stay those of before, and the message line says why
+    void aChoiceTheFileCannotBeReadWithIsUndone() {
+        const QString file = path(QStringLiteral("gb18030.csv"));
+        // 汽油机试验 in GB18030: no UTF-8
+        write(file, "\xc6\xfb\xd3\xcd\xbb\xfa\xca\xd4\xd1\xe9\n"
+                    "n,Pe,Me,t,P,Pw\n"
+                    "1000,20.5,195.8,24.0,100.2,1.4\n");
+        auto window = makeWindow();
+        SettingsPanel* panel = window->settingsPanel();
+        QVERIFY(window->open(file));
+        settle(*window);
+        QCOMPARE(outcome(*window), BackgroundRun::Outcome::Finished);
+        const CurveSettings before = panel->settings();
+
+        choose(panel->encodingBox(), QStringLiteral("UTF-8"));
+        settle(*window);
+        QCOMPARE(prompts_.errors.size(), 1);
+        QCOMPARE(outcome(*window), BackgroundRun::Outcome::Finished);
+        QCOMPARE(window->shownState()->summary.rows, std::size_t{1});
+        QCOMPARE(panel->encodingBox()->currentIndex(), 0);
+        QVERIFY(panel->settings().encoding == before.encoding);
+        QVERIFY2(problem(*window).startsWith(QStringLiteral("The change was not applied: ")),
+                 qPrintable(problem(*window)));
+
+        // opened again, the file has the settings its results were made with
+        const QString other = path(QStringLiteral("other.csv"));
+        write(other, "n,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n" + kDieselRows);
+        QVERIFY(window->open(other));
+        settle(*window);
+        QVERIFY(window->open(file));
+        settle(*window);
+        QCOMPARE(prompts_.errors.size(), 1);
+        QCOMPARE(window->currentFile(), file);
+        QCOMPARE(panel->encodingBox()->currentIndex(), 0);
     }
 };
 
