@@ -36,8 +36,11 @@ void CurveWindow::buildRuns() {
     runView_->hide(); // a single file is shown as it always was
     connect(runView_, &RunListView::runChosen, this, &CurveWindow::showRun);
     connect(runView_, &RunListView::removeAsked, this, &CurveWindow::removeRun);
-    comparison_ = new ComparisonView(*runs_);
-    overlay_ = new OverlayView(*runs_);
+    // owned by the window, since they sit in a tab only while runs are compared
+    comparison_ = new ComparisonView(*runs_, this);
+    overlay_ = new OverlayView(*runs_, this);
+    comparison_->hide();
+    overlay_->hide();
     chartTabs_ = new QTabWidget;
     chartTabs_->setObjectName(QStringLiteral("chartTabs"));
     chartTabs_->setTabBarAutoHide(true); // a single file shows its chart alone, as ever
