@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> f = fields(data + 1, size - 1, 10);
     try {
         const calc::Correction c = calc::correctionFactor(
-            engine, {f[0], f[1], f[2], f[3], f[4], f[5], f[6]}, format, [] {});
+            engine, calc::CorrectionTexts{f[0], f[1], f[2], f[3], f[4], f[5], f[6]}, format, [] {});
         if (c.outcome == calc::Correction::Outcome::Factor && c.text.empty())
             std::abort();
     } catch (const calc::FloatingPointError&) {
