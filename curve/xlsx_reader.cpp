@@ -1,5 +1,8 @@
 // One concept, the reading of an .xlsx sheet: the zip parts, the shared strings, the
 // styles that say a percent or a date, and the rows streamed through one expat parser.
+// It stays one file because every part is read by the same parser callbacks over one
+// reader state (the limits, the string table, the styles); split, that state would be
+// handed between files for no gain in what a reader of it must hold in mind.
 #include "xlsx_reader.h"
 
 #include <expat.h>
