@@ -19,32 +19,14 @@
 #include "prompts.h"
 #include "row_model.h"
 #include "settings_panel.h"
+#include "window_fixture.h"
 #include "words.h"
 
 using namespace curveui;
+using namespace curveui::testing;
 using curve::Quantity;
 
 namespace {
-
-class QuietPrompts final : public Prompts {
-public:
-    QStringList errors;
-    void showError(QWidget*, const QString& text) override { errors << text; }
-    Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool askIdentification(QWidget*, report::Identification&) override { return true; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-};
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void choose(QComboBox* box, const QString& text) {
     QVERIFY(box);
@@ -60,27 +42,9 @@ const QByteArray kDieselRows = "1000,13.6,75.40,720,1.04,26.8,99.62,1.62,diesel,
 
 } // namespace
 
-class CurveWindowChoicesTest : public QObject {
+class CurveWindowChoicesTest : public QObject, WindowFixture<QuietPrompts> {
     Q_OBJECT
 
-    QTemporaryDir folder_;
-    std::unique_ptr<QSettings> settings_;
-    QuietPrompts prompts_;
-
-    QString path(const QString& name) const { return folder_.filePath(name); }
-    std::unique_ptr<CurveWindow> makeWindow() {
-        settings_ =
-            std::make_unique<QSettings>(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings_->clear();
-        prompts_ = QuietPrompts();
-        auto window = std::make_unique<CurveWindow>(prompts_, *settings_);
-        window->show();
-        return window;
-    }
-    static void settle(CurveWindow& window) {
-        QTest::qWait(400);
-        window.waitForRuns();
-    }
     static BackgroundRun::Outcome outcome(const CurveWindow& window) {
         return window.shownState() ? window.shownState()->outcome : BackgroundRun::Outcome::Failed;
     }
