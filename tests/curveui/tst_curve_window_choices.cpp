@@ -234,6 +234,26 @@ private slots:
         QCOMPARE(checked, 3);
     }
 
+    // ps beside Pw where Pw is computed: P − Pw* as the correction stored it
+    void psIsShownBesideAComputedPw() {
+        const QString file = path(QStringLiteral("psychrometer.csv"));
+        write(file, "n,Gf,Pe,Me,r,t,P,td,tw,engine,Vh\n"
+                    "1800,28.4,162.11,860,1.65,30.0,99.55,30.0,23.5,diesel,6.5\n");
+        auto window = makeWindow();
+        QVERIFY(window->open(file));
+        settle(*window);
+        QCOMPARE(outcome(*window), BackgroundRun::Outcome::Finished);
+        const RowModel* model = window->rowModel();
+        const int Pw = model->columnNamed("Pw_used");
+        const int ps = model->columnNamed("ps_used");
+        QVERIFY(Pw >= 0 && ps == Pw + 1);
+        QCOMPARE(model->data(model->index(0, Pw)).toString(), QStringLiteral("2.47"));
+        const QModelIndex cell = model->index(0, ps);
+        QCOMPARE(model->data(cell).toString(), QStringLiteral("97.08"));
+        QCOMPARE(model->data(cell, kFullTextRole).toString(), QStringLiteral("97.0800018310547"));
+        QVERIFY(model->headerData(ps, Qt::Horizontal).toString().startsWith(QStringLiteral("ps*")));
+    }
+
     void aFileThatIsNoCurveIsRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("said");
@@ -282,6 +302,12 @@ private slots:
         QCOMPARE(panel->encodingBox()->currentIndex(), 0);
         QVERIFY(panel->settings().encoding == before.encoding);
         QVERIFY2(problem(*window).startsWith(QStringLiteral("The change was not applied: ")),
+                 qPrintable(problem(*window)));
+        // what resolves it is said as the panel's control
+        QVERIFY2(problem(*window).endsWith(
+                     SettingsPanel::tr("line %1: not valid %2, as chosen under “Encoding”; "
+                                       "another encoding there may read it")
+                         .arg(QStringLiteral("1"), QStringLiteral("UTF-8"))),
                  qPrintable(problem(*window)));
 
         // opened again, the file has the settings its results were made with
