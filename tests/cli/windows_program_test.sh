@@ -71,6 +71,19 @@ if command -v soffice >/dev/null && command -v ssconvert >/dev/null; then
             cmp -s <(figures "$book.out") <(figures "$expected")
         check ".xls written by $book: the CSV's figures"
     done
+    # Excel 95's BIFF5, whose texts are in the CODEPAGE record's code page:
+    # Windows-1252 for the "°C" here; one we do not convert (MacRoman) is refused
+    printf 'n,Gf,Pe,r,t [\302\260C],P,Pw\n2200,25,100,1,35,97,2.5\n1000,13.6,75.4,1.04,26.8,99.62,1.62\n' \
+        >office/degrees.csv
+    (cd office && HOME="$PWD/home" timeout 280 ssconvert -T Gnumeric_Excel:excel_biff7 \
+        degrees.csv biff5.xls) >/dev/null 2>&1
+    batch "${opts[@]}" office/degrees.csv -o degrees.out 2>/dev/null &&
+        batch "${opts[@]}" office/biff5.xls -o biff5.out 2>/dev/null && cmp -s degrees.out biff5.out
+    check "BIFF5 .xls in Windows-1252: the CSV's output"
+    perl -0777 -pe 's/\x42\x00\x02\x00\xE4\x04/\x42\x00\x02\x00\x10\x27/' office/biff5.xls >mac.xls
+    batch "${opts[@]}" mac.xls -o mac.out 2>mac.err
+    [ $? -eq 2 ] && grep -q "not a readable workbook: .xls" mac.err && [ ! -e mac.out ]
+    check "BIFF5 .xls in a code page not converted: refused"
     tmp='Z:'"$(pwd -P | tr / '\\')"'\临时'
     "$wine" cmd /c "set TMP=$tmp&& set TEMP=$tmp&& fenquar-batch.exe ${opts[*]} office\\gnumeric.xls -o chinese-temp.out" 2>/dev/null &&
         cmp -s chinese-temp.out gnumeric.out && [ -z "$(ls -A 临时)" ]
