@@ -1,12 +1,15 @@
 // .xls read by its reader in a process of its own: damaged workbooks (from a
-// real one Gnumeric wrote) and readers that crash, hang, spin or write
-// garbage are each refused with their reason, and no process and no
-// temporary is left behind, whichever way the reading ends.
+// real one Gnumeric wrote, data/gnumeric-curve.xls) and readers that crash,
+// hang, spin or write garbage are each refused with their reason, and no
+// process and no temporary is left behind, whichever way the reading ends
+// (counted on Linux, through /proc and a TMPDIR of the test's own; on Windows
+// the job object the reader runs in ends it with its handle).
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +31,7 @@ const std::string kRefused = "not a readable workbook: .xls: ";
 // The processes whose parent is this one, reaped or not (a zombie counts).
 std::vector<int> children() {
     std::vector<int> found;
+#ifdef __linux__
     const int self = static_cast<int>(getpid());
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
@@ -47,12 +51,14 @@ std::vector<int> children() {
         if (parent == self)
             found.push_back(std::stoi(name));
     }
+#endif
     return found;
 }
 
 class XlsProcess : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifndef _WIN32
         char pattern[] = "/tmp/fenquar-xls-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -61,13 +67,19 @@ protected:
         const char* before = std::getenv("TMPDIR");
         savedTmpdir_ = before ? std::optional<std::string>(before) : std::nullopt;
         setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+#endif
+        std::ifstream in(fs::path(FENQUAR_TEST_DATA) / "gnumeric-curve.xls", std::ios::binary);
+        book_.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(book_.empty());
     }
     void TearDown() override {
+#ifndef _WIN32
         if (savedTmpdir_)
             setenv("TMPDIR", savedTmpdir_->c_str(), 1);
         else
             unsetenv("TMPDIR");
         fs::remove_all(dir_);
+#endif
     }
 
     // The refusal of `bytes` read through `program`, with nothing left behind.
@@ -93,37 +105,27 @@ protected:
             why = e.what();
         }
         EXPECT_EQ(children(), std::vector<int>{}) << why;
-        EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << why;
+        if (!dir_.empty()) {
+            EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << why;
+        }
         return why;
-    }
-
-    // An .xls of a small curve, as Gnumeric writes it; empty without Gnumeric.
-    std::string gnumericXls() {
-        if (std::system("command -v ssconvert >/dev/null") != 0)
-            return {};
-        std::ofstream(dir_ / "curve.csv") << "n,Gf,Pe,r,t,P,Pw\n"
-                                             "2200,25,100,1,35,97,2.5\n"
-                                             "1800,21.2,92.25,1.02,26.84,99.1,1.9\n";
-        const std::string line = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
-                                 "' timeout 120 ssconvert curve.csv curve.xls >/dev/null 2>&1";
-        if (std::system(line.c_str()) != 0)
-            return {};
-        std::ifstream in(dir_ / "curve.xls", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     fs::path dir_;
     std::optional<std::string> savedTmpdir_;
+    std::string book_; // a sound .xls of a small curve, as Gnumeric writes it
 };
 
 std::string fake(const char* name) {
+#ifdef _WIN32
+    return std::string(FENQUAR_XLS_FAKES) + name + ".exe";
+#else
     return std::string(FENQUAR_XLS_FAKES) + name;
+#endif
 }
 
 TEST_F(XlsProcess, AReaderThatMisbehavesIsRefusedWithItsReason) {
-    const std::string book = gnumericXls();
-    if (book.empty())
-        GTEST_SKIP() << "needs gnumeric (scripts/install-deps)";
+    const std::string& book = book_;
     const std::string damaged = kRefused + "its reader stopped on it: the workbook is damaged";
     const std::string garbled = kRefused + "its reader's answer is damaged";
     const struct {
@@ -136,19 +138,19 @@ TEST_F(XlsProcess, AReaderThatMisbehavesIsRefusedWithItsReason) {
         {"outside", garbled},
         {"backwards", garbled},
         {"huge", garbled},
+#ifndef _WIN32 // its own limit of a second; Windows' job holds the reader's 60 s
         {"spins", kRefused + "its reader took too long on it"},
+#endif
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal(book, fake(c.fake)), c.refusal) << c.fake;
-    EXPECT_EQ(refusal(book, dir_ / "no-such-reader"),
+    EXPECT_EQ(refusal(book, (fs::temp_directory_path() / "no-such-reader").string()),
               kRefused + "its reader, fenquar-xls-cells, cannot be started");
     EXPECT_EQ(refusal(book, ""), kRefused + "its reader, fenquar-xls-cells, cannot be started");
 }
 
 TEST_F(XlsProcess, AReaderThatHangsIsGivenUpOnOrStopped) {
-    const std::string book = gnumericXls();
-    if (book.empty())
-        GTEST_SKIP() << "needs gnumeric (scripts/install-deps)";
+    const std::string& book = book_;
     EXPECT_EQ(refusal(book, fake("hangs"), {}, 500), kRefused + "its reader took too long on it");
     // the run's stop reaches the reader within a tenth of a second or so
     const auto asked = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
@@ -183,9 +185,7 @@ void put16(std::string& book, std::size_t at, std::uint16_t value) {
 }
 
 TEST_F(XlsProcess, DamagedWorkbooksAreRefusedAndSoundOnesRead) {
-    const std::string book = gnumericXls();
-    if (book.empty())
-        GTEST_SKIP() << "needs gnumeric (scripts/install-deps)";
+    const std::string& book = book_;
     const std::size_t sst = recordAt(book, 0x00FC);
     ASSERT_NE(sst, std::string::npos);
     // SST: type, length, total count, unique count, then each string: its
