@@ -1,5 +1,5 @@
 // .xls read by its reader in a process of its own: damaged workbooks (from a
-// real one Gnumeric wrote, data/gnumeric-curve.xls) and readers that crash,
+// real one Gnumeric wrote, tests/data/gnumeric-curve.xls) and readers that crash,
 // hang, spin or write garbage are each refused with their reason, and no
 // process and no temporary is left behind, whichever way the reading ends
 // (counted on Linux, through /proc and a TMPDIR of the test's own; on Windows
@@ -68,7 +68,7 @@ protected:
         savedTmpdir_ = before ? std::optional<std::string>(before) : std::nullopt;
         setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
 #endif
-        std::ifstream in(fs::path(FENQUAR_TEST_DATA) / "gnumeric-curve.xls", std::ios::binary);
+        std::ifstream in(fs::path(FENQUAR_XLS_WORKBOOK), std::ios::binary);
         book_.assign(std::istreambuf_iterator<char>(in), {});
         ASSERT_FALSE(book_.empty());
     }
@@ -199,8 +199,8 @@ TEST_F(XlsProcess, DamagedWorkbooksAreRefusedAndSoundOnesRead) {
     for (const auto& [name, damaged] :
          {std::pair{"truncated SST", &truncated}, std::pair{"overlong string", &overlong},
           std::pair{"record past its stream", &pastStream}}) {
-        const std::string why = refusal(*damaged, FENQUAR_XLS_READER);
-        EXPECT_EQ(why.substr(0, kRefused.size()), kRefused) << name << ": " << why;
+        // freexl loses the sheets' records after the damage
+        EXPECT_EQ(refusal(*damaged, FENQUAR_XLS_READER), kRefused + "no sheet") << name;
     }
     // the sound one reads through the same reader, and so does a missing sheet's refusal
     EXPECT_EQ(refusal(book, FENQUAR_XLS_READER), "");
