@@ -110,12 +110,16 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     startup.StartupInfo.hStdOutput = writeEnd;
     startup.StartupInfo.hStdError = nothing.handle;
     startup.lpAttributeList = attributeList;
-    // the name quoted (a Windows name has no quote in it); the arguments are
-    // hexadecimal digits, which no quoting rule touches
+    // each quoted, so that an empty one stays one: the name (a Windows name has
+    // no quote in it) and the arguments, which must have neither quotes nor
+    // backslashes (our reader's are hexadecimal digits)
     const std::wstring path = wide(program);
     std::wstring line = L"\"" + path + L"\"";
-    for (const std::string& argument : arguments)
-        line += L" " + wide(argument);
+    for (const std::string& argument : arguments) {
+        if (argument.find_first_of("\"\\") != std::string::npos)
+            throw Failure("an argument with a quote or a backslash");
+        line += L" \"" + wide(argument) + L"\"";
+    }
     PROCESS_INFORMATION started = {};
     const BOOL made =
         CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE,

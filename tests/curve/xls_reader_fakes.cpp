@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/child_process.h"
+#include "platform/platform.h"
 #include "xls_frames.h"
 
 namespace {
@@ -38,6 +39,7 @@ std::string cell(std::uint32_t row, std::uint32_t column, const std::string& tex
 } // namespace
 
 int main() {
+    platform::prepareStandardStreams(); // bytes unchanged on Windows too
     const std::string fake = FENQUAR_FAKE;
     if (fake == "aborts") { // after a good start, as freexl does on a damaged record
         put(chosen(10, 4) + cell(0, 0, "n"));
