@@ -43,7 +43,7 @@ Every other column is kept, whatever its name, in its place; the results follow.
         "batch",
         R"footer(Names as people write them are found too: with a unit in brackets, in parentheses
 or after a slash (Pe [kW], n (r/min), t/°C; the unit must be the quantity's own,
-nothing is converted), longer names in any case (ENGINE, vh, GF), the window's
+or one that --unit converts), longer names in any case (ENGINE, vh, GF), the window's
 Chinese captions with or without symbol and colon (进气温度 t：, 发动机转速 n,
 耗油量 Gf) and the Chinese names bench software and spreadsheets write (进气温度,
 环境温度, 气温, 大气压, 大气压力, 环境压力, 水蒸气分压, 增压比, 排量, 转速, 发动机转速,

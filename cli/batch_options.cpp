@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "quantities.h"
 #include "run_names.h"
+#include "unit_conversion.h"
 #include "words.h"
 
 namespace cli {
@@ -109,6 +110,35 @@ bool markedUtf8(const std::string& name) {
     return upper == "UTF-8-BOM" || upper == "UTF8-BOM";
 }
 
+// Each quantity's units that --unit converts: "Gf=g/s, Gf=kg/s, ...".
+std::string convertibleListed() {
+    std::vector<std::string> pairs;
+    for (const curve::QuantityInfo& info : curve::quantityTable())
+        if (info.role != curve::Role::uncertainty)
+            for (std::string_view unit : curve::convertibleUnits(info.quantity))
+                pairs.push_back(std::string(info.symbol) + "=" + std::string(unit));
+    std::string list;
+    for (const std::string& pair : pairs)
+        list += (list.empty() ? "" : ", ") + pair;
+    return list;
+}
+
+CLI::Validator convertibleUnit() {
+    return CLI::Validator(
+        [](std::string& value) {
+            const std::size_t equals = value.find('=');
+            const std::optional<curve::Quantity> quantity =
+                curve::quantityNamed(value.substr(0, equals));
+            if (equals != std::string::npos && quantity &&
+                curve::unitConversion(*quantity, value.substr(equals + 1)))
+                return std::string();
+            return curve::filledIn(words::translate("batch", "%1 is not a unit converted "
+                                                             "exactly; these are: %2"),
+                                   {"'" + value + "'", convertibleListed()});
+        },
+        "");
+}
+
 CLI::Validator engineName() {
     return CLI::Validator(
         [](std::string& name) {
@@ -190,7 +220,7 @@ private:
     std::vector<Registered> registered_;
     std::deque<std::string> texts_; // where CLI11 writes each text option
     std::size_t headerLine_ = 0;
-    std::vector<std::string> columns_, ignored_;
+    std::vector<std::string> columns_, ignored_, units_;
 };
 
 SettingsOptions::SettingsOptions(CLI::App& app) {
@@ -222,6 +252,15 @@ SettingsOptions::SettingsOptions(CLI::App& app) {
         ->type_name("HEADER")
         ->allow_extra_args(false);
     registered_.push_back({"--ignore", app.get_option("--ignore"), [this] { return ignored_; }});
+    app.add_option("--unit", units_,
+                   curve::filledIn(words::translate("batch", "QUANTITY=UNIT: the quantity's column "
+                                                             "is in UNIT and is converted by its "
+                                                             "exact factor (%1); may be repeated"),
+                                   {convertibleListed()}))
+        ->type_name("Q=UNIT")
+        ->allow_extra_args(false)
+        ->check(convertibleUnit());
+    registered_.push_back({"--unit", app.get_option("--unit"), [this] { return units_; }});
 }
 
 CLI::Option* SettingsOptions::addText(CLI::App& app, const std::string& name,

@@ -7,6 +7,7 @@
 #include "input_error.h"
 #include "quantities.h"
 #include "run_refused.h"
+#include "unit_conversion.h"
 #include "words.h"
 
 namespace cli {
@@ -55,6 +56,15 @@ std::string columnText(const RunRefused& refused) {
                                                   "read the file as Windows-1252 (--encoding "
                                                   "Windows-1252)"),
                        {name, reading.unit, symbol, std::string(*allowed.begin())});
+        if (const curve::UnitConversion* conversion =
+                curve::unitConversion(reading.quantity, reading.unit))
+            return say(QT_TRANSLATE_NOOP("batch", "the column %1 is in %2, but %3 is in %4: "
+                                                  "convert it with --unit %3=%2 (%5), map it "
+                                                  "with --column %3=%1 if its values are in %4 "
+                                                  "after all, or pass it through with --ignore "
+                                                  "%1"),
+                       {name, reading.unit, symbol, std::string(*allowed.begin()),
+                        std::string(conversion->factorText)});
         return say(QT_TRANSLATE_NOOP("batch", "the column %1 is in %2, but %3 is in %4; nothing "
                                               "is converted: convert the column, or if its values "
                                               "are right after all; map it with --column %3=%1 or "

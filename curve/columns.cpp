@@ -91,6 +91,20 @@ HeaderName nameWithUnitBelow(std::string_view name, std::string_view unitBelow) 
     return h;
 }
 
+// The conversion --unit asks for the column named `h`, or mapped to `mapped`:
+// its unit as written is the one said, or, mapped, it has none written.
+const UnitConversion* saidConversion(const HeaderName& h, std::optional<Quantity> mapped,
+                                     const RunOptions& options) {
+    const bool wrongUnit = h.kind == HeaderName::Kind::WrongUnit;
+    if (!mapped && !wrongUnit)
+        return nullptr;
+    const Quantity quantity = mapped ? *mapped : h.quantity;
+    const std::optional<std::string> said = saidUnit(options.units, quantity);
+    if (!said || (mapped && !h.unit.empty() && h.unit != *said) || (!mapped && h.unit != *said))
+        return nullptr;
+    return unitConversion(quantity, *said);
+}
+
 // What the name `h` of column `i` makes of it; `taken` holds the first column of
 // each quantity so far.
 void readKind(const HeaderName& h, std::string_view name, std::size_t i,
@@ -186,15 +200,21 @@ std::vector<ColumnReading> readColumns(std::span<const std::string_view> header,
             reading.kind = ColumnReading::Kind::Ignored;
             continue;
         }
-        HeaderName h;
+        HeaderName h =
+            nameWithUnitBelow(names[i], i < units.size() ? units[i] : std::string_view());
+        const UnitConversion* conversion = saidConversion(h, hand.mapped[i], options);
         if (hand.mapped[i]) {
             h.kind = HeaderName::Kind::Quantity;
             h.quantity = *hand.mapped[i];
+            if (!conversion)
+                h.unit.clear(); // taken whatever its name says
             reading.mapped = true;
-        } else {
-            h = nameWithUnitBelow(names[i], i < units.size() ? units[i] : std::string_view());
+        } else if (conversion) {
+            h.kind = HeaderName::Kind::Quantity;
         }
         readKind(h, names[i], i, taken, reading);
+        if (reading.kind == ColumnReading::Kind::Quantity)
+            reading.conversion = conversion;
     }
     refuseStems(names, options, taken, readings);
     return readings;

@@ -11,6 +11,7 @@
 
 #include "quantities.h"
 #include "run_options.h"
+#include "unit_conversion.h"
 
 namespace curve {
 
@@ -39,6 +40,8 @@ struct ColumnReading {
     std::string unit;      // as written, in the name or on the units line
     std::size_t other = 0; // for Duplicate and Stem
     bool mapped = false;   // by --column
+    // Taken in `unit`, converted into the quantity's own as --unit asks.
+    const UnitConversion* conversion = nullptr;
 };
 
 // A refused column's unit is its quantity's own unit saved as Windows-1252 and read

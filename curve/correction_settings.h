@@ -41,6 +41,10 @@ struct CorrectionSettings {
     // Headers passed through without a look at their names (--ignore, or a
     // quantity set to no column).
     std::vector<std::string> ignored;
+    // QUANTITY=UNIT as --unit gives them: a column of that quantity in that unit
+    // (g/s for Gf) is converted into the quantity's own unit (unit_conversion.h)
+    // where it would be refused.
+    std::vector<std::pair<std::string, std::string>> units;
 
     bool operator==(const CorrectionSettings&) const = default;
 };

@@ -82,6 +82,7 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
     } else {
         fields = fields.first(width_);
     }
+    fields = convertUnits(fields);
     try {
         compute(fields, result);
     } catch (const calc::FloatingPointError& e) {
@@ -91,6 +92,25 @@ void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult
         result.errors.push_back(e.error);
     }
     writeTexts(result);
+}
+
+// The row with each column --unit converts in its quantity's own unit, digit for
+// digit; a field that is no number stays as written, for the row to fail on it.
+std::span<const std::string_view>
+CurveCorrector::convertUnits(std::span<const std::string_view> fields) {
+    if (conversions_.empty())
+        return fields;
+    if (fields.data() != padded_.data())
+        std::copy(fields.begin(), fields.end(), padded_.begin());
+    for (std::size_t k = 0; k < conversions_.size(); ++k) {
+        const auto [index, conversion] = conversions_[k];
+        if (std::optional<std::string> product =
+                calc::multipliedText(padded_[index], format_, conversion->factor)) {
+            converted_[k] = std::move(*product);
+            padded_[index] = converted_[k];
+        }
+    }
+    return padded_;
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include "quantities.h"
 #include "row_result.h"
 #include "run_options.h"
+#include "unit_conversion.h"
 
 namespace curve {
 
@@ -101,11 +102,13 @@ private:
     bool hasPower() const { return has(Quantity::Pe) || computePe_; }
     bool hasTorque() const { return has(Quantity::Me) || computeMe_; }
     std::string humiditySources() const;
+    const UnitConversion* conversionOf(std::size_t column) const; // by --unit, if any
 
     // the steps of a row
     void compute(std::span<const std::string_view> fields, RowResult& result);
     calc::Engine engineOf(std::span<const std::string_view> fields) const;
     void readTexts(std::span<const std::string_view> fields);
+    std::span<const std::string_view> convertUnits(std::span<const std::string_view> fields);
     void readHumidity(std::span<const std::string_view> fields);
     // the steps of a full-load test (corrector_full_load.cpp)
     RowPowers completePowers(const calc::Correction& c, const std::optional<calc::Extended>& Pe,
@@ -160,6 +163,9 @@ private:
     std::vector<std::pair<Quantity, std::string_view>> vapourReadings_;
     std::optional<calc::Extended> impliedHumidity_; // the psychrometer's, with a phi given
     std::vector<std::string_view> padded_;          // a short or blank-filled row, completed
+    // the columns --unit converts, and their row's texts in the quantity's own unit
+    std::vector<std::pair<std::size_t, const UnitConversion*>> conversions_;
+    std::vector<std::string> converted_;
     RowTexts rowTexts_;
 
     const calc::NumberFormat format_;

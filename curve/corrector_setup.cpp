@@ -33,6 +33,7 @@ CurveCorrector::CurveCorrector(std::span<const std::string_view> header,
     chooseResults();
     takeWords();
     padded_.resize(width_);
+    converted_.resize(conversions_.size());
     readOptionValues();
 }
 
@@ -56,6 +57,8 @@ void CurveCorrector::takeColumns(std::span<const std::string_view> header,
         case ColumnReading::Kind::Quantity:
             column(reading.quantity) = i;
             echoed_.push_back(i);
+            if (reading.conversion)
+                conversions_.emplace_back(i, reading.conversion);
             break;
         }
     }

@@ -22,6 +22,13 @@ std::string CurveCorrector::humiditySources() const {
     return {};
 }
 
+const UnitConversion* CurveCorrector::conversionOf(std::size_t column) const {
+    for (const auto& [index, conversion] : conversions_)
+        if (index == column)
+            return conversion;
+    return nullptr;
+}
+
 std::string CurveCorrector::sources() const {
     const RowWords* words = options_.words;
     std::string s;
@@ -38,6 +45,12 @@ std::string CurveCorrector::sources() const {
                            QT_TRANSLATE_NOOP("curve", "%1 from column %2 (where it is empty, "
                                                       "from %3)"),
                            {symbol, quoted(headers_[index]), humiditySources()}));
+            else if (const UnitConversion* conversion = conversionOf(index))
+                add(phrase(words,
+                           QT_TRANSLATE_NOOP("curve", "%1 from column %2, converted from %3 "
+                                                      "to %4 (%5)"),
+                           {symbol, quoted(headers_[index]), std::string(conversion->from),
+                            std::string(conversion->to), std::string(conversion->factorText)}));
             else
                 add(phrase(words, QT_TRANSLATE_NOOP("curve", "%1 from column %2"),
                            {symbol, quoted(headers_[index])}));

@@ -7,6 +7,7 @@
 
 #include "field_text.h"
 #include "run_settings.h"
+#include "unit_conversion.h"
 
 namespace curve {
 
@@ -34,8 +35,8 @@ std::optional<Quantity> quantityOfOption(std::string_view option) {
 }
 
 constexpr std::string_view kOtherOptions[] = {
-    "--engine",      "--encoding", "--output-encoding", "--delimiter", "--decimal",
-    "--header-line", "--sheet",    "--column",          "--ignore",    "--pw-rule"};
+    "--engine", "--encoding", "--output-encoding", "--delimiter", "--decimal", "--header-line",
+    "--sheet",  "--column",   "--ignore",          "--pw-rule",   "--unit"};
 
 bool isSettingOption(std::string_view option) {
     return quantityOfOption(option) || std::find(std::begin(kOtherOptions), std::end(kOtherOptions),
@@ -83,6 +84,15 @@ bool take(RunSettings& settings, std::string_view option, const std::string& val
         settings.columns.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     } else if (option == "--ignore") {
         settings.ignored.push_back(value);
+    } else if (option == "--unit") {
+        // only a unit the run converts into the quantity's own: no factor is guessed
+        const std::size_t equals = value.find('=');
+        if (equals == std::string::npos)
+            throw ArgumentError(Kind::mappingWithoutEquals, value);
+        const std::optional<Quantity> converted = quantityNamed(value.substr(0, equals));
+        if (!converted || !unitConversion(*converted, value.substr(equals + 1)))
+            return false;
+        settings.units.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     } else {
         throw ArgumentError(Kind::unknownOption, std::string(option));
     }
@@ -126,6 +136,8 @@ std::vector<std::string> RunSettings::toArguments() const {
         add("--column", quantity + "=" + header);
     for (const std::string& header : ignored)
         add("--ignore", header);
+    for (const auto& [quantity, unit] : units)
+        add("--unit", quantity + "=" + unit);
     return arguments;
 }
 

@@ -96,6 +96,9 @@ std::optional<FileSettings> FileSettingsStore::load(const QString& key) const {
             c.columns.emplace_back(columns[i].toStdString(), columns[i + 1].toStdString());
         for (const QString& header : settings_.value(QStringLiteral("ignored")).toStringList())
             c.ignored.push_back(header.toStdString());
+        const QStringList units = settings_.value(QStringLiteral("units")).toStringList();
+        for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+            c.units.emplace_back(units[i].toStdString(), units[i + 1].toStdString());
     }
     settings_.endGroup();
     if (!known)
@@ -132,6 +135,10 @@ void FileSettingsStore::save(const QString& key, const QString& path, const File
     for (const std::string& header : c.ignored)
         ignored << qs(header);
     settings_.setValue(QStringLiteral("ignored"), ignored);
+    QStringList units;
+    for (const auto& [quantity, unit] : c.units)
+        units << qs(quantity) << qs(unit);
+    settings_.setValue(QStringLiteral("units"), units);
     settings_.endGroup();
 
     // what a file without values of its own may be offered: the last that had some

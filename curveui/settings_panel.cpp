@@ -194,6 +194,7 @@ CurveSettings SettingsPanel::settings() const {
             s.columns.emplace_back(symbol, choice.toStdString());
         }
     }
+    s.units = units_;
     for (std::string& header : passedThrough(s))
         if (std::find(s.ignored.begin(), s.ignored.end(), header) == s.ignored.end())
             s.ignored.push_back(std::move(header));
@@ -252,6 +253,7 @@ void SettingsPanel::setSettings(const CurveSettings& s) {
     // what was passed through shows as 不使用 under 列
     notUsed_ = s.ignored;
     decided_.insert(s.ignored.begin(), s.ignored.end());
+    units_ = s.units;
     for (const auto& [symbol, header] : s.columns) {
         if (const std::optional<Quantity> q = curve::quantityNamed(symbol)) {
             QComboBox* column = columns_[at(*q)];
@@ -286,6 +288,7 @@ void SettingsPanel::resetFileChoices() {
     quiet_ = false;
     notUsed_.clear();
     decided_.clear();
+    units_.clear();
     header_.clear();
     found_.reset();
     quiet_ = true; // the new file's lines say their own

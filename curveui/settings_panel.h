@@ -152,6 +152,8 @@ private:
     QGridLayout* columnGrid_ = nullptr;
     std::vector<std::string> notUsed_; // the columns the user set to 不使用 under 列
     std::set<std::string> decided_;    // the columns the user chose for under 列
+    // the quantities' units the user had converted under 列 (按 g/s 换算), as --unit says them
+    std::vector<std::pair<std::string, std::string>> units_;
     QToolButton* uncertaintyToggle_ = nullptr;
     QWidget* uncertaintyGroup_ = nullptr;
     QLabel* foundText_ = nullptr;

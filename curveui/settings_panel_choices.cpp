@@ -16,6 +16,7 @@
 #include "header_names.h"
 #include "qt_text.h"
 #include "settings_panel_parts.h"
+#include "unit_conversion.h"
 
 namespace curveui {
 
@@ -31,6 +32,19 @@ std::optional<Quantity> quantityOfName(std::string_view name) {
     if (h.kind == curve::HeaderName::Kind::Other || h.kind == curve::HeaderName::Kind::Result)
         return std::nullopt;
     return h.quantity;
+}
+
+// The unit a column is in that the run converts for its quantity, whether it
+// does so now or refuses the column; empty for any other.
+std::string_view unitConvertible(const curve::ColumnReading& reading) {
+    if (reading.conversion)
+        return reading.conversion->from;
+    if (reading.kind == curve::ColumnReading::Kind::Refused &&
+        reading.refusal == curve::ColumnReading::Refusal::WrongUnit)
+        if (const curve::UnitConversion* conversion =
+                curve::unitConversion(reading.quantity, reading.unit))
+            return conversion->from;
+    return {};
 }
 
 std::string trimmedName(const std::string& name) {
@@ -103,6 +117,8 @@ void SettingsPanel::fillColumnChoices() {
             continue;
         const std::optional<Quantity> about =
             refused ? std::optional<Quantity>(d.columns[i].quantity) : quantityOfName(header);
+        const std::string_view convertible =
+            i < d.columns.size() ? unitConvertible(d.columns[i]) : std::string_view();
         auto* box = new QComboBox(columnGroup_);
         box->setProperty("header", qs(header));
         box->setAccessibleName(tr("Use of the column “%1”").arg(qs(header)));
@@ -111,10 +127,17 @@ void SettingsPanel::fillColumnChoices() {
         if (about)
             addItem(box, tr("Take for %1").arg(qs(curve::symbolOf(*about))),
                     qs(curve::symbolOf(*about)));
+        if (about && !convertible.empty()) {
+            addItem(box, tr("Convert from %1").arg(qs(convertible)),
+                    kConvertFrom + qs(convertible));
+            box->setProperty("converts", qs(curve::symbolOf(*about)));
+        }
         // what the settings make of it now
         int current = 0;
         if (std::find(notUsed_.begin(), notUsed_.end(), header) != notUsed_.end())
             current = 1;
+        else if (!convertible.empty() && d.columns[i].conversion)
+            current = box->count() - 1;
         else if (std::any_of(now.columns.begin(), now.columns.end(),
                              [&](const auto& c) { return c.second == header; }))
             current = box->count() - 1;
@@ -144,10 +167,16 @@ void SettingsPanel::columnChoiceMade(QComboBox* box, const std::string& header) 
     decided_.insert(header);
     std::erase(notUsed_, header);
     const QString choice = box->currentData().toString();
+    if (const QString converts = box->property("converts").toString(); !converts.isEmpty())
+        std::erase_if(units_, [&](const auto& u) { return qs(u.first) == converts; });
     quiet_ = true;
     releaseColumn(header);
     if (choice == kNoColumn) {
         notUsed_.push_back(header);
+    } else if (choice.startsWith(kConvertFrom)) {
+        // taken as its name says, in its own unit converted
+        units_.emplace_back(box->property("converts").toString().toStdString(),
+                            choice.mid(kConvertFrom.size()).toStdString());
     } else if (choice != kAutomatic) {
         // taken for its quantity: that quantity's column box says so
         if (const std::optional<Quantity> q = curve::quantityNamed(choice.toStdString())) {

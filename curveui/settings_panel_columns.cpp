@@ -29,6 +29,12 @@ QString readingOf(const curve::ColumnReading& reading, const std::vector<std::st
         return SettingsPanel::tr("a result of an earlier run: replaced");
     case Kind::Ignored:
         return SettingsPanel::tr("passed through unread");
+    case Kind::Quantity:
+        if (reading.conversion)
+            return SettingsPanel::tr("taken for %1, converted from %2 to %3 (%4)")
+                .arg(symbol, qs(reading.conversion->from), qs(reading.conversion->to),
+                     qs(reading.conversion->factorText));
+        return {};
     case Kind::Refused:
         switch (reading.refusal) {
         case Refusal::WrongUnit:

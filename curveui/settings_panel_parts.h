@@ -20,6 +20,9 @@ inline const QString kAutomatic = QStringLiteral("\x01"
                                                  "auto");
 inline const QString kNoColumn = QStringLiteral("\x01"
                                                 "none");
+// before a unit: the column is converted from it (按 g/s 换算)
+inline const QString kConvertFrom = QStringLiteral("\x01"
+                                                   "unit:");
 // the output encoding's item for UTF-8 with its mark
 constexpr int kMarkedUtf8 = 100;
 

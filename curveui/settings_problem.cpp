@@ -10,6 +10,7 @@
 #include "quantities.h"
 #include "run_refused.h"
 #include "settings_panel.h"
+#include "unit_conversion.h"
 
 namespace curveui {
 
@@ -49,6 +50,13 @@ QString refusalText(const curve::ColumnReading& reading, const QString& name,
                        "under Columns choose “Not used” for it, or “Take for %2” if its values "
                        "are right after all.")
                 .arg(name, q, qs(reading.unit));
+        if (const curve::UnitConversion* conversion =
+                curve::unitConversion(reading.quantity, reading.unit))
+            return SettingsPanel::tr(
+                       "%1 names %2 in %3, not in %4: under Columns choose “Convert from %3” "
+                       "for it (%5), “Not used”, or “Take for %2” if its values are in %4 after "
+                       "all.")
+                .arg(name, q, qs(reading.unit), qs(unit), qs(conversion->factorText));
         return SettingsPanel::tr(
                    "%1 names %2 in %3, not in %4; nothing is converted: under Columns choose "
                    "“Not used” for it, or “Take for %2” if its values are in %4 after all.")

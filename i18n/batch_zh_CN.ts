@@ -176,7 +176,7 @@ phi）：n、Gf、r 和 Vh 有则读取并检查。
     <message>
         <source>Names as people write them are found too: with a unit in brackets, in parentheses
 or after a slash (Pe [kW], n (r/min), t/°C; the unit must be the quantity's own,
-nothing is converted), longer names in any case (ENGINE, vh, GF), the window's
+or one that --unit converts), longer names in any case (ENGINE, vh, GF), the window's
 Chinese captions with or without symbol and colon (进气温度 t：, 发动机转速 n,
 耗油量 Gf) and the Chinese names bench software and spreadsheets write (进气温度,
 环境温度, 气温, 大气压, 大气压力, 环境压力, 水蒸气分压, 增压比, 排量, 转速, 发动机转速,
@@ -189,7 +189,7 @@ that is not taken but has a quantity's word in it (温度, 压力, 气压, 湿�
 takes it instead, --ignore passes it through. A specific consumption (燃油消耗率,
 油耗率, 比油耗, g/(kW·h)) is be; exhaust, oil and coolant readings are passed through.</source>
         <translation>常见的写法也能识别：单位写在方括号、圆括号中或斜杠之后（Pe [kW]、n (r/min)、
-t/°C；单位必须是该量自己的单位，程序不做换算），较长的名称不区分大小写（ENGINE、
+t/°C；单位必须是该量自己的单位，或 --unit 换算的单位），较长的名称不区分大小写（ENGINE、
 vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t：、发动机转速 n、耗油量 Gf），
 以及台架软件和电子表格常用的中文名称（进气温度、环境温度、气温、大气压、大气压力、
 环境压力、水蒸气分压、增压比、排量、转速、发动机转速、耗油量、油耗、油耗量、
@@ -725,6 +725,18 @@ interpolated[名称] 在该运行的数值为插值所得时为 *。各行取基
     <message>
         <source>missing columns: %1</source>
         <translation>缺少列：%1</translation>
+    </message>
+    <message>
+        <source>QUANTITY=UNIT: the quantity&apos;s column is in UNIT and is converted by its exact factor (%1); may be repeated</source>
+        <translation>QUANTITY=UNIT：该量的列以 UNIT 为单位，按其精确系数换算（%1）；可重复</translation>
+    </message>
+    <message>
+        <source>%1 is not a unit converted exactly; these are: %2</source>
+        <translation>%1 不是可精确换算的单位；可换算的有：%2</translation>
+    </message>
+    <message>
+        <source>the column %1 is in %2, but %3 is in %4: convert it with --unit %3=%2 (%5), map it with --column %3=%1 if its values are in %4 after all, or pass it through with --ignore %1</source>
+        <translation>列 %1 的单位是 %2，但 %3 的单位是 %4：用 --unit %3=%2 换算（%5），或者如果其数值确实以 %4 为单位，用 --column %3=%1 指定它，或用 --ignore %1 原样保留</translation>
     </message>
 </context>
 </TS>

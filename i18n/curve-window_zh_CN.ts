@@ -1017,6 +1017,18 @@
         <source>line %1: not valid %2: choose another under “Encoding”</source>
         <translation>第 %1 行：不是有效的 %2：请在「编码」中另选一种</translation>
     </message>
+    <message>
+        <source>Convert from %1</source>
+        <translation>按 %1 换算</translation>
+    </message>
+    <message>
+        <source>taken for %1, converted from %2 to %3 (%4)</source>
+        <translation>取作 %1，由 %2 换算为 %3（%4）</translation>
+    </message>
+    <message>
+        <source>%1 names %2 in %3, not in %4: under Columns choose “Convert from %3” for it (%5), “Not used”, or “Take for %2” if its values are in %4 after all.</source>
+        <translation>%1 按名称是 %2，但单位是 %3 而不是 %4：请在「列」中为它选择「按 %3 换算」（%5）、「不使用」，或在其数值确实以 %4 为单位时选择「取作 %2」。</translation>
+    </message>
 </context>
 <context>
     <name>curveui::RunListView</name>

@@ -736,6 +736,10 @@
         <source>line %1: not valid %2</source>
         <translation>第 %1 行：不是有效的 %2</translation>
     </message>
+    <message>
+        <source>%1 from column %2, converted from %3 to %4 (%5)</source>
+        <translation>%1 取自列 %2，由 %3 换算为 %4（%5）</translation>
+    </message>
 </context>
 <context>
     <name>curveui::SettingsPanel</name>
