@@ -103,6 +103,51 @@ private slots:
         QVERIFY(panel->commandLabel()->text().contains(QStringLiteral("--")));
     }
 
+    // a column in g/s is converted under 列, and gives the figures of its kg/h twin
+    void aColumnInGramsPerSecondIsConvertedInThePanel() {
+        const QString grams = path(QStringLiteral("grams.csv"));
+        const QString kilograms = path(QStringLiteral("kilograms.csv"));
+        QByteArray rows = kDieselRows;
+        write(grams, "n,Gf [g/s],Pe,Me,r,t,P,Pw,engine,Vh\n" +
+                         rows.replace(",13.6,", ",3.7777777777777777778,")
+                             .replace(",22.0,", ",6.1111111111111111111,"));
+        write(kilograms, "n,Gf [kg/h],Pe,Me,r,t,P,Pw,engine,Vh\n" +
+                             QByteArray(kDieselRows)
+                                 .replace(",13.6,", ",13.60000000000000000008,")
+                                 .replace(",22.0,", ",21.99999999999999999996,"));
+        auto window = makeWindow();
+        SettingsPanel* panel = window->settingsPanel();
+        QVERIFY(window->open(grams));
+        settle(*window);
+        QCOMPARE(outcome(*window), BackgroundRun::Outcome::Failed);
+        const QString convert = SettingsPanel::tr("Convert from %1").arg(QStringLiteral("g/s"));
+        QVERIFY2(problem(*window).contains(convert), qPrintable(problem(*window)));
+        choose(panel->columnChoice(QStringLiteral("Gf [g/s]")), convert);
+        settle(*window);
+        QCOMPARE(outcome(*window), BackgroundRun::Outcome::Finished);
+        QVERIFY(problem(*window).isEmpty());
+        QVERIFY2(panel->commandLabel()->text().contains(QStringLiteral("--unit Gf=g/s")),
+                 qPrintable(panel->commandLabel()->text()));
+        QCOMPARE(panel->columnChoice(QStringLiteral("Gf [g/s]"))->currentText(), convert);
+        auto twin = makeWindow();
+        QVERIFY(twin->open(kilograms));
+        settle(*twin);
+        QCOMPARE(outcome(*twin), BackgroundRun::Outcome::Finished);
+        const RowModel* model = window->rowModel();
+        const RowModel* twinModel = twin->rowModel();
+        QCOMPARE(model->rowCount(), twinModel->rowCount());
+        QCOMPARE(model->columnCount(), twinModel->columnCount());
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString header =
+                    model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (header.startsWith(QStringLiteral("Gf")))
+                    continue; // the input's own column, as written
+                QCOMPARE(model->data(model->index(row, column), kFullTextRole).toString(),
+                         twinModel->data(twinModel->index(row, column), kFullTextRole).toString());
+            }
+    }
+
     // a quantity's box set to 不使用 passes its refused column through as well
     void notUsedForAQuantityPassesItsRefusedColumnThrough() {
         const QString file = path(QStringLiteral("gf.csv"));
