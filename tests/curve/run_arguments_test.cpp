@@ -66,6 +66,9 @@ std::vector<RoundTrip> roundTrips() {
              s.ignored = {"温度", "=", "-o", ""};
              s.sheet = "第二页 sheet";
          })},
+        {"unitsConverted", with([](RunSettings& s) {
+             s.units = {{"Gf", "g/s"}, {"P", "hPa"}, {"u_Gf", "g/s"}};
+         })},
     };
 }
 
@@ -141,6 +144,11 @@ TEST(RunArguments, RefusesWhatSaysNoSetting) {
         {{"--header-line", "1e2"}, Kind::badValue, "--header-line 1e2"},
         {{"--encoding", "EBCDIC"}, Kind::badValue, "--encoding EBCDIC"},
         {{"--column", "t"}, Kind::mappingWithoutEquals, "t"},
+        {{"--unit", "Gf"}, Kind::mappingWithoutEquals, "Gf"},
+        // no factor is guessed: K to °C has an offset, mPa is no MPa
+        {{"--unit", "t=K"}, Kind::badValue, "--unit t=K"},
+        {{"--unit", "P=mPa"}, Kind::badValue, "--unit P=mPa"},
+        {{"--unit", "x=g/s"}, Kind::badValue, "--unit x=g/s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());
