@@ -28,6 +28,31 @@ ByteSet structuralWith(char separator) {
 // Inside quotes only a quote does; a line feed stops a run to be counted.
 constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
 
+// A field as the output has it, quoted where it must be, written at `out`
+// (room for 2 * size + 2 bytes); returns the end. Inlined in the writers'
+// loops: a call per field costs more than the copy of its dozen bytes.
+[[gnu::always_inline]] inline char* quotedField(char* out, std::string_view text,
+                                                const ByteSet& structural) {
+    // copied and looked at in one pass; most fields need no quotes
+    bool special = false;
+    char* const start = out;
+    for (const char c : text) {
+        special |= structural[static_cast<unsigned char>(c)];
+        *out++ = c;
+    }
+    if (special) {
+        out = start;
+        *out++ = '"';
+        for (const char c : text) {
+            if (c == '"')
+                *out++ = '"';
+            *out++ = c;
+        }
+        *out++ = '"';
+    }
+    return out;
+}
+
 } // namespace
 
 Reader::Reader(std::istream& in, char separator, std::size_t firstLine, bool carriageReturnLines)
@@ -259,27 +284,6 @@ void Writer::append(std::string_view bytes) {
         used_ += n;
         bytes.remove_prefix(n);
     }
-}
-
-char* quotedField(char* out, std::string_view text, const std::array<bool, 256>& structural) {
-    // copied and looked at in one pass; most fields need no quotes
-    bool special = false;
-    char* const start = out;
-    for (const char c : text) {
-        special |= structural[static_cast<unsigned char>(c)];
-        *out++ = c;
-    }
-    if (special) {
-        out = start;
-        *out++ = '"';
-        for (const char c : text) {
-            if (c == '"')
-                *out++ = '"';
-            *out++ = c;
-        }
-        *out++ = '"';
-    }
-    return out;
 }
 
 void Writer::field(std::string_view text) {

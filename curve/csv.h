@@ -87,11 +87,6 @@ private:
     bool lineEndSeen_ = false;
 };
 
-// A field as the CSV output has it, quoted where it must be, written at `out`
-// (room for 2 * size + 2 bytes); returns the end. `structural` are the bytes
-// that make a field need quotes.
-char* quotedField(char* out, std::string_view text, const std::array<bool, 256>& structural);
-
 // Records encoded as Writer writes them, into bytes of the caller's: rows
 // made ready on a computing thread for Writer::raw to write. It keeps nothing
 // of a record (`first` says whether a field is the record's first), so that
