@@ -139,8 +139,8 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     // the whole run at the x87 precision calc needs, on whatever thread it runs
     const calc::ExtendedPrecision precision;
     text::DecodedInput decoded(in, file.encoding);
-    const std::unique_ptr<TableSource> source =
-        openTableSource(decoded, {file.encoding, file.separator, file.decimalMark, file.sheet});
+    const std::unique_ptr<TableSource> source = openTableSource(
+        decoded, {file.encoding, file.separator, file.decimalMark, file.sheet, file.xls});
 
     const TableHead head = findTableHead(*source, options, file.headerLine);
     const RunDescription d =
