@@ -120,7 +120,7 @@ private:
 };
 
 struct Timing {
-    double firstRows = 0, whole = 0, longestStall = 0;
+    double firstRows = 0, whole = 0, shown = 0, longestStall = 0;
 };
 
 // A run started by `start`: until the table has been painted with the new
@@ -146,6 +146,12 @@ Timing timeRun(curveui::CurveWindow& window, const std::function<void()>& start)
     while (window.running())
         QTest::qWait(1);
     timing.whole = msSince(timer);
+    // the new figures in every row are shown once the table is painted after the run's end
+    painted.painted = false;
+    window.table()->viewport()->update();
+    while (!painted.painted)
+        QTest::qWait(1);
+    timing.shown = msSince(timer);
     QTest::qWait(20); // what the end of the run paints
     timing.longestStall = stalls.longest();
     return timing;
@@ -172,14 +178,33 @@ int main(int argc, char** argv) {
                 "longest stall of the window %.0f ms; peak memory so far %ld MiB\n",
                 rows, opened.firstRows, opened.whole, window.rowModel()->rowCount(),
                 opened.longestStall, peakMebibytes());
-    QLineEdit* t = window.settingsPanel()->valueBox(curve::Quantity::u_t);
-    const Timing again = timeRun(window, [&] {
-        t->setText(QStringLiteral("0.5"));
-        emit window.settingsPanel()->changed();
+    // a change as the user makes it, timed until every row's new figures are painted
+    const auto change = [&](const char* what, const std::function<void()>& make) {
+        const Timing again = timeRun(window, make);
+        std::printf("recalculate (%s): first rows shown after %.0f ms, new figures in every row "
+                    "shown after %.0f ms (run %.0f ms); longest stall %.0f ms; peak memory so far "
+                    "%ld MiB\n",
+                    what, again.firstRows, again.shown, again.whole, again.longestStall,
+                    peakMebibytes());
+    };
+    curveui::SettingsPanel* panel = window.settingsPanel();
+    change("u(t) = 0.5", [&] {
+        panel->valueBox(curve::Quantity::u_t)->setText(QStringLiteral("0.5"));
+        emit panel->changed();
     });
-    std::printf("recalculate (u(t) = 0.5): first rows shown after %.0f ms, whole run %.0f ms; "
-                "longest stall %.0f ms; peak memory so far %ld MiB\n",
-                again.firstRows, again.whole, again.longestStall, peakMebibytes());
+    // t for the whole run: its column set to none, the value typed
+    change("t: no column, 25 for the whole run", [&] {
+        panel->valueBox(curve::Quantity::t)->setText(QStringLiteral("25"));
+        QComboBox* column = panel->columnBox(curve::Quantity::t);
+        column->setCurrentIndex(column->findText(curveui::SettingsPanel::tr("Not used")));
+        emit column->activated(column->currentIndex());
+    });
+    // a mapping: Me no column, so computed from Pe and n
+    change("Me: no column", [&] {
+        QComboBox* column = panel->columnBox(curve::Quantity::Me);
+        column->setCurrentIndex(column->findText(curveui::SettingsPanel::tr("Not used")));
+        emit column->activated(column->currentIndex());
+    });
 
     // sorting by n, from the click on its header until the table shows the new order
     {

@@ -31,11 +31,21 @@ std::string_view nextField(std::string_view record, std::size_t& at) {
 
 } // namespace
 
+// How a record of the kept-input form begins: padded to the header's width, or a blank row.
+constexpr char kPadded = 'P';
+constexpr char kBlank = 'B';
+
 void RunRows::setHeader(std::span<const std::string_view> names,
                         std::span<const curve::ResultColumn> results) {
     std::lock_guard lock(mutex_);
     header_.assign(names.begin(), names.end());
     results_.assign(results.begin(), results.end());
+    echoed_ = names.size() - std::min(names.size(), results.size());
+    if (input_ && firstRecord_ > 0) {
+        std::vector<std::string> header;
+        input_->fields(firstRecord_ - 1, header);
+        inputWidth_ = header.size();
+    }
 }
 
 void RunRows::addField(std::string& block, std::string_view text) {
@@ -43,43 +53,61 @@ void RunRows::addField(std::string& block, std::string_view text) {
     block.append(text);
 }
 
-void RunRows::append(std::span<const std::string_view> fields) {
+void RunRows::appendOwn(bool padded, std::span<const std::string_view> fields, std::size_t from,
+                        const curve::RowResult* result, bool results) {
+    std::string& block = blockForRecord();
+    block += padded ? kPadded : kBlank;
+    for (std::size_t i = from; i < fields.size(); ++i)
+        addField(block, fields[i]);
+    if (results)
+        for (curve::ResultColumn column : results_)
+            addField(block, result ? std::string_view((*result)[column]) : std::string_view());
+    endRecord();
+}
+
+// The block the next record goes to: a new one once the last is full. Each is
+// reserved with room for the record that fills it, so that it is never copied
+// to grow (only a record longer than that room makes it grow).
+std::string& RunRows::blockForRecord() {
+    if (blocks_.empty() || blocks_.back().size() >= kBlockBytes)
+        blocks_.emplace_back().reserve(kBlockBytes + kRecordRoom);
+    return blocks_.back();
+}
+
+void RunRows::appendBlank(std::span<const std::string_view> fields) {
     std::lock_guard lock(mutex_);
-    if (blocks_.empty())
-        blocks_.emplace_back().reserve(kBlockBytes);
-    std::string& block = blocks_.back();
-    const std::size_t start = block.size();
+    if (keptInput())
+        return appendOwn(false, {}, 0, nullptr, false);
+    std::string& block = blockForRecord();
     for (std::string_view field : fields)
         addField(block, field);
-    endRecord(start);
+    endRecord();
+}
+
+void RunRows::append(std::span<const std::string_view> fields) {
+    std::lock_guard lock(mutex_);
+    if (keptInput())
+        return appendOwn(true, fields, echoed_, nullptr, false);
+    std::string& block = blockForRecord();
+    for (std::string_view field : fields)
+        addField(block, field);
+    endRecord();
 }
 
 void RunRows::append(std::span<const std::string_view> fields, const curve::RowResult* result) {
     std::lock_guard lock(mutex_);
-    if (blocks_.empty())
-        blocks_.emplace_back().reserve(kBlockBytes);
-    std::string& block = blocks_.back();
-    const std::size_t start = block.size();
+    if (keptInput())
+        return appendOwn(true, {}, 0, result, true);
+    std::string& block = blockForRecord();
     for (std::string_view field : fields)
         addField(block, field);
     for (curve::ResultColumn column : results_)
         addField(block, result ? std::string_view((*result)[column]) : std::string_view());
-    endRecord(start);
+    endRecord();
 }
 
-// The record just written at `start` of the last block ends there; a block
-// that is full moves it on to a new one, whole.
-void RunRows::endRecord(std::size_t start) {
-    std::string& block = blocks_.back();
-    if (block.size() > kBlockBytes && start > 0) {
-        std::string next;
-        next.reserve(std::max(kBlockBytes, 2 * (block.size() - start)));
-        next.append(block, start);
-        block.resize(start);
-        if (block.capacity() > start + start / 4)
-            block.shrink_to_fit(); // a record longer than a block made it grow
-        blocks_.push_back(std::move(next));
-    }
+// The record just written ends the last block.
+void RunRows::endRecord() {
     const std::uint64_t blockBits = static_cast<std::uint64_t>(blocks_.size() - 1) << kBlockShift;
     recordEnds_.push_back(blockBits | blocks_.back().size());
 }
@@ -112,7 +140,15 @@ std::vector<std::string> RunRows::fields(std::size_t row) const {
     std::vector<std::string> fields;
     if (row >= recordEnds_.size())
         return fields;
-    const std::string_view record = recordLocked(row);
+    std::string_view record = recordLocked(row);
+    if (keptInput()) {
+        // the input's columns as the run wrote them back, then the record's own
+        input_->fields(firstRecord_ + row, fields);
+        const bool padded = !record.empty() && record.front() == kPadded;
+        if (fields.size() > echoed_ || padded)
+            fields.resize(echoed_);
+        record.remove_prefix(std::min<std::size_t>(record.size(), 1));
+    }
     for (std::size_t at = 0; at < record.size();)
         fields.emplace_back(nextField(record, at));
     return fields;
@@ -121,16 +157,24 @@ std::vector<std::string> RunRows::fields(std::size_t row) const {
 std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
                                          std::size_t last) const {
     std::lock_guard lock(mutex_);
-    std::vector<std::string> values;
     const std::size_t rows = std::min(last, recordEnds_.size());
+    if (keptInput() && column < echoed_) {
+        if (first >= rows)
+            return {};
+        return input_->column(column, firstRecord_ + first, firstRecord_ + rows);
+    }
+    const std::size_t own = keptInput() ? column - echoed_ : column;
+    std::vector<std::string> values;
     values.reserve(rows > first ? rows - first : 0);
     for (std::size_t row = first; row < rows; ++row) {
-        const std::string_view record = recordLocked(row);
+        std::string_view record = recordLocked(row);
+        if (keptInput())
+            record.remove_prefix(std::min<std::size_t>(record.size(), 1));
         std::string_view field; // none where the record has fewer fields
         std::size_t at = 0;
         for (std::size_t i = 0; at < record.size(); ++i) {
             const std::string_view next = nextField(record, at);
-            if (i == column) {
+            if (i == own) {
                 field = next;
                 break;
             }
