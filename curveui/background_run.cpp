@@ -299,8 +299,9 @@ BackgroundRun::keptFor(const std::string& input, const CurveSettings& settings) 
     std::lock_guard lock(s_->mutex);
     const Shared& s = *s_;
     const auto& reading = static_cast<const curve::FileFormatSettings&>(settings);
-    if (s.state.outcome != Outcome::Finished || !s.keptRecords || !s.keptRecords->complete() ||
-        s.keptInput != input ||
+    // a run over kept records leaves them whole however it ends (a refused mapping, a stop)
+    const bool whole = s.replayed || s.state.outcome == Outcome::Finished;
+    if (!whole || !s.keptRecords || !s.keptRecords->complete() || s.keptInput != input ||
         static_cast<const curve::FileFormatSettings&>(s.keptSettings) != reading)
         return nullptr;
     return sameFile(s.keptStatus, input) ? s.keptRecords : nullptr;
