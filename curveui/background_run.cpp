@@ -23,7 +23,11 @@ namespace curveui {
 
 namespace {
 
-constexpr unsigned kShownRunThreads = 2;
+// The shown run's threads: the cores, at most four, as fenquar-batch takes them; two at
+// least, so that the rows are corrected while this thread reads and keeps them.
+unsigned shownRunThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+}
 
 } // namespace
 
@@ -367,9 +371,9 @@ void BackgroundRun::Shared::correctShown(curve::TableSource& source, const Curve
     // the table's texts are UTF-8, as they are read; nothing is saved
     options.outputEncoding = text::Encoding::Utf8;
     options.outputByteOrderMark = false;
-    // corrected on a second thread while this one reads and keeps the rows: the
-    // rows come in the file's order, the same as on one
-    options.threads = kShownRunThreads;
+    // corrected on other threads while this one reads and keeps the rows: the rows
+    // come in the file's order, the same as on one
+    options.threads = shownRunThreads();
     Sink sink(*this);
     std::ostream out(&sink);
     out.exceptions(std::ios::badbit);

@@ -155,7 +155,9 @@ void CurveWindow::poll() {
                 showMeasured(*state.found);
                 foundShown_ = true;
             }
-            if (++polls_ % 10 == 0)
+            // drawing the chart takes a core for a while: a run over the kept records,
+            // soon through, redraws it once, at its end
+            if (++polls_ % 10 == 0 && !pending_->replayed())
                 chart_->setRows(pending_->chartRows());
         }
         if (state.outcome != BackgroundRun::Outcome::Running)

@@ -15,15 +15,20 @@ void appendLength(std::string& block, std::size_t length) {
     block += static_cast<char>(length);
 }
 
-// The next field of `record` from `at`, which moves past it.
-std::string_view nextField(std::string_view record, std::size_t& at) {
+// A length (or a word's number) at `at`, which moves past it.
+std::size_t lengthAt(std::string_view record, std::size_t& at) {
     std::size_t length = 0;
     for (int shift = 0;; shift += 7) {
         const auto byte = static_cast<unsigned char>(record[at++]);
         length |= static_cast<std::size_t>(byte & 0x7F) << shift;
         if ((byte & 0x80) == 0)
-            break;
+            return length;
     }
+}
+
+// The next field of `record` from `at`, which moves past it.
+std::string_view nextField(std::string_view record, std::size_t& at) {
+    const std::size_t length = lengthAt(record, at);
     const std::string_view field = record.substr(at, length);
     at += length;
     return field;
@@ -40,6 +45,10 @@ void RunRows::setHeader(std::span<const std::string_view> names,
     std::lock_guard lock(mutex_);
     header_.assign(names.begin(), names.end());
     results_.assign(results.begin(), results.end());
+    using R = curve::ResultColumn;
+    worded_.clear();
+    for (R result : results_)
+        worded_.push_back(result == R::regime || result == R::advice || result == R::error);
     echoed_ = names.size() - std::min(names.size(), results.size());
     if (input_ && firstRecord_ > 0) {
         std::vector<std::string> header;
@@ -58,11 +67,40 @@ void RunRows::appendOwn(bool padded, std::span<const std::string_view> fields, s
     std::string& block = blockForRecord();
     block += padded ? kPadded : kBlank;
     for (std::size_t i = from; i < fields.size(); ++i)
-        addField(block, fields[i]);
+        addOwn(block, i - from, fields[i]);
     if (results)
-        for (curve::ResultColumn column : results_)
-            addField(block, result ? std::string_view((*result)[column]) : std::string_view());
+        for (std::size_t i = 0; i < results_.size(); ++i)
+            addOwn(block, i,
+                   result ? std::string_view((*result)[results_[i]]) : std::string_view());
     endRecord();
+}
+
+// A result's text: a word (the regime, the advice, the error: the same few texts in most
+// rows) as its number among those seen, from 1; a figure, or a word beyond the most kept,
+// as 0 and then its length and bytes.
+void RunRows::addOwn(std::string& block, std::size_t result, std::string_view text) {
+    if (result >= worded_.size() || !worded_[result])
+        return addField(block, text);
+    auto known = wordNumbers_.find(text);
+    if (known == wordNumbers_.end() && words_.size() < kMostWords) {
+        words_.emplace_back(text);
+        known = wordNumbers_.emplace(words_.back(), words_.size()).first;
+    }
+    if (known != wordNumbers_.end())
+        return appendLength(block, known->second);
+    appendLength(block, 0);
+    addField(block, text);
+}
+
+// The own field `result` of a record of the kept-input form, from `at`, which moves past it.
+std::string_view RunRows::nextOwn(std::string_view record, std::size_t& at,
+                                  std::size_t result) const {
+    if (result < worded_.size() && worded_[result]) {
+        const std::size_t number = lengthAt(record, at);
+        if (number > 0)
+            return words_[number - 1];
+    }
+    return nextField(record, at);
 }
 
 // The block the next record goes to: a new one once the last is full. Each is
@@ -148,6 +186,9 @@ std::vector<std::string> RunRows::fields(std::size_t row) const {
         if (fields.size() > echoed_ || padded)
             fields.resize(echoed_);
         record.remove_prefix(std::min<std::size_t>(record.size(), 1));
+        for (std::size_t at = 0, i = 0; at < record.size(); ++i)
+            fields.emplace_back(nextOwn(record, at, i));
+        return fields;
     }
     for (std::size_t at = 0; at < record.size();)
         fields.emplace_back(nextField(record, at));
@@ -173,7 +214,8 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
         std::string_view field; // none where the record has fewer fields
         std::size_t at = 0;
         for (std::size_t i = 0; at < record.size(); ++i) {
-            const std::string_view next = nextField(record, at);
+            const std::string_view next =
+                keptInput() ? nextOwn(record, at, i) : nextField(record, at);
             if (i == own) {
                 field = next;
                 break;

@@ -14,6 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -72,6 +75,8 @@ private:
     // from `from` on.
     void appendOwn(bool padded, std::span<const std::string_view> fields, std::size_t from,
                    const curve::RowResult* result, bool results);
+    void addOwn(std::string& block, std::size_t result, std::string_view text);
+    std::string_view nextOwn(std::string_view record, std::size_t& at, std::size_t result) const;
     std::string& blockForRecord();
     void endRecord();
 
@@ -89,6 +94,11 @@ private:
     std::size_t firstRecord_ = 0; // input_'s record of data record 0
     std::size_t echoed_ = 0;      // the input's columns written back
     std::size_t inputWidth_ = 0;  // the header's in input_
+    // the words results take (regime, advice, error), each kept once, by number from 1
+    static constexpr std::size_t kMostWords = 4096;
+    std::vector<bool> worded_; // by result
+    std::deque<std::string> words_;
+    std::map<std::string_view, std::size_t, std::less<>> wordNumbers_;
 };
 
 } // namespace curveui
