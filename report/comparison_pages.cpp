@@ -141,28 +141,12 @@ void ComparisonPages::runBlock(std::size_t i) {
     const Run& run = c_.runs[i];
     const Model& m = *models_[i];
     const Identification& id = run.id;
-    std::vector<std::pair<QString, QString>> rows;
-    const auto given = [&](const QString& label, const std::string& value) {
-        if (!value.empty())
-            rows.emplace_back(label, qs(value));
-    };
-    given(tr(words::translate("report", "Engine model")), id.engineModel);
-    given(tr(words::translate("report", "Serial number")), id.engineSerial);
-    given(tr(words::translate("report", "Maker")), id.maker);
-    given(tr(words::translate("report", "Fuel")), id.fuel);
-    given(tr(words::translate("report", "Test bench")), id.bench);
-    given(tr(words::translate("report", "Test date")), id.testDate);
-    given(tr(words::translate("report", "Operator")), id.operatorName);
+    std::vector<std::pair<QString, QString>> rows = identificationRows(id);
     rows.emplace_back(tr(words::translate("report", "Engine")), m.engines);
     rows.emplace_back(tr(words::translate("report", "Displacement Vh")),
                       inPageMark(m.displacement, run.format, c_.format));
     rows.emplace_back(tr(words::translate("report", "Input file")), inputNameOf(run));
-    rows.emplace_back(tr(words::translate("report", "Rows")),
-                      m.summary->failed == 0
-                          ? tr(words::translate("report", "%1 rows")).arg(m.summary->rows)
-                          : tr(words::translate("report", "%1 rows, %2 failed"))
-                                .arg(m.summary->rows)
-                                .arg(m.summary->failed));
+    rows.emplace_back(tr(words::translate("report", "Rows")), rowsText(*m.summary));
     const qreal factsHeight = qreal((rows.size() + 1) / 2) * 13;
     const qreal height = 15 + factsHeight + 30 + 10;
     if (i == 0) {

@@ -60,15 +60,7 @@ QString Pages::title() const {
     return frame().title;
 }
 
-void Pages::header() {
-    titleLine();
-
-    const QString failedText = m_.summary->failed == 0
-                                   ? tr(words::translate("report", "%1 rows")).arg(m_.summary->rows)
-                                   : tr(words::translate("report", "%1 rows, %2 failed"))
-                                         .arg(m_.summary->rows)
-                                         .arg(m_.summary->failed);
-    const Identification& id = m_.run->id;
+std::vector<std::pair<QString, QString>> identificationRows(const Identification& id) {
     std::vector<std::pair<QString, QString>> rows;
     const auto given = [&](const QString& label, const std::string& value) {
         if (!value.empty())
@@ -81,13 +73,28 @@ void Pages::header() {
     given(tr(words::translate("report", "Test bench")), id.bench);
     given(tr(words::translate("report", "Test date")), id.testDate);
     given(tr(words::translate("report", "Operator")), id.operatorName);
+    return rows;
+}
+
+QString rowsText(const Summary& summary) {
+    return summary.failed == 0 ? tr(words::translate("report", "%1 rows")).arg(summary.rows)
+                               : tr(words::translate("report", "%1 rows, %2 failed"))
+                                     .arg(summary.rows)
+                                     .arg(summary.failed);
+}
+
+void Pages::header() {
+    titleLine();
+
+    const Identification& id = m_.run->id;
+    std::vector<std::pair<QString, QString>> rows = identificationRows(id);
     rows.emplace_back(tr(words::translate("report", "Engine")), m_.engines);
     rows.emplace_back(tr(words::translate("report", "Displacement Vh")), m_.displacement);
     rows.emplace_back(tr(words::translate("report", "Input file")), inputName());
     rows.emplace_back(tr(words::translate("report", "Run at")), timeText(m_.run->time));
     rows.emplace_back(tr(words::translate("report", "Program")),
                       qs(m_.run->program) + QLatin1Char(' ') + qs(m_.run->version));
-    rows.emplace_back(tr(words::translate("report", "Rows")), failedText);
+    rows.emplace_back(tr(words::translate("report", "Rows")), rowsText(*m_.summary));
     facts(rows);
     const QFont label = fontOf(8);
     const QFont value = fontOf(8, true);

@@ -55,6 +55,11 @@ struct Summary {
 // The run's summary: the one gathered as its rows came, else made of its rows.
 std::shared_ptr<const Summary> summaryOf(const Run& run);
 
+// The identification's lines that were given, label and value, in the page's words.
+std::vector<std::pair<QString, QString>> identificationRows(const Identification& id);
+// "12 rows", or "12 rows, 1 failed".
+QString rowsText(const Summary& summary);
+
 // What the page needs from the run, gathered once.
 struct Model {
     const Run* run = nullptr;
