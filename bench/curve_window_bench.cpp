@@ -1,8 +1,10 @@
 // The curve window on a file of a million rows, as the user meets it: how long
 // until the table shows the first rows (painted by the event loop), until the
 // whole run is through, and the longest the window stood still meanwhile; the
-// same for a recalculation after a setting changes and for a sort by a
-// column's header; and the peak resident memory. Wall time, offscreen platform:
+// same for three changes (a value for the run, a column dropped for a value, a
+// column set to none), each also until the table is painted after the run has
+// ended (the new figures in every row, as the user sees them), and for a sort by
+// a column's header; and the peak resident memory. Wall time, offscreen platform:
 //   curve_window_bench [ROWS]
 // On the shared 2-core machine, a million rows, before the chart was drawn and
 // the sort found off the window's thread and the rows kept in blocks (load
@@ -10,6 +12,7 @@
 // recalculating still for 12 s, a sort 11 s on the window's thread, peak 498 MiB.
 // After (load about 5): opening 124 ms, still for 0.22 s at the most;
 // recalculating 107 ms, 0.10 s; sorting shown after 0.27 s, 0.05 s; peak 385 MiB.
+// Since a change corrects the kept records: docs/benchmarks.md.
 
 #include <QApplication>
 #include <QComboBox>
