@@ -1,6 +1,6 @@
 ; The Windows installer: the programs, the Qt and MinGW DLLs and plugins beside
 ; them, the CJK font the report draws with, Start-menu entries, "Open with" for
-; .csv and .xlsx, and an uninstaller. makensis -DSTAGE=<folder> -DOUT=<setup.exe>
+; .csv, .xlsx, .xls and .ods, and an uninstaller. makensis -DSTAGE=<folder> -DOUT=<setup.exe>
 ; -DVERSION=<x.y.z> -DFILES=<list.nsh>; the folder holds what is installed, as
 ; the portable zip does, and FILES removes exactly that (its Delete and RMDir
 ; lines, made from the folder): the uninstaller never empties a folder wholesale,
@@ -53,8 +53,12 @@ Section "Fenquar"
     WriteRegStr HKLM "Software\Classes\Applications\fenquar-curve.exe" "FriendlyAppName" "Fenquar"
     WriteRegStr HKLM "Software\Classes\Applications\fenquar-curve.exe\SupportedTypes" ".csv" ""
     WriteRegStr HKLM "Software\Classes\Applications\fenquar-curve.exe\SupportedTypes" ".xlsx" ""
+    WriteRegStr HKLM "Software\Classes\Applications\fenquar-curve.exe\SupportedTypes" ".xls" ""
+    WriteRegStr HKLM "Software\Classes\Applications\fenquar-curve.exe\SupportedTypes" ".ods" ""
     WriteRegStr HKLM "Software\Classes\.csv\OpenWithList\fenquar-curve.exe" "" ""
     WriteRegStr HKLM "Software\Classes\.xlsx\OpenWithList\fenquar-curve.exe" "" ""
+    WriteRegStr HKLM "Software\Classes\.xls\OpenWithList\fenquar-curve.exe" "" ""
+    WriteRegStr HKLM "Software\Classes\.ods\OpenWithList\fenquar-curve.exe" "" ""
 SectionEnd
 
 Section "Uninstall"
@@ -64,6 +68,8 @@ Section "Uninstall"
     DeleteRegKey HKLM "Software\Classes\Applications\fenquar-curve.exe"
     DeleteRegKey HKLM "Software\Classes\.csv\OpenWithList\fenquar-curve.exe"
     DeleteRegKey HKLM "Software\Classes\.xlsx\OpenWithList\fenquar-curve.exe"
+    DeleteRegKey HKLM "Software\Classes\.xls\OpenWithList\fenquar-curve.exe"
+    DeleteRegKey HKLM "Software\Classes\.ods\OpenWithList\fenquar-curve.exe"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     DeleteRegKey HKLM "Software\Fenquar"
     !include "${FILES}"

@@ -638,8 +638,9 @@ TEST_F(Program, AShorterReportTakesAwayTheEarlierOnesLastPages) {
 }
 
 // Every shipped example (the UTF-8 curve, the GB18030 export with Chinese
-// headers and CR LF, the Excel workbook) gives its corrected file to the
-// byte: the Windows build is checked against these same files.
+// headers and CR LF, the Excel workbook, the same saved as .xls by LibreOffice)
+// gives its corrected file to the byte: the Windows build is checked against
+// these same files.
 TEST_F(Program, EveryShippedExampleGivesItsCorrectedFile) {
     int examples = 0;
     for (const auto& entry : fs::directory_iterator(kExamples)) {
@@ -648,7 +649,8 @@ TEST_F(Program, EveryShippedExampleGivesItsCorrectedFile) {
         // a corrected file, or a comparison of two examples (compare_test.cpp)
         if (name.find(".corrected.") != std::string::npos ||
             name.find(".compared.") != std::string::npos ||
-            (input.extension() != ".csv" && input.extension() != ".xlsx"))
+            (input.extension() != ".csv" && input.extension() != ".xlsx" &&
+             input.extension() != ".xls"))
             continue;
         const fs::path expected = kExamples / (input.stem().string() + ".corrected.csv");
         ASSERT_TRUE(fs::exists(expected)) << name;
@@ -659,7 +661,7 @@ TEST_F(Program, EveryShippedExampleGivesItsCorrectedFile) {
         EXPECT_EQ(contents(dir_ / "out.csv"), contents(expected)) << name;
         ++examples;
     }
-    EXPECT_GE(examples, 3); // the three encodings and kinds named above
+    EXPECT_GE(examples, 4); // the encodings and kinds named above
 }
 
 // A workbook written, then read back under another name: the same corrected curve.

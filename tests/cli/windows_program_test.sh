@@ -2,7 +2,9 @@
 # fenquar-batch.exe under Wine as a Windows user runs it: the shipped examples
 # give the very bytes of the Linux output through a file, standard output and
 # standard input; Chinese file names work; an existing output is replaced; a
-# run on its own input is refused, and only that one; two examples compared.
+# run on its own input is refused, and only that one; two examples compared;
+# .xls that LibreOffice and Gnumeric write give the figures of their CSV, also
+# with the temporary folder under a Chinese name.
 #   windows_program_test.sh PROGRAM.exe EXAMPLES_DIR WINE_RUN WORK_DIR report|no-report
 set -uo pipefail
 program="$1" examples="$2" wine="$3" work="$4" report="$5"
@@ -41,8 +43,8 @@ batch "${opts[@]}" self.csv -o self.csv 2>self.err
 [ $? -eq 2 ] && grep -q "it is the input itself" self.err && cmp -s self.csv in.csv
 check "a run on its own input is refused and leaves it as it was"
 
-# every shipped example: the GB18030 export and the Excel workbook too
-for ex in "$examples"/*.csv "$examples"/*.xlsx; do
+# every shipped example: the GB18030 export, the Excel workbook and the .xls too
+for ex in "$examples"/*.csv "$examples"/*.xlsx "$examples"/*.xls; do
     case "$ex" in *.corrected.csv) continue ;; esac
     name="$(basename "$ex")" base="${name%.*}"
     [ -f "$examples/$base.corrected.csv" ] || continue
@@ -52,6 +54,44 @@ for ex in "$examples"/*.csv "$examples"/*.xlsx; do
     cmp -s "ex-$base.out" "$examples/$base.corrected.csv"
     check "example $base"
 done
+
+# .xls as the spreadsheet programs write it, made here from the shipped CSV (on
+# the Linux side: Debian's LibreOffice and Gnumeric), read with the figures of
+# the CSV from X on; freexl reads our copy of it from the temporary folder,
+# whose name a Chinese user's has in Chinese
+figures() { cut -d, -f12- "$1"; }
+if command -v soffice >/dev/null && command -v ssconvert >/dev/null; then
+    mkdir -p office/home 临时 && cp in.csv office/curve.csv
+    (cd office && HOME="$PWD/home" timeout 280 ssconvert curve.csv gnumeric.xls &&
+        HOME="$PWD/home" timeout 280 soffice -env:UserInstallation="file://$PWD/profile" \
+            --headless --convert-to xls curve.csv) >/dev/null 2>&1
+    for book in gnumeric libreoffice; do
+        [ "$book" = libreoffice ] && file=office/curve.xls || file=office/$book.xls
+        batch "${opts[@]}" "$file" -o "$book.out" 2>/dev/null &&
+            cmp -s <(figures "$book.out") <(figures "$expected")
+        check ".xls written by $book: the CSV's figures"
+    done
+    # Excel 95's BIFF5, whose texts are in the CODEPAGE record's code page:
+    # Windows-1252 for the "°C" here; one we do not convert (MacRoman) is refused
+    printf 'n,Gf,Pe,r,t [\302\260C],P,Pw\n2200,25,100,1,35,97,2.5\n1000,13.6,75.4,1.04,26.8,99.62,1.62\n' \
+        >office/degrees.csv
+    (cd office && HOME="$PWD/home" timeout 280 ssconvert -T Gnumeric_Excel:excel_biff7 \
+        degrees.csv biff5.xls) >/dev/null 2>&1
+    batch "${opts[@]}" office/degrees.csv -o degrees.out 2>/dev/null &&
+        batch "${opts[@]}" office/biff5.xls -o biff5.out 2>/dev/null && cmp -s degrees.out biff5.out
+    check "BIFF5 .xls in Windows-1252: the CSV's output"
+    perl -0777 -pe 's/\x42\x00\x02\x00\xE4\x04/\x42\x00\x02\x00\x10\x27/' office/biff5.xls >mac.xls
+    batch "${opts[@]}" mac.xls -o mac.out 2>mac.err
+    [ $? -eq 2 ] && grep -q "not a readable workbook: .xls" mac.err && [ ! -e mac.out ]
+    check "BIFF5 .xls in a code page not converted: refused"
+    tmp='Z:'"$(pwd -P | tr / '\\')"'\临时'
+    "$wine" cmd /c "set TMP=$tmp&& set TEMP=$tmp&& fenquar-batch.exe ${opts[*]} office\\gnumeric.xls -o chinese-temp.out" 2>/dev/null &&
+        cmp -s chinese-temp.out gnumeric.out && [ -z "$(ls -A 临时)" ]
+    check ".xls with a Chinese temporary folder, nothing left in it"
+else
+    echo "FAILED: .xls from LibreOffice and Gnumeric needs soffice and ssconvert (scripts/install-deps)"
+    failures=$((failures + 1))
+fi
 
 # the shipped before-and-after comparison, the names taken from the files
 mkdir -p runs && cp "$examples/full-load-curve.csv" "$examples/full-load-curve-after.csv" runs/
