@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QSettings>
 
+#include "background_run.h"
 #include "curve_window.h"
 #include "prompts.h"
 #include "qt_translations.h"
 #include "report.h"
 #include "words.h"
+#include "xls_reading.h"
 
 int main(int argc, char* argv[]) {
 #ifdef _WIN32
@@ -30,6 +32,7 @@ int main(int argc, char* argv[]) {
     words::use(chosen.value_or(words::languageOfDesktop()));
     // Qt's own dialogs and buttons in the same language
     curveui::useQtTranslations(words::current());
+    curveui::BackgroundRun::useXlsReader(xlsx::installedXlsReader());
     curveui::CurveWindow window(curveui::desktopPrompts(), settings);
     window.show();
     const QStringList arguments = QApplication::arguments();

@@ -186,6 +186,7 @@ int run(const cli::BatchRequest& request, Input& input) {
     const curve::RunOptions options = request.settings.runOptions(&words::curveWords());
     curve::FileOptions file = request.settings.fileOptions(request.output);
     file.threads = request.threads;
+    file.xls.program = request.xlsReader;
     if (request.input != "-") { // a text's output workbook has its sheet named after the file
         file.outputSheet = request.input.substr(request.input.find_last_of("/\\") + 1);
         file.outputSheet = file.outputSheet.substr(0, file.outputSheet.rfind('.'));
@@ -237,14 +238,15 @@ int run(const cli::BatchRequest& request, Input& input) {
 
 } // namespace
 
-int cli::runBatch(int argc, char** argv) {
+int cli::runBatch(int argc, char** argv, const std::string& xlsReader) {
     platform::prepareStandardStreams();
     std::ios::sync_with_stdio(false);
     words::use(languageAsked(argc, argv).value_or(words::languageOfDesktop()));
     // in UTF-8 whatever the system's code page
-    const ParsedCommandLine parsed = parseCommandLine(platform::arguments(argc, argv));
+    ParsedCommandLine parsed = parseCommandLine(platform::arguments(argc, argv));
     if (!parsed.request)
         return parsed.status;
+    parsed.request->xlsReader = xlsReader;
     if (!parsed.request->compared.empty())
         return runComparison(*parsed.request);
     try {

@@ -1,8 +1,11 @@
 #pragma once
 // fenquar-batch as a function: the arguments in, the exit status out.
 
+#include <string>
+
 namespace cli {
 
-int runBatch(int argc, char** argv);
+// `xlsReader`: the program that reads .xls for it (xlsx::installedXlsReader()).
+int runBatch(int argc, char** argv, const std::string& xlsReader);
 
 } // namespace cli

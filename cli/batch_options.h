@@ -40,6 +40,7 @@ struct BatchRequest {
     report::Layout reportLayout;
     // the output is the same for any number; beyond a few, reading and writing set the pace
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::string xlsReader; // the program that reads .xls, beside this one
 };
 
 struct ParsedCommandLine {

@@ -54,11 +54,12 @@ std::string say(const char* pattern, const std::vector<std::string>& arguments) 
 
 // The file corrected as a single run: its rows to `run`; false, said on
 // standard error, when it cannot be read or run.
-bool correctFile(const ComparedFile& compared, Input& input, unsigned threads,
+bool correctFile(const ComparedFile& compared, Input& input, const BatchRequest& request,
                  curve::RunObserver& run, bool& rowsFailed) {
     const curve::RunOptions options = compared.settings.runOptions(&words::curveWords());
     curve::FileOptions file = compared.settings.fileOptions();
-    file.threads = threads;
+    file.threads = request.threads;
+    file.xls.program = request.xlsReader;
     file.started = [&input](const std::string& description) {
         complain(say(QT_TRANSLATE_NOOP("batch", "%1: %2"), {input.named(), description}));
     };
@@ -171,8 +172,7 @@ int runComparison(const BatchRequest& request) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
             curve::RunObserver& observer =
                 report ? report->addRun(inputs[i]->name, runs[i]) : runs[i];
-            if (!correctFile(request.compared[i], *inputs[i], request.threads, observer,
-                             rowsFailed))
+            if (!correctFile(request.compared[i], *inputs[i], request, observer, rowsFailed))
                 return kCannotRun;
         }
         std::vector<curve::ComparedRun> compared;

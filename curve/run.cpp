@@ -113,7 +113,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
 }
 
 SourceOptions sourceOptionsOf(const FileOptions& file) {
-    return {file.encoding, file.separator, file.decimalMark, file.sheet};
+    return {file.encoding, file.separator, file.decimalMark, file.sheet, file.xls};
 }
 
 RunSummary correctTable(TableSource& source, std::ostream& out, const RunOptions& options,

@@ -20,6 +20,7 @@
 #include "quantities.h"
 #include "row_result.h"
 #include "run_options.h"
+#include "xls_reading.h"
 
 namespace curve {
 
@@ -131,6 +132,10 @@ struct FileOptions : FileFormatSettings {
     // Where a workbook is put together before it goes to the output: beside
     // the output (output::Target::folder()); empty: the system's folder.
     std::string temporaryFolder;
+    // How an Excel 97-2003 workbook (.xls) is read: the program that reads it
+    // in a process of its own, and when to give up on it. Without the program
+    // .xls is refused.
+    xlsx::XlsReading xls;
     // The threads that correct the rows, the caller's among them; the output
     // is the same for any number. 1: all on the caller's.
     unsigned threads = 1;

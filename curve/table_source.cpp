@@ -10,7 +10,7 @@ std::unique_ptr<TableSource> openTableSource(text::DecodedInput& decoded,
                                              const SourceOptions& options) {
     // a workbook is known by its bytes, whatever its name
     if (!options.encoding && xlsx::isWorkbook(decoded.start()))
-        return std::make_unique<WorkbookSource>(decoded.rawRest(), options.sheet);
+        return std::make_unique<WorkbookSource>(decoded.rawRest(), options.sheet, options.xls);
     return std::make_unique<TextSource>(decoded, options.separator, options.decimalMark);
 }
 

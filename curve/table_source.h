@@ -15,6 +15,7 @@
 #include "cell_kind.h"
 #include "csv.h"
 #include "encoding.h"
+#include "xls_reading.h"
 
 namespace curve {
 
@@ -101,6 +102,7 @@ struct SourceOptions {
     std::optional<char> separator;
     std::optional<char> decimalMark;
     std::string sheet; // a workbook's; empty: the first
+    xlsx::XlsReading xls;
 };
 
 // The source for `decoded`: a workbook when its bytes begin like one (and no

@@ -4,8 +4,9 @@
 
 namespace curve {
 
-WorkbookSource::WorkbookSource(std::string bytes, const std::string& sheet)
-    : reader_(xlsx::openSheetReader(std::move(bytes), sheet)), sheetChosen_(!sheet.empty()) {
+WorkbookSource::WorkbookSource(std::string bytes, const std::string& sheet, xlsx::XlsReading xls)
+    : reader_(xlsx::openSheetReader(std::move(bytes), sheet, xls)), xls_(std::move(xls)),
+      sheetChosen_(!sheet.empty()) {
     format_.container = SourceFormat::Container::Workbook;
     format_.sheet = reader_->sheetName();
 }
@@ -26,7 +27,7 @@ std::vector<std::string> WorkbookSource::otherSheets() const {
 }
 
 std::unique_ptr<TableSource> WorkbookSource::sheet(const std::string& name) const {
-    return std::make_unique<WorkbookSource>(reader_->bytes(), name);
+    return std::make_unique<WorkbookSource>(reader_->bytes(), name, xls_);
 }
 
 } // namespace curve

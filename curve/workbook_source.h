@@ -17,7 +17,7 @@ namespace curve {
 class WorkbookSource : public TableSource {
 public:
     // Throws curve::InputError, and RunRefused for a sheet it does not have.
-    WorkbookSource(std::string bytes, const std::string& sheet);
+    WorkbookSource(std::string bytes, const std::string& sheet, xlsx::XlsReading xls = {});
 
     const SourceFormat& format() const override { return format_; }
     void next(TableRecord& record) override;
@@ -28,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<xlsx::SheetReader> reader_;
+    xlsx::XlsReading xls_;
     bool sheetChosen_;
     SourceFormat format_;
     xlsx::Row row_;

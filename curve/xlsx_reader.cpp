@@ -626,7 +626,8 @@ Reader::Reader(std::string bytes, const std::string& sheet)
 
 Reader::~Reader() = default;
 
-std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::string& sheet) {
+std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::string& sheet,
+                                             const XlsReading& xls) {
     if (isCompoundFile(bytes)) {
         // what Excel and LibreOffice write for an .xlsx with a password is no .xls
         const std::optional<std::vector<std::string>> entries = compoundFileEntries(bytes);
@@ -634,7 +635,7 @@ std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::strin
             broken(".xls", QT_TRANSLATE_NOOP("curve", "its compound file is damaged"));
         if (isEncryptedPackage(*entries))
             broken(kPasswordProtected, std::vector<std::string>{});
-        return openXls(std::move(bytes), sheet);
+        return openXls(std::move(bytes), sheet, xls);
     }
     if (isOpenDocument(bytes))
         return std::make_unique<OdsReader>(std::move(bytes), sheet);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cell_kind.h"
+#include "xls_reading.h"
 
 namespace xlsx {
 
@@ -69,7 +70,8 @@ private:
 };
 
 // The reader for a workbook's bytes, by their content: an .ods by its
-// mimetype entry, an .xlsx, an .xls. Throws as Reader does.
-std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::string& sheet);
+// mimetype entry, an .xlsx, an .xls (through `xls`). Throws as Reader does.
+std::unique_ptr<SheetReader> openSheetReader(std::string bytes, const std::string& sheet,
+                                             const XlsReading& xls = {});
 
 } // namespace xlsx

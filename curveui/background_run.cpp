@@ -199,6 +199,19 @@ std::string refusalText(const curve::RunRefused& refused) {
 
 } // namespace
 
+namespace {
+
+std::string& xlsReader() {
+    static std::string program;
+    return program;
+}
+
+} // namespace
+
+void BackgroundRun::useXlsReader(std::string program) {
+    xlsReader() = std::move(program);
+}
+
 void BackgroundRun::Shared::checkCancelled() const {
     if (cancelled)
         throw Cancelled{};
@@ -259,6 +272,9 @@ BackgroundRun::Shared::fileOptionsFor(const CurveSettings& settings, std::string
         status && status->kind == platform::FileStatus::Kind::Regular && status->size > 0
             ? static_cast<double>(status->size)
             : 0;
+    // the .xls reader is a process of its own: stopped (killed) with the run
+    file.xls.program = xlsReader();
+    file.xls.goOn = [this] { return !cancelled; };
     file.progress = [this, &in, size](std::size_t) {
         const auto at = in.tellg();
         std::lock_guard lock(mutex);

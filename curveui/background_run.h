@@ -75,6 +75,10 @@ public:
     // Every row as the report takes it, for exporting and printing the report.
     static std::unique_ptr<BackgroundRun> collect(std::string input, CurveSettings settings);
 
+    // The program every run reads .xls through (xlsx::installedXlsReader(), a
+    // test its build's): the program's own, set once before the first run.
+    static void useXlsReader(std::string program);
+
     // Cancels, waits a moment, and lets a run go that is still blocked then.
     ~BackgroundRun();
     BackgroundRun(const BackgroundRun&) = delete;

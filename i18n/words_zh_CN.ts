@@ -657,6 +657,26 @@
         <translation>有无法读取的单元格</translation>
     </message>
     <message>
+        <source>its reader&apos;s answer is damaged</source>
+        <translation>其读取程序的回答已损坏</translation>
+    </message>
+    <message>
+        <source>its reader took too long on it</source>
+        <translation>其读取程序处理它的时间过长</translation>
+    </message>
+    <message>
+        <source>its reader stopped on it: the workbook is damaged</source>
+        <translation>其读取程序在读取时中止：工作簿已损坏</translation>
+    </message>
+    <message>
+        <source>it needs more memory than its reader may take</source>
+        <translation>它需要的内存超出其读取程序的限度</translation>
+    </message>
+    <message>
+        <source>its reader, fenquar-xls-cells, cannot be started</source>
+        <translation>无法启动其读取程序 fenquar-xls-cells</translation>
+    </message>
+    <message>
         <source>Pe and Me·n/9549 differ by more than 2 %: Me in N·m, n in r/min, Pe in kW?</source>
         <translation>Pe 与 Me·n/9549 相差超过 2 %：Me 是否以 N·m、n 以 r/min、Pe 以 kW 计？</translation>
     </message>

@@ -236,6 +236,21 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
     writeFile(dir_ / "in.csv", kGoodInput);
     ASSERT_EQ(run(withArgs(kGoodOptions, {"in.csv", "-o", "book.xlsx"})).status, 0);
     fs::copy_file(kData / "header-on-second-sheet.xlsx", dir_ / "sheets.xlsx");
+    {
+        // an .xls whose shared strings' record is cut short in its first string
+        std::string book = contents(kData / "gnumeric-curve.xls");
+        std::size_t at = book.find(std::string("\x09\x08\x10\x00\x00\x06\x05\x00", 8));
+        const auto u16 = [&book](std::size_t i) {
+            return static_cast<unsigned char>(book[i]) | static_cast<unsigned char>(book[i + 1])
+                                                             << 8;
+        };
+        while (at != std::string::npos && u16(at) != 0x00FC)
+            at += 4u + static_cast<std::size_t>(u16(at + 2));
+        ASSERT_NE(at, std::string::npos);
+        book[at + 2] = 11;
+        book[at + 3] = 0;
+        writeFile(dir_ / "cut.xls", book);
+    }
     std::string late = kGoodInput;
     for (int i = 0; i < 5000; ++i)
         late += "2200,25,35,97,2.5\n";
@@ -292,6 +307,8 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
          "standard input: line 5003: not valid UTF-8 as --encoding asks; another --encoding may "
          "read it"},
         {kGoodOptions, "n,Gf,t,P,Pw\n", "no data rows below the header on line 1"},
+        {withArgs(kGoodOptions, {"cut.xls"}), "",
+         "'cut.xls': not a readable workbook: .xls: no sheet"},
     };
     for (const auto& c : cases) {
         for (const char* language : {"en", "zh"}) {
@@ -316,7 +333,7 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
             }
         }
     }
-    EXPECT_EQ(files(), (std::vector<std::string>{"book.xlsx", "in.csv", "sheets.xlsx"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"book.xlsx", "cut.xls", "in.csv", "sheets.xlsx"}));
 
     // a row that is not CSV, and a row's advice, in the run's words; English as it always was
     const std::string rows = "n,Gf,t,P,Pw\n2200,25,45,130,2.5\n2200,\"2\"5,35,97,2.5\n";

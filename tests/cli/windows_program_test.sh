@@ -10,6 +10,9 @@ set -uo pipefail
 program="$1" examples="$2" wine="$3" work="$4" report="$5"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 cp "$program" fenquar-batch.exe
+# the .xls reader it starts, found beside it as where it is installed
+reader="$(dirname "$program")/fenquar-xls-cells.exe"
+[ -f "$reader" ] && cp "$reader" fenquar-xls-cells.exe
 failures=0
 check() { # name, then the command's outcome already in $?
     local status=$?

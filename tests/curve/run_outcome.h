@@ -32,6 +32,10 @@ inline Outcome run(const std::string& input, const curve::RunOptions& options = 
     std::ostringstream out;
     Outcome o;
     file.started = [&o](const std::string& line) { o.started = line; };
+#ifdef FENQUAR_XLS_READER
+    if (file.xls.program.empty()) // .xls through this build's reader
+        file.xls.program = FENQUAR_XLS_READER;
+#endif
     try {
         o.summary = curve::correctCurve(in, out, worded(options), nullptr, file);
     } catch (const curve::RunRefused& e) {

@@ -42,6 +42,8 @@ expected_files() {
         if [ "$(cached FENQUAR_BUILD_CLI)" = ON ]; then
             echo bin/fenquar-batch
             echo bin/fenquar-curve
+            # the .xls reader they start, in a build that reads .xls
+            if [ "$(cached FENQUAR_XLS)" = ON ]; then echo bin/fenquar-xls-cells; fi
             echo share/applications/$curve.desktop
             echo share/metainfo/$curve.metainfo.xml
         fi

@@ -90,6 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (settings & 4)
         options.values[curve::Quantity::P] = "99.5";
     curve::FileOptions file;
+    // .xls through the reader the programs start, as a process of its own: what
+    // freexl does with a damaged file is that process's refusal, never this one's
+    // fault, and the frames it writes are checked here as the programs check them
+    file.xls.program = FENQUAR_XLS_READER;
     constexpr text::Encoding kEncodings[] = {text::Encoding::Utf8, text::Encoding::Gb18030,
                                              text::Encoding::Utf16le, text::Encoding::Utf16be};
     if (settings & 8)
