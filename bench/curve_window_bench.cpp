@@ -48,6 +48,7 @@ public:
     }
     Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
     QString openFileName(QWidget*, const QString&) override { return {}; }
+    QStringList openFileNames(QWidget*, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }

@@ -23,6 +23,7 @@
 #include "batch_options.h"
 #include "batch_report.h"
 #include "compare_command.h"
+#include "refusal_words.h"
 
 #include "csv.h"
 #include "curve_words.h"
@@ -55,27 +56,6 @@ void stopForTestAt(const char* stage) {
 #else
     (void)stage;
 #endif
-}
-
-// A message of the curve core in the command line's words, where they are its
-// own: the sheet a workbook is read from is --sheet's.
-std::string said(const curve::PhrasedError& error) {
-    using Kind = curve::RunRefused::Kind;
-    const auto* refused = dynamic_cast<const curve::RunRefused*>(&error);
-    if (refused && refused->kind() == Kind::MissingSheet)
-        return words::messageText(curve::PhrasedError(
-            QT_TRANSLATE_NOOP("batch", "--sheet: the workbook has no sheet %1; it has %2"),
-            {curve::quotedSheet(refused->sheet()), curve::quotedSheets(refused->sheets())},
-            "batch"));
-    if (refused && refused->kind() == Kind::HeaderOnAnotherSheet)
-        return words::messageText(curve::PhrasedError(
-            QT_TRANSLATE_NOOP("batch", "the sheet %1 has no header naming the run's columns, "
-                                       "the sheet %2 has: give --sheet %3 (the workbook's "
-                                       "sheets: %4)"),
-            {curve::quotedSheet(refused->sheet()), curve::quotedSheet(refused->sheetWithHeader()),
-             refused->sheetWithHeader(), curve::quotedSheets(refused->sheets())},
-            "batch"));
-    return words::messageText(error);
 }
 
 // One line on a terminal, rewritten as the run goes on, once it has lasted a second.
@@ -219,12 +199,12 @@ int run(const cli::BatchRequest& request, Input& input) {
         return saySummary(summary, progress);
     } catch (const curve::InputError& e) {
         std::cerr << progress.lineStart();
-        complain(curve::filledIn(words::translate("batch", "%1: %2"),
-                                 {input.named(), words::messageText(e)}));
+        complain(
+            curve::filledIn(words::translate("batch", "%1: %2"), {input.named(), cli::said(e)}));
     } catch (const curve::PhrasedError& e) {
         // a run that cannot start, an output refused or that cannot be written, the report
         std::cerr << progress.lineStart();
-        complain(said(e));
+        complain(cli::said(e));
     } catch (const std::bad_alloc&) {
         // every temporary's guard has removed it on the way here
         std::cerr << progress.lineStart();

@@ -94,6 +94,7 @@ below its header is refused.)footer"),
     QT_TRANSLATE_NOOP("batch", R"footer(Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
   Pw_used         Pw as computed from td, tw, phi, where it was
+  ps_used         the dry-air pressure P - Pw_used the correction took, where it was
   Pe Me           the one computed from the other and n, where the input lacks it
   Peo Meo         X·Pe and X·Me when the input has Pe and Me: the single-precision X
                   times the value as read, in extended precision, to 15 digits

@@ -2,6 +2,7 @@
 // as a single run keeping its points, compare, say what was left out, write.
 
 #include "compare_command.h"
+#include "refusal_words.h"
 
 #include <iostream>
 #include <memory>
@@ -74,10 +75,8 @@ bool correctFile(const ComparedFile& compared, Input& input, const BatchRequest&
                                 {std::to_string(summary.rows), std::to_string(summary.failed)})}));
         rowsFailed = rowsFailed || summary.failed > 0;
         return true;
-    } catch (const curve::InputError& e) {
-        complain(say(QT_TRANSLATE_NOOP("batch", "%1: %2"), {input.named(), words::messageText(e)}));
-    } catch (const curve::PhrasedError& e) {
-        complain(say(QT_TRANSLATE_NOOP("batch", "%1: %2"), {input.named(), words::messageText(e)}));
+    } catch (const curve::PhrasedError& e) { // unreadable, or a run that cannot start
+        complain(say(QT_TRANSLATE_NOOP("batch", "%1: %2"), {input.named(), cli::said(e)}));
     } catch (const std::bad_alloc&) {
         complain(words::translate("batch", "not enough memory for the run"));
     } catch (const std::exception& e) {

@@ -55,28 +55,22 @@ struct HandChoices {
     std::vector<bool> ignored;
 };
 HandChoices handChoices(std::span<const std::string_view> names, const RunOptions& options) {
-    const auto find = [&](const std::string& name, const char* option) {
+    const auto find = [&](const std::string& name, std::optional<Quantity> quantity) {
         const auto at = std::find(names.begin(), names.end(), trimmed(name));
         if (at == names.end())
-            throw RunRefused(QT_TRANSLATE_NOOP("curve", "%1: the header has no column %2"),
-                             {option, quoted(name)});
+            throw RunRefused::noSuchColumn(quantity, name);
         return static_cast<std::size_t>(at - names.begin());
     };
     HandChoices choices{std::vector<std::optional<Quantity>>(names.size()),
                         std::vector<bool>(names.size())};
     for (const auto& [symbol, name] : options.columns) {
         const std::optional<Quantity> quantity = quantityNamed(symbol);
-        if (!quantity) {
-            std::vector<std::string> known;
-            for (const QuantityInfo& info : quantityTable())
-                known.emplace_back(info.symbol);
-            throw RunRefused(QT_TRANSLATE_NOOP("curve", "--column: %1 is not one of %2"),
-                             {quoted(symbol), listed(known)});
-        }
-        choices.mapped[find(name, "--column")] = *quantity;
+        if (!quantity)
+            throw RunRefused::noSuchQuantity(symbol, name);
+        choices.mapped[find(name, quantity)] = *quantity;
     }
     for (const std::string& name : options.ignored)
-        choices.ignored[find(name, "--ignore")] = true;
+        choices.ignored[find(name, std::nullopt)] = true;
     return choices;
 }
 
@@ -211,8 +205,7 @@ namespace {
 // A unit that is one the quantity takes once its GB18030 text is read as
 // Windows-1252 instead: 癈 is the bytes B0 43, which LibreOffice's Western
 // export writes for °C.
-bool westernUnitReadAsGb18030(std::string_view unit,
-                              const std::initializer_list<std::string_view>& allowed) {
+bool westernUnitFor(std::string_view unit, const std::initializer_list<std::string_view>& allowed) {
     std::string bytes, western;
     if (!text::convertAll(unit, text::Encoding::Gb18030, text::Encoding::Utf8, bytes) ||
         bytes == unit ||
@@ -221,81 +214,23 @@ bool westernUnitReadAsGb18030(std::string_view unit,
     return std::find(allowed.begin(), allowed.end(), western) != allowed.end();
 }
 
-// Says why the column `name` is refused, and what to do.
-[[noreturn]] void refuse(const ColumnReading& reading, const std::string& name,
-                         std::span<const std::string> names, const RunOptions& options) {
-    const std::string symbol(symbolOf(reading.quantity));
-    const std::string what(infoOf(reading.quantity).what);
-    switch (reading.refusal) {
-    case ColumnReading::Refusal::WrongUnit: {
-        const auto& allowed = infoOf(reading.quantity).units;
-        if (allowed.size() == 0)
-            throw RunRefused(
-                QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, but %3 has no unit; nothing is "
-                                           "converted: convert the column, or if its values are "
-                                           "right after all; map it with --column %3=%1 or pass "
-                                           "it through with --ignore %1"),
-                {quoted(name), reading.unit, symbol});
-        if (westernUnitReadAsGb18030(reading.unit, allowed))
-            throw RunRefused(
-                QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, which is how %3's unit %4 "
-                                           "saved as Windows-1252 reads as GB18030: read the file "
-                                           "as Windows-1252 (--encoding Windows-1252, or the "
-                                           "window's Encoding)"),
-                {quoted(name), reading.unit, symbol, std::string(*allowed.begin())});
-        throw RunRefused(
-            QT_TRANSLATE_NOOP("curve", "the column %1 is in %2, but %3 is in %4; nothing is "
-                                       "converted: convert the column, or if its values are right "
-                                       "after all; map it with --column %3=%1 or pass it through "
-                                       "with --ignore %1"),
-            {quoted(name), reading.unit, symbol, std::string(*allowed.begin())});
-    }
-    case ColumnReading::Refusal::ExpandedUncertainty:
-        throw RunRefused(
-            QT_TRANSLATE_NOOP("curve", "the column %1 looks like an expanded uncertainty, but the "
-                                       "run takes standard ones (%2 = U / k, half of U for k = 2); "
-                                       "nothing is converted: convert the column, or pass it "
-                                       "through with --ignore %1"),
-            {quoted(name), symbol});
-    case ColumnReading::Refusal::CaseVariant:
-        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the column %1 looks like %2 (%3) but is not "
-                                                    "taken, since a single letter keeps its case; "
-                                                    "map it with --column %2=%1 or pass it through "
-                                                    "with --ignore %1"),
-                         {quoted(name), symbol, what});
-    case ColumnReading::Refusal::Duplicate:
-        if (names[reading.other] == name)
-            throw RunRefused(QT_TRANSLATE_NOOP("curve", "the column %1 appears twice"),
-                             {quoted(name)});
-        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the columns %1 and %2 both give %3; pass one "
-                                                    "of them through with --ignore %1 or --ignore "
-                                                    "%2"),
-                         {quoted(names[reading.other]), quoted(name), symbol});
-    case ColumnReading::Refusal::Stem: {
-        const std::string from =
-            reading.other < names.size()
-                ? quoted(names[reading.other])
-                : optionName(symbol) + " " + **runOption(options, reading.quantity);
-        throw RunRefused(QT_TRANSLATE_NOOP("curve", "the column %1 looks like %2 (%3), which the "
-                                                    "run takes from %4; take this column with "
-                                                    "--column %2=%1, or pass it through with "
-                                                    "--ignore %1"),
-                         {quoted(name), symbol, what, from});
-    }
-    case ColumnReading::Refusal::None:
-        break;
-    }
-    throw std::logic_error("a refused column without a refusal");
-}
-
 } // namespace
+
+bool westernUnitReadAsGb18030(const ColumnReading& reading) {
+    return reading.refusal == ColumnReading::Refusal::WrongUnit &&
+           westernUnitFor(reading.unit, infoOf(reading.quantity).units);
+}
 
 void refuseColumns(std::span<const ColumnReading> readings, std::span<const std::string> names,
                    const RunOptions& options) {
     for (std::size_t i = 0; i < readings.size(); ++i)
         if (readings[i].kind == ColumnReading::Kind::Refused &&
             readings[i].refusal != ColumnReading::Refusal::None)
-            refuse(readings[i], names[i], names, options);
+            throw RunRefused::refusedColumn(readings[i], names, i,
+                                            readings[i].refusal == ColumnReading::Refusal::Stem &&
+                                                    readings[i].other >= names.size()
+                                                ? **runOption(options, readings[i].quantity)
+                                                : std::string());
 }
 
 } // namespace curve

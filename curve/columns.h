@@ -41,6 +41,10 @@ struct ColumnReading {
     bool mapped = false;   // by --column
 };
 
+// A refused column's unit is its quantity's own unit saved as Windows-1252 and read
+// as GB18030 (癈 for °C): reading the file as Windows-1252 resolves it.
+bool westernUnitReadAsGb18030(const ColumnReading& reading);
+
 // What each column of `header` is taken for, refusals included. `units`, when
 // the file has a units line, holds its fields, each checked as a unit in the
 // name would be. Throws RunRefused only for an option that names no column

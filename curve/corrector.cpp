@@ -396,8 +396,12 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
             advice.add(Advice::HumidityMismatch);
     }
     result.PwUsed.clear();
-    if (!vapourReadings_.empty())
+    result.psUsed.clear();
+    if (!vapourReadings_.empty()) {
         result.PwUsed = texts_.Pw;
+        // the single the correction stored, written as fm is
+        calc::generalText(c.ps, format_, result.psUsed);
+    }
     RowPowers powers = completePowers(c, Pe, Me, result, errors, advice);
     writeConsumption(powers, fields, result, advice);
     result.uX.clear();

@@ -77,26 +77,27 @@ void CurveCorrector::readOptions() {
             for (std::size_t at = (*value)->find('.'); at != std::string::npos;
                  at = (*value)->find('.', at + format_.decimalSeparator.size()))
                 (*value)->replace(at, 1, format_.decimalSeparator);
-        const std::string name = optionName(info.symbol);
         if (isUncertainty(info.quantity)) {
             const std::optional<RowError> problem = readUncertainty(
                 **value, format_, optionUncertainties_[uncertaintyIndex(info.quantity)]);
             if (problem && problem->cause == RowError::Cause::NegativeUncertainty)
-                throw RunRefused(QT_TRANSLATE_NOOP("curve",
-                                                   "%1: %2 is negative: an uncertainty is zero "
-                                                   "or more."),
-                                 {name, quoted(**value)});
+                throw RunRefused::badValue(info.quantity,
+                                           QT_TRANSLATE_NOOP("curve",
+                                                             "%1: %2 is negative: an uncertainty "
+                                                             "is zero or more."),
+                                           {quoted(**value)});
             if (problem)
-                throw RunRefused(QT_TRANSLATE_NOOP("curve", "%1: %2"),
-                                 {name, calc::errorBoxText(calc::faultMessage(
-                                            problem->fault, shownText(problem->detail)))});
+                throw RunRefused::badValue(info.quantity, QT_TRANSLATE_NOOP("curve", "%1: %2"),
+                                           {calc::errorBoxText(calc::faultMessage(
+                                               problem->fault, shownText(problem->detail)))});
             uncertain_ = true;
             continue;
         }
         try {
             calc::parseSingle(**value, format_);
         } catch (const calc::FloatingPointError& e) {
-            throw RunRefused(QT_TRANSLATE_NOOP("curve", "%1: %2"), {name, faultText(e)});
+            throw RunRefused::badValue(info.quantity, QT_TRANSLATE_NOOP("curve", "%1: %2"),
+                                       {faultText(e)});
         }
     }
     for (std::size_t i = 0; i < kUncertainties; ++i)
@@ -105,31 +106,24 @@ void CurveCorrector::readOptions() {
 }
 
 void CurveCorrector::requireColumns() const {
-    std::vector<std::string> missing;
-    const auto require = [&](bool present, const char* what) {
+    std::vector<Quantity> missing;
+    const auto require = [&](bool present, Quantity q) {
         if (!present)
-            missing.emplace_back(what);
+            missing.push_back(q);
     };
-    require(has(Quantity::engine) || options_.engine.has_value(),
-            QT_TRANSLATE_NOOP("curve", "engine (or --engine)"));
-    require(has(Quantity::t) || options_.values[Quantity::t].has_value(),
-            QT_TRANSLATE_NOOP("curve", "t (or --t)"));
-    require(has(Quantity::P) || options_.values[Quantity::P].has_value(),
-            QT_TRANSLATE_NOOP("curve", "P (or --P)"));
-    require(has(Quantity::Pw) || options_.values[Quantity::Pw].has_value() || psychrometer_,
-            options_.pwRule == PwRule::Window
-                ? QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td, tw and phi)")
-                : QT_TRANSLATE_NOOP("curve", "Pw (or --Pw, or td with tw or phi)"));
+    const auto given = [&](Quantity q) { return has(q) || options_.values[q].has_value(); };
+    require(has(Quantity::engine) || options_.engine.has_value(), Quantity::engine);
+    require(given(Quantity::t), Quantity::t);
+    require(given(Quantity::P), Quantity::P);
+    require(given(Quantity::Pw) || psychrometer_, Quantity::Pw);
     if (!allGasoline()) {
-        require(has(Quantity::r) || options_.values[Quantity::r].has_value(),
-                QT_TRANSLATE_NOOP("curve", "r (or --r)"));
-        require(has(Quantity::Vh) || options_.values[Quantity::Vh].has_value(),
-                QT_TRANSLATE_NOOP("curve", "Vh (or --Vh)"));
-        require(has(Quantity::n), "n");
-        require(has(Quantity::Gf), "Gf");
+        require(given(Quantity::r), Quantity::r);
+        require(given(Quantity::Vh), Quantity::Vh);
+        require(has(Quantity::n), Quantity::n);
+        require(has(Quantity::Gf), Quantity::Gf);
     }
     if (!missing.empty())
-        throw RunRefused(QT_TRANSLATE_NOOP("curve", "missing columns: %1"), {listed(missing)});
+        throw RunRefused::missingQuantities(std::move(missing), options_.pwRule == PwRule::Window);
 }
 
 bool CurveCorrector::allGasoline() const {
@@ -142,8 +136,10 @@ void CurveCorrector::chooseResults() {
         resultColumns_.push_back(ResultColumn::uX);
         resultColumns_.push_back(ResultColumn::UX);
     }
-    if (psychrometer_)
+    if (psychrometer_) {
         resultColumns_.push_back(ResultColumn::PwUsed);
+        resultColumns_.push_back(ResultColumn::psUsed);
+    }
     if (computePe_)
         resultColumns_.push_back(ResultColumn::Pe);
     if (hasPower()) {

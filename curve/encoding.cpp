@@ -251,22 +251,27 @@ void DecodedInput::invalid(std::size_t line, unsigned char byte) const {
     // a degree sign saved by a Western single-byte encoding: what LibreOffice's
     // "Western (Windows-1252)" writes for t [°C]
     constexpr unsigned char kWesternDegree = 0xB0;
+    const std::vector<std::string> where{std::to_string(line),
+                                         std::string(encodingName(encoding_))};
+    using Kind = curve::InputError::Kind;
     if (byte == kWesternDegree && encoding_ != Encoding::Windows1252 &&
         encoding_ != Encoding::Latin1)
-        throw curve::InputError(
-            QT_TRANSLATE_NOOP("curve", "line %1: not valid %2; its byte B0 is the ° of "
-                                       "Windows-1252 and ISO-8859-1: read it as Windows-1252 "
-                                       "(--encoding Windows-1252, or the window's Encoding)"),
-            {std::to_string(line), std::string(encodingName(encoding_))});
-    const char* pattern =
-        forced_ ? QT_TRANSLATE_NOOP("curve", "line %1: not valid %2 as --encoding asks; another "
-                                             "--encoding may read it")
-        : encoding_ == Encoding::Utf8
-            ? QT_TRANSLATE_NOOP("curve", "line %1: not valid %2, though the text before it is: "
-                                         "--encoding GB18030 reads it as GB18030, --encoding "
-                                         "UTF-8 stops there")
-            : QT_TRANSLATE_NOOP("curve", "line %1: not valid %2 (--encoding chooses another)");
-    throw curve::InputError(pattern, {std::to_string(line), std::string(encodingName(encoding_))});
+        throw curve::InputError(Kind::WesternDegreeByte,
+                                QT_TRANSLATE_NOOP("curve", "line %1: not valid %2; its byte B0 is "
+                                                           "the ° of Windows-1252 and ISO-8859-1"),
+                                where);
+    if (forced_)
+        throw curve::InputError(Kind::NotInEncodingAsked,
+                                QT_TRANSLATE_NOOP("curve", "line %1: not valid %2, the encoding "
+                                                           "asked for"),
+                                where);
+    if (encoding_ == Encoding::Utf8)
+        throw curve::InputError(Kind::NotInUtf8AfterValid,
+                                QT_TRANSLATE_NOOP("curve", "line %1: not valid %2, though the text "
+                                                           "before it is"),
+                                where);
+    throw curve::InputError(Kind::NotInEncoding,
+                            QT_TRANSLATE_NOOP("curve", "line %1: not valid %2"), where);
 }
 
 bool DecodedInput::passUtf8() {

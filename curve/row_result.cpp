@@ -19,6 +19,7 @@ constexpr ResultColumnInfo kResultColumns[] = {
     {ResultColumn::uX, "u_X", &RowResult::uX},
     {ResultColumn::UX, "U_X", &RowResult::UX},
     {ResultColumn::PwUsed, "Pw_used", &RowResult::PwUsed},
+    {ResultColumn::psUsed, "ps_used", &RowResult::psUsed},
     {ResultColumn::Pe, "Pe", &RowResult::Pe},
     {ResultColumn::Peo, "Peo", &RowResult::Peo},
     {ResultColumn::UPeo, "U_Peo", &RowResult::UPeo},

@@ -62,11 +62,12 @@ private:
 // Before the name of a result column of ours written beside an input column of that name.
 inline constexpr std::string_view kRenamedPrefix = "fenquar_";
 
-// Pw_used: Pw as computed from td, tw, phi; Pe and Me: computed from the other
+// Pw_used: Pw as computed from td, tw, phi, and ps_used the dry-air pressure
+// P - Pw the correction took from it; Pe and Me: computed from the other
 // and n where the input lacks one; be, beo: specific fuel consumption, g/(kW·h).
 // clang-format off
 enum class ResultColumn {
-    X, uX, UX, PwUsed, Pe, Peo, UPeo, Me, Meo, UMeo, be, beo, Ubeo, fm, regime, advice, error
+    X, uX, UX, PwUsed, psUsed, Pe, Peo, UPeo, Me, Meo, UMeo, be, beo, Ubeo, fm, regime, advice, error
 };
 // clang-format on
 std::string_view columnName(ResultColumn column);
@@ -122,9 +123,10 @@ struct RowResult {
     // The texts of the output's columns; regime, advice and error in the
     // language of the run's RowWords (empty without words).
     std::string X, Peo, Meo, fm, regime, advice, error;
-    // Pw as computed (empty where the row gave it), Pe or Me computed from the
-    // other and n, and the specific fuel consumption, measured and corrected.
-    std::string PwUsed, Pe, Me, be, beo;
+    // Pw as computed (empty where the row gave it) and the ps stored from it, Pe
+    // or Me computed from the other and n, and the specific fuel consumption,
+    // measured and corrected.
+    std::string PwUsed, psUsed, Pe, Me, be, beo;
     // Standard and expanded (k = 2) uncertainty of X, expanded of Peo, Meo and
     // beo; empty unless the run was given uncertainties.
     std::string uX, UX, UPeo, UMeo, Ubeo;

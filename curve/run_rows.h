@@ -103,6 +103,7 @@ public:
                                           : torque           ? unitOr(Quantity::Me, "N·m")
                                           : consumption      ? std::string_view("g/(kW·h)")
                                           : column == PwUsed ? unitOr(Quantity::Pw, "kPa")
+                                          : column == psUsed ? unitOr(Quantity::P, "kPa")
                                                              : std::string_view();
             sink_.field(unit);
             record.push_back(unit);

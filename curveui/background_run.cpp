@@ -17,6 +17,7 @@
 #include "run_points.h"
 #include "run_refused.h"
 #include "run_report.h"
+#include "settings_problem.h"
 #include "table_source.h"
 
 namespace curveui {
@@ -191,7 +192,7 @@ std::ifstream openInput(const std::string& input, std::optional<platform::FileSt
 // header on another sheet is never said: the window reads that sheet instead.)
 std::string refusalText(const curve::RunRefused& refused) {
     if (refused.kind() != curve::RunRefused::Kind::MissingSheet)
-        return words::messageText(refused);
+        return inWindowWords(refused).toStdString();
     return words::messageText(curve::PhrasedError(
         QT_TRANSLATE_NOOP("curve", "the sheet chosen, %1, is not in the workbook; it has %2"),
         {curve::quotedSheet(refused.sheet()), curve::quotedSheets(refused.sheets())}));
@@ -241,7 +242,7 @@ void BackgroundRun::start(std::function<void(Shared&)> work) {
                 s.state.found.has_value() || e.kind() != curve::RunRefused::Kind::EmptyInput;
         } catch (const curve::PhrasedError& e) { // unreadable input, refused output, ...
             outcome = Outcome::Failed;
-            failure = words::messageText(e);
+            failure = inWindowWords(e).toStdString();
         } catch (const std::exception& e) {
             outcome = Outcome::Failed;
             failure = e.what();

@@ -53,9 +53,9 @@ void CurveWindow::buildMenus() {
     });
     make(file, QStringLiteral("addRun"), tr("&Add run…"), QKeySequence(), [this] {
         const QString folder = settings_.value(QStringLiteral("files/folder")).toString();
-        const QString path = prompts_.openFileName(this, folder);
-        if (!path.isEmpty())
-            addRuns({path});
+        const QStringList paths = prompts_.openFileNames(this, folder);
+        if (!paths.isEmpty())
+            addRuns(paths);
     });
     recentMenu_ = file->addMenu(tr("&Recent files"));
     recentMenu_->setObjectName(QStringLiteral("recent"));

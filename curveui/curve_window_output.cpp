@@ -109,8 +109,7 @@ void CurveWindow::finishJob(const BackgroundRun::State& state) {
         return;
     }
     if (state.outcome == BackgroundRun::Outcome::Failed) {
-        prompts_.showError(this,
-                           tr("Cannot write the file: %1").arg(inWindowWords(qs(state.failure))));
+        prompts_.showError(this, tr("Cannot write the file: %1").arg(qs(state.failure)));
         return;
     }
     if (what.startsWith(QLatin1String("csv:"))) {

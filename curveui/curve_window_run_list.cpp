@@ -220,7 +220,7 @@ void CurveWindow::runShown(const QString& path, const BackgroundRun::State& stat
     if (!run)
         return;
     if (state.outcome == BackgroundRun::Outcome::Failed)
-        runs_->setFailed(*run, inWindowWords(QString::fromStdString(state.failure)));
+        runs_->setFailed(*run, QString::fromStdString(state.failure));
     else if (state.outcome == BackgroundRun::Outcome::Finished)
         runs_->setSettings(*run, shownSettings_);
     runView_->setShown(run);

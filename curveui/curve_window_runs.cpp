@@ -203,7 +203,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
     std::unique_ptr<BackgroundRun> run = std::move(pending_);
     const QString path = pendingFile_;
     if (state.outcome == BackgroundRun::Outcome::Failed && !state.settingsProblem) {
-        const QString why = inWindowWords(qs(state.failure));
+        const QString why = qs(state.failure);
         prompts_.showError(this,
                            tr("Cannot read “%1”: %2").arg(QDir::toNativeSeparators(path), why));
         if (pendingAdopted_) {

@@ -13,6 +13,11 @@ namespace curveui {
 
 namespace {
 
+QString curveFilters() {
+    return QCoreApplication::translate(
+        "curveui::Prompts", "Measured curves (*.csv *.txt *.xlsx *.ods *.xls);;All files (*)");
+}
+
 class DesktopPrompts final : public Prompts {
 public:
     void showError(QWidget* owner, const QString& text) override {
@@ -29,9 +34,12 @@ public:
     QString openFileName(QWidget* owner, const QString& folder) override {
         return QFileDialog::getOpenFileName(
             owner, QCoreApplication::translate("curveui::Prompts", "Open a measured curve"), folder,
-            QCoreApplication::translate(
-                "curveui::Prompts",
-                "Measured curves (*.csv *.txt *.xlsx *.ods *.xls);;All files (*)"));
+            curveFilters());
+    }
+    QStringList openFileNames(QWidget* owner, const QString& folder) override {
+        return QFileDialog::getOpenFileNames(
+            owner, QCoreApplication::translate("curveui::Prompts", "Add measured curves as runs"),
+            folder, curveFilters());
     }
     QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
                          const QString& filters) override {

@@ -4,6 +4,7 @@
 // them instead of blocking on a modal box.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,6 +27,8 @@ public:
     virtual Unsaved askUnsaved(QWidget* owner, const QString& text) = 0;
     // A file to open or to save to; empty when the user cancels.
     virtual QString openFileName(QWidget* owner, const QString& folder) = 0;
+    // Files to add as runs, as many as the user picks; empty when the user cancels.
+    virtual QStringList openFileNames(QWidget* owner, const QString& folder) = 0;
     virtual QString saveFileName(QWidget* owner, const QString& caption, const QString& suggested,
                                  const QString& filters) = 0;
     // The report's identification in its form, prefilled with `id`; false

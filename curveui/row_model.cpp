@@ -28,12 +28,12 @@ const QColor kFailedRow(250, 218, 218);
 const QColor kAdviceRow(252, 243, 205);
 
 constexpr curve::ResultColumn kResults[] = {
-    curve::ResultColumn::X,      curve::ResultColumn::uX,   curve::ResultColumn::UX,
-    curve::ResultColumn::PwUsed, curve::ResultColumn::Pe,   curve::ResultColumn::Peo,
-    curve::ResultColumn::UPeo,   curve::ResultColumn::Me,   curve::ResultColumn::Meo,
-    curve::ResultColumn::UMeo,   curve::ResultColumn::be,   curve::ResultColumn::beo,
-    curve::ResultColumn::Ubeo,   curve::ResultColumn::fm,   curve::ResultColumn::regime,
-    curve::ResultColumn::advice, curve::ResultColumn::error};
+    curve::ResultColumn::X,      curve::ResultColumn::uX,     curve::ResultColumn::UX,
+    curve::ResultColumn::PwUsed, curve::ResultColumn::psUsed, curve::ResultColumn::Pe,
+    curve::ResultColumn::Peo,    curve::ResultColumn::UPeo,   curve::ResultColumn::Me,
+    curve::ResultColumn::Meo,    curve::ResultColumn::UMeo,   curve::ResultColumn::be,
+    curve::ResultColumn::beo,    curve::ResultColumn::Ubeo,   curve::ResultColumn::fm,
+    curve::ResultColumn::regime, curve::ResultColumn::advice, curve::ResultColumn::error};
 
 // A result's heading in the window's language; the CSV keeps its names.
 QString headingOf(curve::ResultColumn column) {
@@ -56,6 +56,8 @@ QString headingOf(curve::ResultColumn column) {
     // computed, not measured: marked as the report marks them
     case R::PwUsed:
         return RowModel::tr("Pw*, computed from td, tw, phi (kPa)");
+    case R::psUsed:
+        return RowModel::tr("ps*, dry-air pressure P − Pw* (kPa)");
     case R::Pe:
         return RowModel::tr("Pe*, computed power π·Me·n/30000 (kW)");
     case R::Me:
@@ -154,8 +156,8 @@ QString RowModel::shownText(int row, int column) const {
         return qs(text);
     using R = curve::ResultColumn;
     // as the report prints them: X to 8 decimals, Peo and Meo to one decimal more than
-    // the measurement, be and beo to 1 decimal, fm to 4, uncertainties to two significant
-    // digits
+    // the measurement, be and beo to 1 decimal, fm to 4, ps to 2, uncertainties to two
+    // significant digits
     const auto oneMore = [&](int measured) {
         const std::string of = field(row, measured);
         if (measured < 0 || of.empty())
@@ -172,6 +174,8 @@ QString RowModel::shownText(int row, int column) const {
         return qs(oneMore(MeColumn_));
     case R::fm: // as the report's table prints it
         return qs(report::print::withDecimals(text, 4, format_));
+    case R::psUsed: // to the two decimals of the Pw* it comes from
+        return qs(report::print::withDecimals(text, 2, format_));
     case R::be:
     case R::beo:
         return qs(report::print::withDecimals(text, 1, format_));

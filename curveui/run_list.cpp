@@ -209,7 +209,7 @@ void RunList::poll() {
             break;
         case BackgroundRun::Outcome::Failed:
             entry.status = Status::Failed;
-            entry.failure = inWindowWords(qs(state.failure)); // the panel's words, no options
+            entry.failure = qs(state.failure); // the panel's words, no options
             break;
         default:
             entry.status = Status::Stopped;

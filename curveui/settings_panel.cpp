@@ -316,4 +316,8 @@ void SettingsPanel::showCommand() {
     inform(command_, arguments.join(QLatin1Char(' ')));
 }
 
+bool SettingsPanel::changePending() const {
+    return typing_->isActive();
+}
+
 } // namespace curveui

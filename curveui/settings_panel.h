@@ -98,6 +98,8 @@ public:
     // user), or null; the group holding them.
     QComboBox* columnChoice(const QString& header) const;
     QGroupBox* columnChoices() const { return columnGroup_; }
+    // Typed into a box, and the pause after typing not yet over: changed() is to come.
+    bool changePending() const;
 
 signals:
     // A setting changed: at once for a choice, a moment after typing stops.

@@ -2,11 +2,13 @@
 // missing quantities, each with the control that resolves it.
 #include "settings_problem.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
+#include "curve_words.h"
+#include "input_error.h"
 #include "qt_text.h"
 #include "quantities.h"
+#include "run_refused.h"
 #include "settings_panel.h"
 
 namespace curveui {
@@ -24,14 +26,23 @@ QString quotedName(const std::vector<std::string>& header, std::size_t column) {
     return column < header.size() ? QStringLiteral("“%1”").arg(qs(header[column])) : QString();
 }
 
-// Why the column is refused, and which choice under 列 resolves it.
-QString refusalText(const curve::RunDescription& d, std::size_t column) {
-    const curve::ColumnReading& reading = d.columns[column];
-    const QString name = quotedName(d.header, column);
+QString quotedName(const std::string& name) {
+    return QStringLiteral("“%1”").arg(qs(name));
+}
+
+// Why the column `name` is refused, and which choice under 列 resolves it; `other`
+// is the column it clashes with, quoted, or empty.
+QString refusalText(const curve::ColumnReading& reading, const QString& name,
+                    const QString& other) {
     const QString q = symbol(reading.quantity);
     switch (reading.refusal) {
     case Refusal::WrongUnit: {
         const std::string_view unit = curve::unitOf(reading.quantity);
+        if (curve::westernUnitReadAsGb18030(reading))
+            return SettingsPanel::tr("%1 is in %2, which is how %3's unit %4 saved as "
+                                     "Windows-1252 reads as GB18030: choose Windows-1252 under "
+                                     "“Encoding”.")
+                .arg(name, qs(reading.unit), q, qs(unit));
         if (unit.empty())
             return SettingsPanel::tr(
                        "%1 names %2, which has no unit, with the unit %3; nothing is converted: "
@@ -55,21 +66,19 @@ QString refusalText(const curve::RunDescription& d, std::size_t column) {
                    "uncertainty under Standard uncertainties.")
             .arg(name);
     case Refusal::Duplicate:
-        if (reading.other < d.header.size() && d.header[reading.other] == d.header[column])
+        if (other == name)
             return SettingsPanel::tr("The column %1 appears twice: rename one of them in the file.")
                 .arg(name);
         return SettingsPanel::tr(
                    "%1 and %2 both give %3: under Columns choose “Not used” for one of them, or "
                    "choose the column of %3 in its box.")
-            .arg(quotedName(d.header, reading.other), name, q);
+            .arg(other, name, q);
     case Refusal::Stem:
         return SettingsPanel::tr(
                    "%1 has the word for %2 in its name, while %2 comes from %3: under Columns "
                    "choose “Take for %2” to use this column instead, or “Not used”.")
             .arg(name, q,
-                 reading.other < d.header.size()
-                     ? quotedName(d.header, reading.other)
-                     : SettingsPanel::tr("its value for the whole run"));
+                 !other.isEmpty() ? other : SettingsPanel::tr("its value for the whole run"));
     case Refusal::None:
         break;
     }
@@ -80,38 +89,120 @@ bool given(const curve::RunDescription& d, Quantity q) {
     return d.sources[static_cast<std::size_t>(q)].kind != curve::QuantitySource::Kind::Absent;
 }
 
+// What resolves the quantity the run still needs.
+QString missingText(Quantity q) {
+    switch (q) {
+    case Quantity::engine:
+        return SettingsPanel::tr("Choose the engine, gasoline or diesel, under “Engine”.");
+    case Quantity::t:
+    case Quantity::P:
+        return SettingsPanel::tr(
+                   "Choose the column of %1, or type its value for the whole run beside it.")
+            .arg(symbol(q));
+    case Quantity::Pw:
+        return SettingsPanel::tr(
+            "Choose the column of Pw, or type its value for the whole run beside it, "
+            "or choose the columns of td with tw or phi.");
+    case Quantity::r:
+    case Quantity::Vh:
+        return SettingsPanel::tr(
+                   "A diesel needs %1: choose its column, or type its value for the whole "
+                   "run beside it.")
+            .arg(symbol(q));
+    default:
+        return SettingsPanel::tr("A diesel needs %1: choose its column.").arg(symbol(q));
+    }
+}
+
 // What the run still needs, as the corrector asks for it: a gasoline run only the
 // engine and the site conditions, the engine's kind first when it is unknown.
 QStringList missingTexts(const curve::RunDescription& d, const CurveSettings& used) {
-    QStringList missing;
+    std::vector<Quantity> missing;
     const bool engineColumn = d.sources[static_cast<std::size_t>(Quantity::engine)].kind ==
                               curve::QuantitySource::Kind::Column;
-    if (!given(d, Quantity::engine))
-        missing << SettingsPanel::tr("Choose the engine, gasoline or diesel, under “Engine”.");
-    for (Quantity q : {Quantity::t, Quantity::P})
+    for (Quantity q : {Quantity::engine, Quantity::t, Quantity::P, Quantity::Pw})
         if (!given(d, q))
-            missing << SettingsPanel::tr(
-                           "Choose the column of %1, or type its value for the whole run beside "
-                           "it.")
-                           .arg(symbol(q));
-    if (!given(d, Quantity::Pw))
-        missing << SettingsPanel::tr(
-            "Choose the column of Pw, or type its value for the whole run beside it, "
-            "or choose the columns of td with tw or phi.");
+            missing.push_back(q);
     // r, Vh, n and Gf only where a diesel may be among the rows
-    const bool dieselPossible = engineColumn || used.engine == calc::Engine::Diesel;
-    if (!dieselPossible)
-        return missing;
-    for (Quantity q : {Quantity::r, Quantity::Vh})
-        if (!given(d, q))
-            missing << SettingsPanel::tr(
-                           "A diesel needs %1: choose its column, or type its value for the whole "
-                           "run beside it.")
-                           .arg(symbol(q));
-    for (Quantity q : {Quantity::n, Quantity::Gf})
-        if (!given(d, q))
-            missing << SettingsPanel::tr("A diesel needs %1: choose its column.").arg(symbol(q));
-    return missing;
+    if (engineColumn || used.engine == calc::Engine::Diesel)
+        for (Quantity q : {Quantity::r, Quantity::Vh, Quantity::n, Quantity::Gf})
+            if (!given(d, q))
+                missing.push_back(q);
+    QStringList texts;
+    for (Quantity q : missing)
+        texts << missingText(q);
+    return texts;
+}
+
+QString refusedRunText(const curve::RunRefused& refused) {
+    using Kind = curve::RunRefused::Kind;
+    switch (refused.kind()) {
+    case Kind::RefusedColumn:
+        return refusalText(refused.reading(), quotedName(refused.column()),
+                           refused.otherColumn().empty() ? QString()
+                                                         : quotedName(refused.otherColumn()));
+    case Kind::NoSuchColumn:
+        if (refused.quantity())
+            return SettingsPanel::tr("The column %1 chosen for %2 is not in the header: choose "
+                                     "another in its box.")
+                .arg(quotedName(refused.column()), symbol(*refused.quantity()));
+        return SettingsPanel::tr("The column %1 set to “Not used” under Columns is not in the "
+                                 "header.")
+            .arg(quotedName(refused.column()));
+    case Kind::NoSuchQuantity:
+        return SettingsPanel::tr("The column %1 is chosen for %2, which is no quantity of the "
+                                 "run: choose one in its box.")
+            .arg(quotedName(refused.column()), qs(refused.symbol()));
+    case Kind::BadValue: {
+        // the core's reason, with its quantity said as the box it was typed in
+        std::vector<std::string> arguments = refused.arguments();
+        arguments[0] = SettingsPanel::tr("the value of %1 for the whole run")
+                           .arg(symbol(*refused.quantity()))
+                           .toStdString();
+        return qs(words::messageText(curve::PhrasedError(refused.pattern(), arguments)));
+    }
+    case Kind::MissingQuantities: {
+        QStringList texts;
+        for (Quantity q : refused.missing())
+            texts << missingText(q);
+        return texts.join(QLatin1Char(' '));
+    }
+    case Kind::Settings:
+    case Kind::EmptyInput:
+    case Kind::MissingSheet:
+    case Kind::HeaderOnAnotherSheet:
+        break;
+    }
+    return qs(words::messageText(refused));
+}
+
+QString inputErrorText(const curve::InputError& error) {
+    using Kind = curve::InputError::Kind;
+    if (error.kind() == Kind::Unreadable || error.arguments().size() < 2)
+        return qs(words::messageText(error));
+    // a byte outside the encoding: its line and the encoding
+    const QString line = qs(error.arguments()[0]);
+    const QString encoding = qs(error.arguments()[1]);
+    switch (error.kind()) {
+    case Kind::WesternDegreeByte:
+        return SettingsPanel::tr("line %1: not valid %2; its byte B0 is the ° of Windows-1252 and "
+                                 "ISO-8859-1: choose Windows-1252 under “Encoding”")
+            .arg(line, encoding);
+    case Kind::NotInEncodingAsked:
+        return SettingsPanel::tr("line %1: not valid %2, as chosen under “Encoding”; another "
+                                 "encoding there may read it")
+            .arg(line, encoding);
+    case Kind::NotInUtf8AfterValid:
+        return SettingsPanel::tr("line %1: not valid %2, though the text before it is: GB18030 "
+                                 "under “Encoding” reads it as GB18030")
+            .arg(line, encoding);
+    case Kind::NotInEncoding:
+        return SettingsPanel::tr("line %1: not valid %2: choose another under “Encoding”")
+            .arg(line, encoding);
+    case Kind::Unreadable:
+        break;
+    }
+    return qs(words::messageText(error));
 }
 
 } // namespace
@@ -122,7 +213,8 @@ QString problemText(const std::optional<curve::RunDescription>& found, const Cur
         QStringList refused;
         for (std::size_t i = 0; i < found->columns.size() && i < found->header.size(); ++i)
             if (found->columns[i].kind == curve::ColumnReading::Kind::Refused)
-                refused << refusalText(*found, i);
+                refused << refusalText(found->columns[i], quotedName(found->header, i),
+                                       quotedName(found->header, found->columns[i].other));
         refused.removeAll(QString());
         if (!refused.isEmpty())
             return refused.join(QLatin1Char('\n'));
@@ -130,45 +222,15 @@ QString problemText(const std::optional<curve::RunDescription>& found, const Cur
         if (!missing.isEmpty())
             return missing.join(QLatin1Char('\n'));
     }
-    return inWindowWords(failure);
+    return failure;
 }
 
-QString inWindowWords(const QString& message) {
-    static const QRegularExpression option(QStringLiteral("--([A-Za-z][A-Za-z_-]*)"));
-    const auto control = [](const QString& name) -> QString {
-        if (name == QLatin1String("sheet"))
-            return SettingsPanel::tr("“Sheet”");
-        if (name == QLatin1String("encoding"))
-            return SettingsPanel::tr("“Encoding”");
-        if (name == QLatin1String("output-encoding"))
-            return SettingsPanel::tr("“Saved as”");
-        if (name == QLatin1String("delimiter"))
-            return SettingsPanel::tr("“Separator”");
-        if (name == QLatin1String("decimal"))
-            return SettingsPanel::tr("“Decimal mark”");
-        if (name == QLatin1String("header-line"))
-            return SettingsPanel::tr("“Header line”");
-        if (name == QLatin1String("engine"))
-            return SettingsPanel::tr("“Engine”");
-        if (name == QLatin1String("pw-rule"))
-            return SettingsPanel::tr("“Pw rule”");
-        if (name == QLatin1String("column"))
-            return SettingsPanel::tr("the column boxes");
-        if (name == QLatin1String("ignore"))
-            return SettingsPanel::tr("“Not used” under Columns");
-        for (const curve::QuantityInfo& info : curve::quantityTable())
-            if (curve::hasRunOption(info.quantity) &&
-                qs(curve::optionName(info.quantity)).mid(2) == name)
-                return SettingsPanel::tr("the value of %1 for the whole run").arg(qs(info.symbol));
-        return SettingsPanel::tr("the panel");
-    };
-    QString said;
-    qsizetype from = 0;
-    for (const QRegularExpressionMatch& m : option.globalMatch(message)) {
-        said += message.mid(from, m.capturedStart() - from) + control(m.captured(1));
-        from = m.capturedEnd();
-    }
-    return said + message.mid(from);
+QString inWindowWords(const curve::PhrasedError& error) {
+    if (const auto* refused = dynamic_cast<const curve::RunRefused*>(&error))
+        return refusedRunText(*refused);
+    if (const auto* input = dynamic_cast<const curve::InputError*>(&error))
+        return inputErrorText(*input);
+    return qs(words::messageText(error));
 }
 
 } // namespace curveui

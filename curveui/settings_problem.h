@@ -9,16 +9,18 @@
 #include <optional>
 
 #include "curve_settings.h"
+#include "phrased.h"
 #include "run.h"
 
 namespace curveui {
 
-// The message line's text for a run that failed with `failure` (the curve core's
-// message in the catalogue's words) under `used`, having found `found`.
+// The message line's text for a run that failed with `failure` (inWindowWords of
+// what the curve core threw) under `used`, having found `found`.
 QString problemText(const std::optional<curve::RunDescription>& found, const CurveSettings& used,
                     const QString& failure);
 
-// `message` with each command-line option it names said as the window's control.
-QString inWindowWords(const QString& message);
+// What the curve core threw, in the window's words: what resolves it is a control
+// of the panel, never a command-line option.
+QString inWindowWords(const curve::PhrasedError& error);
 
 } // namespace curveui

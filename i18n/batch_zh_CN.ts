@@ -210,6 +210,7 @@ vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t�
         <source>Each row is written back with, after its own columns:
   X               the text the window shows for the same inputs, to the digit
   Pw_used         Pw as computed from td, tw, phi, where it was
+  ps_used         the dry-air pressure P - Pw_used the correction took, where it was
   Pe Me           the one computed from the other and n, where the input lacks it
   Peo Meo         X·Pe and X·Me when the input has Pe and Me: the single-precision X
                   times the value as read, in extended precision, to 15 digits
@@ -237,6 +238,7 @@ vh、GF），窗口的中文标签带或不带符号和冒号（进气温度 t�
         <translation>每一行写回时，在其自身各列之后加上：
   X               与窗口在相同输入下显示的文本逐位相同
   Pw_used         由 td、tw、phi 算出 Pw 之处，所用的 Pw
+  ps_used         算出 Pw 之处，修正所用的干空气压力 P - Pw_used
   Pe Me           输入缺少其一时，由另一个和 n 算出的值
   Peo Meo         输入有 Pe 和 Me 时为 X·Pe 和 X·Me：单精度的 X 乘以读入的值，
                   以扩展精度计算，保留 15 位有效数字
@@ -639,6 +641,90 @@ interpolated[名称] 在该运行的数值为插值所得时为 *。各行取基
     <message>
         <source>with --compare: the report's chart has the measured curves beside the corrected ones</source>
         <translation>与 --compare 同用：报告的曲线图在校正曲线旁同时画出实测曲线</translation>
+    </message>
+    <message>
+        <source>the column %1 is in %2, but %3 has no unit; nothing is converted: convert the column, or if its values are right after all; map it with --column %3=%1 or pass it through with --ignore %1</source>
+        <translation>列 %1 的单位是 %2，但 %3 没有单位；程序不做换算：请换算该列，或者如果其数值确实无误，用 --column %3=%1 指定它，或用 --ignore %1 原样保留</translation>
+    </message>
+    <message>
+        <source>the column %1 is in %2, which is how %3&apos;s unit %4 saved as Windows-1252 reads as GB18030: read the file as Windows-1252 (--encoding Windows-1252)</source>
+        <translation>列 %1 的单位是 %2，这是 %3 的单位 %4 以 Windows-1252 保存后按 GB18030 读出的样子：请按 Windows-1252 读取该文件（--encoding Windows-1252）</translation>
+    </message>
+    <message>
+        <source>the column %1 is in %2, but %3 is in %4; nothing is converted: convert the column, or if its values are right after all; map it with --column %3=%1 or pass it through with --ignore %1</source>
+        <translation>列 %1 的单位是 %2，但 %3 的单位是 %4；程序不做换算：请换算该列，或者如果其数值确实无误，用 --column %3=%1 指定它，或用 --ignore %1 原样保留</translation>
+    </message>
+    <message>
+        <source>the column %1 looks like an expanded uncertainty, but the run takes standard ones (%2 = U / k, half of U for k = 2); nothing is converted: convert the column, or pass it through with --ignore %1</source>
+        <translation>列 %1 看起来是扩展不确定度，但程序使用标准不确定度（%2 = U / k，k = 2 时为 U 的一半）；程序不做换算：请换算该列，或用 --ignore %1 原样保留</translation>
+    </message>
+    <message>
+        <source>the column %1 looks like %2 (%3) but is not taken, since a single letter keeps its case; map it with --column %2=%1 or pass it through with --ignore %1</source>
+        <translation>列 %1 看起来是 %2（%3），但单个字母区分大小写，因此未被采用；用 --column %2=%1 指定它，或用 --ignore %1 原样保留</translation>
+    </message>
+    <message>
+        <source>the columns %1 and %2 both give %3; pass one of them through with --ignore %1 or --ignore %2</source>
+        <translation>列 %1 和列 %2 都给出 %3；请用 --ignore %1 或 --ignore %2 原样保留其中一列</translation>
+    </message>
+    <message>
+        <source>the column %1 looks like %2 (%3), which the run takes from %4; take this column with --column %2=%1, or pass it through with --ignore %1</source>
+        <translation>列 %1 看起来是 %2（%3），而程序的 %2 取自 %4；要改用此列，请用 --column %2=%1，或用 --ignore %1 原样保留</translation>
+    </message>
+    <message>
+        <source>engine (or --engine)</source>
+        <translation>engine（或 --engine）</translation>
+    </message>
+    <message>
+        <source>t (or --t)</source>
+        <translation>t（或 --t）</translation>
+    </message>
+    <message>
+        <source>P (or --P)</source>
+        <translation>P（或 --P）</translation>
+    </message>
+    <message>
+        <source>Pw (or --Pw, or td, tw and phi)</source>
+        <translation>Pw（或 --Pw，或 td、tw 和 phi）</translation>
+    </message>
+    <message>
+        <source>Pw (or --Pw, or td with tw or phi)</source>
+        <translation>Pw（或 --Pw，或 td 加 tw 或 phi）</translation>
+    </message>
+    <message>
+        <source>r (or --r)</source>
+        <translation>r（或 --r）</translation>
+    </message>
+    <message>
+        <source>Vh (or --Vh)</source>
+        <translation>Vh（或 --Vh）</translation>
+    </message>
+    <message>
+        <source>%1: the header has no column %2</source>
+        <translation>%1：表头中没有列 %2</translation>
+    </message>
+    <message>
+        <source>--column: %1 is not one of %2</source>
+        <translation>--column：%1 不是 %2 之一</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2; its byte B0 is the ° of Windows-1252 and ISO-8859-1: read it as Windows-1252 (--encoding Windows-1252)</source>
+        <translation>第 %1 行：不是有效的 %2；其中的字节 B0 是 Windows-1252 和 ISO-8859-1 的 °：请按 Windows-1252 读取（--encoding Windows-1252）</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2 as --encoding asks; another --encoding may read it</source>
+        <translation>第 %1 行：不是 --encoding 所指定的有效 %2；换一个 --encoding 也许能读取</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2, though the text before it is: --encoding GB18030 reads it as GB18030, --encoding UTF-8 stops there</source>
+        <translation>第 %1 行：不是有效的 %2，而此前的文本是：--encoding GB18030 按 GB18030 读取，--encoding UTF-8 在此停止</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2 (--encoding chooses another)</source>
+        <translation>第 %1 行：不是有效的 %2（可用 --encoding 另选编码）</translation>
+    </message>
+    <message>
+        <source>missing columns: %1</source>
+        <translation>缺少列：%1</translation>
     </message>
 </context>
 </TS>

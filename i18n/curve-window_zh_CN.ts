@@ -371,6 +371,10 @@
         <source>Measured curves (*.csv *.txt *.xlsx *.ods *.xls);;All files (*)</source>
         <translation>测量曲线 (*.csv *.txt *.xlsx *.ods *.xls);;所有文件 (*)</translation>
     </message>
+    <message>
+        <source>Add measured curves as runs</source>
+        <translation>添加测量曲线作为运行</translation>
+    </message>
 </context>
 <context>
     <name>curveui::RowModel</name>
@@ -425,6 +429,10 @@
     <message>
         <source>Pw*, computed from td, tw, phi (kPa)</source>
         <translation>Pw*，由 td、tw、phi 算出（kPa）</translation>
+    </message>
+    <message>
+        <source>ps*, dry-air pressure P − Pw* (kPa)</source>
+        <translation>ps*，干空气压力 P − Pw*（kPa）</translation>
     </message>
     <message>
         <source>Pe*, computed power π·Me·n/30000 (kW)</source>
@@ -976,6 +984,38 @@
     <message>
         <source>Pw rule</source>
         <translation>Pw 规则</translation>
+    </message>
+    <message>
+        <source>%1 is in %2, which is how %3&apos;s unit %4 saved as Windows-1252 reads as GB18030: choose Windows-1252 under “Encoding”.</source>
+        <translation>%1 的单位是 %2，这是 %3 的单位 %4 以 Windows-1252 保存后按 GB18030 读出的样子：请在「编码」中选择 Windows-1252。</translation>
+    </message>
+    <message>
+        <source>The column %1 chosen for %2 is not in the header: choose another in its box.</source>
+        <translation>为 %2 选择的列 %1 不在表头中：请在其选择框中另选一列。</translation>
+    </message>
+    <message>
+        <source>The column %1 set to “Not used” under Columns is not in the header.</source>
+        <translation>在「列」中设为「不使用」的列 %1 不在表头中。</translation>
+    </message>
+    <message>
+        <source>The column %1 is chosen for %2, which is no quantity of the run: choose one in its box.</source>
+        <translation>列 %1 被选作 %2，但它不是本次计算的量：请在其选择框中另选。</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2; its byte B0 is the ° of Windows-1252 and ISO-8859-1: choose Windows-1252 under “Encoding”</source>
+        <translation>第 %1 行：不是有效的 %2；其中的字节 B0 是 Windows-1252 和 ISO-8859-1 的 °：请在「编码」中选择 Windows-1252</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2, as chosen under “Encoding”; another encoding there may read it</source>
+        <translation>第 %1 行：不是「编码」中所选 %2 的有效文本；在那里换一种编码也许能读取</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2, though the text before it is: GB18030 under “Encoding” reads it as GB18030</source>
+        <translation>第 %1 行：不是有效的 %2，而此前的文本是：在「编码」中选择 GB18030 可按 GB18030 读取</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2: choose another under “Encoding”</source>
+        <translation>第 %1 行：不是有效的 %2：请在「编码」中另选一种</translation>
     </message>
 </context>
 <context>

@@ -27,10 +27,6 @@
 <context>
     <name>curve</name>
     <message>
-        <source>the column %1 is in %2, which is how %3&apos;s unit %4 saved as Windows-1252 reads as GB18030: read the file as Windows-1252 (--encoding Windows-1252, or the window&apos;s Encoding)</source>
-        <translation>列 %1 的单位是 %2，这是 %3 的单位 %4 以 Windows-1252 保存后按 GB18030 读出的样子：请按 Windows-1252 读取该文件（--encoding Windows-1252，或窗口的“编码”）</translation>
-    </message>
-    <message>
         <source>its compound file is damaged</source>
         <translation>其复合文件已损坏</translation>
     </message>
@@ -61,10 +57,6 @@
     <message>
         <source>the file changed while it was read; run again once it is complete</source>
         <translation>读取期间文件发生了变化；请在它写完之后再运行一次</translation>
-    </message>
-    <message>
-        <source>line %1: not valid %2; its byte B0 is the ° of Windows-1252 and ISO-8859-1: read it as Windows-1252 (--encoding Windows-1252, or the window&apos;s Encoding)</source>
-        <translation>第 %1 行：不是有效的 %2；其中的字节 B0 是 Windows-1252 和 ISO-8859-1 的 °：请按 Windows-1252 读取（--encoding Windows-1252，或窗口的“编码”）</translation>
     </message>
     <message>
         <source>fixed-low</source>
@@ -167,36 +159,8 @@
         <translation>Vh = 0，因此 Gf / (Vh · n) 除以零</translation>
     </message>
     <message>
-        <source>%1: the header has no column %2</source>
-        <translation>%1：表头中没有列 %2</translation>
-    </message>
-    <message>
-        <source>--column: %1 is not one of %2</source>
-        <translation>--column：%1 不是 %2 之一</translation>
-    </message>
-    <message>
-        <source>the column %1 is in %2, but %3 has no unit; nothing is converted: convert the column, or if its values are right after all; map it with --column %3=%1 or pass it through with --ignore %1</source>
-        <translation>列 %1 的单位是 %2，但 %3 没有单位；程序不做换算：请换算该列，或者如果其数值确实无误，用 --column %3=%1 指定它，或用 --ignore %1 原样保留</translation>
-    </message>
-    <message>
-        <source>the column %1 is in %2, but %3 is in %4; nothing is converted: convert the column, or if its values are right after all; map it with --column %3=%1 or pass it through with --ignore %1</source>
-        <translation>列 %1 的单位是 %2，但 %3 的单位是 %4；程序不做换算：请换算该列，或者如果其数值确实无误，用 --column %3=%1 指定它，或用 --ignore %1 原样保留</translation>
-    </message>
-    <message>
-        <source>the column %1 looks like an expanded uncertainty, but the run takes standard ones (%2 = U / k, half of U for k = 2); nothing is converted: convert the column, or pass it through with --ignore %1</source>
-        <translation>列 %1 看起来是扩展不确定度，但程序使用标准不确定度（%2 = U / k，k = 2 时为 U 的一半）；程序不做换算：请换算该列，或用 --ignore %1 原样保留</translation>
-    </message>
-    <message>
-        <source>the column %1 looks like %2 (%3) but is not taken, since a single letter keeps its case; map it with --column %2=%1 or pass it through with --ignore %1</source>
-        <translation>列 %1 看起来是 %2（%3），但单个字母区分大小写，因此未被采用；用 --column %2=%1 指定它，或用 --ignore %1 原样保留</translation>
-    </message>
-    <message>
         <source>the column %1 appears twice</source>
         <translation>列 %1 出现了两次</translation>
-    </message>
-    <message>
-        <source>the column %1 looks like %2 (%3), which the run takes from %4; take this column with --column %2=%1, or pass it through with --ignore %1</source>
-        <translation>列 %1 看起来是 %2（%3），而程序的 %2 取自 %4；要改用此列，请用 --column %2=%1，或用 --ignore %1 原样保留</translation>
     </message>
     <message>
         <source>%1: %2 is negative: an uncertainty is zero or more.</source>
@@ -355,10 +319,6 @@
         <translation>表头行不是有效的 CSV：%1</translation>
     </message>
     <message>
-        <source>the columns %1 and %2 both give %3; pass one of them through with --ignore %1 or --ignore %2</source>
-        <translation>列 %1 和列 %2 都给出 %3；请用 --ignore %1 或 --ignore %2 原样保留其中一列</translation>
-    </message>
-    <message>
         <source>; </source>
         <comment>between advice items</comment>
         <translation>；</translation>
@@ -371,30 +331,6 @@
     <message>
         <source>not valid CSV: %1</source>
         <translation>不是有效的 CSV：%1</translation>
-    </message>
-    <message>
-        <source>engine (or --engine)</source>
-        <translation>engine（或 --engine）</translation>
-    </message>
-    <message>
-        <source>t (or --t)</source>
-        <translation>t（或 --t）</translation>
-    </message>
-    <message>
-        <source>P (or --P)</source>
-        <translation>P（或 --P）</translation>
-    </message>
-    <message>
-        <source>Pw (or --Pw, or td, tw and phi)</source>
-        <translation>Pw（或 --Pw，或 td、tw 和 phi）</translation>
-    </message>
-    <message>
-        <source>r (or --r)</source>
-        <translation>r（或 --r）</translation>
-    </message>
-    <message>
-        <source>Vh (or --Vh)</source>
-        <translation>Vh（或 --Vh）</translation>
     </message>
     <message>
         <source>cannot read the input</source>
@@ -423,18 +359,6 @@
     <message>
         <source>cannot read the input again from where it was</source>
         <translation>无法从原来的位置重新读取输入</translation>
-    </message>
-    <message>
-        <source>line %1: not valid %2 as --encoding asks; another --encoding may read it</source>
-        <translation>第 %1 行：不是 --encoding 所指定的有效 %2；换一个 --encoding 也许能读取</translation>
-    </message>
-    <message>
-        <source>line %1: not valid %2, though the text before it is: --encoding GB18030 reads it as GB18030, --encoding UTF-8 stops there</source>
-        <translation>第 %1 行：不是有效的 %2，而此前的文本是：--encoding GB18030 按 GB18030 读取，--encoding UTF-8 在此停止</translation>
-    </message>
-    <message>
-        <source>line %1: not valid %2 (--encoding chooses another)</source>
-        <translation>第 %1 行：不是有效的 %2（可用 --encoding 另选编码）</translation>
     </message>
     <message>
         <source>the input ends inside a character (%1)</source>
@@ -689,10 +613,6 @@
         <translation>phi 与由 td、tw 推算的值相差超过 10 个百分点：是否有读数错误？</translation>
     </message>
     <message>
-        <source>Pw (or --Pw, or td with tw or phi)</source>
-        <translation>Pw（或 --Pw，或 td 加 tw 或 phi）</translation>
-    </message>
-    <message>
         <source>td and tw, psychrometer rule with each row's P</source>
         <translation>td 和 tw，按干湿球公式，用每行的 P</translation>
     </message>
@@ -759,6 +679,62 @@
     <message>
         <source>not a readable workbook: %1: more than 4194304 shared strings</source>
         <translation>不是可读的工作簿：%1：共享字符串超过 4194304 个</translation>
+    </message>
+    <message>
+        <source>the column %1 is in %2, but %3 has no unit; nothing is converted</source>
+        <translation>列 %1 的单位是 %2，但 %3 没有单位；程序不做换算</translation>
+    </message>
+    <message>
+        <source>the column %1 is in %2, which is how %3&apos;s unit %4 saved as Windows-1252 reads as GB18030</source>
+        <translation>列 %1 的单位是 %2，这是 %3 的单位 %4 以 Windows-1252 保存后按 GB18030 读出的样子</translation>
+    </message>
+    <message>
+        <source>the column %1 is in %2, but %3 is in %4; nothing is converted</source>
+        <translation>列 %1 的单位是 %2，但 %3 的单位是 %4；程序不做换算</translation>
+    </message>
+    <message>
+        <source>the column %1 looks like an expanded uncertainty, but the run takes standard ones (%2 = U / k, half of U for k = 2); nothing is converted</source>
+        <translation>列 %1 看起来是扩展不确定度，但程序使用标准不确定度（%2 = U / k，k = 2 时为 U 的一半）；程序不做换算</translation>
+    </message>
+    <message>
+        <source>the column %1 looks like %2 (%3) but is not taken, since a single letter keeps its case</source>
+        <translation>列 %1 看起来是 %2（%3），但单个字母区分大小写，因此未被采用</translation>
+    </message>
+    <message>
+        <source>the columns %1 and %2 both give %3</source>
+        <translation>列 %1 和列 %2 都给出 %3</translation>
+    </message>
+    <message>
+        <source>the column %1 looks like %2 (%3), which the run takes from its value %4 for the whole run</source>
+        <translation>列 %1 看起来是 %2（%3），而程序的 %2 取自整次试验的值 %4</translation>
+    </message>
+    <message>
+        <source>the column %1 looks like %2 (%3), which the run takes from %4</source>
+        <translation>列 %1 看起来是 %2（%3），而程序的 %2 取自 %4</translation>
+    </message>
+    <message>
+        <source>the header has no column %1</source>
+        <translation>表头中没有列 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not one of %2</source>
+        <translation>%1 不是 %2 之一</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2; its byte B0 is the ° of Windows-1252 and ISO-8859-1</source>
+        <translation>第 %1 行：不是有效的 %2；其中的字节 B0 是 Windows-1252 和 ISO-8859-1 的 °</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2, the encoding asked for</source>
+        <translation>第 %1 行：不是所指定编码 %2 的有效文本</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2, though the text before it is</source>
+        <translation>第 %1 行：不是有效的 %2，而此前的文本是</translation>
+    </message>
+    <message>
+        <source>line %1: not valid %2</source>
+        <translation>第 %1 行：不是有效的 %2</translation>
     </message>
 </context>
 <context>

@@ -286,6 +286,13 @@ TEST_F(Program, EveryMessageIsInTheChosenLanguage) {
          "--report-detail does not take this value\n"
          "Run with --help for more information."},
         {{"--engine", "diesel", "in.csv"}, "", "missing columns: r (or --r), Vh (or --Vh)"},
+        // the curve core's refusals, with the options that resolve them
+        {withArgs(kGoodOptions, {"--ignore", "nope"}), kGoodInput,
+         "--ignore: the header has no column 'nope'"},
+        {kGoodOptions, "n,Gf,t,P,Pw,T\n2200,25,35,97,2.5,308\n",
+         "the column 'T' looks like t (intake temperature) but is not taken, since a single "
+         "letter keeps its case; map it with --column t='T' or pass it through with --ignore "
+         "'T'"},
         {withArgs(kGoodOptions, {"in.csv", "-o", "in.csv"}), "",
          "cannot write 'in.csv': it is the input itself; write to another file"},
         {withArgs(kGoodOptions, {"in.csv", "-o", "nowhere/out.csv"}), "",

@@ -304,12 +304,9 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         RunOptions options;
         std::string error;
     } cases[] = {
-        {{"n"},
-         {},
-         "missing columns: engine (or --engine), t (or --t), P (or --P), Pw (or --Pw, or "
-         "td with tw or phi), r (or --r), Vh (or --Vh), Gf"},
-        {{"n", "Gf", "td"}, site, "missing columns: Pw (or --Pw, or td with tw or phi)"},
-        {{"n", "Gf", "td", "tw"}, windowRule, "missing columns: Pw (or --Pw, or td, tw and phi)"},
+        {{"n"}, {}, "missing columns: engine, t, P, Pw, r, Vh, Gf"},
+        {{"n", "Gf", "td"}, site, "missing columns: Pw"},
+        {{"n", "Gf", "td", "tw"}, windowRule, "missing columns: Pw"},
         {{"n", "Gf", "td", "tw"}, site, "(accepted)"},
         {{"n", "Gf", "td", "tw", "phi"}, site, "(accepted)"},
         {{" n ", "Gf ", "Pw"}, site, "(accepted)"},
@@ -319,21 +316,18 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         // a quantity's word in a column not taken, while the run has the quantity
         {{"n", "Gf", "Pw", "温度"},
          site,
-         "the column '温度' looks like t (intake temperature), which the run takes from --t 25; "
-         "take this column with --column t='温度', or pass it through with --ignore '温度'"},
+         "the column '温度' looks like t (intake temperature), which the run takes from its "
+         "value 25 for the whole run"},
         {{"n", "Gf", "Pw", "t", "P", "进气温度2"},
          site,
          "the column '进气温度2' looks like t (intake temperature), which the run takes from "
-         "'t'; take this column with --column t='进气温度2', or pass it through with --ignore "
-         "'进气温度2'"},
+         "'t'"},
         {{"n", "Gf", "Pw", "燃油"},
          site,
-         "the column '燃油' looks like Gf (fuel consumption), which the run takes from 'Gf'; "
-         "take this column with --column Gf='燃油', or pass it through with --ignore '燃油'"},
+         "the column '燃油' looks like Gf (fuel consumption), which the run takes from 'Gf'"},
         {{"n", "Gf", "Pw", "湿度2", "phi"},
          site,
-         "the column '湿度2' looks like phi (relative humidity), which the run takes from 'phi'; "
-         "take this column with --column phi='湿度2', or pass it through with --ignore '湿度2'"},
+         "the column '湿度2' looks like phi (relative humidity), which the run takes from 'phi'"},
         {{"n", "Gf", "Pw", "温度"}, ignoringStem, "(accepted)"},
         {{"n", "Gf", "Pw", "功率"}, site, "(accepted)"}, // nothing else gives Pe: taken
         {{"n", "Gf", "Pw", "排气温度", "机油压力", "冷却液温度", "燃油消耗率 [g/(kW·h)]"},
@@ -342,48 +336,35 @@ TEST(Batch, HeaderProblemsStopTheRun) {
         {{"n", "燃油消耗量 [g/(kW·h)]", "Pw"},
          site,
          "the column '燃油消耗量 [g/(kW·h)]' is in g/(kW·h), but Gf is in kg/h; nothing is "
-         "converted: convert the column, or if its values are right after all; map it with "
-         "--column Gf='燃油消耗量 [g/(kW·h)]' or pass it through with --ignore "
-         "'燃油消耗量 [g/(kW·h)]'"},
-        {{"n", "Gf", "Pw", "n [rpm]"},
-         site,
-         "the columns 'n' and 'n [rpm]' both give n; pass one of them through with --ignore 'n' "
-         "or --ignore 'n [rpm]'"},
+         "converted"},
+        {{"n", "Gf", "Pw", "n [rpm]"}, site, "the columns 'n' and 'n [rpm]' both give n"},
         {{"n", "Gf", "P [hPa]"},
          site,
-         "the column 'P [hPa]' is in hPa, but P is in kPa; nothing is converted: convert the "
-         "column, or if its values are right after all; map it with --column P='P [hPa]' or "
-         "pass it through with --ignore 'P [hPa]'"},
+         "the column 'P [hPa]' is in hPa, but P is in kPa; nothing is converted"},
         {{"n", "Gf", "Pw", "r [-]"},
          site,
-         "the column 'r [-]' is in -, but r has no unit; nothing is converted: convert the "
-         "column, or if its values are right after all; map it with --column r='r [-]' or "
-         "pass it through with --ignore 'r [-]'"},
+         "the column 'r [-]' is in -, but r has no unit; nothing is converted"},
         {{"n", "Gf", "Pw", "T"},
          site,
          "the column 'T' looks like t (intake temperature) but is not taken, since a single "
-         "letter keeps its case; map it with --column t='T' or pass it through with --ignore "
-         "'T'"},
+         "letter keeps its case"},
         {{"n", "Gf", "Pw", "T"}, withT, "(accepted)"},
         {{"n", "Gf", "Pw", "T"}, ignoringT, "(accepted)"},
         {{"n", "Gf", "Pw"},
          badMapping,
-         "--column: 'temperature' is not one of engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, "
+         "'temperature' is not one of engine, t, P, Pw, r, Vh, n, Gf, Pe, Me, td, "
          "tw, phi, be, u_t, u_P, u_Pw, u_r, u_Vh, u_n, u_Gf, u_Pe, u_Me"},
-        {{"n", "Gf", "Pw"}, withT, "--column: the header has no column 'T'"},
-        {{"n", "Gf", "Pw"}, badOption, "--P: '99,5' is not a valid floating point value."},
-        {{"n", "Gf", "Pw", "t"}, hugeOption, "--t: Floating point overflow."},
+        {{"n", "Gf", "Pw"}, withT, "the header has no column 'T'"},
+        {{"n", "Gf", "Pw"}, badOption, "P: '99,5' is not a valid floating point value."},
+        {{"n", "Gf", "Pw", "t"}, hugeOption, "t: Floating point overflow."},
         {{"n", "GF", "pw"}, site, "(accepted)"},
         {{"n", "Gf", "Pw", "U_t"},
          site,
          "the column 'U_t' looks like an expanded uncertainty, but the run takes standard ones "
-         "(u_t = U / k, half of U for k = 2); nothing is converted: convert the column, or pass "
-         "it through with --ignore 'U_t'"},
+         "(u_t = U / k, half of U for k = 2); nothing is converted"},
         {{"n", "Gf", "Pw", "u_Gf [%]"},
          site,
-         "the column 'u_Gf [%]' is in %, but u_Gf is in kg/h; nothing is converted: convert the "
-         "column, or if its values are right after all; map it with --column u_Gf='u_Gf [%]' "
-         "or pass it through with --ignore 'u_Gf [%]'"},
+         "the column 'u_Gf [%]' is in %, but u_Gf is in kg/h; nothing is converted"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(usageError(c.header, c.options), c.error);
@@ -410,7 +391,7 @@ TEST(Batch, ResultColumnsFollowWhatTheInputHas) {
         {{"n", "Gf", "Me", "Pe"}, diesel, {X, Peo, Meo, be, beo, fm, regime, advice, error}},
         {{"n", "Gf", "Pe"}, gasoline, {X, Peo, Me, Meo, be, beo, advice, error}},
         {{"Pe"}, gasoline, {X, Peo, advice, error}},
-        {{"n", "Gf", "td", "tw"}, diesel, {X, PwUsed, fm, regime, advice, error}},
+        {{"n", "Gf", "td", "tw"}, diesel, {X, PwUsed, psUsed, fm, regime, advice, error}},
         {{"n", "Gf", "engine"}, gasoline, {X, fm, regime, advice, error}},
         // given any uncertainty, as an option or a column
         {{"n", "Gf", "Me", "Pe"},
@@ -490,11 +471,9 @@ TEST(Batch, AGasolineRunNeedsOnlyWhatItsFactorUses) {
               "r below 1");
     EXPECT_EQ(correct({"t", "P", "Pw", "n"}, {"35", "97", "2.5", "x"}, gasoline).error,
               "n: 'x' is not a valid floating point value.");
-    EXPECT_EQ(usageError({"t", "P", "Pw"}, dieselRun()),
-              "missing columns: r (or --r), Vh (or --Vh), n, Gf");
+    EXPECT_EQ(usageError({"t", "P", "Pw"}, dieselRun()), "missing columns: r, Vh, n, Gf");
     RunOptions mixed; // an engine column may hold diesel rows
-    EXPECT_EQ(usageError({"engine", "t", "P", "Pw"}, mixed),
-              "missing columns: r (or --r), Vh (or --Vh), n, Gf");
+    EXPECT_EQ(usageError({"engine", "t", "P", "Pw"}, mixed), "missing columns: r, Vh, n, Gf");
 }
 
 TEST(Batch, EngineNames) {
@@ -784,8 +763,8 @@ TEST(BatchUncertainty, ABadUncertaintyCostsOnlyTheFiguresItEnters) {
     RunOptions emptyOption = site;
     emptyOption.values[curve::Quantity::u_n] = "";
     EXPECT_EQ(usageError(header, badOption),
-              "--u-Pw: '-0.05' is negative: an uncertainty is zero or more.");
-    EXPECT_EQ(usageError(header, emptyOption), "--u-n: '' is not a valid floating point value.");
+              "u_Pw: '-0.05' is negative: an uncertainty is zero or more.");
+    EXPECT_EQ(usageError(header, emptyOption), "u_n: '' is not a valid floating point value.");
 }
 
 TEST(BatchUncertainty, DecimalCommaAndTheSourcesLine) {

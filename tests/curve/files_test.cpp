@@ -187,8 +187,7 @@ TEST(Files, ALetterInTheOtherCaseStopsTheRunBeforeAnythingIsWritten) {
     site.values[curve::Quantity::t] = "25";
     const Outcome o = run("n,Gf,r,T,P,Pw\n2200,25,1,298.15,97,2.5\n", site);
     EXPECT_EQ(o.usageError, "the column 'T' looks like t (intake temperature) but is not taken, "
-                            "since a single letter keeps its case; map it with --column t='T' or "
-                            "pass it through with --ignore 'T'");
+                            "since a single letter keeps its case");
     EXPECT_EQ(o.output, "");
     site.ignored = {"T"};
     const Outcome ignored = run("n,Gf,r,T,P,Pw\n2200,25,1,298.15,97,2.5\n", site);

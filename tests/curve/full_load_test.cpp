@@ -289,7 +289,7 @@ TEST(FullLoad, TheWindowRuleReproducesEarlierRuns) {
     o.pwRule = curve::PwRule::Window;
     const Outcome window = run(fileText(FENQUAR_EXAMPLES "/full-load-curve.csv"), o);
     ASSERT_EQ(window.usageError, "");
-    EXPECT_EQ(withoutColumns(window.output, {"Pw_used", "be", "beo"}),
+    EXPECT_EQ(withoutColumns(window.output, {"Pw_used", "ps_used", "be", "beo"}),
               fileText(FENQUAR_TEST_DATA "/full-load-curve.window-rule.csv"));
     // and the psychrometer's differs only where td, tw, phi gave Pw
     o.pwRule = curve::PwRule::Psychrometer;

@@ -225,7 +225,7 @@ TEST(Reading, TheEncodingIsThatOfTheWholeFile) {
         EXPECT_TRUE(std::string(e.what()).starts_with("line " + std::to_string(line) +
                                                       ": not valid UTF-8, though"))
             << e.what();
-        EXPECT_NE(std::string(e.what()).find("--encoding GB18030"), std::string::npos);
+        EXPECT_EQ(e.kind(), curve::InputError::Kind::NotInUtf8AfterValid);
     }
 }
 
@@ -350,8 +350,7 @@ TEST(Reading, AWesternSingleByteTextIsReadInTheEncodingGiven) {
 }
 
 TEST(Reading, AWesternDegreeSignThatIsNotValidSuggestsWindows1252) {
-    const std::string hint = "; its byte B0 is the ° of Windows-1252 and ISO-8859-1: read it "
-                             "as Windows-1252 (--encoding Windows-1252, or the window's Encoding)";
+    const std::string hint = "; its byte B0 is the ° of Windows-1252 and ISO-8859-1";
     const struct {
         const char* header;
         std::optional<text::Encoding> chosen;
@@ -364,8 +363,7 @@ TEST(Reading, AWesternDegreeSignThatIsNotValidSuggestsWindows1252) {
          text::Encoding::Utf8, "line 1: not valid UTF-8" + hint},
         {"t \xB0", text::Encoding::Gb18030, "line 1: not valid GB18030" + hint},
         // another byte that is not valid keeps the message it had
-        {"t \x80", text::Encoding::Utf8,
-         "line 1: not valid UTF-8 as --encoding asks; another --encoding may read it"},
+        {"t \x80", text::Encoding::Utf8, "line 1: not valid UTF-8, the encoding asked for"},
     };
     for (const auto& c : cases) {
         curve::FileOptions file;
@@ -385,8 +383,7 @@ TEST(Reading, AWesternDegreeSignThatIsNotValidSuggestsWindows1252) {
                   dieselSite())
                   .usageError,
               "the column 't [癈]' is in 癈, which is how t's unit °C saved as Windows-1252 reads "
-              "as GB18030: read the file as Windows-1252 (--encoding Windows-1252, or the "
-              "window's Encoding)");
+              "as GB18030");
 }
 
 TEST(Reading, AnOutputNamedAsAFormatOnlyReadIsRefused) {

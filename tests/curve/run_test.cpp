@@ -72,7 +72,8 @@ TEST(Run, NothingIsWrittenWhenTheHeaderIsUnusable) {
         {"\n\n", "the input is empty: no header line", curve::RunRefused::Kind::EmptyInput},
         {"n,Gf,\"t,P,Pw\n2200,25\n",
          "the header line is not valid CSV: a quoted field is not closed"},
-        {"n,Gf,t,P\n2200,25,35,97\n", "missing columns: Pw (or --Pw, or td with tw or phi)"},
+        {"n,Gf,t,P\n2200,25,35,97\n", "missing columns: Pw",
+         curve::RunRefused::Kind::MissingQuantities},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.input, dieselSite());

@@ -39,10 +39,12 @@
 #include "row_model.h"
 #include "run_rows.h"
 #include "settings_panel.h"
+#include "window_fixture.h"
 #include "words.h"
 #include "xlsx_reader.h"
 
 using namespace curveui;
+using namespace curveui::testing;
 using curve::Quantity;
 
 namespace {
@@ -64,6 +66,7 @@ public:
         return answer;
     }
     QString openFileName(QWidget*, const QString&) override { return {}; }
+    QStringList openFileNames(QWidget*, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return saveName;
     }
@@ -97,17 +100,6 @@ public:
     }
     void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
 };
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray toGb18030(const QByteArray& utf8) {
     iconv_t converter = iconv_open("GB18030", "UTF-8");
@@ -169,28 +161,8 @@ void type(QLineEdit* edit, const QString& text) {
 
 } // namespace
 
-class CurveWindowTest : public QObject {
+class CurveWindowTest : public QObject, WindowFixture<RecordingPrompts> {
     Q_OBJECT
-
-    QTemporaryDir folder_;
-    std::unique_ptr<QSettings> settings_;
-    RecordingPrompts prompts_;
-
-    std::unique_ptr<CurveWindow> makeWindow() {
-        settings_ = std::make_unique<QSettings>(folder_.filePath(QStringLiteral("settings.ini")),
-                                                QSettings::IniFormat);
-        settings_->clear();
-        prompts_ = RecordingPrompts();
-        auto window = std::make_unique<CurveWindow>(prompts_, *settings_);
-        window->show();
-        return window;
-    }
-    // Until the typing pause is over and every run has ended.
-    static void settle(CurveWindow& window) {
-        QTest::qWait(400);
-        window.waitForRuns();
-    }
-    QString path(const QString& name) const { return folder_.filePath(name); }
 
     // A GB18030 export with a title line, semicolons, decimal commas, Chinese headers.
     QString gbkFile() {
@@ -405,8 +377,7 @@ private slots:
         sorted->sort(note, Qt::DescendingOrder);
         sorted->sort(note, Qt::AscendingOrder);
         QTRY_VERIFY(!sorted->sorting());
-        QTest::qWait(50);
-        QCOMPARE(fileRows(), (QList<int>{6, 4, 1, 7, 2, 5, 3}));
+        QTRY_COMPARE(fileRows(), (QList<int>{6, 4, 1, 7, 2, 5, 3}));
         QCOMPARE(sorted->mapToSource(table->currentIndex()).row(), 0);
 
         // a recalculation shows the new rows in the file's order
@@ -414,8 +385,7 @@ private slots:
         window->settingsPanel()->uncertaintyToggle()->setChecked(true);
         type(window->settingsPanel()->valueBox(Quantity::u_t), QStringLiteral("0.5"));
         settle(*window);
-        QTest::qWait(50);
-        QCOMPARE(fileRows(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+        QTRY_COMPARE(fileRows(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
         QVERIFY(window->rowModel()->columnNamed("u_X") >= 0);
     }
 

@@ -19,32 +19,14 @@
 #include "prompts.h"
 #include "row_model.h"
 #include "settings_panel.h"
+#include "window_fixture.h"
 #include "words.h"
 
 using namespace curveui;
+using namespace curveui::testing;
 using curve::Quantity;
 
 namespace {
-
-class QuietPrompts final : public Prompts {
-public:
-    QStringList errors;
-    void showError(QWidget*, const QString& text) override { errors << text; }
-    Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool askIdentification(QWidget*, report::Identification&) override { return true; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-};
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void choose(QComboBox* box, const QString& text) {
     QVERIFY(box);
@@ -60,27 +42,9 @@ const QByteArray kDieselRows = "1000,13.6,75.40,720,1.04,26.8,99.62,1.62,diesel,
 
 } // namespace
 
-class CurveWindowChoicesTest : public QObject {
+class CurveWindowChoicesTest : public QObject, WindowFixture<QuietPrompts> {
     Q_OBJECT
 
-    QTemporaryDir folder_;
-    std::unique_ptr<QSettings> settings_;
-    QuietPrompts prompts_;
-
-    QString path(const QString& name) const { return folder_.filePath(name); }
-    std::unique_ptr<CurveWindow> makeWindow() {
-        settings_ =
-            std::make_unique<QSettings>(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings_->clear();
-        prompts_ = QuietPrompts();
-        auto window = std::make_unique<CurveWindow>(prompts_, *settings_);
-        window->show();
-        return window;
-    }
-    static void settle(CurveWindow& window) {
-        QTest::qWait(400);
-        window.waitForRuns();
-    }
     static BackgroundRun::Outcome outcome(const CurveWindow& window) {
         return window.shownState() ? window.shownState()->outcome : BackgroundRun::Outcome::Failed;
     }
@@ -270,6 +234,26 @@ private slots:
         QCOMPARE(checked, 3);
     }
 
+    // ps beside Pw where Pw is computed: P − Pw* as the correction stored it
+    void psIsShownBesideAComputedPw() {
+        const QString file = path(QStringLiteral("psychrometer.csv"));
+        write(file, "n,Gf,Pe,Me,r,t,P,td,tw,engine,Vh\n"
+                    "1800,28.4,162.11,860,1.65,30.0,99.55,30.0,23.5,diesel,6.5\n");
+        auto window = makeWindow();
+        QVERIFY(window->open(file));
+        settle(*window);
+        QCOMPARE(outcome(*window), BackgroundRun::Outcome::Finished);
+        const RowModel* model = window->rowModel();
+        const int Pw = model->columnNamed("Pw_used");
+        const int ps = model->columnNamed("ps_used");
+        QVERIFY(Pw >= 0 && ps == Pw + 1);
+        QCOMPARE(model->data(model->index(0, Pw)).toString(), QStringLiteral("2.47"));
+        const QModelIndex cell = model->index(0, ps);
+        QCOMPARE(model->data(cell).toString(), QStringLiteral("97.08"));
+        QCOMPARE(model->data(cell, kFullTextRole).toString(), QStringLiteral("97.0800018310547"));
+        QVERIFY(model->headerData(ps, Qt::Horizontal).toString().startsWith(QStringLiteral("ps*")));
+    }
+
     void aFileThatIsNoCurveIsRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("said");
@@ -318,6 +302,12 @@ private slots:
         QCOMPARE(panel->encodingBox()->currentIndex(), 0);
         QVERIFY(panel->settings().encoding == before.encoding);
         QVERIFY2(problem(*window).startsWith(QStringLiteral("The change was not applied: ")),
+                 qPrintable(problem(*window)));
+        // what resolves it is said as the panel's control
+        QVERIFY2(problem(*window).endsWith(
+                     SettingsPanel::tr("line %1: not valid %2, as chosen under “Encoding”; "
+                                       "another encoding there may read it")
+                         .arg(QStringLiteral("1"), QStringLiteral("UTF-8"))),
                  qPrintable(problem(*window)));
 
         // opened again, the file has the settings its results were made with

@@ -37,33 +37,14 @@
 #include "qt_translations.h"
 #include "row_model.h"
 #include "settings_panel.h"
+#include "window_fixture.h"
 #include "words.h"
 
 using namespace curveui;
+using namespace curveui::testing;
 using curve::Quantity;
 
 namespace {
-
-class QuietPrompts final : public Prompts {
-public:
-    QStringList errors;
-    QString saveName;
-    void showError(QWidget*, const QString& text) override { errors << text; }
-    Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return saveName;
-    }
-    bool askIdentification(QWidget*, report::Identification&) override { return true; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-};
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void choose(QComboBox* box, const QString& text) {
     const int index = box->findText(text);
@@ -90,29 +71,9 @@ const QByteArray kGasolineFile = "某汽油机外特性试验\n"
 
 } // namespace
 
-class CurveWindowFilesTest : public QObject {
+class CurveWindowFilesTest : public QObject, WindowFixture<QuietPrompts> {
     Q_OBJECT
 
-    QTemporaryDir folder_;
-    std::unique_ptr<QSettings> settings_;
-    QuietPrompts prompts_;
-
-    QString path(const QString& name) const { return folder_.filePath(name); }
-    // a window over the settings kept so far (`fresh`: none)
-    std::unique_ptr<CurveWindow> makeWindow(bool fresh = true) {
-        settings_ =
-            std::make_unique<QSettings>(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        if (fresh)
-            settings_->clear();
-        prompts_ = QuietPrompts();
-        auto window = std::make_unique<CurveWindow>(prompts_, *settings_);
-        window->show();
-        return window;
-    }
-    static void settle(CurveWindow& window) {
-        QTest::qWait(400);
-        window.waitForRuns();
-    }
     static QString valueOf(SettingsPanel* panel, Quantity q) { return panel->valueBox(q)->text(); }
 
 private slots:

@@ -34,33 +34,14 @@
 #include "run_list.h"
 #include "run_list_view.h"
 #include "settings_panel.h"
+#include "window_fixture.h"
 #include "words.h"
 
 using namespace curveui;
+using namespace curveui::testing;
 using curve::Quantity;
 
 namespace {
-
-class QuietPrompts final : public Prompts {
-public:
-    QStringList errors;
-    QString openName, saveName;
-    void showError(QWidget*, const QString& text) override { errors << text; }
-    Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
-    QString openFileName(QWidget*, const QString&) override { return openName; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return saveName;
-    }
-    bool askIdentification(QWidget*, report::Identification&) override { return true; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-};
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void type(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -95,11 +76,6 @@ const QByteArray kNoOverlap = "某柴油机外特性试验\n"
                               "2600,36.0,200.1,735,1.95,30.0,99.55,1.70\n"
                               "2800,37.0,203.4,694,1.98,30.0,99.55,1.70\n";
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A run's Peo at the speed n, as its own corrected rows have it.
 double peoOf(const RunList::Entry& entry, const std::string& n) {
     for (const report::Row& row : entry.corrected->rows)
@@ -110,27 +86,9 @@ double peoOf(const RunList::Entry& entry, const std::string& n) {
 
 } // namespace
 
-class CurveWindowRunsTest : public QObject {
+class CurveWindowRunsTest : public QObject, WindowFixture<QuietPrompts> {
     Q_OBJECT
 
-    QTemporaryDir folder_;
-    std::unique_ptr<QSettings> settings_;
-    QuietPrompts prompts_;
-
-    QString path(const QString& name) const { return folder_.filePath(name); }
-    std::unique_ptr<CurveWindow> makeWindow() {
-        settings_ =
-            std::make_unique<QSettings>(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings_->clear();
-        prompts_ = QuietPrompts();
-        auto window = std::make_unique<CurveWindow>(prompts_, *settings_);
-        window->show();
-        return window;
-    }
-    static void settle(CurveWindow& window) {
-        QTest::qWait(400); // past the pause after typing
-        window.waitForRuns();
-    }
     // the three fixtures, written anew
     QStringList writeRuns() {
         const QStringList files{path(QStringLiteral("before.csv")),
@@ -187,7 +145,7 @@ private slots:
         type(panel->valueBox(Quantity::Vh), QStringLiteral("3.0"));
         settle(*window);
 
-        prompts_.openName = files[1];
+        prompts_.openNames = {files[1]};
         window->action(QStringLiteral("addRun"))->trigger();
         settle(*window);
         RunList& runs = *window->runs();
@@ -400,7 +358,9 @@ private slots:
         settle(*window);
         type(panel->valueBox(Quantity::Vh), QStringLiteral("6.4"));
         settle(*window);
-        window->addRuns({files[1], files[2]});
+        // both picked at once in 添加运行…
+        prompts_.openNames = {files[1], files[2]};
+        window->action(QStringLiteral("addRun"))->trigger();
         settle(*window);
         RunList& runs = *window->runs();
         runs.setBase(1); // the hot day's run is the base

@@ -19,24 +19,12 @@
 
 #include "curve_window.h"
 #include "prompts.h"
+#include "window_fixture.h"
 
 using namespace curveui;
+using namespace curveui::testing;
 
 namespace {
-
-class QuietPrompts final : public Prompts {
-public:
-    QStringList errors;
-    void showError(QWidget*, const QString& text) override { errors << text; }
-    Unsaved askUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool askIdentification(QWidget*, report::Identification&) override { return false; }
-    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
-    void preview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-};
 
 // The processes whose parent is this one, reaped or not.
 int childProcesses() {
@@ -57,22 +45,13 @@ int childProcesses() {
 
 } // namespace
 
-class CurveWindowXlsTest : public QObject {
+class CurveWindowXlsTest : public QObject, WindowFixture<QuietPrompts> {
     Q_OBJECT
 
-    QTemporaryDir folder_;
-    QuietPrompts prompts_;
-    std::unique_ptr<QSettings> settings_;
-
+    // a window whose .xls files are read by `reader`
     std::unique_ptr<CurveWindow> makeWindow(const char* reader) {
         BackgroundRun::useXlsReader(reader);
-        settings_ = std::make_unique<QSettings>(folder_.filePath(QStringLiteral("settings.ini")),
-                                                QSettings::IniFormat);
-        settings_->clear();
-        prompts_ = QuietPrompts();
-        auto window = std::make_unique<CurveWindow>(prompts_, *settings_);
-        window->show();
-        return window;
+        return WindowFixture::makeWindow();
     }
     static QString workbook() { return QStringLiteral(FENQUAR_TEST_DATA "/gnumeric-curve.xls"); }
 
