@@ -139,12 +139,20 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     // the whole run at the x87 precision calc needs, on whatever thread it runs
     const calc::ExtendedPrecision precision;
     text::DecodedInput decoded(in, file.encoding);
-    const std::unique_ptr<TableSource> source = openTableSource(
-        decoded, {file.encoding, file.separator, file.decimalMark, file.sheet, file.xls});
+    const std::unique_ptr<TableSource> source = openTableSource(decoded, sourceOptionsOf(file));
+    return correctTable(*source, out, options, observer, file);
+}
 
-    const TableHead head = findTableHead(*source, options, file.headerLine);
+SourceOptions sourceOptionsOf(const FileOptions& file) {
+    return {file.encoding, file.separator, file.decimalMark, file.sheet, file.xls};
+}
+
+RunSummary correctTable(TableSource& source, std::ostream& out, const RunOptions& options,
+                        RunObserver* observer, const FileOptions& file) {
+    const calc::ExtendedPrecision precision;
+    const TableHead head = findTableHead(source, options, file.headerLine);
     const RunDescription d =
-        detail::describeRun(source->format(), head, options, file, source->otherSheets());
+        detail::describeRun(source.format(), head, options, file, source.otherSheets());
     tellPreamble(head, observer); // before found: what the file says comes with its header
     if (file.found)
         file.found(d);
@@ -159,7 +167,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         file.started(detail::oneLine(d, corrector, options.words));
 
     return detail::withSink(out, d, file, outputByteOrderMark(d, file), [&](auto& sink) {
-        return writeRun(sink, *source, head, d, corrector, format, observer, file);
+        return writeRun(sink, source, head, d, corrector, format, observer, file);
     });
 }
 
