@@ -1,8 +1,10 @@
 // The curve window on a file of a million rows, as the user meets it: how long
 // until the table shows the first rows (painted by the event loop), until the
 // whole run is through, and the longest the window stood still meanwhile; the
-// same for a recalculation after a setting changes and for a sort by a
-// column's header; and the peak resident memory. Wall time, offscreen platform:
+// same for three changes (a value for the run, a column dropped for a value, a
+// column set to none), each also until the table is painted after the run has
+// ended (the new figures in every row, as the user sees them), and for a sort by
+// a column's header; and the peak resident memory. Wall time, offscreen platform:
 //   curve_window_bench [ROWS]
 // On the shared 2-core machine, a million rows, before the chart was drawn and
 // the sort found off the window's thread and the rows kept in blocks (load
@@ -10,6 +12,7 @@
 // recalculating still for 12 s, a sort 11 s on the window's thread, peak 498 MiB.
 // After (load about 5): opening 124 ms, still for 0.22 s at the most;
 // recalculating 107 ms, 0.10 s; sorting shown after 0.27 s, 0.05 s; peak 385 MiB.
+// Since a change corrects the kept records: docs/benchmarks.md.
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,7 +124,7 @@ private:
 };
 
 struct Timing {
-    double firstRows = 0, whole = 0, longestStall = 0;
+    double firstRows = 0, whole = 0, shown = 0, longestStall = 0;
 };
 
 // A run started by `start`: until the table has been painted with the new
@@ -147,6 +150,12 @@ Timing timeRun(curveui::CurveWindow& window, const std::function<void()>& start)
     while (window.running())
         QTest::qWait(1);
     timing.whole = msSince(timer);
+    // the new figures in every row are shown once the table is painted after the run's end
+    painted.painted = false;
+    window.table()->viewport()->update();
+    while (!painted.painted)
+        QTest::qWait(1);
+    timing.shown = msSince(timer);
     QTest::qWait(20); // what the end of the run paints
     timing.longestStall = stalls.longest();
     return timing;
@@ -173,14 +182,33 @@ int main(int argc, char** argv) {
                 "longest stall of the window %.0f ms; peak memory so far %ld MiB\n",
                 rows, opened.firstRows, opened.whole, window.rowModel()->rowCount(),
                 opened.longestStall, peakMebibytes());
-    QLineEdit* t = window.settingsPanel()->valueBox(curve::Quantity::u_t);
-    const Timing again = timeRun(window, [&] {
-        t->setText(QStringLiteral("0.5"));
-        emit window.settingsPanel()->changed();
+    // a change as the user makes it, timed until every row's new figures are painted
+    const auto change = [&](const char* what, const std::function<void()>& make) {
+        const Timing again = timeRun(window, make);
+        std::printf("recalculate (%s): first rows shown after %.0f ms, new figures in every row "
+                    "shown after %.0f ms (run %.0f ms); longest stall %.0f ms; peak memory so far "
+                    "%ld MiB\n",
+                    what, again.firstRows, again.shown, again.whole, again.longestStall,
+                    peakMebibytes());
+    };
+    curveui::SettingsPanel* panel = window.settingsPanel();
+    change("u(t) = 0.5", [&] {
+        panel->valueBox(curve::Quantity::u_t)->setText(QStringLiteral("0.5"));
+        emit panel->changed();
     });
-    std::printf("recalculate (u(t) = 0.5): first rows shown after %.0f ms, whole run %.0f ms; "
-                "longest stall %.0f ms; peak memory so far %ld MiB\n",
-                again.firstRows, again.whole, again.longestStall, peakMebibytes());
+    // t for the whole run: its column set to none, the value typed
+    change("t: no column, 25 for the whole run", [&] {
+        panel->valueBox(curve::Quantity::t)->setText(QStringLiteral("25"));
+        QComboBox* column = panel->columnBox(curve::Quantity::t);
+        column->setCurrentIndex(column->findText(curveui::SettingsPanel::tr("Not used")));
+        emit column->activated(column->currentIndex());
+    });
+    // a mapping: Me no column, so computed from Pe and n
+    change("Me: no column", [&] {
+        QComboBox* column = panel->columnBox(curve::Quantity::Me);
+        column->setCurrentIndex(column->findText(curveui::SettingsPanel::tr("Not used")));
+        emit column->activated(column->currentIndex());
+    });
 
     // sorting by n, from the click on its header until the table shows the new order
     {

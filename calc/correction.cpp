@@ -59,18 +59,23 @@ Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const N
 
 Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
                             const NumberFormat& format, const std::function<void()>& boostBelowOne,
-                            CorrectionValues* values) {
+                            CorrectionValues* values, const KnownValues* known) {
     const ExtendedPrecision precision;
     CorrectionValues parsed;
     CorrectionValues& v = values ? *values : parsed;
+    const KnownValues none;
+    const KnownValues& k = known ? *known : none;
+    const auto valueOf = [&](const std::optional<Extended>& value, std::string_view text) {
+        return value ? *value : parseNumber(text, format);
+    };
     // each parsed, then stored: the order of the faults is the order of the boxes
-    v.P = parseNumber(texts.P, format);
+    v.P = valueOf(k.P, texts.P);
     const Single P = storeSingle(v.P);
-    v.Pw = parseNumber(texts.Pw, format);
+    v.Pw = valueOf(k.Pw, texts.Pw);
     const Single Pw = storeSingle(v.Pw);
-    v.r = parseNumber(texts.r, format);
+    v.r = valueOf(k.r, texts.r);
     const Single r = storeSingle(v.r);
-    v.Vh = parseNumber(texts.Vh, format);
+    v.Vh = valueOf(k.Vh, texts.Vh);
     const Single Vh = storeSingle(v.Vh);
     v.n = parseNumber(texts.n, format);
     const Single n = storeSingle(v.n);

@@ -58,6 +58,14 @@ struct CorrectionValues {
     Extended t = 0, P = 0, Pw = 0, r = 0, Vh = 0, n = 0, Gf = 0;
 };
 
+// Values parsed before from the same texts with the same format (a condition
+// given once for a whole run): taken as they are instead of parsing the text
+// again. A text that did not parse has no value here and is parsed, failing
+// at its step as always.
+struct KnownValues {
+    std::optional<Extended> P, Pw, r, Vh;
+};
+
 // Which rule gave the diesel engine factor fm.
 enum class EngineFactorRegime { FixedLow, Linear, FixedHigh };
 
@@ -95,9 +103,9 @@ inline Single dryAirPressure(Single P, Single Pw) {
 Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
                             const std::function<void()>& boostBelowOne);
 // The same; `values`, when given, gets each value as it is parsed (t last,
-// and only once it was reached).
+// and only once it was reached); `known` holds values parsed before.
 Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
                             const NumberFormat& format, const std::function<void()>& boostBelowOne,
-                            CorrectionValues* values = nullptr);
+                            CorrectionValues* values = nullptr, const KnownValues* known = nullptr);
 
 } // namespace calc

@@ -391,7 +391,8 @@ void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult
 
     bool boostBelowOne = false;
     calc::Correction c = calc::correctionFactor(
-        engine, texts_, format_, [&boostBelowOne] { boostBelowOne = true; }, &values_);
+        engine, texts_, format_, [&boostBelowOne] { boostBelowOne = true; }, &values_,
+        &knownValues_);
     if (c.outcome == calc::Correction::Outcome::NoFactorBelowUnityBoost)
         throw RowFailure{{.cause = RowError::Cause::DieselBoostBelowOne}};
 

@@ -159,6 +159,7 @@ private:
     std::string adviceSeparator_ = "; ";
     // the values of the options that give a quantity for every row, read once
     std::array<std::optional<calc::Extended>, kQuantities> optionValues_{};
+    calc::KnownValues knownValues_; // of those, what the correction factor reads
     // the readings the row's Pw came from, in the order read; empty when it was given
     std::vector<std::pair<Quantity, std::string_view>> vapourReadings_;
     std::optional<calc::Extended> impliedHumidity_; // the psychrometer's, with a phi given

@@ -206,6 +206,13 @@ void CurveCorrector::readOptionValues() {
         if (!has(q) && option && *option && !(q == Quantity::Pw && psychrometer_))
             optionValues_[static_cast<std::size_t>(q)] = valueOf(**option);
     }
+    // the factor takes them as parsed here (the same text, the same format)
+    // rather than parsing each on every row
+    const auto known = [this](Quantity q) { return optionValues_[static_cast<std::size_t>(q)]; };
+    knownValues_ = {.P = known(Quantity::P),
+                    .Pw = known(Quantity::Pw),
+                    .r = known(Quantity::r),
+                    .Vh = known(Quantity::Vh)};
 }
 
 } // namespace curve

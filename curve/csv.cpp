@@ -28,6 +28,31 @@ ByteSet structuralWith(char separator) {
 // Inside quotes only a quote does; a line feed stops a run to be counted.
 constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
 
+// A field as the output has it, quoted where it must be, written at `out`
+// (room for 2 * size + 2 bytes); returns the end. Inlined in the writers'
+// loops: a call per field costs more than the copy of its dozen bytes.
+[[gnu::always_inline]] inline char* quotedField(char* out, std::string_view text,
+                                                const ByteSet& structural) {
+    // copied and looked at in one pass; most fields need no quotes
+    bool special = false;
+    char* const start = out;
+    for (const char c : text) {
+        special |= structural[static_cast<unsigned char>(c)];
+        *out++ = c;
+    }
+    if (special) {
+        out = start;
+        *out++ = '"';
+        for (const char c : text) {
+            if (c == '"')
+                *out++ = '"';
+            *out++ = c;
+        }
+        *out++ = '"';
+    }
+    return out;
+}
+
 } // namespace
 
 Reader::Reader(std::istream& in, char separator, std::size_t firstLine, bool carriageReturnLines)
@@ -247,44 +272,38 @@ Writer::Writer(std::ostream& out, LineEnd lineEnd, char separator, bool byteOrde
         lineEnd_ = "\r";
 }
 
-void Writer::makeRoom(std::size_t bytes) {
-    if (buffer_.size() - used_ >= bytes)
-        return;
-    flush();
-    if (buffer_.size() < bytes)
-        buffer_.resize(bytes);
-}
-
+// The stream gets the bytes in pieces of the buffer's size, wherever the
+// fields and records fall: a run that stops or fails part way has handed out
+// the same bytes however its rows came (field by field, or a record at once).
 void Writer::append(std::string_view bytes) {
-    makeRoom(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), buffer_.data() + used_);
-    used_ += bytes.size();
+    while (!bytes.empty()) {
+        if (used_ == buffer_.size())
+            flush();
+        const std::size_t n = std::min(bytes.size(), buffer_.size() - used_);
+        std::copy_n(bytes.data(), n, buffer_.data() + used_);
+        used_ += n;
+        bytes.remove_prefix(n);
+    }
 }
 
 void Writer::field(std::string_view text) {
     // at worst a separator, two quotes and every byte doubled
-    makeRoom(2 * text.size() + 3);
+    if (buffer_.size() - used_ < 2 * text.size() + 3) {
+        // near the buffer's end: put together aside, handed on as any bytes are
+        std::string encoded(2 * text.size() + 3, '\0');
+        char* out = encoded.data();
+        if (!firstInRecord_)
+            *out++ = separator_;
+        firstInRecord_ = false;
+        out = quotedField(out, text, structural_);
+        append(std::string_view(encoded.data(), static_cast<std::size_t>(out - encoded.data())));
+        return;
+    }
     char* out = buffer_.data() + used_;
     if (!firstInRecord_)
         *out++ = separator_;
     firstInRecord_ = false;
-    // copied and looked at in one pass; most fields need no quotes
-    bool special = false;
-    char* const start = out;
-    for (const char c : text) {
-        special |= structural_[static_cast<unsigned char>(c)];
-        *out++ = c;
-    }
-    if (special) {
-        out = start;
-        *out++ = '"';
-        for (const char c : text) {
-            if (c == '"')
-                *out++ = '"';
-            *out++ = c;
-        }
-        *out++ = '"';
-    }
+    out = quotedField(out, text, structural_);
     used_ = static_cast<std::size_t>(out - buffer_.data());
 }
 
@@ -299,6 +318,41 @@ void Writer::flush() {
     if (!out_)
         throw curve::OutputError(QT_TRANSLATE_NOOP("curve", "cannot write the output"), {});
     used_ = 0;
+}
+
+RecordEncoder::RecordEncoder(LineEnd lineEnd, char separator)
+    : separator_(separator), structural_(structuralWith(separator)),
+      lineEnd_(lineEnd == LineEnd::CrLf ? "\r\n"
+               : lineEnd == LineEnd::Cr ? "\r"
+                                        : "\n") {}
+
+void RecordEncoder::field(std::string& out, std::string_view text, bool& first) const {
+    if (!first)
+        out += separator_;
+    first = false;
+    bool special = false;
+    for (const char c : text)
+        special |= structural_[static_cast<unsigned char>(c)];
+    if (!special) {
+        out.append(text); // most fields: as they are, no byte looked at twice
+        return;
+    }
+    const std::size_t used = out.size();
+    out.resize(used + 2 * text.size() + 2); // at worst two quotes and every byte doubled
+    char* const end = quotedField(out.data() + used, text, structural_);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+void RecordEncoder::joinedFields(std::string& out, std::string_view bytes, bool& first) const {
+    if (!first)
+        out += separator_;
+    out.append(bytes);
+    first = false;
+}
+
+void RecordEncoder::endRecord(std::string& out, bool& first) const {
+    out.append(lineEnd_);
+    first = true;
 }
 
 } // namespace csv

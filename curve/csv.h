@@ -87,6 +87,24 @@ private:
     bool lineEndSeen_ = false;
 };
 
+// Records encoded as Writer writes them, into bytes of the caller's: rows
+// made ready on a computing thread for Writer::raw to write. It keeps nothing
+// of a record (`first` says whether a field is the record's first), so that
+// several threads can share one.
+class RecordEncoder {
+public:
+    RecordEncoder(LineEnd lineEnd, char separator);
+
+    void field(std::string& out, std::string_view text, bool& first) const;
+    void joinedFields(std::string& out, std::string_view bytes, bool& first) const;
+    void endRecord(std::string& out, bool& first) const;
+
+private:
+    char separator_;
+    std::array<bool, 256> structural_{};
+    std::string_view lineEnd_;
+};
+
 class Writer {
 public:
     // Writes a byte-order mark first when asked, and ends records with CRLF or LF.
@@ -112,7 +130,6 @@ public:
     void flush();
 
 private:
-    void makeRoom(std::size_t bytes); // flushes, or grows for a huge field
     void append(std::string_view bytes);
 
     std::ostream& out_;

@@ -23,6 +23,8 @@ void RowBlock::clear() {
     records_.clear();
     texts_.clear();
     textPieces_.clear();
+    encoded_.clear();
+    encodedEnds_.clear();
     error_ = nullptr;
     done_ = false;
 }
@@ -73,8 +75,6 @@ void RowBlock::seal() {
     joinedViews_.resize(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i)
         joinedViews_[i] = records_[i].hasJoined ? piece(records_[i].joined) : std::string_view();
-    if (results_.size() < records_.size())
-        results_.resize(records_.size());
 }
 
 void RowBlock::keepTexts(std::size_t i, const RowTexts& texts) {
@@ -97,27 +97,39 @@ RowTexts RowBlock::texts(std::size_t i) const {
     return {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9)};
 }
 
-// Each record as the one-thread run corrects it. What a correction throws
-// cuts the block there: the caller gets the rows before it, then the error.
-void RowBlock::correct(CurveCorrector& corrector, bool keepTexts) {
+// Each record as the one-thread run corrects it, then encoded when there is
+// an encoder. What a correction throws cuts the block there: the caller gets
+// the rows before it, then the error. Without texts to keep, an encoded row's
+// result is not kept either: one result, hot in the cache, serves every row.
+void RowBlock::correct(CurveCorrector& corrector, bool keepTexts, const BlockEncoder* encoder) {
+    const bool keepResults = keepTexts || !encoder;
+    if (keepResults && results_.size() < records_.size())
+        results_.resize(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) {
+        RowResult& result = keepResults ? results_[i] : scratch_;
         try {
             const std::span<const std::string_view> f = fields(i);
             const std::string_view why = problem(i);
             records_[i].kind = rowKind(f, why);
-            if (records_[i].kind != RowKind::Corrected)
-                continue;
-            const std::span<const CellKind> cells = kinds(i);
-            if (why.empty() && !cells.empty())
-                corrector.correct(f, cells, line(i), results_[i]);
-            else if (why.empty())
-                corrector.correct(f, results_[i]);
-            else
-                corrector.failRecord(why, results_[i]);
-            if (keepTexts && why.empty())
-                this->keepTexts(i, corrector.rowTexts());
+            if (records_[i].kind == RowKind::Corrected) {
+                const std::span<const CellKind> cells = kinds(i);
+                if (why.empty() && !cells.empty())
+                    corrector.correct(f, cells, line(i), result);
+                else if (why.empty())
+                    corrector.correct(f, result);
+                else
+                    corrector.failRecord(why, result);
+                records_[i].failed = result.failed();
+                if (keepTexts && why.empty())
+                    this->keepTexts(i, corrector.rowTexts());
+            }
+            if (encoder) {
+                encoder->encode(*this, i, result, encoded_);
+                encodedEnds_.push_back(encoded_.size());
+            }
         } catch (...) {
             records_.resize(i);
+            encodedEnds_.resize(std::min(encodedEnds_.size(), i));
             error_ = std::current_exception();
             return;
         }
@@ -125,9 +137,10 @@ void RowBlock::correct(CurveCorrector& corrector, bool keepTexts) {
 }
 
 CorrectionPipeline::CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
-                                       CurveCorrector& corrector, unsigned threads, bool keepTexts)
+                                       CurveCorrector& corrector, unsigned threads, bool keepTexts,
+                                       const BlockEncoder* encoder)
     : source_(source), pending_(pending), corrector_(corrector), keepTexts_(keepTexts),
-      maxInFlight_(2 * std::max(threads, 1u) + 2) {
+      encoder_(encoder), maxInFlight_(2 * std::max(threads, 1u) + 2) {
     const unsigned workers = threads > 1 ? threads - 1 : 0;
     copies_.reserve(workers); // their places must not move once a thread has one
     for (unsigned i = 0; i < workers; ++i)
@@ -154,7 +167,7 @@ void CorrectionPipeline::work(CurveCorrector& corrector) {
             return;
         RowBlock* block = claim();
         lock.unlock();
-        block->correct(corrector, keepTexts_);
+        block->correct(corrector, keepTexts_, encoder_);
         lock.lock();
         block->done_ = true;
         corrected_.notify_all();
@@ -230,7 +243,7 @@ const RowBlock* CorrectionPipeline::next() {
         // rather than wait, correct a block no worker has taken yet
         if (RowBlock* block = claim()) {
             lock.unlock();
-            block->correct(corrector_, keepTexts_);
+            block->correct(corrector_, keepTexts_, encoder_);
             lock.lock();
             block->done_ = true;
             continue;

@@ -29,6 +29,18 @@
 
 namespace curve::detail {
 
+class RowBlock;
+
+// A row turned into the output's bytes on the thread that corrected it, so
+// that the writing thread only writes: record `i` of `block`, corrected to
+// `result`, appended to `bytes`. Called by several threads at once.
+class BlockEncoder {
+public:
+    virtual ~BlockEncoder() = default;
+    virtual void encode(const RowBlock& block, std::size_t i, const RowResult& result,
+                        std::string& bytes) const = 0;
+};
+
 // Records read in a row, with what their correction left. Its storage is kept
 // from one use to the next.
 class RowBlock {
@@ -50,9 +62,18 @@ public:
                    : std::span<const CellKind>();
     }
     RowKind kind(std::size_t i) const { return records_[i].kind; }
+    // whether a corrected row's result is an error
+    bool failed(std::size_t i) const { return records_[i].failed; }
+    // A row's result; kept only when the rows are not encoded or their texts kept.
     const RowResult& result(std::size_t i) const { return results_[i]; }
     // The texts of a row of kind Corrected when they were kept, else none.
     RowTexts texts(std::size_t i) const;
+    // Whether the rows were encoded (the pipeline had an encoder), and each one's bytes.
+    bool encoded() const { return encodedEnds_.size() == records_.size() && !records_.empty(); }
+    std::string_view encoded(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : encodedEnds_[i - 1];
+        return {encoded_.data() + begin, encodedEnds_[i] - begin};
+    }
 
 private:
     friend class CorrectionPipeline;
@@ -65,6 +86,7 @@ private:
         Piece joined, problem;
         bool hasJoined = false;
         bool hasKinds = false;
+        bool failed = false;
         RowKind kind = RowKind::Corrected;
     };
     static constexpr std::size_t kTexts = 10; // engine, t, P, Pw, r, Vh, n, Gf, Pe, Me
@@ -75,7 +97,7 @@ private:
              std::string_view problem, std::size_t line,
              const std::optional<std::string_view>& joined);
     void seal(); // the views, once every record is in
-    void correct(CurveCorrector& corrector, bool keepTexts);
+    void correct(CurveCorrector& corrector, bool keepTexts, const BlockEncoder* encoder);
     void keepTexts(std::size_t i, const RowTexts& texts);
 
     std::string bytes_; // the records' fields, lines and problems
@@ -84,9 +106,12 @@ private:
     std::vector<Record> records_;
     std::vector<std::string_view> views_;       // the fields, record after record
     std::vector<std::string_view> joinedViews_; // by record
-    std::vector<RowResult> results_;            // by record
+    std::vector<RowResult> results_;            // by record, when kept
+    RowResult scratch_;                         // each row's result in turn, when they are not kept
     std::string texts_;                         // the kept texts, kTexts a record
     std::vector<Piece> textPieces_;
+    std::string encoded_; // the rows' output, when encoded
+    std::vector<std::size_t> encodedEnds_;
     std::exception_ptr error_; // thrown after the records before it
     bool done_ = false;        // corrected; guarded by the pipeline's mutex
 };
@@ -96,9 +121,11 @@ public:
     // `threads` computing threads in all, the caller's among them (at least 2
     // for any gain). `pending` are the records the header search read ahead,
     // the first rows. With `keepTexts` each row keeps the texts its figures
-    // came from (for an observer).
+    // came from (for an observer). With an `encoder`, each block is encoded
+    // by the thread that corrected it.
     CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
-                       CurveCorrector& corrector, unsigned threads, bool keepTexts);
+                       CurveCorrector& corrector, unsigned threads, bool keepTexts,
+                       const BlockEncoder* encoder = nullptr);
     ~CorrectionPipeline();
     CorrectionPipeline(const CorrectionPipeline&) = delete;
     CorrectionPipeline& operator=(const CorrectionPipeline&) = delete;
@@ -118,6 +145,7 @@ private:
     std::span<const KeptRecord> pending_;
     CurveCorrector& corrector_;
     const bool keepTexts_;
+    const BlockEncoder* encoder_;
     const std::size_t maxInFlight_;
     std::vector<CurveCorrector> copies_; // one a worker
     std::vector<std::thread> workers_;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "header_search.h"
@@ -67,6 +68,22 @@ void tellPreamble(const TableHead& head, RunObserver* observer) {
     }
 }
 
+// A CSV output's rows encoded on the computing threads, as Rows writes them.
+class CsvBlockEncoder final : public detail::BlockEncoder {
+public:
+    CsvBlockEncoder(const detail::Rows<detail::CsvSink>& rows, const detail::CsvSink& sink)
+        : rows_(rows), encoder_(sink.lineEnd(), sink.separator()) {}
+    void encode(const detail::RowBlock& block, std::size_t i, const RowResult& result,
+                std::string& bytes) const override {
+        detail::EncodingSink sink(encoder_, bytes);
+        rows_.encode(sink, block.fields(i), block.kind(i), block.joined(i), result);
+    }
+
+private:
+    const detail::Rows<detail::CsvSink>& rows_;
+    const csv::RecordEncoder encoder_;
+};
+
 // Everything below the header: the preamble, the header and units written
 // back, the rows already read, then the rest straight from the source.
 template <class Sink>
@@ -80,13 +97,27 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
     if (head.units)
         rows.units(head.units->views(), d);
     if (file.threads > 1) {
-        // corrected on that many threads, written here in order
+        // corrected (and a text's rows encoded) on that many threads, written here in order
+        std::unique_ptr<detail::BlockEncoder> encoder;
+        if constexpr (std::is_same_v<Sink, detail::CsvSink>)
+            encoder = std::make_unique<CsvBlockEncoder>(rows, sink);
         detail::CorrectionPipeline pipeline(source, head.pending, corrector, file.threads,
-                                            observer != nullptr);
-        while (const detail::RowBlock* block = pipeline.next())
-            for (std::size_t i = 0; i < block->size(); ++i)
-                rows.write(block->fields(i), block->kind(i), !block->problem(i).empty(),
-                           block->line(i), block->joined(i), block->result(i), block->texts(i));
+                                            observer != nullptr, encoder.get());
+        while (const detail::RowBlock* block = pipeline.next()) {
+            const bool encoded = block->encoded();
+            for (std::size_t i = 0; i < block->size(); ++i) {
+                // a row's result is kept when it is not encoded, or the observer is told it
+                const RowResult* result = !encoded || observer ? &block->result(i) : nullptr;
+                const RowTexts texts = observer ? block->texts(i) : RowTexts{};
+                if (encoded)
+                    rows.writeEncoded(block->encoded(i), block->fields(i), block->kind(i),
+                                      !block->problem(i).empty(), block->line(i), block->failed(i),
+                                      result, block->texts(i));
+                else
+                    rows.write(block->fields(i), block->kind(i), !block->problem(i).empty(),
+                               block->line(i), block->joined(i), *result, texts);
+            }
+        }
         return rows.finish(d.headerLine);
     }
     std::vector<std::string_view> views;
@@ -108,12 +139,20 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
     // the whole run at the x87 precision calc needs, on whatever thread it runs
     const calc::ExtendedPrecision precision;
     text::DecodedInput decoded(in, file.encoding);
-    const std::unique_ptr<TableSource> source = openTableSource(
-        decoded, {file.encoding, file.separator, file.decimalMark, file.sheet, file.xls});
+    const std::unique_ptr<TableSource> source = openTableSource(decoded, sourceOptionsOf(file));
+    return correctTable(*source, out, options, observer, file);
+}
 
-    const TableHead head = findTableHead(*source, options, file.headerLine);
+SourceOptions sourceOptionsOf(const FileOptions& file) {
+    return {file.encoding, file.separator, file.decimalMark, file.sheet, file.xls};
+}
+
+RunSummary correctTable(TableSource& source, std::ostream& out, const RunOptions& options,
+                        RunObserver* observer, const FileOptions& file) {
+    const calc::ExtendedPrecision precision;
+    const TableHead head = findTableHead(source, options, file.headerLine);
     const RunDescription d =
-        detail::describeRun(source->format(), head, options, file, source->otherSheets());
+        detail::describeRun(source.format(), head, options, file, source.otherSheets());
     tellPreamble(head, observer); // before found: what the file says comes with its header
     if (file.found)
         file.found(d);
@@ -128,7 +167,7 @@ RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& o
         file.started(detail::oneLine(d, corrector, options.words));
 
     return detail::withSink(out, d, file, outputByteOrderMark(d, file), [&](auto& sink) {
-        return writeRun(sink, *source, head, d, corrector, format, observer, file);
+        return writeRun(sink, source, head, d, corrector, format, observer, file);
     });
 }
 

@@ -153,4 +153,14 @@ struct FileOptions : FileFormatSettings {
 RunSummary correctCurve(std::istream& in, std::ostream& out, const RunOptions& options,
                         RunObserver* observer = nullptr, const FileOptions& file = {});
 
+class TableSource;
+struct SourceOptions;
+// The same for a table already open (`file`'s reading options are those it was
+// opened with: sourceOptionsOf): a source that keeps what it reads, or one
+// that gives it again.
+RunSummary correctTable(TableSource& source, std::ostream& out, const RunOptions& options,
+                        RunObserver* observer = nullptr, const FileOptions& file = {});
+// How `file` says a source is to be opened.
+SourceOptions sourceOptionsOf(const FileOptions& file);
+
 } // namespace curve

@@ -61,7 +61,8 @@ public:
     Rows(Sink& sink, CurveCorrector& corrector, const calc::NumberFormat& format,
          RunObserver* observer, const FileOptions& file, std::size_t width)
         : sink_(sink), corrector_(corrector), format_(format), observer_(observer), file_(file),
-          width_(width), echoed_(corrector.echoedColumns()) {}
+          width_(width), echoed_(corrector.echoedColumns()),
+          resultColumns_(corrector.resultColumns()) {}
 
     void header(std::span<const std::string_view> fields) {
         sink_.headerRow();
@@ -135,67 +136,54 @@ public:
     void write(std::span<const std::string_view> fields, RowKind kind, bool malformed,
                std::size_t line, const std::string_view* plainLine, const RowResult& result,
                const RowTexts& texts) {
-        const bool blank = kind == RowKind::Blank;
-        const bool summary = kind == RowKind::Summary;
-        if (blank) {
+        encode(sink_, fields, kind, plainLine, result);
+        account(fields, kind, malformed, line, result.failed(), &result, texts);
+    }
+
+    // The same row encoded before (by encode(), into `bytes`, on a computing
+    // thread): the bytes written as they are, the rest as write() does it.
+    // `result` is needed only for the observer.
+    void writeEncoded(std::string_view bytes, std::span<const std::string_view> fields,
+                      RowKind kind, bool malformed, std::size_t line, bool failed,
+                      const RowResult* result, const RowTexts& texts) {
+        sink_.raw(bytes, {});
+        account(fields, kind, malformed, line, failed, result, texts);
+    }
+
+    // The row's output into any sink that takes fields as Sink does. Reads
+    // only what the run fixed before its first row, so several threads may
+    // encode at once.
+    template <class AnySink>
+    void encode(AnySink& sink, std::span<const std::string_view> fields, RowKind kind,
+                const std::string_view* plainLine, const RowResult& result) const {
+        if (kind == RowKind::Blank) {
             for (std::size_t i : echoed_) // as it came, no wider
                 if (i < fields.size())
-                    sink_.field(fields[i]);
-        } else if (summary) {
-            copyInput(fields); // in the result columns' places, nothing
-            for (std::size_t i = 0; i < corrector_.resultColumns().size(); ++i)
-                sink_.field({});
-            summary_.summaryLines.push_back(line);
+                    sink.field(fields[i]);
+            sink.endRecord();
+            return;
         }
-        if (blank || summary) {
-            sink_.endRecord();
-            if (observer_) {
-                RowView view;
-                view.line = line;
-                view.blank = blank;
-                view.summary = summary;
-                view.format = &format_;
-                written_ = writtenBack(fields, !blank);
-                view.fields = written_;
-                observer_->row(view);
-            }
+        if (kind == RowKind::Summary) {
+            copyInput(sink, fields); // in the result columns' places, nothing
+            for (std::size_t i = 0; i < resultColumns_.size(); ++i)
+                sink.field({});
+            sink.endRecord();
             return;
         }
         // the input's columns as read, padded to the header's width
-        if (Sink::kJoins && plainLine && fields.size() == width_ && echoed_.size() == width_) {
-            sink_.joinedFields(*plainLine); // the same bytes, without taking them apart
+        if (AnySink::kJoins && plainLine && fields.size() == width_ && echoed_.size() == width_) {
+            sink.joinedFields(*plainLine); // the same bytes, without taking them apart
         } else {
             for (std::size_t i : echoed_)
-                sink_.field(i < fields.size() ? fields[i] : std::string_view());
+                sink.field(i < fields.size() ? fields[i] : std::string_view());
         }
-        for (ResultColumn column : corrector_.resultColumns())
-            sink_.figure(result[column]);
+        for (ResultColumn column : resultColumns_)
+            sink.figure(result[column]);
         // a long row's fields beyond the header's are kept, after the results
         if (fields.size() > width_ && !CurveCorrector::blank(fields.subspan(width_)))
             for (std::size_t i = width_; i < fields.size(); ++i)
-                sink_.field(fields[i]);
-        sink_.endRecord();
-        ++summary_.rows;
-        if (result.failed())
-            ++summary_.failed;
-        if (observer_) {
-            RowView view;
-            view.line = line;
-            view.format = &format_;
-            if (!malformed) {
-                static_cast<RowTexts&>(view) = texts;
-                if (!result.Pe.empty()) // computed from the other and n
-                    view.Pe = result.Pe;
-                if (!result.Me.empty())
-                    view.Me = result.Me;
-            }
-            written_ = writtenBack(fields, true);
-            view.fields = written_;
-            view.result = &result;
-            observer_->row(view);
-        }
-        if (file_.progress && summary_.rows % kProgressRows == 0 && !file_.progress(summary_.rows))
-            throw Stopped();
+                sink.field(fields[i]);
+        sink.endRecord();
     }
 
     // Nothing is written when no data row was found: a header alone is not a result.
@@ -208,6 +196,49 @@ public:
     }
 
 private:
+    // What follows a row's bytes: the counts, the observer's row, the progress.
+    void account(std::span<const std::string_view> fields, RowKind kind, bool malformed,
+                 std::size_t line, bool failed, const RowResult* result, const RowTexts& texts) {
+        const bool blank = kind == RowKind::Blank;
+        const bool summary = kind == RowKind::Summary;
+        if (summary)
+            summary_.summaryLines.push_back(line);
+        if (blank || summary) {
+            if (observer_) {
+                RowView view;
+                view.line = line;
+                view.blank = blank;
+                view.summary = summary;
+                view.format = &format_;
+                written_ = writtenBack(fields, !blank);
+                view.fields = written_;
+                observer_->row(view);
+            }
+            return;
+        }
+        ++summary_.rows;
+        if (failed)
+            ++summary_.failed;
+        if (observer_ && result) {
+            RowView view;
+            view.line = line;
+            view.format = &format_;
+            if (!malformed) {
+                static_cast<RowTexts&>(view) = texts;
+                if (!result->Pe.empty()) // computed from the other and n
+                    view.Pe = result->Pe;
+                if (!result->Me.empty())
+                    view.Me = result->Me;
+            }
+            written_ = writtenBack(fields, true);
+            view.fields = written_;
+            view.result = result;
+            observer_->row(view);
+        }
+        if (file_.progress && summary_.rows % kProgressRows == 0 && !file_.progress(summary_.rows))
+            throw Stopped();
+    }
+
     // The input's columns as the output has them: `padded` to the header's
     // width, else as far as the row goes.
     std::vector<std::string_view> writtenBack(std::span<const std::string_view> fields,
@@ -222,9 +253,11 @@ private:
         return written;
     }
 
-    void copyInput(std::span<const std::string_view> fields) {
+    void copyInput(std::span<const std::string_view> fields) { copyInput(sink_, fields); }
+    template <class AnySink>
+    void copyInput(AnySink& sink, std::span<const std::string_view> fields) const {
         for (std::size_t i : echoed_)
-            sink_.field(i < fields.size() ? fields[i] : std::string_view());
+            sink.field(i < fields.size() ? fields[i] : std::string_view());
     }
 
     Sink& sink_;
@@ -234,6 +267,7 @@ private:
     const FileOptions& file_;
     std::size_t width_;
     const std::vector<std::size_t>& echoed_;
+    const std::vector<ResultColumn>& resultColumns_;
     RowResult result_;
     RunSummary summary_;
     std::vector<std::string_view> written_; // the observer's record, its storage reused

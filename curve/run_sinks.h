@@ -19,7 +19,8 @@ namespace curve::detail {
 class CsvSink {
 public:
     CsvSink(std::ostream& out, csv::LineEnd lineEnd, char separator, bool byteOrderMark)
-        : writer_(out, lineEnd, separator, byteOrderMark) {}
+        : writer_(out, lineEnd, separator, byteOrderMark), lineEnd_(lineEnd),
+          separator_(separator) {}
     static constexpr bool kJoins = true;
     void raw(std::string_view line, std::span<const std::string_view>) { writer_.raw(line); }
     void copied(std::span<const std::string_view> fields) {
@@ -33,9 +34,30 @@ public:
     void endRecord() { writer_.endRecord(); }
     void headerRow() {}
     void finish() { writer_.flush(); }
+    csv::LineEnd lineEnd() const { return lineEnd_; }
+    char separator() const { return separator_; }
 
 private:
     csv::Writer writer_;
+    csv::LineEnd lineEnd_;
+    char separator_;
+};
+
+// The same fields as CsvSink takes, encoded into bytes of the caller's.
+class EncodingSink {
+public:
+    EncodingSink(const csv::RecordEncoder& encoder, std::string& out)
+        : encoder_(encoder), out_(out) {}
+    static constexpr bool kJoins = CsvSink::kJoins;
+    void field(std::string_view text) { encoder_.field(out_, text, first_); }
+    void figure(std::string_view text) { encoder_.field(out_, text, first_); }
+    void joinedFields(std::string_view line) { encoder_.joinedFields(out_, line, first_); }
+    void endRecord() { encoder_.endRecord(out_, first_); }
+
+private:
+    const csv::RecordEncoder& encoder_;
+    std::string& out_;
+    bool first_ = true;
 };
 
 // The rows of a workbook output: figures as numbers in their cells.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <streambuf>
 
 #include "calc/extended_precision.h"
 #include "csv.h"
 #include "curve_words.h"
+#include "encoding.h"
 #include "input_checks.h"
 #include "output.h"
 #include "platform/platform.h"
@@ -16,8 +18,19 @@
 #include "run_refused.h"
 #include "run_report.h"
 #include "settings_problem.h"
+#include "table_source.h"
 
 namespace curveui {
+
+namespace {
+
+// The shown run's threads: the cores, at most four, as fenquar-batch takes them; two at
+// least, so that the rows are corrected while this thread reads and keeps them.
+unsigned shownRunThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+}
+
+} // namespace
 
 // The run's output where it is not kept: the table takes the rows as values,
 // the report its own. The cancel is checked as the output comes.
@@ -94,7 +107,7 @@ public:
         run_.checkCancelled();
         if (RunRows* rows = tableRows()) {
             if (view.blank)
-                rows->append(view.fields);
+                rows->appendBlank(view.fields);
             else
                 rows->append(view.fields, view.result); // a summary row has no results
         }
@@ -277,32 +290,112 @@ void BackgroundRun::Shared::finish(const curve::RunSummary& summary) {
     state.summary = summary;
 }
 
-std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings) {
+namespace {
+
+// The table's rows for a run that found `d`: their input columns read from `kept`.
+std::shared_ptr<RunRows> rowsFor(const curve::RunDescription& d,
+                                 const std::shared_ptr<const curve::KeptTable>& kept) {
+    if (const std::optional<std::size_t> header = kept->recordOnLine(d.headerLine, SIZE_MAX))
+        return std::make_shared<RunRows>(d.separator, kept, *header + 1);
+    return std::make_shared<RunRows>(d.separator);
+}
+
+bool sameFile(const std::optional<platform::FileStatus>& before, const std::string& input) {
+    if (!before || before->kind != platform::FileStatus::Kind::Regular)
+        return false;
+    try {
+        const std::optional<platform::FileStatus> now = platform::statusOf(input);
+        return now && now->kind == before->kind && now->size == before->size &&
+               now->modified == before->modified && now->volume == before->volume &&
+               now->file == before->file;
+    } catch (const platform::Failure&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const curve::KeptTable>
+BackgroundRun::keptFor(const std::string& input, const CurveSettings& settings) const {
+    std::lock_guard lock(s_->mutex);
+    const Shared& s = *s_;
+    const auto& reading = static_cast<const curve::FileFormatSettings&>(settings);
+    // a run over kept records leaves them whole however it ends (a refused mapping, a stop)
+    const bool whole = s.replayed || s.state.outcome == Outcome::Finished;
+    if (!whole || !s.keptRecords || !s.keptRecords->complete() || s.keptInput != input ||
+        static_cast<const curve::FileFormatSettings&>(s.keptSettings) != reading)
+        return nullptr;
+    return sameFile(s.keptStatus, input) ? s.keptRecords : nullptr;
+}
+
+std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings,
+                                                   const BackgroundRun* previous) {
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
+    std::shared_ptr<const curve::KeptTable> again =
+        previous ? previous->keptFor(input, settings) : nullptr;
+    run->s_->keptInput = input;
+    run->s_->keptSettings = settings;
+    run->s_->replayed = again != nullptr;
+    if (again) {
+        run->s_->keptRecords = again;
+        {
+            std::lock_guard lock(previous->s_->mutex);
+            run->s_->keptStatus = previous->s_->keptStatus;
+        }
+        run->start([again, settings = std::move(settings)](Shared& self) {
+            curve::KeptSource source(again);
+            curve::FileOptions options = settings.fileOptions({});
+            const double records = static_cast<double>(std::max<std::size_t>(again->size(), 1));
+            options.progress = [&self, records](std::size_t rows) {
+                std::lock_guard lock(self.mutex);
+                self.state.fractionRead = static_cast<double>(rows) / records;
+                return !self.cancelled;
+            };
+            self.correctShown(source, settings, options, again);
+        });
+        return run;
+    }
     run->start([input = std::move(input), settings = std::move(settings)](Shared& self) {
         std::optional<platform::FileStatus> status;
         std::ifstream file = openInput(input, status);
         Input buffer(self, *file.rdbuf());
         std::istream in(&buffer);
         curve::FileOptions options = self.fileOptionsFor(settings, {}, in, status);
-        options.found = [&self](const curve::RunDescription& description) {
-            std::lock_guard lock(self.mutex);
-            self.state.found = description;
-            self.state.rows = std::make_shared<RunRows>(description.separator);
-        };
-        // the table's texts are UTF-8, as they are read; nothing is saved
-        options.outputEncoding = text::Encoding::Utf8;
-        options.outputByteOrderMark = false;
-        Sink sink(self);
-        std::ostream out(&sink);
-        out.exceptions(std::ios::badbit);
-        Observer observer(self);
-        const curve::RunSummary summary =
-            curve::correctCurve(in, out, settings.runOptions(), &observer, options);
+        text::DecodedInput decoded(in, options.encoding);
+        const std::unique_ptr<curve::TableSource> table =
+            curve::openTableSource(decoded, curve::sourceOptionsOf(options));
+        const auto kept = std::make_shared<curve::KeptTable>();
+        curve::KeepingSource keeping(*table, *kept);
+        self.correctShown(keeping, settings, options, kept);
+        keeping.finish();
         curve::refuseIfChanged(input, status);
-        self.finish(summary);
+        std::lock_guard lock(self.mutex);
+        self.keptRecords = kept;
+        self.keptStatus = status;
     });
     return run;
+}
+
+// The shown run's rows from `source`, their input columns read from `kept`.
+void BackgroundRun::Shared::correctShown(curve::TableSource& source, const CurveSettings& settings,
+                                         curve::FileOptions& options,
+                                         const std::shared_ptr<const curve::KeptTable>& input) {
+    options.found = [this, kept = input](const curve::RunDescription& description) {
+        std::lock_guard lock(mutex);
+        state.found = description;
+        state.rows = rowsFor(description, kept);
+    };
+    // the table's texts are UTF-8, as they are read; nothing is saved
+    options.outputEncoding = text::Encoding::Utf8;
+    options.outputByteOrderMark = false;
+    // corrected on other threads while this one reads and keeps the rows: the rows
+    // come in the file's order, the same as on one
+    options.threads = shownRunThreads();
+    Sink sink(*this);
+    std::ostream out(&sink);
+    out.exceptions(std::ios::badbit);
+    Observer observer(*this);
+    finish(curve::correctTable(source, out, settings.runOptions(), &observer, options));
 }
 
 std::string BackgroundRun::outputSheetOf(const std::string& input) {
@@ -378,6 +471,11 @@ bool BackgroundRun::waitFor(int milliseconds) {
 BackgroundRun::State BackgroundRun::state() const {
     std::lock_guard lock(s_->mutex);
     return s_->state;
+}
+
+bool BackgroundRun::replayed() const {
+    std::lock_guard lock(s_->mutex);
+    return s_->replayed;
 }
 
 ChartRows BackgroundRun::chartRows() const {

@@ -22,6 +22,7 @@
 
 #include "comparison.h"
 #include "curve_settings.h"
+#include "kept_table.h"
 #include "platform/platform.h"
 #include "report.h"
 #include "run.h"
@@ -59,7 +60,11 @@ public:
     };
 
     // The run the window shows: the input as `settings` read it, its output kept.
-    static std::unique_ptr<BackgroundRun> show(std::string input, CurveSettings settings);
+    // With `previous`, a shown run that ended on the same file read the same way
+    // (and the file unchanged since), the records it kept are corrected again
+    // instead of the file being read once more: the same figures, sooner.
+    static std::unique_ptr<BackgroundRun> show(std::string input, CurveSettings settings,
+                                               const BackgroundRun* previous = nullptr);
     // The CSV written to `output` through the safe output, exactly as fenquar-batch writes it;
     // a workbook when the name ends in .xlsx.
     static std::unique_ptr<BackgroundRun> saveCsv(std::string input, CurveSettings settings,
@@ -86,6 +91,8 @@ public:
     bool waitFor(int milliseconds);
     State state() const;
     ChartRows chartRows() const; // of the shown run, so far
+    // Whether this shown run corrected another's kept records, not reading its file.
+    bool replayed() const;
     // Of a collecting run, when Finished; of any run, the identification and
     // title the lines above the header gave, once its rows have begun.
     report::Run reportRun() const;
@@ -114,15 +121,27 @@ private:
         report::Run run;
         std::vector<curve::RunPoint> points; // of a collecting run
         std::vector<std::string> preamble;
+        // the records of the shown run's input, for a run again over them; its file then
+        std::shared_ptr<const curve::KeptTable> keptRecords;
+        std::string keptInput;
+        CurveSettings keptSettings;
+        std::optional<platform::FileStatus> keptStatus;
+        bool replayed = false;
 
         void checkCancelled() const;
         curve::FileOptions fileOptionsFor(const CurveSettings& settings, std::string_view output,
                                           std::istream& in,
                                           const std::optional<platform::FileStatus>& status);
         void finish(const curve::RunSummary& summary);
+        void correctShown(curve::TableSource& source, const CurveSettings& settings,
+                          curve::FileOptions& options,
+                          const std::shared_ptr<const curve::KeptTable>& input);
     };
     BackgroundRun() = default;
     void start(std::function<void(Shared&)> work);
+    // What this run kept of `input`, if a run of `settings` may correct it again.
+    std::shared_ptr<const curve::KeptTable> keptFor(const std::string& input,
+                                                    const CurveSettings& settings) const;
 
     std::shared_ptr<Shared> s_ = std::make_shared<Shared>();
     std::thread thread_;

@@ -93,7 +93,9 @@ void CurveWindow::showMeasured(const curve::RunDescription& found) {
     };
     model_->setMeasured(found.decimalMark, headerOf(curve::Quantity::Pe),
                         headerOf(curve::Quantity::Me));
-    // the results, first, as wide as their figures and headings
+    // the results, first, as wide as their figures and headings in view (a thousand
+    // rows' texts measured would keep the window still at every run)
+    table_->horizontalHeader()->setResizeContentsPrecision(0);
     for (int column = 0; column < sorted_->columnCount(); ++column)
         if (model_->resultOf(sorted_->sourceColumn(column)))
             table_->resizeColumnToContents(column);
@@ -125,7 +127,8 @@ void CurveWindow::startShowing(const QString& path, const CurveSettings& setting
     pendingNewFile_ = newFile;
     pendingAdopted_ = false;
     hintsRead_ = !newFile; // a new file's own lines are read once its header is
-    pending_ = BackgroundRun::show(local(path), settings);
+    // a change of the same file's settings corrects the records the shown run kept
+    pending_ = BackgroundRun::show(local(path), settings, newFile ? nullptr : shown_.get());
     poll_->start();
     updateActions();
 }
@@ -152,7 +155,9 @@ void CurveWindow::poll() {
                 showMeasured(*state.found);
                 foundShown_ = true;
             }
-            if (++polls_ % 10 == 0)
+            // drawing the chart takes a core for a while: a run over the kept records,
+            // soon through, redraws it once, at its end
+            if (++polls_ % 10 == 0 && !pending_->replayed())
                 chart_->setRows(pending_->chartRows());
         }
         if (state.outcome != BackgroundRun::Outcome::Running)

@@ -15,15 +15,20 @@ void appendLength(std::string& block, std::size_t length) {
     block += static_cast<char>(length);
 }
 
-// The next field of `record` from `at`, which moves past it.
-std::string_view nextField(std::string_view record, std::size_t& at) {
+// A length (or a word's number) at `at`, which moves past it.
+std::size_t lengthAt(std::string_view record, std::size_t& at) {
     std::size_t length = 0;
     for (int shift = 0;; shift += 7) {
         const auto byte = static_cast<unsigned char>(record[at++]);
         length |= static_cast<std::size_t>(byte & 0x7F) << shift;
         if ((byte & 0x80) == 0)
-            break;
+            return length;
     }
+}
+
+// The next field of `record` from `at`, which moves past it.
+std::string_view nextField(std::string_view record, std::size_t& at) {
+    const std::size_t length = lengthAt(record, at);
     const std::string_view field = record.substr(at, length);
     at += length;
     return field;
@@ -31,11 +36,25 @@ std::string_view nextField(std::string_view record, std::size_t& at) {
 
 } // namespace
 
+// How a record of the kept-input form begins: padded to the header's width, or a blank row.
+constexpr char kPadded = 'P';
+constexpr char kBlank = 'B';
+
 void RunRows::setHeader(std::span<const std::string_view> names,
                         std::span<const curve::ResultColumn> results) {
     std::lock_guard lock(mutex_);
     header_.assign(names.begin(), names.end());
     results_.assign(results.begin(), results.end());
+    using R = curve::ResultColumn;
+    worded_.clear();
+    for (R result : results_)
+        worded_.push_back(result == R::regime || result == R::advice || result == R::error);
+    echoed_ = names.size() - std::min(names.size(), results.size());
+    if (input_ && firstRecord_ > 0) {
+        std::vector<std::string> header;
+        input_->fields(firstRecord_ - 1, header);
+        inputWidth_ = header.size();
+    }
 }
 
 void RunRows::addField(std::string& block, std::string_view text) {
@@ -43,43 +62,90 @@ void RunRows::addField(std::string& block, std::string_view text) {
     block.append(text);
 }
 
-void RunRows::append(std::span<const std::string_view> fields) {
+void RunRows::appendOwn(bool padded, std::span<const std::string_view> fields, std::size_t from,
+                        const curve::RowResult* result, bool results) {
+    std::string& block = blockForRecord();
+    block += padded ? kPadded : kBlank;
+    for (std::size_t i = from; i < fields.size(); ++i)
+        addOwn(block, i - from, fields[i]);
+    if (results)
+        for (std::size_t i = 0; i < results_.size(); ++i)
+            addOwn(block, i,
+                   result ? std::string_view((*result)[results_[i]]) : std::string_view());
+    endRecord();
+}
+
+// A result's text: a word (the regime, the advice, the error: the same few texts in most
+// rows) as its number among those seen, from 1; a figure, or a word beyond the most kept,
+// as 0 and then its length and bytes.
+void RunRows::addOwn(std::string& block, std::size_t result, std::string_view text) {
+    if (result >= worded_.size() || !worded_[result])
+        return addField(block, text);
+    auto known = wordNumbers_.find(text);
+    if (known == wordNumbers_.end() && words_.size() < kMostWords) {
+        words_.emplace_back(text);
+        known = wordNumbers_.emplace(words_.back(), words_.size()).first;
+    }
+    if (known != wordNumbers_.end())
+        return appendLength(block, known->second);
+    appendLength(block, 0);
+    addField(block, text);
+}
+
+// The own field `result` of a record of the kept-input form, from `at`, which moves past it.
+std::string_view RunRows::nextOwn(std::string_view record, std::size_t& at,
+                                  std::size_t result) const {
+    if (result < worded_.size() && worded_[result]) {
+        const std::size_t number = lengthAt(record, at);
+        if (number > 0)
+            return words_[number - 1];
+    }
+    return nextField(record, at);
+}
+
+// The block the next record goes to: a new one once the last is full. Each is
+// reserved with room for the record that fills it, so that it is never copied
+// to grow (only a record longer than that room makes it grow).
+std::string& RunRows::blockForRecord() {
+    if (blocks_.empty() || blocks_.back().size() >= kBlockBytes)
+        blocks_.emplace_back().reserve(kBlockBytes + kRecordRoom);
+    return blocks_.back();
+}
+
+void RunRows::appendBlank(std::span<const std::string_view> fields) {
     std::lock_guard lock(mutex_);
-    if (blocks_.empty())
-        blocks_.emplace_back().reserve(kBlockBytes);
-    std::string& block = blocks_.back();
-    const std::size_t start = block.size();
+    if (keptInput())
+        return appendOwn(false, {}, 0, nullptr, false);
+    std::string& block = blockForRecord();
     for (std::string_view field : fields)
         addField(block, field);
-    endRecord(start);
+    endRecord();
+}
+
+void RunRows::append(std::span<const std::string_view> fields) {
+    std::lock_guard lock(mutex_);
+    if (keptInput())
+        return appendOwn(true, fields, echoed_, nullptr, false);
+    std::string& block = blockForRecord();
+    for (std::string_view field : fields)
+        addField(block, field);
+    endRecord();
 }
 
 void RunRows::append(std::span<const std::string_view> fields, const curve::RowResult* result) {
     std::lock_guard lock(mutex_);
-    if (blocks_.empty())
-        blocks_.emplace_back().reserve(kBlockBytes);
-    std::string& block = blocks_.back();
-    const std::size_t start = block.size();
+    if (keptInput())
+        return appendOwn(true, {}, 0, result, true);
+    std::string& block = blockForRecord();
     for (std::string_view field : fields)
         addField(block, field);
     for (curve::ResultColumn column : results_)
         addField(block, result ? std::string_view((*result)[column]) : std::string_view());
-    endRecord(start);
+    endRecord();
 }
 
-// The record just written at `start` of the last block ends there; a block
-// that is full moves it on to a new one, whole.
-void RunRows::endRecord(std::size_t start) {
-    std::string& block = blocks_.back();
-    if (block.size() > kBlockBytes && start > 0) {
-        std::string next;
-        next.reserve(std::max(kBlockBytes, 2 * (block.size() - start)));
-        next.append(block, start);
-        block.resize(start);
-        if (block.capacity() > start + start / 4)
-            block.shrink_to_fit(); // a record longer than a block made it grow
-        blocks_.push_back(std::move(next));
-    }
+// The record just written ends the last block.
+void RunRows::endRecord() {
     const std::uint64_t blockBits = static_cast<std::uint64_t>(blocks_.size() - 1) << kBlockShift;
     recordEnds_.push_back(blockBits | blocks_.back().size());
 }
@@ -112,7 +178,18 @@ std::vector<std::string> RunRows::fields(std::size_t row) const {
     std::vector<std::string> fields;
     if (row >= recordEnds_.size())
         return fields;
-    const std::string_view record = recordLocked(row);
+    std::string_view record = recordLocked(row);
+    if (keptInput()) {
+        // the input's columns as the run wrote them back, then the record's own
+        input_->fields(firstRecord_ + row, fields);
+        const bool padded = !record.empty() && record.front() == kPadded;
+        if (fields.size() > echoed_ || padded)
+            fields.resize(echoed_);
+        record.remove_prefix(std::min<std::size_t>(record.size(), 1));
+        for (std::size_t at = 0, i = 0; at < record.size(); ++i)
+            fields.emplace_back(nextOwn(record, at, i));
+        return fields;
+    }
     for (std::size_t at = 0; at < record.size();)
         fields.emplace_back(nextField(record, at));
     return fields;
@@ -121,16 +198,25 @@ std::vector<std::string> RunRows::fields(std::size_t row) const {
 std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
                                          std::size_t last) const {
     std::lock_guard lock(mutex_);
-    std::vector<std::string> values;
     const std::size_t rows = std::min(last, recordEnds_.size());
+    if (keptInput() && column < echoed_) {
+        if (first >= rows)
+            return {};
+        return input_->column(column, firstRecord_ + first, firstRecord_ + rows);
+    }
+    const std::size_t own = keptInput() ? column - echoed_ : column;
+    std::vector<std::string> values;
     values.reserve(rows > first ? rows - first : 0);
     for (std::size_t row = first; row < rows; ++row) {
-        const std::string_view record = recordLocked(row);
+        std::string_view record = recordLocked(row);
+        if (keptInput())
+            record.remove_prefix(std::min<std::size_t>(record.size(), 1));
         std::string_view field; // none where the record has fewer fields
         std::size_t at = 0;
         for (std::size_t i = 0; at < record.size(); ++i) {
-            const std::string_view next = nextField(record, at);
-            if (i == column) {
+            const std::string_view next =
+                keptInput() ? nextOwn(record, at, i) : nextField(record, at);
+            if (i == own) {
                 field = next;
                 break;
             }

@@ -2,15 +2,18 @@
 // any encoding, a workbook, or neither), rows and output out. The first byte
 // picks the file settings, the rest is the file. Besides the sanitizers'
 // findings, a run that finishes must have written something and counted no
-// more failed rows than rows.
+// more failed rows than rows; and its records kept and corrected again with
+// other options must give what a run that reads the file afresh gives.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "csv.h"
+#include "kept_table.h"
 #include "run.h"
 #include "run_refused.h"
 
@@ -24,6 +27,52 @@ public:
     }
     std::size_t seen = 0;
 };
+
+// The output of a run, or why it ended: a refusal and an error are outcomes to compare too.
+template <class Run> std::string outcomeOf(Run&& run) {
+    std::ostringstream out;
+    try {
+        run(out);
+        return out.str();
+    } catch (const curve::RunRefused& e) {
+        return std::string("refused: ") + e.what();
+    } catch (const curve::InputError& e) {
+        return std::string("input: ") + e.what();
+    } catch (const curve::OutputError& e) {
+        return std::string("output: ") + e.what();
+    }
+}
+
+// The run again through a source that keeps its records (the same output), then those
+// records corrected with other options against the file read afresh with them.
+void checkKept(const std::string& bytes, const std::string& output,
+               const curve::RunOptions& options, const curve::FileOptions& file) {
+    const auto kept = std::make_shared<curve::KeptTable>();
+    const std::string keeping = outcomeOf([&](std::ostream& out) {
+        std::istringstream in(bytes);
+        text::DecodedInput decoded(in, file.encoding);
+        const auto source = curve::openTableSource(decoded, curve::sourceOptionsOf(file));
+        curve::KeepingSource keepingSource(*source, *kept);
+        curve::correctTable(keepingSource, out, options, nullptr, file);
+        keepingSource.finish();
+    });
+    if (keeping != output || !kept->complete())
+        std::abort();
+    curve::RunOptions other = options;
+    other.values[curve::Quantity::t] = "25";
+    other.engine =
+        options.engine == calc::Engine::Diesel ? calc::Engine::Gasoline : calc::Engine::Diesel;
+    const std::string fresh = outcomeOf([&](std::ostream& out) {
+        std::istringstream in(bytes);
+        curve::correctCurve(in, out, other, nullptr, file);
+    });
+    const std::string again = outcomeOf([&](std::ostream& out) {
+        curve::KeptSource source(kept);
+        curve::correctTable(source, out, other, nullptr, file);
+    });
+    if (fresh != again)
+        std::abort();
+}
 
 } // namespace
 
@@ -69,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!described || summary.failed > summary.rows || rows.seen != summary.rows ||
             out.str().empty())
             std::abort();
+        if (!file.outputWorkbook && size < 8192)
+            checkKept(bytes, out.str(), options, file);
     } catch (const curve::RunRefused&) {
     } catch (const curve::InputError&) {
     } catch (const curve::OutputError&) {

@@ -1,0 +1,115 @@
+#pragma once
+// A table's records kept as a source gave them, to be read again: a change of
+// the run's settings that leaves the reading alone (the same file, read the
+// same way) corrects them anew without reading, decoding and splitting the
+// file once more. The records are kept once, compactly (each field its length
+// and its bytes, in blocks of a few MiB that hold whole records), and the
+// window's table reads its input columns from here, so the texts are not held
+// twice. A run appends while the window reads: both sides lock.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cell_kind.h"
+#include "header_search.h"
+#include "table_source.h"
+
+namespace curve {
+
+class KeptTable {
+public:
+    // Appends a record as a source gave it (the end is not kept).
+    void add(const TableRecord& record);
+    // Once the source has read its last record: its format and what it knows as it ended.
+    void complete(const SourceFormat& format, std::optional<char> decimalMark,
+                  std::vector<std::string> otherSheets);
+    bool complete() const;
+
+    std::size_t size() const;
+    // The index of the record that starts on `line`, if there is one among the first `within`.
+    std::optional<std::size_t> recordOnLine(std::size_t line, std::size_t within) const;
+    // The fields of record `index` (< size()) appended to `fields`.
+    void fields(std::size_t index, std::vector<std::string>& fields) const;
+    // Field `column` of records `first` up to `last`, each as a string: empty where a
+    // record is shorter; in one lock.
+    std::vector<std::string> column(std::size_t column, std::size_t first, std::size_t last) const;
+
+    static constexpr std::size_t kBlockBytes = 4 << 20;
+
+private:
+    friend class KeptSource;
+    std::string_view recordLocked(std::size_t index) const;
+    std::string& blockForRecord();
+
+    static constexpr int kBlockShift = 32;
+    static constexpr std::uint64_t kOffsetMask = (std::uint64_t(1) << kBlockShift) - 1;
+
+    mutable std::mutex mutex_;
+    // a record: whether its fields have kinds, then each field's length and bytes (and kind)
+    std::vector<std::string> blocks_;
+    std::vector<std::uint64_t> ends_;  // of every record: its block high, its end low
+    std::vector<std::uint32_t> lines_; // where each starts, as TableRecord::line
+    bool tooLong_ = false;             // a line beyond what lines_ holds: not kept
+    std::vector<std::pair<std::size_t, std::string>> problems_, raws_; // by record
+    bool complete_ = false;
+    SourceFormat format_;
+    std::optional<char> decimalMark_;
+    std::vector<std::string> otherSheets_;
+};
+
+// A source read on, keeping what it gives in `kept`: the records below the
+// header as they come, those read while the layout was still open in the
+// layout the source settles on.
+class KeepingSource : public TableSource {
+public:
+    KeepingSource(TableSource& source, KeptTable& kept) : source_(source), kept_(kept) {}
+    // Once the run has read everything: the table is complete.
+    void finish();
+
+    const SourceFormat& format() const override { return source_.format(); }
+    void next(TableRecord& record) override;
+    std::size_t layouts() const override { return source_.layouts(); }
+    void reread(std::size_t layout, TableRecord& record) override;
+    void settle(std::size_t layout) override;
+    std::optional<char> decimalMark() const override { return source_.decimalMark(); }
+    std::vector<std::string> otherSheets() const override { return source_.otherSheets(); }
+    std::unique_ptr<TableSource> sheet(const std::string& name) const override {
+        return source_.sheet(name);
+    }
+
+private:
+    void keepUnsettled(std::size_t layout);
+
+    TableSource& source_;
+    KeptTable& kept_;
+    bool settled_ = false;
+    // the records read before the layout settled, each in every layout read so far
+    std::vector<std::vector<KeptRecord>> unsettled_;
+};
+
+// A complete kept table read again, record by record, in the layout it settled on.
+class KeptSource : public TableSource {
+public:
+    explicit KeptSource(std::shared_ptr<const KeptTable> kept) : kept_(std::move(kept)) {}
+
+    const SourceFormat& format() const override { return kept_->format_; }
+    void next(TableRecord& record) override;
+    std::optional<char> decimalMark() const override { return kept_->decimalMark_; }
+    std::vector<std::string> otherSheets() const override { return kept_->otherSheets_; }
+
+private:
+    std::shared_ptr<const KeptTable> kept_;
+    std::size_t next_ = 0;
+    std::size_t problem_ = 0, raw_ = 0; // the next of each to look at
+    std::vector<std::string_view> views_;
+    std::vector<CellKind> kinds_;
+};
+
+} // namespace curve

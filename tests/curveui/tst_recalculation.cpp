@@ -1,0 +1,179 @@
+// A change of the settings that leaves the reading alone corrects the records
+// the shown run kept, without reading the file again: its rows, figures and
+// summary must be those of a run that reads the file afresh, for every kind of
+// change, and also when a change comes while such a run is still going.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "background_run.h"
+#include "run_rows.h"
+#include "words.h"
+
+using curve::Quantity;
+using curveui::BackgroundRun;
+using curveui::CurveSettings;
+
+namespace {
+
+// Above the header, a units line, blank, summary, short, long and unreadable rows.
+const char kCurve[] = "Engine test 7, diesel\n"
+                      "n,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n"
+                      "r/min,kg/h,kW,N·m,,°C,kPa,kPa,,L\n"
+                      "1000,13.6,75.40,720,1.04,26.8,99.62,1.62,diesel,6.5\n"
+                      "1400,22.0,129.02,880,1.38,28.3,99.58,1.66,diesel,6.5\n"
+                      ",,,,,,,,,\n"
+                      "1600,24.1,141.3,843,1.41,29.0,99.50\n"
+                      "1800,26.0,150.1,796,1.44,29.4,99.47,1.70,diesel,6.5,extra\n"
+                      "2000,\"27.5,161.0,769,1.46,29.9,99.41,1.71,diesel,6.5\n";
+
+struct Shown {
+    std::unique_ptr<BackgroundRun> run;
+    BackgroundRun::State state;
+};
+
+Shown finished(std::unique_ptr<BackgroundRun> run) {
+    run->wait();
+    Shown shown{std::move(run), {}};
+    shown.state = shown.run->state();
+    return shown;
+}
+
+// Everything the window shows of a run: its header and each row's fields, its summary.
+std::vector<std::vector<std::string>> tableOf(const BackgroundRun::State& state) {
+    std::vector<std::vector<std::string>> table;
+    if (!state.rows)
+        return table;
+    table.push_back(state.rows->header());
+    for (std::size_t row = 0; row < state.rows->rowCount(); ++row)
+        table.push_back(state.rows->fields(row));
+    table.push_back({std::to_string(state.summary.rows), std::to_string(state.summary.failed),
+                     std::to_string(state.summary.summaryLines.size())});
+    return table;
+}
+
+CurveSettings changed(const std::string& change) {
+    CurveSettings s;
+    if (change == "u(t)") {
+        s.values[Quantity::u_t] = "0.5";
+    } else if (change == "t for the run") {
+        s.ignored.push_back("t");
+        s.values[Quantity::t] = "25";
+    } else if (change == "Me no column") {
+        s.ignored.push_back("Me");
+    } else if (change == "Pe no column") {
+        s.ignored.push_back("Pe");
+    } else if (change == "gasoline") {
+        s.engine = calc::Engine::Gasoline;
+        s.ignored.push_back("engine");
+    } else if (change == "Pw from P") {
+        s.columns.emplace_back("Pw", "P");
+    } else if (change == "header line") {
+        s.headerLine = 2;
+    } else if (change == "decimal comma") {
+        s.decimalMark = ',';
+    }
+    return s;
+}
+
+} // namespace
+
+class RecalculationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        words::use(words::Language::English);
+        QVERIFY(folder_.isValid());
+        input_ = folder_.filePath(QStringLiteral("curve.csv")).toStdString();
+        std::ofstream(input_, std::ios::binary) << kCurve;
+    }
+
+    // each kind of change against a fresh run of the same settings
+    void sameAsFresh_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("kept"); // corrected from the kept records, or read again
+        QTest::newRow("a value for the run") << QStringLiteral("u(t)") << true;
+        QTest::newRow("a column dropped for a value") << QStringLiteral("t for the run") << true;
+        QTest::newRow("a mapping: no Me column") << QStringLiteral("Me no column") << true;
+        QTest::newRow("the engine") << QStringLiteral("gasoline") << true;
+        QTest::newRow("a mapping: no Pe column") << QStringLiteral("Pe no column") << true;
+        QTest::newRow("a mapping the file refuses") << QStringLiteral("Pw from P") << true;
+        QTest::newRow("the header line: read again") << QStringLiteral("header line") << false;
+        QTest::newRow("the decimal mark: read again") << QStringLiteral("decimal comma") << false;
+    }
+    void sameAsFresh() {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        const Shown first = finished(BackgroundRun::show(input_, CurveSettings{}));
+        QCOMPARE(first.state.outcome, BackgroundRun::Outcome::Finished);
+        const CurveSettings settings = changed(change.toStdString());
+        const Shown again = finished(BackgroundRun::show(input_, settings, first.run.get()));
+        const Shown fresh = finished(BackgroundRun::show(input_, settings));
+        QCOMPARE(again.run->replayed(), kept);
+        QCOMPARE(again.state.outcome, fresh.state.outcome);
+        QCOMPARE(again.state.failure, fresh.state.failure);
+        if (!fresh.state.found)
+            return;
+        if (fresh.state.outcome == BackgroundRun::Outcome::Finished)
+            QVERIFY(tableOf(fresh.state).size() > 5);
+        QVERIFY(tableOf(again.state) == tableOf(fresh.state));
+        for (std::size_t q = 0; q < curve::kQuantities; ++q) {
+            const curve::QuantitySource& a = again.state.found->sources[q];
+            const curve::QuantitySource& f = fresh.state.found->sources[q];
+            QVERIFY(a.kind == f.kind && a.column == f.column && a.option == f.option);
+        }
+        QCOMPARE(again.run->chartRows().rows.size(), fresh.run->chartRows().rows.size());
+        // a run again over the kept records keeps them for the next
+        const Shown third = finished(BackgroundRun::show(input_, CurveSettings{}, again.run.get()));
+        QCOMPARE(third.run->replayed(), kept);
+        QVERIFY(tableOf(third.state) == tableOf(first.state));
+    }
+
+    // a file changed since it was read is read again
+    void changedFileReadAgain() {
+        const std::string input = folder_.filePath(QStringLiteral("changed.csv")).toStdString();
+        std::ofstream(input, std::ios::binary) << kCurve;
+        const Shown first = finished(BackgroundRun::show(input, CurveSettings{}));
+        std::ofstream(input, std::ios::binary | std::ios::app)
+            << "2200,29.0,170.2,739,1.48,30.2,99.38,1.72,diesel,6.5\n";
+        const Shown again = finished(BackgroundRun::show(input, changed("u(t)"), first.run.get()));
+        const Shown fresh = finished(BackgroundRun::show(input, changed("u(t)")));
+        QVERIFY(!again.run->replayed());
+        QVERIFY(tableOf(again.state) == tableOf(fresh.state));
+    }
+
+    // a change while a run over the kept records is going: that run is dropped
+    // unfinished, and the next shows the figures of the newest settings
+    void changeDuringRecalculation() {
+        const std::string input = folder_.filePath(QStringLiteral("long.csv")).toStdString();
+        {
+            std::ofstream out(input, std::ios::binary);
+            out << "n,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n";
+            for (int i = 0; i < 200000; ++i)
+                out << 1000 + i % 1600 << ',' << 13 + i % 19 << ".6," << 75 + i % 120 << ".40,"
+                    << 700 + i % 180 << ",1.38,28.3,99.58,1.66,diesel,6.5\n";
+        }
+        const Shown first = finished(BackgroundRun::show(input, CurveSettings{}));
+        std::unique_ptr<BackgroundRun> dropped =
+            BackgroundRun::show(input, changed("u(t)"), first.run.get());
+        QVERIFY(dropped->replayed());
+        const Shown newest =
+            finished(BackgroundRun::show(input, changed("Me no column"), first.run.get()));
+        dropped.reset(); // as the window drops it: cancelled, waited for
+        const Shown fresh = finished(BackgroundRun::show(input, changed("Me no column")));
+        QVERIFY(newest.run->replayed());
+        QCOMPARE(newest.state.summary.rows, std::size_t(200000));
+        QVERIFY(tableOf(newest.state) == tableOf(fresh.state));
+    }
+
+private:
+    QTemporaryDir folder_;
+    std::string input_;
+};
+
+QTEST_GUILESS_MAIN(RecalculationTest)
+#include "tst_recalculation.moc"
