@@ -3,28 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "packed_length.h"
+
 namespace curve {
 
 namespace {
-
-// A length, seven bits a byte, the lowest first; the high bit says more follow.
-void appendLength(std::string& block, std::size_t length) {
-    while (length >= 0x80) {
-        block += static_cast<char>(0x80 | (length & 0x7F));
-        length >>= 7;
-    }
-    block += static_cast<char>(length);
-}
-
-std::size_t lengthAt(std::string_view record, std::size_t& at) {
-    std::size_t length = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(record[at++]);
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-            return length;
-    }
-}
 
 // Each field of a kept record in turn, with its kind when it has one.
 template <class Each> void eachField(std::string_view record, Each&& each) {

@@ -2,29 +2,14 @@
 
 #include <algorithm>
 
+#include "packed_length.h"
+
 namespace curveui {
 
 namespace {
 
-// A field's length, seven bits a byte, the lowest first; the high bit says more follow.
-void appendLength(std::string& block, std::size_t length) {
-    while (length >= 0x80) {
-        block += static_cast<char>(0x80 | (length & 0x7F));
-        length >>= 7;
-    }
-    block += static_cast<char>(length);
-}
-
-// A length (or a word's number) at `at`, which moves past it.
-std::size_t lengthAt(std::string_view record, std::size_t& at) {
-    std::size_t length = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(record[at++]);
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-            return length;
-    }
-}
+using curve::appendLength;
+using curve::lengthAt;
 
 // The next field of `record` from `at`, which moves past it.
 std::string_view nextField(std::string_view record, std::size_t& at) {
