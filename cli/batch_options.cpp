@@ -1,6 +1,10 @@
-// fenquar-batch's options: those of the run's settings registered from the
-// quantity table and read back through curve::RunSettings::fromArguments, the
-// files', the report's and the language's.
+// One concept, fenquar-batch's command line as CLI11 parses it: the run's settings
+// registered from the quantity table and read back through
+// curve::RunSettings::fromArguments, the files', the report's and the language's, with
+// the checks of each option's value. It stays one file because every option, its check
+// and its reading back share the one CLI::App being built and its words for a bad value;
+// the help text and what the options mean for a run are elsewhere (batch_help,
+// batch_command).
 
 #include "batch_options.h"
 
