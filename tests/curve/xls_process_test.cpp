@@ -202,6 +202,14 @@ TEST_F(XlsProcess, DamagedWorkbooksAreRefusedAndSoundOnesRead) {
         // freexl loses the sheets' records after the damage
         EXPECT_EQ(refusal(*damaged, FENQUAR_XLS_READER), kRefused + "no sheet") << name;
     }
+    // a code page freexl converts no text of: it finds no sheet, and the reader says why
+    std::string foreign = book;
+    const std::size_t codePage = recordAt(book, 0x0042);
+    ASSERT_NE(codePage, std::string::npos);
+    put16(foreign, codePage + 4, 0x1234);
+    EXPECT_EQ(refusal(foreign, FENQUAR_XLS_READER),
+              kRefused + "its texts are in code page 4660, which this build does not convert: "
+                         "save it as .xlsx");
     // the sound one reads through the same reader, and so does a missing sheet's refusal
     EXPECT_EQ(refusal(book, FENQUAR_XLS_READER), "");
 }
