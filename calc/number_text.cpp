@@ -112,6 +112,18 @@ struct ScaledDigits {
     std::uint64_t whole = 0;
 };
 
+// rint(scaled) as an integer, or a value of at least 10^18 when that has 19
+// digits or more; without the frndint of rint where fistp rounds the same way.
+inline std::uint64_t nearestWhole(Extended scaled) {
+#if defined(__x86_64__) || defined(__i386__)
+    // fistp rounds in the current mode as rint does; an overflow stores 2^63
+    return static_cast<std::uint64_t>(wholeValue(scaled));
+#else
+    return scaled < kTenPow18 ? static_cast<std::uint64_t>(std::llrint(scaled))
+                              : static_cast<std::uint64_t>(kTenPow18);
+#endif
+}
+
 [[gnu::always_inline]] static inline ScaledDigits scaledDigitsOf(Extended value) {
     ScaledDigits form;
     form.negative = std::signbit(value);
@@ -123,13 +135,16 @@ struct ScaledDigits {
     // shows as a 19-digit integer below.
     int exponent = floorLog10Of2Times(binaryExponentOf(magnitude)) + 1;
 
-    Extended scaled =
-        std::rint(scaleByPowerOfTen(magnitude, static_cast<int>(kFormDigits) - exponent));
-    while (scaled >= kTenPow18) {
-        scaled = std::rint(scaled / 10);
-        ++exponent;
+    Extended scaled = scaleByPowerOfTen(magnitude, static_cast<int>(kFormDigits) - exponent);
+    form.whole = nearestWhole(scaled);
+    if (form.whole >= static_cast<std::uint64_t>(kTenPow18)) {
+        scaled = std::rint(scaled);
+        while (scaled >= kTenPow18) {
+            scaled = std::rint(scaled / 10);
+            ++exponent;
+        }
+        form.whole = static_cast<std::uint64_t>(wholeValue(scaled));
     }
-    form.whole = static_cast<std::uint64_t>(wholeValue(scaled));
     form.exponent = exponent;
     return form;
 }
