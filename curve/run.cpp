@@ -116,7 +116,7 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
                 if (encoded)
                     rows.writeEncoded(block->encoded(i), block->fields(i), block->kind(i),
                                       !block->problem(i).empty(), block->line(i), block->failed(i),
-                                      result, block->texts(i));
+                                      result, texts);
                 else
                     rows.write(block->fields(i), block->kind(i), !block->problem(i).empty(),
                                block->line(i), block->joined(i), *result, texts);
