@@ -11,11 +11,52 @@ namespace {
 using curve::appendLength;
 using curve::lengthAt;
 
-// The next field of `record` from `at`, which moves past it.
-std::string_view nextField(std::string_view record, std::size_t& at) {
-    const std::size_t length = lengthAt(record, at);
-    const std::string_view field = record.substr(at, length);
-    at += length;
+// A figure's characters, four bits each: a field of nothing else (the results' 15-digit
+// texts, most of the input's numbers) is kept as two characters a byte.
+constexpr std::string_view kPackedCharacters = "0123456789.,-+Ee";
+
+int packedCode(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const std::size_t at = kPackedCharacters.find(c, 10);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+bool packable(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return packedCode(c) >= 0; });
+}
+
+// A field: its length twice over, and one when it is packed; then its bytes or its codes.
+void addField(std::string& block, std::string_view text) {
+    if (!packable(text)) {
+        appendLength(block, text.size() << 1);
+        block.append(text);
+        return;
+    }
+    appendLength(block, text.size() << 1 | 1);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = packedCode(text[i]);
+        const int low = i + 1 < text.size() ? packedCode(text[i + 1]) : 0;
+        block += static_cast<char>(high << 4 | low);
+    }
+}
+
+// The next field of `record` from `at`, which moves past it, as addField kept it.
+std::string nextField(std::string_view record, std::size_t& at) {
+    const std::size_t coded = lengthAt(record, at);
+    const std::size_t length = coded >> 1;
+    if ((coded & 1) == 0) {
+        std::string field(record.substr(at, length));
+        at += length;
+        return field;
+    }
+    std::string field(length, '\0');
+    for (std::size_t i = 0; i < length; i += 2) {
+        const auto byte = static_cast<unsigned char>(record[at++]);
+        field[i] = kPackedCharacters[byte >> 4];
+        if (i + 1 < length)
+            field[i + 1] = kPackedCharacters[byte & 0x0F];
+    }
     return field;
 }
 
@@ -40,11 +81,6 @@ void RunRows::setHeader(std::span<const std::string_view> names,
         input_->fields(firstRecord_ - 1, header);
         inputWidth_ = header.size();
     }
-}
-
-void RunRows::addField(std::string& block, std::string_view text) {
-    appendLength(block, text.size());
-    block.append(text);
 }
 
 void RunRows::appendOwn(bool padded, std::span<const std::string_view> fields, std::size_t from,
@@ -78,8 +114,7 @@ void RunRows::addOwn(std::string& block, std::size_t result, std::string_view te
 }
 
 // The own field `result` of a record of the kept-input form, from `at`, which moves past it.
-std::string_view RunRows::nextOwn(std::string_view record, std::size_t& at,
-                                  std::size_t result) const {
+std::string RunRows::nextOwn(std::string_view record, std::size_t& at, std::size_t result) const {
     if (result < worded_.size() && worded_[result]) {
         const std::size_t number = lengthAt(record, at);
         if (number > 0)
@@ -196,17 +231,16 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
         std::string_view record = recordLocked(row);
         if (keptInput())
             record.remove_prefix(std::min<std::size_t>(record.size(), 1));
-        std::string_view field; // none where the record has fewer fields
+        std::string field; // none where the record has fewer fields
         std::size_t at = 0;
         for (std::size_t i = 0; at < record.size(); ++i) {
-            const std::string_view next =
-                keptInput() ? nextOwn(record, at, i) : nextField(record, at);
+            std::string next = keptInput() ? nextOwn(record, at, i) : nextField(record, at);
             if (i == own) {
-                field = next;
+                field = std::move(next);
                 break;
             }
         }
-        values.emplace_back(field);
+        values.push_back(std::move(field));
     }
     return values;
 }
