@@ -125,6 +125,10 @@ public:
             if (record % chart.step != 0)
                 return;
         }
+        if (chart.rows.empty()) { // never moved to grow
+            chart.rows.reserve(ChartRows::kMost);
+            chart.records.reserve(ChartRows::kMost);
+        }
         chart.rows.push_back(report::rowOf(view));
         chart.records.push_back(record);
     }

@@ -1,6 +1,7 @@
 #include "run_rows.h"
 
 #include <algorithm>
+#include <array>
 
 #include "packed_length.h"
 
@@ -15,28 +16,32 @@ using curve::lengthAt;
 // texts, most of the input's numbers) is kept as two characters a byte.
 constexpr std::string_view kPackedCharacters = "0123456789.,-+Ee";
 
-int packedCode(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const std::size_t at = kPackedCharacters.find(c, 10);
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
-}
+// Each byte's code among those characters, or -1.
+constexpr std::array<signed char, 256> kPackedCodes = [] {
+    std::array<signed char, 256> codes{};
+    codes.fill(-1);
+    for (std::size_t i = 0; i < kPackedCharacters.size(); ++i)
+        codes[static_cast<unsigned char>(kPackedCharacters[i])] = static_cast<signed char>(i);
+    return codes;
+}();
 
-bool packable(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return packedCode(c) >= 0; });
+int packedCode(char c) {
+    return kPackedCodes[static_cast<unsigned char>(c)];
 }
 
 // A field: its length twice over, and one when it is packed; then its bytes or its codes.
 void addField(std::string& block, std::string_view text) {
-    if (!packable(text)) {
-        appendLength(block, text.size() << 1);
-        block.append(text);
-        return;
-    }
+    const std::size_t start = block.size();
     appendLength(block, text.size() << 1 | 1);
     for (std::size_t i = 0; i < text.size(); i += 2) {
         const int high = packedCode(text[i]);
         const int low = i + 1 < text.size() ? packedCode(text[i + 1]) : 0;
+        if (high < 0 || low < 0) { // not a figure: as it is
+            block.resize(start);
+            appendLength(block, text.size() << 1);
+            block.append(text);
+            return;
+        }
         block += static_cast<char>(high << 4 | low);
     }
 }
