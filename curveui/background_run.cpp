@@ -11,6 +11,7 @@
 #include "csv.h"
 #include "curve_words.h"
 #include "encoding.h"
+#include "freed_elsewhere.h"
 #include "input_checks.h"
 #include "output.h"
 #include "platform/platform.h"
@@ -31,26 +32,6 @@ unsigned shownRunThreads() {
 }
 
 } // namespace
-
-// The run's output where it is not kept: the table takes the rows as values,
-// the report its own. The cancel is checked as the output comes.
-class BackgroundRun::Sink : public std::streambuf {
-public:
-    explicit Sink(Shared& run) : run_(run) {}
-
-protected:
-    std::streamsize xsputn(const char*, std::streamsize count) override {
-        run_.checkCancelled();
-        return count;
-    }
-    int_type overflow(int_type c) override {
-        run_.checkCancelled();
-        return traits_type::not_eof(c);
-    }
-
-private:
-    Shared& run_;
-};
 
 // The input, read a buffer at a time with the cancel looked at before each: a
 // line that never ends (/dev/zero) is stopped as surely as a row.
@@ -143,6 +124,10 @@ public:
             chart.step *= 2;
             if (record % chart.step != 0)
                 return;
+        }
+        if (chart.rows.empty()) { // never moved to grow
+            chart.rows.reserve(ChartRows::kMost);
+            chart.records.reserve(ChartRows::kMost);
         }
         chart.rows.push_back(report::rowOf(view));
         chart.records.push_back(record);
@@ -385,17 +370,16 @@ void BackgroundRun::Shared::correctShown(curve::TableSource& source, const Curve
         state.found = description;
         state.rows = rowsFor(description, kept);
     };
-    // the table's texts are UTF-8, as they are read; nothing is saved
+    // the table's texts are UTF-8, as they are read; nothing is saved, so nothing is written
     options.outputEncoding = text::Encoding::Utf8;
     options.outputByteOrderMark = false;
+    options.discardOutput = true;
     // corrected on other threads while this one reads and keeps the rows: the rows
     // come in the file's order, the same as on one
     options.threads = shownRunThreads();
-    Sink sink(*this);
-    std::ostream out(&sink);
-    out.exceptions(std::ios::badbit);
+    std::ostream nowhere(nullptr); // never written: the output is discarded
     Observer observer(*this);
-    finish(curve::correctTable(source, out, settings.runOptions(), &observer, options));
+    finish(curve::correctTable(source, nowhere, settings.runOptions(), &observer, options));
 }
 
 std::string BackgroundRun::outputSheetOf(const std::string& input) {
@@ -435,11 +419,11 @@ std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSe
         Input buffer(self, *file.rdbuf());
         std::istream in(&buffer);
         curve::FileOptions options = self.fileOptionsFor(settings, {}, in, status);
-        Sink discarded(self); // the report needs the rows, not the CSV
-        std::ostream out(&discarded);
+        options.discardOutput = true; // the report needs the rows, not the CSV
+        std::ostream nowhere(nullptr);
         Observer observer(self);
         const curve::RunSummary summary =
-            curve::correctCurve(in, out, settings.runOptions(), &observer, options);
+            curve::correctCurve(in, nowhere, settings.runOptions(), &observer, options);
         curve::refuseIfChanged(input, status);
         self.finish(summary);
     });
@@ -455,6 +439,17 @@ BackgroundRun::~BackgroundRun() {
         wait();
     else if (thread_.joinable())
         thread_.detach();
+    // its rows, records and chart are freed off the window's thread
+    freeElsewhere(std::move(s_));
+}
+
+void BackgroundRun::freeRows() {
+    std::shared_ptr<RunRows> rows;
+    {
+        std::lock_guard lock(s_->mutex);
+        rows = std::move(s_->state.rows);
+    }
+    freeElsewhere(std::move(rows));
 }
 
 void BackgroundRun::wait() {

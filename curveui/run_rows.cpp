@@ -1,6 +1,7 @@
 #include "run_rows.h"
 
 #include <algorithm>
+#include <array>
 
 #include "packed_length.h"
 
@@ -11,11 +12,56 @@ namespace {
 using curve::appendLength;
 using curve::lengthAt;
 
-// The next field of `record` from `at`, which moves past it.
-std::string_view nextField(std::string_view record, std::size_t& at) {
-    const std::size_t length = lengthAt(record, at);
-    const std::string_view field = record.substr(at, length);
-    at += length;
+// A figure's characters, four bits each: a field of nothing else (the results' 15-digit
+// texts, most of the input's numbers) is kept as two characters a byte.
+constexpr std::string_view kPackedCharacters = "0123456789.,-+Ee";
+
+// Each byte's code among those characters, or -1.
+constexpr std::array<signed char, 256> kPackedCodes = [] {
+    std::array<signed char, 256> codes{};
+    codes.fill(-1);
+    for (std::size_t i = 0; i < kPackedCharacters.size(); ++i)
+        codes[static_cast<unsigned char>(kPackedCharacters[i])] = static_cast<signed char>(i);
+    return codes;
+}();
+
+int packedCode(char c) {
+    return kPackedCodes[static_cast<unsigned char>(c)];
+}
+
+// A field: its length twice over, and one when it is packed; then its bytes or its codes.
+void addField(std::string& block, std::string_view text) {
+    const std::size_t start = block.size();
+    appendLength(block, text.size() << 1 | 1);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = packedCode(text[i]);
+        const int low = i + 1 < text.size() ? packedCode(text[i + 1]) : 0;
+        if (high < 0 || low < 0) { // not a figure: as it is
+            block.resize(start);
+            appendLength(block, text.size() << 1);
+            block.append(text);
+            return;
+        }
+        block += static_cast<char>(high << 4 | low);
+    }
+}
+
+// The next field of `record` from `at`, which moves past it, as addField kept it.
+std::string nextField(std::string_view record, std::size_t& at) {
+    const std::size_t coded = lengthAt(record, at);
+    const std::size_t length = coded >> 1;
+    if ((coded & 1) == 0) {
+        std::string field(record.substr(at, length));
+        at += length;
+        return field;
+    }
+    std::string field(length, '\0');
+    for (std::size_t i = 0; i < length; i += 2) {
+        const auto byte = static_cast<unsigned char>(record[at++]);
+        field[i] = kPackedCharacters[byte >> 4];
+        if (i + 1 < length)
+            field[i + 1] = kPackedCharacters[byte & 0x0F];
+    }
     return field;
 }
 
@@ -40,11 +86,6 @@ void RunRows::setHeader(std::span<const std::string_view> names,
         input_->fields(firstRecord_ - 1, header);
         inputWidth_ = header.size();
     }
-}
-
-void RunRows::addField(std::string& block, std::string_view text) {
-    appendLength(block, text.size());
-    block.append(text);
 }
 
 void RunRows::appendOwn(bool padded, std::span<const std::string_view> fields, std::size_t from,
@@ -78,8 +119,7 @@ void RunRows::addOwn(std::string& block, std::size_t result, std::string_view te
 }
 
 // The own field `result` of a record of the kept-input form, from `at`, which moves past it.
-std::string_view RunRows::nextOwn(std::string_view record, std::size_t& at,
-                                  std::size_t result) const {
+std::string RunRows::nextOwn(std::string_view record, std::size_t& at, std::size_t result) const {
     if (result < worded_.size() && worded_[result]) {
         const std::size_t number = lengthAt(record, at);
         if (number > 0)
@@ -196,17 +236,16 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
         std::string_view record = recordLocked(row);
         if (keptInput())
             record.remove_prefix(std::min<std::size_t>(record.size(), 1));
-        std::string_view field; // none where the record has fewer fields
+        std::string field; // none where the record has fewer fields
         std::size_t at = 0;
         for (std::size_t i = 0; at < record.size(); ++i) {
-            const std::string_view next =
-                keptInput() ? nextOwn(record, at, i) : nextField(record, at);
+            std::string next = keptInput() ? nextOwn(record, at, i) : nextField(record, at);
             if (i == own) {
-                field = next;
+                field = std::move(next);
                 break;
             }
         }
-        values.emplace_back(field);
+        values.push_back(std::move(field));
     }
     return values;
 }
