@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <streambuf>
 
 #include "calc/extended_precision.h"
@@ -24,6 +27,22 @@
 namespace curveui {
 
 namespace {
+
+// The kept records and the table's rows are blocks of a few MiB, made on a run's thread
+// and freed on another: glibc would keep a freed block in the pool of a thread long
+// gone (and raise its threshold for mapping blocks of their own to their size), so that
+// a few changes of a million rows held the memory of several. Mapped each on its own,
+// a block goes back to the system when freed. Only those blocks: smaller things made
+// and freed often (a block of rows being corrected, the chart's rows) stay pooled.
+void mapLargeBlocksOnTheirOwn() {
+#if defined(__GLIBC__)
+    constexpr int kMappedBlockBytes = 4 << 20;
+    static_assert(RunRows::kBlockBytes >= kMappedBlockBytes &&
+                  curve::KeptTable::kBlockBytes >= kMappedBlockBytes);
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes) == 1; }();
+    (void)once;
+#endif
+}
 
 // The shown run's threads: the cores, at most four, as fenquar-batch takes them; two at
 // least, so that the rows are corrected while this thread reads and keeps them.
@@ -315,6 +334,7 @@ BackgroundRun::keptFor(const std::string& input, const CurveSettings& settings) 
 
 std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings,
                                                    const BackgroundRun* previous) {
+    mapLargeBlocksOnTheirOwn();
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
     std::shared_ptr<const curve::KeptTable> again =
         previous ? previous->keptFor(input, settings) : nullptr;

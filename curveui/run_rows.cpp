@@ -1,7 +1,6 @@
 #include "run_rows.h"
 
 #include <algorithm>
-#include <array>
 
 #include "packed_length.h"
 
@@ -9,59 +8,14 @@ namespace curveui {
 
 namespace {
 
+using curve::appendField;
 using curve::appendLength;
 using curve::lengthAt;
 
-// A figure's characters, four bits each: a field of nothing else (the results' 15-digit
-// texts, most of the input's numbers) is kept as two characters a byte.
-constexpr std::string_view kPackedCharacters = "0123456789.,-+Ee";
-
-// Each byte's code among those characters, or -1.
-constexpr std::array<signed char, 256> kPackedCodes = [] {
-    std::array<signed char, 256> codes{};
-    codes.fill(-1);
-    for (std::size_t i = 0; i < kPackedCharacters.size(); ++i)
-        codes[static_cast<unsigned char>(kPackedCharacters[i])] = static_cast<signed char>(i);
-    return codes;
-}();
-
-int packedCode(char c) {
-    return kPackedCodes[static_cast<unsigned char>(c)];
-}
-
-// A field: its length twice over, and one when it is packed; then its bytes or its codes.
-void addField(std::string& block, std::string_view text) {
-    const std::size_t start = block.size();
-    appendLength(block, text.size() << 1 | 1);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = packedCode(text[i]);
-        const int low = i + 1 < text.size() ? packedCode(text[i + 1]) : 0;
-        if (high < 0 || low < 0) { // not a figure: as it is
-            block.resize(start);
-            appendLength(block, text.size() << 1);
-            block.append(text);
-            return;
-        }
-        block += static_cast<char>(high << 4 | low);
-    }
-}
-
-// The next field of `record` from `at`, which moves past it, as addField kept it.
+// The next field of `record` from `at`, which moves past it.
 std::string nextField(std::string_view record, std::size_t& at) {
-    const std::size_t coded = lengthAt(record, at);
-    const std::size_t length = coded >> 1;
-    if ((coded & 1) == 0) {
-        std::string field(record.substr(at, length));
-        at += length;
-        return field;
-    }
-    std::string field(length, '\0');
-    for (std::size_t i = 0; i < length; i += 2) {
-        const auto byte = static_cast<unsigned char>(record[at++]);
-        field[i] = kPackedCharacters[byte >> 4];
-        if (i + 1 < length)
-            field[i + 1] = kPackedCharacters[byte & 0x0F];
-    }
+    std::string field;
+    curve::appendFieldAt(record, at, field);
     return field;
 }
 
@@ -106,7 +60,7 @@ void RunRows::appendOwn(bool padded, std::span<const std::string_view> fields, s
 // as 0 and then its length and bytes.
 void RunRows::addOwn(std::string& block, std::size_t result, std::string_view text) {
     if (result >= worded_.size() || !worded_[result])
-        return addField(block, text);
+        return appendField(block, text);
     auto known = wordNumbers_.find(text);
     if (known == wordNumbers_.end() && words_.size() < kMostWords) {
         words_.emplace_back(text);
@@ -115,7 +69,7 @@ void RunRows::addOwn(std::string& block, std::size_t result, std::string_view te
     if (known != wordNumbers_.end())
         return appendLength(block, known->second);
     appendLength(block, 0);
-    addField(block, text);
+    appendField(block, text);
 }
 
 // The own field `result` of a record of the kept-input form, from `at`, which moves past it.
@@ -143,7 +97,7 @@ void RunRows::appendBlank(std::span<const std::string_view> fields) {
         return appendOwn(false, {}, 0, nullptr, false);
     std::string& block = blockForRecord();
     for (std::string_view field : fields)
-        addField(block, field);
+        appendField(block, field);
     endRecord();
 }
 
@@ -153,7 +107,7 @@ void RunRows::append(std::span<const std::string_view> fields) {
         return appendOwn(true, fields, echoed_, nullptr, false);
     std::string& block = blockForRecord();
     for (std::string_view field : fields)
-        addField(block, field);
+        appendField(block, field);
     endRecord();
 }
 
@@ -163,9 +117,9 @@ void RunRows::append(std::span<const std::string_view> fields, const curve::RowR
         return appendOwn(true, {}, 0, result, true);
     std::string& block = blockForRecord();
     for (std::string_view field : fields)
-        addField(block, field);
+        appendField(block, field);
     for (curve::ResultColumn column : results_)
-        addField(block, result ? std::string_view((*result)[column]) : std::string_view());
+        appendField(block, result ? std::string_view((*result)[column]) : std::string_view());
     endRecord();
 }
 
