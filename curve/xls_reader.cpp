@@ -1,5 +1,6 @@
 #include "xls_reader.h"
 
+#include "input_error.h"
 #include "phrased.h"
 
 #ifdef FENQUAR_WITH_FREEXL
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <optional>
 
-#include "input_error.h"
 #include "platform/child_process.h"
 #include "platform/platform.h"
 #include "run.h"
