@@ -156,8 +156,9 @@ void correctCurves(benchmark::State& state, bool measured, unsigned threads,
     state.counters["peak_RSS_MiB"] = peakResidentMiB();
 }
 
-// Rows per second of wall time (the run's threads are not the benchmark's);
-// run it under `taskset -c 0,1` for two cores.
+// Rows per second of wall time (the run's threads are not the benchmark's),
+// and the processor time of all the process's threads (the CPU column): what
+// several threads cost beyond one. Run it under `taskset -c 0,1` for two cores.
 void CorrectCurve(benchmark::State& state) {
     correctCurves(state, state.range(1) != 0, static_cast<unsigned>(state.range(2)));
 }
@@ -170,6 +171,7 @@ BENCHMARK(CorrectCurve)
     ->Args({1'000'000, 0, 1})
     ->Args({1'000'000, 0, 2})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The same curve as a spreadsheet on Chinese Windows saves it: GB18030, the

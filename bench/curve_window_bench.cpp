@@ -1,10 +1,10 @@
 // The curve window on a file of a million rows, as the user meets it: how long
 // until the table shows the first rows (painted by the event loop), until the
 // whole run is through, and the longest the window stood still meanwhile; the
-// same for three changes (a value for the run, a column dropped for a value, a
-// column set to none), each also until the table is painted after the run has
-// ended (the new figures in every row, as the user sees them), and for a sort by
-// a column's header; and the peak resident memory. Wall time, offscreen platform:
+// same for four changes (a value for the run, a column dropped for a value, a
+// column set to none, the uncertainties switched on), each also until the table is painted after
+// the run has ended (the new figures in every row, as the user sees them), and for a sort by a
+// column's header; and the peak resident memory. Wall time, offscreen platform:
 //   curve_window_bench [ROWS]
 // On the shared 2-core machine, a million rows, before the chart was drawn and
 // the sort found off the window's thread and the rows kept in blocks (load
@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <sys/resource.h>
 
@@ -192,6 +193,8 @@ int main(int argc, char** argv) {
                     peakMebibytes());
     };
     curveui::SettingsPanel* panel = window.settingsPanel();
+    // typed while the uncertainties are switched off: a run again with the same figures
+    // (as the bench has always timed it, for figures beside the earlier ones)
     change("u(t) = 0.5", [&] {
         panel->valueBox(curve::Quantity::u_t)->setText(QStringLiteral("0.5"));
         emit panel->changed();
@@ -209,6 +212,9 @@ int main(int argc, char** argv) {
         column->setCurrentIndex(column->findText(curveui::SettingsPanel::tr("Not used")));
         emit column->activated(column->currentIndex());
     });
+
+    // the uncertainties switched on, u(t) = 0.5 taking effect: five result columns more
+    change("uncertainties on, u(t) = 0.5", [&] { panel->uncertaintyToggle()->click(); });
 
     // sorting by n, from the click on its header until the table shows the new order
     {

@@ -1,5 +1,8 @@
 #include "correction.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "extended_precision.h"
 #include "number_parse.h"
 #include "number_text.h"
@@ -20,18 +23,74 @@ Extended temperatureRatio(Single T) {
     return ext(T) / ext(kReferenceTemperature);
 }
 
+std::uint32_t bitsOf(Single s) {
+    return std::bit_cast<std::uint32_t>(s);
+}
+
+// The site's conditions are the same row after row in most runs, and with them
+// T, ps and so fa, and in a regime of fixed fm the factor X and its text: each
+// thread keeps its last row's, keyed by the exact bits of what they are made
+// from (a function of those alone), so a row that repeats them skips the
+// powers. A step that fails keeps nothing.
+struct LastDieselFactors {
+    bool known = false;
+    bool naturallyAspirated = false;
+    std::uint32_t T = 0, ps = 0;
+    Single fa = 0;
+};
+struct LastDieselFactor {
+    bool known = false;
+    std::uint32_t fa = 0, fm = 0;
+    Single X = 0;
+    std::string text, separator; // the 8-decimal text of X with that separator
+};
+thread_local LastDieselFactors lastFactors;
+thread_local LastDieselFactor lastFactor;
+
+Single atmosphericFactor(Single T, Single ps, bool naturallyAspirated) {
+    LastDieselFactors& last = lastFactors;
+    if (last.known && last.T == bitsOf(T) && last.ps == bitsOf(ps) &&
+        last.naturallyAspirated == naturallyAspirated)
+        return last.fa;
+    Single fa = 0;
+    if (naturallyAspirated) {
+        // naturally aspirated: the power comes before the quotient is formed
+        const Extended temperatureTerm = power(temperatureRatio(T), kDieselExponent07);
+        fa = storeSingle(temperatureTerm * pressureRatio(ps));
+    } else {
+        const Extended pressureTerm = power(pressureRatio(ps), kDieselExponent07);
+        fa = storeSingle(pressureTerm *
+                         power(temperatureRatio(T), kDieselTemperatureExponentCharged));
+    }
+    last = {true, naturallyAspirated, bitsOf(T), bitsOf(ps), fa};
+    return fa;
+}
+
+// X = fa^fm and its text, as `result` takes them.
+void dieselFactor(Single fa, Single fm, const NumberFormat& format, Correction& result) {
+    LastDieselFactor& last = lastFactor;
+    if (last.known && last.fa == bitsOf(fa) && last.fm == bitsOf(fm) &&
+        last.separator == format.decimalSeparator) {
+        result.X = last.X;
+        result.text = last.text;
+        return;
+    }
+    last.known = false;
+    result.X = storeSingle(power(ext(fa), ext(fm)));
+    result.text = fixedText(result.X, kDieselDecimals, format);
+    last.text = result.text;
+    if (last.separator != format.decimalSeparator)
+        last.separator = format.decimalSeparator;
+    last.X = result.X;
+    last.fa = bitsOf(fa);
+    last.fm = bitsOf(fm);
+    last.known = true;
+}
+
 DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf) {
     DieselDetails d;
     d.naturallyAspirated = r == kUnity;
-    if (d.naturallyAspirated) {
-        // naturally aspirated: the power comes before the quotient is formed
-        const Extended temperatureTerm = power(temperatureRatio(T), kDieselExponent07);
-        d.fa = storeSingle(temperatureTerm * pressureRatio(ps));
-    } else {
-        const Extended pressureTerm = power(pressureRatio(ps), kDieselExponent07);
-        d.fa = storeSingle(pressureTerm *
-                           power(temperatureRatio(T), kDieselTemperatureExponentCharged));
-    }
+    d.fa = atmosphericFactor(T, ps, d.naturallyAspirated);
     d.q = storeSingle(divide(ext(kFourStrokeDelivery) * ext(Gf), ext(Vh) * ext(n)));
     // qc = q / r is never stored; each use recomputes it in extended
     if (ext(d.q) / ext(r) < ext(kLowDelivery)) {
@@ -108,8 +167,7 @@ Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
     }
 
     const DieselDetails d = dieselFactors(result.T, result.ps, r, Vh, n, Gf);
-    result.X = storeSingle(power(ext(d.fa), ext(d.fm)));
-    result.text = fixedText(result.X, kDieselDecimals, format);
+    dieselFactor(d.fa, d.fm, format, result);
     result.diesel = d;
     return result;
 }

@@ -45,11 +45,39 @@ private:
     Extended extended_ = 0;
 };
 
+// The text a bench file nearly always holds, digits with at most one
+// separator of one byte among them and nothing else, at most 19 digits: all of
+// them exact in the integer, so the value is the one the general reading gives.
+// False for any other text, which is then read the general way.
+[[gnu::always_inline]] inline bool readPlainDigits(std::string_view text, char separator,
+                                                   Extended& value) {
+    std::uint64_t whole = 0;
+    std::size_t i = 0;
+    const std::size_t end = text.size();
+    while (i < end && isDigit(text[i]))
+        whole = whole * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+    const std::size_t wholeDigits = i;
+    int fractionDigits = 0;
+    if (i < end && text[i] == separator) {
+        ++i;
+        while (i < end && isDigit(text[i])) {
+            whole = whole * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+            ++fractionDigits;
+        }
+    }
+    if (i != end || wholeDigits == 0 || wholeDigits + static_cast<std::size_t>(fractionDigits) > 19)
+        return false;
+    value = scaleByPowerOfTen(static_cast<Extended>(whole), -fractionDigits);
+    return true;
+}
+
 } // namespace
 
 Extended parseNumber(std::string_view text, const NumberFormat& format) {
     const ExtendedPrecision precision;
     const std::string_view separator = format.decimalSeparator;
+    if (Extended value; separator.size() == 1 && readPlainDigits(text, separator[0], value))
+        return value;
     std::size_t i = 0;
     const std::size_t end = text.size();
     auto fail = [&]() -> Extended { throw ConversionError(text); };

@@ -52,15 +52,26 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// n < 10^9 as exactly nine digits, leading zeros included.
+void writePair(char* out, std::uint32_t n) { // n < 100
+    std::memcpy(out, kDigitPairs + static_cast<std::size_t>(n) * 2, 2);
+}
+
+// n < 10^9 as exactly nine digits, leading zeros included: split into parts
+// whose divisions do not wait for one another.
 void writeNineDigits(std::uint32_t n, char* out) {
-    for (std::size_t i = 8; i > 0; i -= 2) {
-        const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
-        n /= 100;
-        out[i - 1] = kDigitPairs[pair];
-        out[i] = kDigitPairs[pair + 1];
-    }
-    out[0] = static_cast<char>('0' + n);
+    const std::uint32_t rest = n % 100'000'000;
+    const std::uint32_t high = rest / 10'000, low = rest % 10'000;
+    out[0] = static_cast<char>('0' + n / 100'000'000);
+    writePair(out + 1, high / 100);
+    writePair(out + 3, high % 100);
+    writePair(out + 5, low / 100);
+    writePair(out + 7, low % 100);
+}
+
+// n < 10^18 as exactly eighteen digits.
+void writeEighteenDigits(std::uint64_t n, char* out) {
+    writeNineDigits(static_cast<std::uint32_t>(n / kTenPow9), out);
+    writeNineDigits(static_cast<std::uint32_t>(n % kTenPow9), out + 9);
 }
 
 // Infinity and not-a-number never come out of a calculation (they are faults
@@ -92,9 +103,29 @@ void appendInteger(std::string& text, int n) {
     text.append(reversed.rbegin(), reversed.rend());
 }
 
-// Inlined into both texts, so that the value is not passed through memory once more.
-[[gnu::always_inline]] static inline DecimalDigits digitsOf(Extended value) {
-    DecimalDigits form;
+// The 18-digit form as an integer: `whole` in [10^17, 10^18), or 0 for zero,
+// with the decimal exponent of 0.d1d2...d18. Inlined into the texts, so that
+// the value is not passed through memory once more.
+struct ScaledDigits {
+    bool negative = false;
+    int exponent = 0;
+    std::uint64_t whole = 0;
+};
+
+// rint(scaled) as an integer, or a value of at least 10^18 when that has 19
+// digits or more; without the frndint of rint where fistp rounds the same way.
+inline std::uint64_t nearestWhole(Extended scaled) {
+#if defined(__x86_64__) || defined(__i386__)
+    // fistp rounds in the current mode as rint does; an overflow stores 2^63
+    return static_cast<std::uint64_t>(wholeValue(scaled));
+#else
+    return scaled < kTenPow18 ? static_cast<std::uint64_t>(std::llrint(scaled))
+                              : static_cast<std::uint64_t>(kTenPow18);
+#endif
+}
+
+[[gnu::always_inline]] static inline ScaledDigits scaledDigitsOf(Extended value) {
+    ScaledDigits form;
     form.negative = std::signbit(value);
     const Extended magnitude = std::fabs(value);
     if (magnitude == 0)
@@ -104,29 +135,33 @@ void appendInteger(std::string& text, int n) {
     // shows as a 19-digit integer below.
     int exponent = floorLog10Of2Times(binaryExponentOf(magnitude)) + 1;
 
-    Extended scaled =
-        std::rint(scaleByPowerOfTen(magnitude, static_cast<int>(kFormDigits) - exponent));
-    while (scaled >= kTenPow18) {
-        scaled = std::rint(scaled / 10);
-        ++exponent;
+    Extended scaled = scaleByPowerOfTen(magnitude, static_cast<int>(kFormDigits) - exponent);
+    form.whole = nearestWhole(scaled);
+    if (form.whole >= static_cast<std::uint64_t>(kTenPow18)) {
+        scaled = std::rint(scaled);
+        while (scaled >= kTenPow18) {
+            scaled = std::rint(scaled / 10);
+            ++exponent;
+        }
+        form.whole = static_cast<std::uint64_t>(wholeValue(scaled));
     }
-    // two halves of nine digits, written two digits a step as two independent
-    // chains of divisions instead of one twice as long
-    const auto whole = static_cast<std::uint64_t>(wholeValue(scaled));
-    writeNineDigits(static_cast<std::uint32_t>(whole / kTenPow9), form.digits.data());
-    writeNineDigits(static_cast<std::uint32_t>(whole % kTenPow9), form.digits.data() + 9);
     form.exponent = exponent;
-    form.count = static_cast<int>(kFormDigits);
     return form;
 }
 
 DecimalDigits eighteenDigits(Extended value) {
-    return digitsOf(value);
+    const ScaledDigits scaled = scaledDigitsOf(value);
+    DecimalDigits form;
+    form.negative = scaled.negative;
+    if (scaled.whole == 0)
+        return form;
+    writeEighteenDigits(scaled.whole, form.digits.data());
+    form.exponent = scaled.exponent;
+    form.count = static_cast<int>(kFormDigits);
+    return form;
 }
 
-// In place and inlined into both texts: the digits just written, read back
-// as a whole copy, would wait for their bytes to reach memory.
-[[gnu::always_inline]] static inline void roundInPlace(DecimalDigits& form, int keptLength) {
+DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
     auto& digits = form.digits;
     int length = std::min(keptLength, form.count);
     if (length < 0) {
@@ -158,60 +193,194 @@ DecimalDigits eighteenDigits(Extended value) {
         form.negative = false;
         form.exponent = 0;
     }
-}
-
-DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
-    roundInPlace(form, keptLength);
     return form;
 }
 
+namespace {
+
+constexpr std::array<std::uint64_t, kFormDigits + 1> kPowersOfTen = [] {
+    std::array<std::uint64_t, kFormDigits + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The digits after the second rounding as one integer of exactly `count`
+// digits, the last not 0; count 0 is zero (which has no sign).
+struct RoundedDigits {
+    bool negative = false;
+    int exponent = 0;
+    int count = 0;
+    std::uint64_t digits = 0;
+};
+
+// roundToLength done on the integer: keep `keptLength` digits, half up at the
+// cut (the first digit dropped is 5 or more exactly when the rest is at least
+// half the cut's power of ten), all nines carrying out to 1 one place up, the
+// trailing zeros dropped.
+[[gnu::always_inline]] inline RoundedDigits roundedDigits(const ScaledDigits& form,
+                                                          int keptLength) {
+    RoundedDigits r;
+    if (form.whole == 0 || keptLength < 0)
+        return r;
+    r.exponent = form.exponent;
+    std::uint64_t kept = form.whole;
+    int count = static_cast<int>(kFormDigits);
+    if (keptLength < count) {
+        const auto length = static_cast<std::size_t>(keptLength);
+        const std::uint64_t cut = kPowersOfTen[kFormDigits - length];
+        const std::uint64_t rest = form.whole % cut;
+        kept = form.whole / cut;
+        count = keptLength;
+        if (rest >= cut / 2 && ++kept == kPowersOfTen[length]) {
+            kept = 1;
+            count = 1;
+            ++r.exponent;
+        }
+        if (kept == 0)
+            return RoundedDigits{};
+    }
+    // kept is not zero, so it has fewer trailing zeros than digits
+    if (kept % 100'000'000 == 0) {
+        kept /= 100'000'000;
+        count -= 8;
+    }
+    if (kept % 10'000 == 0) {
+        kept /= 10'000;
+        count -= 4;
+    }
+    if (kept % 100 == 0) {
+        kept /= 100;
+        count -= 2;
+    }
+    if (kept % 10 == 0) {
+        kept /= 10;
+        count -= 1;
+    }
+    r.negative = form.negative;
+    r.count = count;
+    r.digits = kept;
+    return r;
+}
+
+// The rounded digits as the places of 0.d1d2...: place p (from 0) is digit
+// p + 1, and every place outside the digits is a zero, so that any run of up to
+// kRun places, a whole part or decimals, is one copy of a fixed size.
+class Places {
+public:
+    static constexpr int kRun = 32;
+
+    explicit Places(const RoundedDigits& form) : count_(form.count) {
+        std::memset(bytes_.data(), '0', bytes_.size());
+        writeEighteenDigits(form.digits, bytes_.data() + kRun);
+    }
+
+    // places [from, from + length) into out; returns the end
+    char* copy(int from, int length, char* out) const {
+        const int first = kRun + static_cast<int>(kFormDigits) - count_ + from;
+        if (length <= kRun && first >= 0 && first + kRun <= static_cast<int>(bytes_.size())) {
+            std::memcpy(out, bytes_.data() + first, kRun); // the excess is written over after
+            return out + length;
+        }
+        for (int p = from; p < from + length; ++p) // far from the point: zeros, or digits
+            *out++ = p >= 0 && p < count_ ? digitAt(static_cast<std::size_t>(p)) : '0';
+        return out;
+    }
+
+private:
+    char digitAt(std::size_t place) const {
+        return bytes_[kRun + kFormDigits - static_cast<std::size_t>(count_) + place];
+    }
+
+    int count_;
+    // kRun zeros, 18 digits (the first 18 - count_ of them zeros), kRun zeros
+    std::array<char, kRun + kFormDigits + kRun> bytes_;
+};
+
+char* writeSeparator(char* out, std::string_view separator) {
+    if (separator.size() == 1) {
+        *out = separator[0];
+        return out + 1;
+    }
+    std::memcpy(out, separator.data(), separator.size());
+    return out + separator.size();
+}
+
+// The longest general text but for its separator: a sign, fifteen digits and
+// fifteen zeros before the point, or "0." three zeros and fifteen digits, or
+// one digit, fourteen, "E-4951"; and the room the last fixed copy writes past.
+constexpr std::size_t kLongestGeneral = 1 + 15 + 15 + Places::kRun;
+constexpr std::size_t kSeparatorOnStack = 16;
+
+// The general text's layout into `out`, which holds kLongestGeneral bytes and
+// the separator; returns its end.
+char* writeGeneral(const RoundedDigits& form, std::string_view separator, char* out) {
+    const Places places(form);
+    const int e = form.exponent;
+    const int count = form.count;
+    if (form.negative)
+        *out++ = '-';
+    if (e >= -3 && e <= kGeneralDigits) {
+        if (e <= 0) {
+            *out++ = '0';
+            out = writeSeparator(out, separator);
+            return places.copy(e, count - e, out);
+        }
+        out = places.copy(0, e, out);
+        if (count > e) {
+            out = writeSeparator(out, separator);
+            out = places.copy(e, count - e, out);
+        }
+        return out;
+    }
+    out = places.copy(0, 1, out);
+    if (count > 1) {
+        out = writeSeparator(out, separator);
+        out = places.copy(1, count - 1, out);
+    }
+    *out++ = 'E';
+    int exponent = e - 1;
+    if (exponent < 0) {
+        *out++ = '-';
+        exponent = -exponent;
+    }
+    const int length = exponent >= 1000 ? 4 : exponent >= 100 ? 3 : exponent >= 10 ? 2 : 1;
+    for (int i = length; i > 0; --i, exponent /= 10)
+        out[i - 1] = static_cast<char>('0' + exponent % 10);
+    return out + length;
+}
+
+} // namespace
+
 std::string generalText(Extended value, const NumberFormat& format) {
-    const ExtendedPrecision precision;
     std::string text;
     generalText(value, format, text);
     return text;
 }
 
+// Laid out on the stack and copied into `text` at once: appending piece by
+// piece cost more than making the digits.
 void generalText(Extended value, const NumberFormat& format, std::string& text) {
     const ExtendedPrecision precision;
-    text.clear();
     if (nonFinite(value, text))
         return;
-    DecimalDigits form = digitsOf(value);
-    roundInPlace(form, kGeneralDigits);
-    const std::string_view d = form.view();
-    if (d.empty()) {
+    const RoundedDigits form = roundedDigits(scaledDigitsOf(value), kGeneralDigits);
+    if (form.count == 0) {
         text = "0";
         return;
     }
-    const int e = form.exponent;
-    const int count = form.count;
-    if (form.negative)
-        text += '-';
-    if (e >= -3 && e <= kGeneralDigits) {
-        if (e <= 0) {
-            text += '0';
-            text += format.decimalSeparator;
-            text.append(static_cast<std::size_t>(-e), '0');
-            text += d;
-        } else {
-            const int whole = std::min(e, count);
-            text += d.substr(0, static_cast<std::size_t>(whole));
-            text.append(static_cast<std::size_t>(e - whole), '0');
-            if (count > e) {
-                text += format.decimalSeparator;
-                text += d.substr(static_cast<std::size_t>(e));
-            }
-        }
-    } else {
-        text += d[0];
-        if (count > 1) {
-            text += format.decimalSeparator;
-            text += d.substr(1);
-        }
-        text += 'E';
-        appendInteger(text, e - 1);
+    const std::string_view separator = format.decimalSeparator;
+    if (separator.size() > kSeparatorOnStack) { // no locale has one, but any text may be set
+        text.resize(kLongestGeneral + separator.size());
+        text.resize(
+            static_cast<std::size_t>(writeGeneral(form, separator, text.data()) - text.data()));
+        return;
     }
+    std::array<char, kLongestGeneral + kSeparatorOnStack> buffer;
+    const char* end = writeGeneral(form, separator, buffer.data());
+    text.clear(); // then appended: assign takes care of overlaps this copy cannot have
+    text.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 }
 
 std::string fixedText(Extended value, int decimals, const NumberFormat& format) {
@@ -219,28 +388,37 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     std::string text;
     if (nonFinite(value, text))
         return text;
-    DecimalDigits form = digitsOf(value);
-    roundInPlace(form, form.exponent + decimals);
-    const std::string_view d = form.view();
+    const ScaledDigits scaled = scaledDigitsOf(value);
+    const RoundedDigits form = roundedDigits(scaled, scaled.exponent + decimals);
     const int e = form.exponent;
-    const int count = form.count;
-    auto digitAt = [&](int index) {
-        return index >= 0 && index < count ? d[static_cast<std::size_t>(index)] : '0';
+    const std::string_view separator = format.decimalSeparator;
+    const std::size_t wholeLength = static_cast<std::size_t>(std::max(e, 1));
+    const std::size_t length =
+        (form.negative ? 1 : 0) + wholeLength +
+        (decimals > 0 ? separator.size() + static_cast<std::size_t>(decimals) : 0);
+    const Places places(form);
+    const auto layOut = [&](char* out) {
+        if (form.negative)
+            *out++ = '-';
+        if (e > 0)
+            out = places.copy(0, e, out);
+        else
+            *out++ = '0';
+        if (decimals > 0) {
+            out = writeSeparator(out, separator);
+            places.copy(e, decimals, out);
+        }
     };
-
-    if (form.negative)
-        text += '-';
-    if (e > 0) {
-        for (int i = 0; i < e; ++i)
-            text += digitAt(i);
-    } else {
-        text += '0';
+    // with the room the last fixed copy writes past
+    std::array<char, 96> buffer;
+    if (length + Places::kRun <= buffer.size()) {
+        layOut(buffer.data());
+        text.assign(buffer.data(), length);
+        return text;
     }
-    if (decimals > 0) {
-        text += format.decimalSeparator;
-        for (int p = 0; p < decimals; ++p)
-            text += digitAt(e + p);
-    }
+    text.resize(length + Places::kRun);
+    layOut(text.data());
+    text.resize(length);
     return text;
 }
 

@@ -8,7 +8,7 @@ namespace csv {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kWriterBytes = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 using ByteSet = std::array<bool, 256>;
@@ -55,18 +55,31 @@ constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
 
 } // namespace
 
-Reader::Reader(std::istream& in, char separator, std::size_t firstLine, bool carriageReturnLines)
-    : in_(in), separator_(separator), lineBreak_(carriageReturnLines ? '\r' : '\n'),
-      structural_(structuralWith(separator)), buffer_(kBufferBytes), line_(firstLine) {}
+Reader::Reader(std::istream& in, char separator, std::size_t firstLine, bool carriageReturnLines,
+               std::size_t bufferBytes)
+    : in_(&in), separator_(separator), lineBreak_(carriageReturnLines ? '\r' : '\n'),
+      structural_(structuralWith(separator)), window_(bufferBytes), buffer_(bufferBytes),
+      data_(buffer_.data()), line_(firstLine) {}
+
+Reader::Reader(std::string_view bytes, const Reader& like)
+    : in_(nullptr), separator_(like.separator_), lineBreak_(like.lineBreak_),
+      structural_(like.structural_), window_(like.window_), data_(bytes.data()), end_(bytes.size()),
+      atEnd_(true), line_(0), started_(true) {}
+
+curve::InputError Reader::recordTooLong(std::size_t line) {
+    return curve::InputError(
+        QT_TRANSLATE_NOOP("curve", "line %1: a record longer than 1 MiB (is a quote left open?)"),
+        {std::to_string(line)});
+}
 
 bool Reader::fill() {
-    if (atEnd_)
+    if (atEnd_ || !in_)
         return false;
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    if (in_.bad())
+    in_->read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (in_->bad())
         throw curve::InputError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
     pos_ = 0;
-    end_ = static_cast<std::size_t>(in_.gcount());
+    end_ = static_cast<std::size_t>(in_->gcount());
     if (end_ == 0)
         atEnd_ = true;
     return end_ > 0;
@@ -75,7 +88,7 @@ bool Reader::fill() {
 int Reader::peek() {
     if (pos_ == end_ && !fill())
         return -1;
-    return static_cast<unsigned char>(buffer_[pos_]);
+    return static_cast<unsigned char>(data_[pos_]);
 }
 
 int Reader::get() {
@@ -83,6 +96,18 @@ int Reader::get() {
     if (c >= 0)
         ++pos_;
     return c;
+}
+
+bool Reader::startInput() {
+    if (!started_) {
+        started_ = true;
+        // a full first buffer, or the whole input, holds the three bytes if they are there
+        if (fill() && std::string_view(data_, end_).starts_with(kByteOrderMark)) {
+            byteOrderMark_ = true;
+            pos_ = kByteOrderMark.size();
+        }
+    }
+    return peek() >= 0;
 }
 
 bool Reader::next(Record& record) {
@@ -101,15 +126,7 @@ bool Reader::readRecord(Record& r) {
     r.text_.clear();
     r.spans_.clear();
 
-    if (!started_) {
-        started_ = true;
-        // a full first buffer, or the whole input, holds the three bytes if they are there
-        if (fill() && std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
-            byteOrderMark_ = true;
-            pos_ = kByteOrderMark.size();
-        }
-    }
-    if (peek() < 0)
+    if (!startInput())
         return false;
     r.line = line_;
     r.plain = false;
@@ -131,18 +148,15 @@ bool Reader::readRecord(Record& r) {
     // end; the loop below looks only at the byte that stopped the run.
     const auto copyRun = [&](const ByteSet& stops) {
         while (pos_ < end_ || fill()) {
-            const char* begin = buffer_.data() + pos_;
-            const char* bufferEnd = buffer_.data() + end_;
+            const char* begin = data_ + pos_;
+            const char* bufferEnd = data_ + end_;
             const char* stop = begin;
             while (stop != bufferEnd && !stops[static_cast<unsigned char>(*stop)])
                 ++stop;
             r.text_.append(begin, static_cast<std::size_t>(stop - begin));
             pos_ += static_cast<std::size_t>(stop - begin);
             if (r.text_.size() > kMaxRecordBytes)
-                throw curve::InputError(QT_TRANSLATE_NOOP("curve",
-                                                          "line %1: a record longer than 1 MiB "
-                                                          "(is a quote left open?)"),
-                                        {std::to_string(r.line)});
+                throw recordTooLong(r.line);
             if (stop != bufferEnd)
                 return;
         }
@@ -212,25 +226,31 @@ bool Reader::readRecord(Record& r) {
     return true;
 }
 
-bool Reader::readPlainLine(Record& r) {
-    const void* found = std::memchr(buffer_.data() + pos_, lineBreak_, end_ - pos_);
+const char* Reader::lineBreakAhead() {
+    const std::size_t ahead = std::min(end_ - pos_, window_);
+    const void* found = std::memchr(data_ + pos_, lineBreak_, ahead);
     if (found == nullptr) {
         if (atEnd_ || pos_ == 0)
-            return false;
+            return nullptr;
         // keep the start of the line and read on behind it
         std::copy(buffer_.data() + pos_, buffer_.data() + end_, buffer_.data());
         end_ -= pos_;
         pos_ = 0;
-        in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
-        if (in_.bad())
+        in_->read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+        if (in_->bad())
             throw curve::InputError(QT_TRANSLATE_NOOP("curve", "cannot read the input"), {});
-        end_ += static_cast<std::size_t>(in_.gcount());
+        end_ += static_cast<std::size_t>(in_->gcount());
         found = std::memchr(buffer_.data(), lineBreak_, end_);
-        if (found == nullptr)
-            return false;
     }
-    const char* begin = buffer_.data() + pos_;
-    const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    return static_cast<const char*>(found);
+}
+
+bool Reader::readPlainLine(Record& r) {
+    const char* found = lineBreakAhead();
+    if (found == nullptr)
+        return false;
+    const char* begin = data_ + pos_;
+    const auto length = static_cast<std::size_t>(found - begin);
     const bool pair = lineBreak_ == '\n' && length > 0 && begin[length - 1] == '\r';
     const std::string_view line(begin, pair ? length - 1 : length);
     // one pass over the line's few bytes, cheaper than a search per field; a
@@ -259,9 +279,126 @@ bool Reader::readPlainLine(Record& r) {
     return true;
 }
 
+bool Reader::wholeRecords(std::string& out, std::size_t wanted) {
+    out.clear();
+    if (cut_)
+        return false;
+    std::size_t whole = 0; // the bytes of the records read to their end
+    try {
+        if (!startInput())
+            return false;
+        while (whole < wanted && !cut_ && peek() >= 0) {
+            if (!skipPlainLines(out))
+                skipRecord(out);
+            whole = out.size();
+        }
+    } catch (...) {
+        out.resize(whole); // the records before: they come, then the error
+        throw;
+    }
+    return !out.empty();
+}
+
+// The lines from pos_ that readRecord would take one by one, taken at once:
+// those up to the buffer's last line break before the first quote. Without
+// quotes a line feed always ends a record (the quick path's, or the full
+// reading's, which ends at a carriage return first); so does a carriage
+// return in a text of carriage returns, up to its first line feed.
+bool Reader::skipPlainLines(std::string& out) {
+    const std::string_view rest(data_ + pos_, end_ - pos_);
+    std::size_t clear = std::min(rest.find('"'), rest.size());
+    if (lineBreak_ == '\r') // a line feed a longer line's full reading ends on
+        clear = std::min(rest.find('\n'), clear);
+    const std::size_t last = rest.substr(0, clear).rfind(lineBreak_);
+    if (last == std::string_view::npos)
+        return false;
+    out.append(rest.substr(0, last + 1));
+    pos_ += last + 1;
+    return true;
+}
+
+// One record as readRecord reads it, from the same pieces of input, its bytes
+// copied as they are. A record that grows too long ends the bytes where
+// readRecord would throw, with the bytes it looked at: a Reader over them
+// throws the same.
+void Reader::skipRecord(std::string& out) {
+    if (const char* found = lineBreakAhead()) {
+        const std::string_view start(data_ + pos_,
+                                     static_cast<std::size_t>(found - (data_ + pos_)));
+        const std::string_view line =
+            lineBreak_ == '\n' && start.ends_with('\r') ? start.substr(0, start.size() - 1) : start;
+        const char otherBreak = lineBreak_ == '\n' ? '\r' : '\n';
+        if (line.find('"') == std::string_view::npos &&
+            line.find(otherBreak) == std::string_view::npos) {
+            out.append(data_ + pos_, start.size() + 1);
+            pos_ += start.size() + 1;
+            return;
+        }
+    }
+    enum class State { FieldStart, Unquoted, Quoted, AfterQuote };
+    State state = State::FieldStart;
+    std::size_t text = 0, fieldStart = 0; // the bytes readRecord would keep
+    const auto take = [&](std::size_t n) {
+        out.append(data_ + pos_, n);
+        pos_ += n;
+    };
+    // as readRecord's copyRun; false: the record is too long
+    const auto run = [&](const ByteSet& stops) {
+        while (pos_ < end_ || fill()) {
+            std::size_t stop = pos_;
+            while (stop != end_ && !stops[static_cast<unsigned char>(data_[stop])])
+                ++stop;
+            text += stop - pos_;
+            take(stop - pos_);
+            if (text > kMaxRecordBytes) {
+                cut_ = true;
+                return false;
+            }
+            if (stop != end_)
+                return true;
+        }
+        return true;
+    };
+    for (;;) {
+        if (state == State::Quoted) {
+            if (!run(kEndsQuotedRun))
+                return;
+        } else if (state != State::AfterQuote) {
+            if (!run(structural_))
+                return;
+            if (text > fieldStart)
+                state = State::Unquoted;
+        }
+        const int c = peek();
+        if (c < 0)
+            return;
+        take(1);
+        if (state == State::Quoted) {
+            if (c == '"')
+                state = State::AfterQuote;
+            else
+                ++text; // a line break inside quotes
+        } else if (c == separator_) {
+            fieldStart = text;
+            state = State::FieldStart;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && peek() == '\n')
+                take(1);
+            return;
+        } else if (c == '"') {
+            if (state != State::FieldStart)
+                ++text; // a quote doubled inside quotes, or a stray one
+            state = state == State::Unquoted ? State::Unquoted : State::Quoted;
+        } else { // only after a closing quote can a plain byte reach here
+            ++text;
+            state = State::Unquoted;
+        }
+    }
+}
+
 Writer::Writer(std::ostream& out, bool byteOrderMark, bool crlf, char separator)
     : out_(out), separator_(separator), structural_(structuralWith(separator)),
-      buffer_(kBufferBytes), lineEnd_(crlf ? "\r\n" : "\n") {
+      buffer_(kWriterBytes), lineEnd_(crlf ? "\r\n" : "\n") {
     if (byteOrderMark)
         append(kByteOrderMark);
 }

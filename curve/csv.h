@@ -47,12 +47,21 @@ class Reader {
 public:
     // Longest record accepted, line breaks inside quotes included.
     static constexpr std::size_t kMaxRecordBytes = 1 << 20;
+    // What the reader holds of its input at once: a line without quotes is
+    // taken as it stands when its line end lies within this many bytes.
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
 
     // `firstLine` is the number of the line the stream starts with. With
     // `carriageReturnLines`, a carriage return alone ends a line, which the
-    // quick path for lines without quotes then looks for.
+    // quick path for lines without quotes then looks for. `bufferBytes` is
+    // for tests, to bring the buffer's edges near.
     explicit Reader(std::istream& in, char separator = ',', std::size_t firstLine = 1,
-                    bool carriageReturnLines = false);
+                    bool carriageReturnLines = false, std::size_t bufferBytes = kBufferBytes);
+    // The records in `bytes`, which `like` handed out by wholeRecords(), split
+    // as `like` would have split them; their lines counted from 0. The fields
+    // of a line without quotes are views into `bytes`. The only error is a
+    // record longer than kMaxRecordBytes, thrown as recordTooLong(its line).
+    Reader(std::string_view bytes, const Reader& like);
 
     // The next record, skipping lines with nothing on them; false at the end.
     // A record with broken quoting still comes back, fields read as well as can
@@ -61,6 +70,22 @@ public:
     // The same, empty lines included (as a record of one empty field).
     bool nextRow(Record& record) { return readRecord(record); }
 
+    // The bytes of whole records from where the reading is, into `out`
+    // (replaced): at least `wanted` where the input has them, as nextRow()
+    // would read them, so that a Reader over them (on another thread) splits
+    // the same records; false at the end. The input is read in the same
+    // pieces, so that an error comes after the same records. A record too
+    // long ends the bytes inside it, and the reading there. From the first
+    // call on, line() stays where it was and nextRow() is not to be called.
+    bool wholeRecords(std::string& out, std::size_t wanted);
+
+    // Whether wholeRecords() ended inside a record too long to read.
+    bool cutShort() const { return cut_; }
+    // The line the next record starts on.
+    std::size_t line() const { return line_; }
+    // What next() throws for a record longer than kMaxRecordBytes.
+    static curve::InputError recordTooLong(std::size_t line);
+
     // What the input looked like, known once the first record is read.
     bool byteOrderMark() const { return byteOrderMark_; }
     bool crlf() const { return crlf_; }
@@ -68,18 +93,28 @@ public:
 private:
     bool readRecord(Record& record);
     bool readPlainLine(Record& record); // false: not such a line, nothing taken
-    int get();                          // next byte, or -1 at the end
-    int peek();                         // the same without taking it
+    // Where the line at pos_ ends within a buffer's length (its line break),
+    // the buffer moved and refilled for it as needed; null when it does not.
+    const char* lineBreakAhead();
+    bool startInput(); // the byte-order mark, before the first record; false: empty
+    // wholeRecords' steps: the bytes nextRow() would take, without splitting
+    bool skipPlainLines(std::string& out); // several at once, up to the buffer's last
+    void skipRecord(std::string& out);
+    int get();  // next byte, or -1 at the end
+    int peek(); // the same without taking it
     bool fill();
 
-    std::istream& in_;
+    std::istream* in_; // null: a reader of bytes
     char separator_;
     char lineBreak_;                     // the byte the quick path looks for
     std::array<bool, 256> structural_{}; // end a run of plain bytes outside quotes
+    std::size_t window_;                 // the buffer's size
     std::vector<char> buffer_;
+    const char* data_; // the buffer's bytes, or the bytes read
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    bool cut_ = false; // wholeRecords ended inside a record too long
     std::size_t line_ = 1;
     bool started_ = false;
     bool byteOrderMark_ = false;

@@ -9,17 +9,17 @@ namespace curve {
 
 namespace {
 
-// Each field of a kept record in turn, with its kind when it has one.
-template <class Each> void eachField(std::string_view record, Each&& each) {
+// Each field of a kept record in turn, with its kind when it has one: decoded into
+// `text`, which holds them all, the field the characters from `from` on.
+template <class Each> void eachField(std::string_view record, std::string& text, Each&& each) {
     const bool kinds = !record.empty() && record[0] != 0;
     for (std::size_t at = 1; at < record.size();) {
-        const std::size_t length = lengthAt(record, at);
-        const std::string_view field = record.substr(at, length);
-        at += length;
+        const std::size_t from = text.size();
+        appendFieldAt(record, at, text);
         CellKind kind = CellKind::Text;
         if (kinds)
             kind = static_cast<CellKind>(record[at++]);
-        if (!each(field, kind))
+        if (!each(from, kind))
             return;
     }
 }
@@ -55,8 +55,7 @@ void KeptTable::add(const TableRecord& record) {
     const bool kinds = !record.kinds.empty() && record.kinds.size() == record.fields.size();
     block += static_cast<char>(kinds ? 1 : 0);
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        appendLength(block, record.fields[i].size());
-        block.append(record.fields[i]);
+        appendField(block, record.fields[i]);
         if (kinds)
             block += static_cast<char>(record.kinds[i]);
     }
@@ -108,8 +107,9 @@ std::string_view KeptTable::recordLocked(std::size_t index) const {
 
 void KeptTable::fields(std::size_t index, std::vector<std::string>& fields) const {
     const std::lock_guard lock(mutex_);
-    eachField(recordLocked(index), [&fields](std::string_view field, CellKind) {
-        fields.emplace_back(field);
+    std::string text;
+    eachField(recordLocked(index), text, [&](std::size_t from, CellKind) {
+        fields.emplace_back(text, from);
         return true;
     });
 }
@@ -120,16 +120,18 @@ std::vector<std::string> KeptTable::column(std::size_t column, std::size_t first
     std::vector<std::string> values;
     const std::size_t end = std::min(last, ends_.size());
     values.reserve(end > first ? end - first : 0);
+    std::string text;
     for (std::size_t index = first; index < end; ++index) {
-        std::string_view value;
+        std::string value;
         std::size_t i = 0;
-        eachField(recordLocked(index), [&](std::string_view field, CellKind) {
+        text.clear();
+        eachField(recordLocked(index), text, [&](std::size_t from, CellKind) {
             if (i++ != column)
                 return true;
-            value = field;
+            value.assign(text, from);
             return false;
         });
-        values.emplace_back(value);
+        values.push_back(std::move(value));
     }
     return values;
 }
@@ -193,11 +195,18 @@ void KeptSource::next(TableRecord& record) {
     bool anyKinds = false;
     const std::string_view kept = kept_->recordLocked(index);
     anyKinds = !kept.empty() && kept[0] != 0;
-    eachField(kept, [this](std::string_view field, CellKind kind) {
-        views_.push_back(field);
+    text_.clear();
+    starts_.clear();
+    eachField(kept, text_, [this](std::size_t from, CellKind kind) {
+        starts_.push_back(from);
         kinds_.push_back(kind);
         return true;
     });
+    // the views once the text has stopped growing
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+        const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+        views_.push_back(std::string_view(text_).substr(starts_[i], end - starts_[i]));
+    }
     record.status = RecordStatus::Ok;
     record.fields = views_;
     if (anyKinds)

@@ -5,7 +5,8 @@
 // file once more. The records are kept once, compactly (each field its length
 // and its bytes, in blocks of a few MiB that hold whole records), and the
 // window's table reads its input columns from here, so the texts are not held
-// twice. A run appends while the window reads: both sides lock.
+// twice; a field of digits and marks alone is packed, four bits a character
+// (packed_length.h). A run appends while the window reads: both sides lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -108,6 +109,8 @@ private:
     std::shared_ptr<const KeptTable> kept_;
     std::size_t next_ = 0;
     std::size_t problem_ = 0, raw_ = 0; // the next of each to look at
+    std::string text_;                  // the record's fields, decoded
+    std::vector<std::size_t> starts_;   // of each in text_
     std::vector<std::string_view> views_;
     std::vector<CellKind> kinds_;
 };

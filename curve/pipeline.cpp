@@ -12,21 +12,35 @@ namespace {
 // A block is a few milliseconds of work: long enough that handing it over
 // costs nothing beside it, short enough that the threads share the end of a run.
 constexpr std::size_t kBlockRows = 1024;
-constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 } // namespace
 
 void RowBlock::clear() {
+    raw_.clear();
+    layout_ = nullptr;
+    cutShort_ = false;
+    lines_ = 0;
+    tooLong_.reset();
+    firstLine_ = 0;
     bytes_.clear();
     fieldPieces_.clear();
     kinds_.clear();
     records_.clear();
+    views_.clear();
+    joinedViews_.clear();
     texts_.clear();
     textPieces_.clear();
     encoded_.clear();
     encodedEnds_.clear();
     error_ = nullptr;
     done_ = false;
+}
+
+RowBlock::Piece RowBlock::keep(std::string_view text) {
+    const Piece p{bytes_.size(), text.size(), false};
+    bytes_.append(text);
+    return p;
 }
 
 void RowBlock::add(std::span<const std::string_view> fields, std::span<const CellKind> kinds,
@@ -43,11 +57,6 @@ void RowBlock::add(std::span<const std::string_view> fields, std::span<const Cel
         kinds_.insert(kinds_.end(), kinds.begin(), kinds.end());
         kinds_.resize(r.firstField + r.fieldCount, CellKind::Text);
     }
-    const auto keep = [this](std::string_view text) {
-        const Piece p{bytes_.size(), text.size()};
-        bytes_.append(text);
-        return p;
-    };
     if (joined) {
         // a plain line's fields lie in it: kept once, as places in the line
         r.hasJoined = true;
@@ -57,7 +66,7 @@ void RowBlock::add(std::span<const std::string_view> fields, std::span<const Cel
                                 f.data() + f.size() <= joined->data() + joined->size();
             fieldPieces_.push_back(inside ? Piece{r.joined.offset + static_cast<std::size_t>(
                                                                         f.data() - joined->data()),
-                                                  f.size()}
+                                                  f.size(), false}
                                           : keep(f));
         }
     } else {
@@ -82,7 +91,7 @@ void RowBlock::keepTexts(std::size_t i, const RowTexts& texts) {
     const std::string_view all[kTexts] = {texts.engine, texts.t, texts.P,  texts.Pw, texts.r,
                                           texts.Vh,     texts.n, texts.Gf, texts.Pe, texts.Me};
     for (std::size_t k = 0; k < kTexts; ++k) {
-        textPieces_[kTexts * i + k] = {texts_.size(), all[k].size()};
+        textPieces_[kTexts * i + k] = {texts_.size(), all[k].size(), false};
         texts_.append(all[k]);
     }
 }
@@ -97,56 +106,117 @@ RowTexts RowBlock::texts(std::size_t i) const {
     return {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9)};
 }
 
-// Each record as the one-thread run corrects it, then encoded when there is
-// an encoder. What a correction throws cuts the block there: the caller gets
-// the rows before it, then the error. Without texts to keep, an encoded row's
+// Row `i` as the one-thread run corrects it, then encoded when there is an
+// encoder. What a correction throws cuts the block there: the caller gets the
+// rows before it, then the error. Without texts to keep, an encoded row's
 // result is not kept either: one result, hot in the cache, serves every row.
-void RowBlock::correct(CurveCorrector& corrector, bool keepTexts, const BlockEncoder* encoder) {
-    const bool keepResults = keepTexts || !encoder;
-    if (keepResults && results_.size() < records_.size())
-        results_.resize(records_.size());
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        RowResult& result = keepResults ? results_[i] : scratch_;
-        try {
-            const std::span<const std::string_view> f = fields(i);
-            const std::string_view why = problem(i);
-            records_[i].kind = rowKind(f, why);
-            if (records_[i].kind == RowKind::Corrected) {
-                const std::span<const CellKind> cells = kinds(i);
-                if (why.empty() && !cells.empty())
-                    corrector.correct(f, cells, line(i), result);
-                else if (why.empty())
-                    corrector.correct(f, result);
-                else
-                    corrector.failRecord(why, result);
-                records_[i].failed = result.failed();
-                if (keepTexts && why.empty())
-                    this->keepTexts(i, corrector.rowTexts());
-            }
-            if (encoder) {
-                encoder->encode(*this, i, result, encoded_);
-                encodedEnds_.push_back(encoded_.size());
-            }
-        } catch (...) {
-            records_.resize(i);
-            encodedEnds_.resize(std::min(encodedEnds_.size(), i));
-            error_ = std::current_exception();
-            return;
+bool RowBlock::correctRow(std::size_t i, std::span<const std::string_view> f, std::string_view why,
+                          const std::string_view* joined, CurveCorrector& corrector,
+                          const BlockWork& work) {
+    const bool keepResults = work.keepTexts || !work.encoder;
+    if (keepResults && results_.size() <= i)
+        results_.resize(i + 1);
+    RowResult& result = keepResults ? results_[i] : scratch_;
+    try {
+        Record& r = records_[i];
+        r.kind = rowKind(f, why);
+        if (r.kind == RowKind::Corrected) {
+            const std::span<const CellKind> cells = kinds(i);
+            if (why.empty() && !cells.empty())
+                corrector.correct(f, cells, line(i), result);
+            else if (why.empty())
+                corrector.correct(f, result);
+            else
+                corrector.failRecord(why, result);
+            r.failed = result.failed();
+            if (work.keepTexts && why.empty())
+                keepTexts(i, corrector.rowTexts());
         }
+        if (work.encoder) {
+            work.encoder->encode(f, r.kind, joined, result, encoded_);
+            encodedEnds_.push_back(encoded_.size());
+        }
+    } catch (...) {
+        records_.resize(i);
+        encodedEnds_.resize(std::min(encodedEnds_.size(), i));
+        error_ = std::current_exception();
+        return false;
     }
+    return true;
+}
+
+void RowBlock::correct(CurveCorrector& corrector, const BlockWork& work) {
+    if (layout_) {
+        splitAndCorrect(corrector, work);
+        return;
+    }
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (!correctRow(i, fields(i), problem(i), joined(i), corrector, work))
+            return;
+}
+
+// A record's fields kept in the block: a plain line's where they lie in raw_.
+void RowBlock::keepFields(const csv::Record& record, Record& r) {
+    r.firstField = fieldPieces_.size();
+    r.fieldCount = record.fields.size();
+    const auto inRaw = [this](std::string_view s) {
+        return Piece{static_cast<std::size_t>(s.data() - raw_.data()), s.size(), true};
+    };
+    if (record.plain) {
+        r.hasJoined = true;
+        r.joined = inRaw(record.plainLine);
+    }
+    for (std::string_view f : record.fields)
+        fieldPieces_.push_back(record.plain ? inRaw(f) : keep(f));
+}
+
+// A block of a text's bytes: split here, as the reading thread's reader would
+// have split them, each record corrected as it comes. Nothing is copied but
+// what the writing thread is to be told.
+void RowBlock::splitAndCorrect(CurveCorrector& corrector, const BlockWork& work) {
+    csv::Reader reader(raw_, *layout_);
+    csv::Record record;
+    for (;;) {
+        const std::size_t at = reader.line();
+        try {
+            if (!reader.nextRow(record))
+                break;
+        } catch (const curve::InputError&) { // the one error of a reader of bytes
+            tooLong_ = at;
+            break;
+        }
+        Record r;
+        r.line = record.line;
+        if (!record.malformed.empty())
+            r.problem = keep(record.malformed);
+        if (work.keepFields)
+            keepFields(record, r);
+        records_.push_back(r);
+        if (!correctRow(records_.size() - 1, record.fields, record.malformed,
+                        record.plain ? &record.plainLine : nullptr, corrector, work))
+            return;
+    }
+    lines_ = reader.line();
+    if (cutShort_ && !tooLong_ && !records_.empty()) {
+        // the reading stopped inside this record because it would not fit: never a row
+        tooLong_ = records_.back().line;
+        records_.pop_back();
+        encodedEnds_.resize(std::min(encodedEnds_.size(), records_.size()));
+    }
+    seal();
 }
 
 CorrectionPipeline::CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
-                                       CurveCorrector& corrector, unsigned threads, bool keepTexts,
-                                       const BlockEncoder* encoder)
-    : source_(source), pending_(pending), corrector_(corrector), keepTexts_(keepTexts),
-      encoder_(encoder), maxInFlight_(2 * std::max(threads, 1u) + 2) {
+                                       CurveCorrector& corrector, unsigned threads,
+                                       const BlockWork& how)
+    : source_(source), pending_(pending), corrector_(corrector), work_(how),
+      maxInFlight_(2 * std::max(threads, 1u) + 2) {
     const unsigned workers = threads > 1 ? threads - 1 : 0;
     copies_.reserve(workers); // their places must not move once a thread has one
     for (unsigned i = 0; i < workers; ++i)
-        copies_.push_back(corrector);
-    for (CurveCorrector& copy : copies_)
-        workers_.push_back(calc::computingThread([this, &copy] { work(copy); }));
+        copies_.push_back(Copy{corrector});
+    for (Copy& copy : copies_)
+        workers_.push_back(calc::computingThread([this, &copy] { work(copy.corrector); }));
 }
 
 CorrectionPipeline::~CorrectionPipeline() {
@@ -167,7 +237,7 @@ void CorrectionPipeline::work(CurveCorrector& corrector) {
             return;
         RowBlock* block = claim();
         lock.unlock();
-        block->correct(corrector, keepTexts_, encoder_);
+        block->correct(corrector, work_);
         lock.lock();
         block->done_ = true;
         corrected_.notify_all();
@@ -191,29 +261,48 @@ std::unique_ptr<RowBlock> CorrectionPipeline::freeBlock() {
     return block;
 }
 
-// Up to a block of records; the end of the table or an error ends the reading.
-void CorrectionPipeline::read(RowBlock& block) {
-    try {
+// Up to a block of records copied: those read ahead, else a workbook's.
+void CorrectionPipeline::readCopies(RowBlock& block) {
+    if (!pending_.empty()) {
         while (!pending_.empty() && block.size() < kBlockRows) {
             const KeptRecord& p = pending_.front();
             const std::vector<std::string_view> views = p.views();
             block.add(views, p.kinds, p.problem, p.line, std::nullopt);
             pending_ = pending_.subspan(1);
         }
-        TableRecord record;
-        while (block.size() < kBlockRows && block.bytes_.size() < kBlockBytes) {
-            source_.next(record);
-            if (record.status == RecordStatus::End) {
+        return;
+    }
+    TableRecord record;
+    while (block.size() < kBlockRows && block.bytes_.size() < kBlockBytes) {
+        source_.next(record);
+        if (record.status == RecordStatus::End) {
+            ended_ = true;
+            return;
+        }
+        block.add(record.fields, record.kinds, record.problem, record.line, record.joined);
+    }
+}
+
+// A block's records: the end of the table or an error ends the reading.
+void CorrectionPipeline::read(RowBlock& block) {
+    csv::Reader* text = pending_.empty() ? source_.recordReader() : nullptr;
+    try {
+        if (text) {
+            if (!textLine_)
+                textLine_ = text->line();
+            block.layout_ = text;
+            if (!text->wholeRecords(block.raw_, kBlockBytes))
                 ended_ = true;
-                break;
-            }
-            block.add(record.fields, record.kinds, record.problem, record.line, record.joined);
+            block.cutShort_ = text->cutShort();
+        } else {
+            readCopies(block);
         }
     } catch (...) {
         block.error_ = std::current_exception();
         ended_ = true;
     }
-    block.seal();
+    if (!text)
+        block.seal();
 }
 
 const RowBlock* CorrectionPipeline::next() {
@@ -224,7 +313,7 @@ const RowBlock* CorrectionPipeline::next() {
     while (!ended_ && inFlight_.size() < maxInFlight_) {
         std::unique_ptr<RowBlock> block = freeBlock();
         read(*block);
-        if (block->size() == 0 && !block->error_) {
+        if (block->empty()) {
             free_.push_back(std::move(block));
             break;
         }
@@ -243,7 +332,7 @@ const RowBlock* CorrectionPipeline::next() {
         // rather than wait, correct a block no worker has taken yet
         if (RowBlock* block = claim()) {
             lock.unlock();
-            block->correct(corrector_, keepTexts_, encoder_);
+            block->correct(corrector_, work_);
             lock.lock();
             block->done_ = true;
             continue;
@@ -253,12 +342,19 @@ const RowBlock* CorrectionPipeline::next() {
     lock.unlock();
     handedOut_ = std::move(inFlight_.front());
     inFlight_.pop_front();
-    if (handedOut_->error_) {
-        // the blocks behind it are never handed out: the run ends there
-        thrownNext_ = handedOut_->error_;
-        if (handedOut_->size() == 0)
-            return next();
+    RowBlock& out = *handedOut_;
+    if (out.layout_) {
+        out.firstLine_ = *textLine_;
+        *textLine_ += out.lines_;
     }
+    // the blocks behind an error are never handed out: the run ends there
+    if (out.tooLong_)
+        thrownNext_ =
+            std::make_exception_ptr(csv::Reader::recordTooLong(out.firstLine_ + *out.tooLong_));
+    else if (out.error_)
+        thrownNext_ = out.error_;
+    if (thrownNext_ && out.size() == 0)
+        return next();
     return handedOut_.get();
 }
 

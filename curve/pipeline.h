@@ -1,11 +1,13 @@
 #pragma once
 // A run's rows corrected on several threads and handed back in the input's
-// order. The calling thread reads the records (the source is never touched by
-// another) and writes them; blocks of whole records are corrected in between
-// by copies of the run's corrector, one a thread, and by the caller itself
-// while it waits. Whatever stops the reading, or a block's correction, is
-// thrown to the caller once every row before it has been handed out, so that
-// the output up to it is the one-thread run's, byte for byte.
+// order. The calling thread reads (the source is never touched by another)
+// and writes. A text's records are handed on as the bytes read, whole records
+// a block, and split where they are corrected; a workbook's, and the records
+// the header search read ahead, are copied into their block. Blocks are
+// corrected by copies of the run's corrector, one a thread, and by the caller
+// itself while it waits. Whatever stops the reading, or a block's correction,
+// is thrown to the caller once every row before it has been handed out, so
+// that the output up to it is the one-thread run's, byte for byte.
 
 #include <condition_variable>
 #include <cstddef>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "corrector.h"
+#include "csv.h"
 #include "header_search.h"
 #include "row_result.h"
 #include "run_rows.h"
@@ -29,28 +32,37 @@
 
 namespace curve::detail {
 
-class RowBlock;
-
 // A row turned into the output's bytes on the thread that corrected it, so
-// that the writing thread only writes: record `i` of `block`, corrected to
-// `result`, appended to `bytes`. Called by several threads at once.
+// that the writing thread only writes: the record's `fields` (`joined`: the
+// line they came in when it had no quotes, else null), corrected to `result`,
+// appended to `bytes`. Called by several threads at once.
 class BlockEncoder {
 public:
     virtual ~BlockEncoder() = default;
-    virtual void encode(const RowBlock& block, std::size_t i, const RowResult& result,
+    virtual void encode(std::span<const std::string_view> fields, RowKind kind,
+                        const std::string_view* joined, const RowResult& result,
                         std::string& bytes) const = 0;
 };
 
+// What every block of a run is corrected with, besides its corrector.
+struct BlockWork {
+    bool keepTexts = false;  // each row keeps the texts its figures came from (for an observer)
+    bool keepFields = false; // each row keeps its fields (for an observer, or a sink of fields)
+    const BlockEncoder* encoder = nullptr; // each row encoded where it is corrected
+};
+
 // Records read in a row, with what their correction left. Its storage is kept
-// from one use to the next.
-class RowBlock {
+// from one use to the next. Its own cache lines: one thread fills it while
+// others fill theirs.
+class alignas(64) RowBlock {
 public:
     std::size_t size() const { return records_.size(); }
+    // A row's fields; kept only with BlockWork::keepFields, else none.
     std::span<const std::string_view> fields(std::size_t i) const {
         return std::span(views_).subspan(records_[i].firstField, records_[i].fieldCount);
     }
     std::string_view problem(std::size_t i) const { return piece(records_[i].problem); }
-    std::size_t line(std::size_t i) const { return records_[i].line; }
+    std::size_t line(std::size_t i) const { return firstLine_ + records_[i].line; }
     // the record's line as it stands when it has no quotes, else null
     const std::string_view* joined(std::size_t i) const {
         return records_[i].hasJoined ? &joinedViews_[i] : nullptr;
@@ -79,9 +91,10 @@ private:
     friend class CorrectionPipeline;
     struct Piece {
         std::size_t offset = 0, size = 0;
+        bool inRaw = false; // in raw_, else in bytes_
     };
     struct Record {
-        std::size_t line = 0;
+        std::size_t line = 0; // in a block of bytes, counted from its first line
         std::size_t firstField = 0, fieldCount = 0;
         Piece joined, problem;
         bool hasJoined = false;
@@ -91,16 +104,35 @@ private:
     };
     static constexpr std::size_t kTexts = 10; // engine, t, P, Pw, r, Vh, n, Gf, Pe, Me
 
-    std::string_view piece(Piece p) const { return {bytes_.data() + p.offset, p.size}; }
+    std::string_view piece(Piece p) const {
+        return {(p.inRaw ? raw_.data() : bytes_.data()) + p.offset, p.size};
+    }
+    Piece keep(std::string_view text);
     void clear();
+    bool empty() const { return records_.empty() && raw_.empty() && !error_; }
     void add(std::span<const std::string_view> fields, std::span<const CellKind> kinds,
              std::string_view problem, std::size_t line,
              const std::optional<std::string_view>& joined);
     void seal(); // the views, once every record is in
-    void correct(CurveCorrector& corrector, bool keepTexts, const BlockEncoder* encoder);
+    void correct(CurveCorrector& corrector, const BlockWork& work);
+    void splitAndCorrect(CurveCorrector& corrector, const BlockWork& work);
+    void keepFields(const csv::Record& record, Record& r);
+    // false: the correction threw, and the block ends before row `i`
+    bool correctRow(std::size_t i, std::span<const std::string_view> fields, std::string_view why,
+                    const std::string_view* joined, CurveCorrector& corrector,
+                    const BlockWork& work);
     void keepTexts(std::size_t i, const RowTexts& texts);
 
-    std::string bytes_; // the records' fields, lines and problems
+    // a text's records as read, split on the thread that corrects them, as
+    // `layout_` would split them
+    std::string raw_;
+    const csv::Reader* layout_ = nullptr;
+    bool cutShort_ = false;              // the reading ended inside raw_'s last record, too long
+    std::size_t lines_ = 0;              // in raw_, once split
+    std::optional<std::size_t> tooLong_; // the line of a record too long, in raw_
+    std::size_t firstLine_ = 0;          // raw_'s, once the block is handed out
+
+    std::string bytes_; // the records' fields, lines and problems, as copied
     std::vector<Piece> fieldPieces_;
     std::vector<CellKind> kinds_; // by field, as fieldPieces_, once a record has kinds
     std::vector<Record> records_;
@@ -120,12 +152,9 @@ class CorrectionPipeline {
 public:
     // `threads` computing threads in all, the caller's among them (at least 2
     // for any gain). `pending` are the records the header search read ahead,
-    // the first rows. With `keepTexts` each row keeps the texts its figures
-    // came from (for an observer). With an `encoder`, each block is encoded
-    // by the thread that corrected it.
+    // the first rows.
     CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
-                       CurveCorrector& corrector, unsigned threads, bool keepTexts,
-                       const BlockEncoder* encoder = nullptr);
+                       CurveCorrector& corrector, unsigned threads, const BlockWork& how);
     ~CorrectionPipeline();
     CorrectionPipeline(const CorrectionPipeline&) = delete;
     CorrectionPipeline& operator=(const CorrectionPipeline&) = delete;
@@ -136,7 +165,13 @@ public:
     const RowBlock* next();
 
 private:
+    // a worker's corrector on cache lines of its own
+    struct alignas(64) Copy {
+        CurveCorrector corrector;
+    };
+
     void read(RowBlock& block);
+    void readCopies(RowBlock& block);
     void work(CurveCorrector& corrector);
     RowBlock* claim(); // a queued block to correct, or null; under the lock
     std::unique_ptr<RowBlock> freeBlock();
@@ -144,10 +179,9 @@ private:
     TableSource& source_;
     std::span<const KeptRecord> pending_;
     CurveCorrector& corrector_;
-    const bool keepTexts_;
-    const BlockEncoder* encoder_;
+    const BlockWork work_;
     const std::size_t maxInFlight_;
-    std::vector<CurveCorrector> copies_; // one a worker
+    std::vector<Copy> copies_; // one a worker
     std::vector<std::thread> workers_;
 
     std::deque<std::unique_ptr<RowBlock>> inFlight_; // read, in order
@@ -155,6 +189,7 @@ private:
     std::unique_ptr<RowBlock> handedOut_;
     std::exception_ptr thrownNext_;
     bool ended_ = false;
+    std::optional<std::size_t> textLine_; // the line of the next block of bytes handed out
 
     std::mutex mutex_;
     std::condition_variable queuedOrStopping_; // for the workers

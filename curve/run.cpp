@@ -73,10 +73,11 @@ class CsvBlockEncoder final : public detail::BlockEncoder {
 public:
     CsvBlockEncoder(const detail::Rows<detail::CsvSink>& rows, const detail::CsvSink& sink)
         : rows_(rows), encoder_(sink.lineEnd(), sink.separator()) {}
-    void encode(const detail::RowBlock& block, std::size_t i, const RowResult& result,
+    void encode(std::span<const std::string_view> fields, detail::RowKind kind,
+                const std::string_view* joined, const RowResult& result,
                 std::string& bytes) const override {
         detail::EncodingSink sink(encoder_, bytes);
-        rows_.encode(sink, block.fields(i), block.kind(i), block.joined(i), result);
+        rows_.encode(sink, fields, kind, joined, result);
     }
 
 private:
@@ -101,8 +102,11 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
         std::unique_ptr<detail::BlockEncoder> encoder;
         if constexpr (std::is_same_v<Sink, detail::CsvSink>)
             encoder = std::make_unique<CsvBlockEncoder>(rows, sink);
-        detail::CorrectionPipeline pipeline(source, head.pending, corrector, file.threads,
-                                            observer != nullptr, encoder.get());
+        detail::BlockWork work;
+        work.keepTexts = observer != nullptr;
+        work.keepFields = observer != nullptr || !encoder; // for the observer, or the sink
+        work.encoder = encoder.get();
+        detail::CorrectionPipeline pipeline(source, head.pending, corrector, file.threads, work);
         while (const detail::RowBlock* block = pipeline.next()) {
             const bool encoded = block->encoded();
             for (std::size_t i = 0; i < block->size(); ++i) {
@@ -112,7 +116,7 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
                 if (encoded)
                     rows.writeEncoded(block->encoded(i), block->fields(i), block->kind(i),
                                       !block->problem(i).empty(), block->line(i), block->failed(i),
-                                      result, block->texts(i));
+                                      result, texts);
                 else
                     rows.write(block->fields(i), block->kind(i), !block->problem(i).empty(),
                                block->line(i), block->joined(i), *result, texts);

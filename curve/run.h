@@ -126,6 +126,8 @@ struct FileOptions : FileFormatSettings {
     std::function<bool(std::size_t rows)> progress;
     // Write an .xlsx workbook (figures as numbers) instead of text.
     bool outputWorkbook = false;
+    // Write nothing at all: the caller takes the rows from its observer.
+    bool discardOutput = false;
     // The output workbook's sheet name when the input is a text (a workbook's
     // is its sheet's); empty: "curve".
     std::string outputSheet;

@@ -60,20 +60,19 @@ template <class Sink> class Rows {
 public:
     Rows(Sink& sink, CurveCorrector& corrector, const calc::NumberFormat& format,
          RunObserver* observer, const FileOptions& file, std::size_t width)
-        : sink_(sink), corrector_(corrector), format_(format), observer_(observer), file_(file),
-          width_(width), echoed_(corrector.echoedColumns()),
-          resultColumns_(corrector.resultColumns()) {}
+        : sink_(sink), corrector_(corrector), format_(format), observer_(observer),
+          file_(file), shape_{width, corrector.echoedColumns(), corrector.resultColumns()} {}
 
     void header(std::span<const std::string_view> fields) {
         sink_.headerRow();
-        for (std::size_t i : echoed_)
+        for (std::size_t i : shape_.echoed)
             sink_.field(fields[i]);
         for (const std::string& name : corrector_.resultNames())
             sink_.field(name);
         sink_.endRecord();
         if (observer_) {
             written_.clear();
-            for (std::size_t i : echoed_)
+            for (std::size_t i : shape_.echoed)
                 written_.push_back(fields[i]);
             for (const std::string& name : corrector_.resultNames())
                 written_.push_back(name);
@@ -157,7 +156,7 @@ public:
     void encode(AnySink& sink, std::span<const std::string_view> fields, RowKind kind,
                 const std::string_view* plainLine, const RowResult& result) const {
         if (kind == RowKind::Blank) {
-            for (std::size_t i : echoed_) // as it came, no wider
+            for (std::size_t i : shape_.echoed) // as it came, no wider
                 if (i < fields.size())
                     sink.field(fields[i]);
             sink.endRecord();
@@ -165,23 +164,24 @@ public:
         }
         if (kind == RowKind::Summary) {
             copyInput(sink, fields); // in the result columns' places, nothing
-            for (std::size_t i = 0; i < resultColumns_.size(); ++i)
+            for (std::size_t i = 0; i < shape_.resultColumns.size(); ++i)
                 sink.field({});
             sink.endRecord();
             return;
         }
         // the input's columns as read, padded to the header's width
-        if (AnySink::kJoins && plainLine && fields.size() == width_ && echoed_.size() == width_) {
+        if (AnySink::kJoins && plainLine && fields.size() == shape_.width &&
+            shape_.echoed.size() == shape_.width) {
             sink.joinedFields(*plainLine); // the same bytes, without taking them apart
         } else {
-            for (std::size_t i : echoed_)
+            for (std::size_t i : shape_.echoed)
                 sink.field(i < fields.size() ? fields[i] : std::string_view());
         }
-        for (ResultColumn column : resultColumns_)
+        for (ResultColumn column : shape_.resultColumns)
             sink.figure(result[column]);
         // a long row's fields beyond the header's are kept, after the results
-        if (fields.size() > width_ && !CurveCorrector::blank(fields.subspan(width_)))
-            for (std::size_t i = width_; i < fields.size(); ++i)
+        if (fields.size() > shape_.width && !CurveCorrector::blank(fields.subspan(shape_.width)))
+            for (std::size_t i = shape_.width; i < fields.size(); ++i)
                 sink.field(fields[i]);
         sink.endRecord();
     }
@@ -245,7 +245,7 @@ private:
                                               bool padded) {
         std::vector<std::string_view> written = std::move(written_);
         written.clear();
-        for (std::size_t i : echoed_)
+        for (std::size_t i : shape_.echoed)
             if (i < fields.size())
                 written.push_back(fields[i]);
             else if (padded)
@@ -256,7 +256,7 @@ private:
     void copyInput(std::span<const std::string_view> fields) { copyInput(sink_, fields); }
     template <class AnySink>
     void copyInput(AnySink& sink, std::span<const std::string_view> fields) const {
-        for (std::size_t i : echoed_)
+        for (std::size_t i : shape_.echoed)
             sink.field(i < fields.size() ? fields[i] : std::string_view());
     }
 
@@ -265,9 +265,14 @@ private:
     const calc::NumberFormat& format_;
     RunObserver* observer_;
     const FileOptions& file_;
-    std::size_t width_;
-    const std::vector<std::size_t>& echoed_;
-    const std::vector<ResultColumn>& resultColumns_;
+    // What encode() reads, on several threads: on cache lines of its own, apart
+    // from the counts written for each row.
+    struct alignas(64) Shape {
+        std::size_t width;
+        std::vector<std::size_t> echoed;
+        std::vector<ResultColumn> resultColumns;
+    };
+    const Shape shape_;
     RowResult result_;
     RunSummary summary_;
     std::vector<std::string_view> written_; // the observer's record, its storage reused

@@ -1,7 +1,8 @@
 #pragma once
 // Where a run's rows go: a CSV text (through csv::Writer, in the output's
-// encoding) or an .xlsx workbook (figures as numbers). Both take the same calls,
-// so the rows are written once for either.
+// encoding), an .xlsx workbook (figures as numbers), or nowhere (a caller that
+// takes the rows from its observer). All take the same calls, so the rows are
+// written once for any.
 
 #include <memory>
 #include <ostream>
@@ -84,9 +85,27 @@ private:
     xlsx::Writer writer_;
 };
 
+// The rows of a run whose output nobody reads: nothing is encoded or written.
+class DiscardingSink {
+public:
+    static constexpr bool kJoins = false;
+    void raw(std::string_view, std::span<const std::string_view>) {}
+    void copied(std::span<const std::string_view>) {}
+    void field(std::string_view) {}
+    void figure(std::string_view) {}
+    void joinedFields(std::string_view) {}
+    void endRecord() {}
+    void headerRow() {}
+    void finish() {}
+};
+
 template <class Body>
 RunSummary withSink(std::ostream& out, const RunDescription& d, const FileOptions& file,
                     bool byteOrderMark, Body&& body) {
+    if (file.discardOutput) {
+        DiscardingSink sink;
+        return body(sink);
+    }
     if (file.outputWorkbook) {
         WorkbookSink sink(out, d.decimalMark, file.temporaryFolder,
                           d.sheet.empty() ? std::string_view(file.outputSheet) : d.sheet);

@@ -73,6 +73,11 @@ public:
     // From the next record on, `layout` is the table's; format() then tells it.
     virtual void settle(std::size_t /*layout*/) {}
 
+    // A text whose layout is settled reads its records through this reader,
+    // which can hand them out whole as their bytes (csv::Reader::wholeRecords)
+    // for other threads to split; else null. Either next() or it reads on.
+    virtual csv::Reader* recordReader() { return nullptr; }
+
     // The decimal mark of the numbers when the source knows it (a workbook's
     // cells, a text whose mark was given or whose separator is a comma); else
     // the first rows' numbers are to tell it.

@@ -30,6 +30,7 @@ public:
     void reread(std::size_t layout, TableRecord& record) override;
     void settle(std::size_t layout) override;
     std::optional<char> decimalMark() const override;
+    csv::Reader* recordReader() override { return settled_ ? reader_.get() : nullptr; }
 
 private:
     bool readLine(); // the next physical line into line_, line end included

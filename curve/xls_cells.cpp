@@ -3,10 +3,16 @@
 #include <freexl.h>
 
 #include <algorithm>
+#include <fstream>
 #include <new>
+#include <optional>
+#include <sstream>
 
 #include "calc/number_text.h"
 #include "cell_kind.h"
+#include "compound_file.h"
+#include "platform/platform.h"
+#include "xls_cell_formats.h"
 #include "xls_frames.h"
 
 namespace xlsx {
@@ -20,8 +26,9 @@ public:
         const std::string frame = xlsFrame(kind, payload);
         return std::fwrite(frame.data(), 1, frame.size(), out_) == frame.size();
     }
-    bool refuse(XlsRefusal why) {
-        return put(XlsFrame::Refused, std::string(1, static_cast<char>(why))) &&
+    bool refuse(XlsRefusal why, std::string_view named = {}) {
+        return put(XlsFrame::Refused,
+                   std::string(1, static_cast<char>(why)) + std::string(named)) &&
                std::fflush(out_) == 0;
     }
     bool end() { return put(XlsFrame::End, {}) && std::fflush(out_) == 0; }
@@ -30,18 +37,28 @@ private:
     std::FILE* out_;
 };
 
+// A number's general text, or that many percent when its cell is formatted
+// as a percentage, as the .xlsx reader writes them.
+void numberText(calc::Extended value, bool percent, std::string& text, curve::CellKind& kind) {
+    if (percent)
+        value *= 100;
+    text = calc::generalText(value, {});
+    if (text == "-0")
+        text = "0";
+    kind = percent ? curve::CellKind::Percent : curve::CellKind::Number;
+}
+
 // The cell's text and kind as the in-memory readers give them; false for an
 // empty cell.
-bool cellText(const FreeXL_CellValue& value, std::string& text, curve::CellKind& kind) {
+bool cellText(const FreeXL_CellValue& value, bool percent, std::string& text,
+              curve::CellKind& kind) {
     kind = curve::CellKind::Text;
     switch (value.type) {
     case FREEXL_CELL_INT:
-        text = std::to_string(value.value.int_value);
-        kind = curve::CellKind::Number;
+        numberText(value.value.int_value, percent, text, kind);
         break;
     case FREEXL_CELL_DOUBLE:
-        text = calc::generalText(static_cast<calc::Extended>(value.value.double_value), {});
-        kind = curve::CellKind::Number;
+        numberText(static_cast<calc::Extended>(value.value.double_value), percent, text, kind);
         break;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
@@ -57,6 +74,42 @@ bool cellText(const FreeXL_CellValue& value, std::string& text, curve::CellKind&
         return false;
     }
     return !text.empty();
+}
+
+// The Workbook (BIFF8) or Book (BIFF5) stream of the file at `path`; nothing
+// when the file or its compound structure is damaged.
+std::optional<std::string> workbookStream(const std::string& path) {
+    std::ifstream in(platform::pathOf(path), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in)
+        return std::nullopt;
+    const std::string file = std::move(bytes).str();
+    std::optional<std::string> stream = compoundFileStream(file, "Workbook");
+    return stream ? stream : compoundFileStream(file, "Book");
+}
+
+// The percent cells of the sheet at `index`, from the file's own records
+// (freexl does not give a cell's format); nothing when they are damaged.
+std::optional<XlsPercentCells> percentCellsOf(const std::string& path, unsigned index) {
+    const std::optional<std::string> stream = workbookStream(path);
+    if (!stream)
+        return std::nullopt;
+    return xlsPercentCells(*stream, index);
+}
+
+// Why freexl found no sheet: where the book lists sheets in texts of a code page
+// other than UTF-16, freexl gave up on converting them.
+bool refuseNoSheet(const std::string& path, Writer& out) {
+    const std::optional<std::string> stream = workbookStream(path);
+    const std::optional<XlsBookFacts> facts =
+        stream ? xlsBookFacts(*stream) : std::optional<XlsBookFacts>();
+    if (!facts || facts->sheets == 0 || facts->codePage == 0 ||
+        facts->codePage == kXlsUtf16CodePage)
+        return out.refuse(XlsRefusal::NoSheet);
+    std::string number;
+    appendLittleEndian(number, facts->codePage, 2);
+    return out.refuse(XlsRefusal::CodePage, number);
 }
 
 // freexl's handle, closed on every way out.
@@ -81,7 +134,7 @@ bool writeWorkbook(const std::string& path, const std::string& sheet, Writer& ou
     unsigned count = 0;
     if (freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0 ||
         count > kMostXlsSheets)
-        return out.refuse(XlsRefusal::NoSheet);
+        return refuseNoSheet(path, out);
     unsigned short chosen = sheet.empty() ? 0 : static_cast<unsigned short>(count);
     for (unsigned short i = 0; i < count; ++i) {
         const char* name = nullptr;
@@ -101,6 +154,9 @@ bool writeWorkbook(const std::string& path, const std::string& sheet, Writer& ou
         status = freexl_worksheet_dimensions(book.handle, &rows, &columns);
     if (status != FREEXL_OK)
         return out.refuse(refusalOf(status, XlsRefusal::NotReadable));
+    const std::optional<XlsPercentCells> percent = percentCellsOf(path, chosen);
+    if (!percent)
+        return out.refuse(XlsRefusal::NotReadable);
     rows = std::min(rows, kXlsRows);
     columns = static_cast<unsigned short>(std::min<unsigned>(columns, kXlsColumns));
     std::string head;
@@ -117,7 +173,7 @@ bool writeWorkbook(const std::string& path, const std::string& sheet, Writer& ou
             if (status != FREEXL_OK)
                 return out.refuse(refusalOf(status, XlsRefusal::UnreadableCell));
             curve::CellKind kind;
-            if (!cellText(value, text, kind))
+            if (!cellText(value, percent->has(r, c), text, kind))
                 continue;
             cell.clear();
             appendLittleEndian(cell, r, 4);

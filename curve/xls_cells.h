@@ -1,7 +1,8 @@
 #pragma once
 // The reading side of fenquar-xls-cells: an Excel 97-2003 workbook opened with
 // freexl, its sheet names, the chosen sheet's size and its cells written as
-// frames (xls_frames.h) to an output. It runs in a process of its own under
+// frames (xls_frames.h) to an output, each number cell's percent format taken
+// from the file's records (xls_cell_formats.h). It runs in a process of its own under
 // limits, since freexl trusts lengths in the file that a damaged one gets
 // wrong; the program that reads the frames checks them.
 

@@ -6,7 +6,7 @@
 //   Chosen  the sheet read: its index (2 bytes), rows (4), columns (2)
 //   Missing the sheet asked for is not in the workbook (after the names)
 //   Cell    row (4), column (2), kind (1), text: a cell that has one, by rows
-//   Refused why (1 byte, XlsRefusal): the reading ends there
+//   Refused why (1 byte, XlsRefusal), then what it names: the reading ends there
 //   End     the sheet is read to its end
 // All numbers little-endian. The reader trusts none of it: every frame is
 // bounded and checked against what came before.
@@ -35,6 +35,7 @@ enum class XlsRefusal : std::uint8_t {
     NoSheet = 2,
     UnreadableCell = 3,
     OutOfMemory = 4, // more than the reader's memory limit
+    CodePage = 5, // freexl converts no text of the book's code page: its number follows (2 bytes)
 };
 
 // What the reading program runs under: far beyond what freexl needs for

@@ -144,6 +144,12 @@ private:
 };
 
 [[noreturn]] void refuseFor(std::string_view payload) {
+    if (payload.size() == 3 && static_cast<XlsRefusal>(payload[0]) == XlsRefusal::CodePage)
+        throw curve::InputError(QT_TRANSLATE_NOOP("curve",
+                                                  "not a readable workbook: %1: its texts are in "
+                                                  "code page %2, which this build does not "
+                                                  "convert: save it as .xlsx"),
+                                {".xls", std::to_string(littleEndian(payload, 1, 2))});
     switch (payload.size() == 1 ? static_cast<XlsRefusal>(payload[0]) : XlsRefusal{}) {
     case XlsRefusal::NotReadable:
         refuse(QT_TRANSLATE_NOOP("curve", "not a readable Excel 97-2003 workbook"));
@@ -153,6 +159,8 @@ private:
         refuse(QT_TRANSLATE_NOOP("curve", "a cell that cannot be read"));
     case XlsRefusal::OutOfMemory:
         refuse(QT_TRANSLATE_NOOP("curve", "it needs more memory than its reader may take"));
+    case XlsRefusal::CodePage: // with its number, above
+        break;
     }
     refuse(kGarbled);
 }
@@ -275,7 +283,7 @@ private:
             !seen_ || row > pendingRow_ || (row == pendingRow_ && column > pendingColumn_);
         if (row >= rows_ || column >= columns_ || !ordered ||
             (kind != curve::CellKind::Text && kind != curve::CellKind::Number &&
-             kind != curve::CellKind::Date))
+             kind != curve::CellKind::Percent && kind != curve::CellKind::Date))
             refuse(kGarbled);
         seen_ = pending_ = true;
         pendingRow_ = row;

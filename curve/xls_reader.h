@@ -3,8 +3,9 @@
 // table of texts by fenquar-xls-cells in a process of its own (xls_cells.h,
 // xls_reading.h), by the rules of xlsx_reader.h as far as freexl tells them:
 // numbers by their values, dates, date-times and times of day as freexl
-// writes them, strings. freexl does not tell a cell's number format, so a
-// percentage reads as its fraction. The reading program's frames are checked
+// writes them, strings; a percentage as that many percent, its format read by
+// the reading program from the file's records (xls_cell_formats.h), since
+// freexl does not tell it. The reading program's frames are checked
 // here (bounded, in order, inside the sheet); one that crashes, runs over its
 // limits, hangs or writes garbage is a refusal, and is killed and reaped on
 // every way out. A build without freexl refuses .xls with a message that says so.

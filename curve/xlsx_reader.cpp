@@ -22,6 +22,7 @@
 #include "calc/number_text.h"
 #include "compound_file.h"
 #include "csv.h"
+#include "format_codes.h"
 #include "ods_reader.h"
 #include "phrased.h"
 #include "run_refused.h"
@@ -161,35 +162,6 @@ std::size_t ampm(std::string_view code) {
     return 0;
 }
 
-// The codes of a number format's first section, each seen with the rest of
-// the format from it: what is outside quotes and brackets and not escaped (\,
-// _ and * take the character after them). `visit` returns how many characters
-// its code took, 0 to stop.
-template <typename Visit> void forEachCode(std::string_view code, Visit visit) {
-    bool quoted = false, bracket = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == '\\' || c == '_' || c == '*')
-            ++i;
-        else if (c == '[')
-            bracket = true;
-        else if (c == ']')
-            bracket = false;
-        else if (bracket)
-            continue;
-        else if (c == ';')
-            return;
-        else if (const std::size_t took = visit(code.substr(i)); took == 0)
-            return;
-        else
-            i += took - 1;
-    }
-}
-
 // What a number format shows: a date or time when it has day, month, year,
 // hour or second codes.
 DateKind dateKindOf(std::string_view code) {
@@ -219,16 +191,6 @@ struct Shown {
     DateKind date = DateKind::None;
     bool percent = false;
 };
-
-// A percent sign among the format's codes.
-bool percentFormat(std::string_view code) {
-    bool percent = false;
-    forEachCode(code, [&percent](std::string_view rest) -> std::size_t {
-        percent = rest.front() == '%';
-        return percent ? 0 : 1;
-    });
-    return percent;
-}
 
 DateKind builtInDateKind(int id) {
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
@@ -606,7 +568,7 @@ Reader::Reader(std::string bytes, const std::string& sheet)
             const auto custom = formats.find(format);
             p.styles.push_back(custom != formats.end()
                                    ? custom->second
-                                   : Shown{builtInDateKind(format), format == 9 || format == 10});
+                                   : Shown{builtInDateKind(format), builtInPercent(format)});
         }
     };
     styles.end = [&](std::string_view name) {

@@ -5,12 +5,16 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <streambuf>
 
 #include "calc/extended_precision.h"
 #include "csv.h"
 #include "curve_words.h"
 #include "encoding.h"
+#include "freed_elsewhere.h"
 #include "input_checks.h"
 #include "output.h"
 #include "platform/platform.h"
@@ -24,6 +28,22 @@ namespace curveui {
 
 namespace {
 
+// The kept records and the table's rows are blocks of a few MiB, made on a run's thread
+// and freed on another: glibc would keep a freed block in the pool of a thread long
+// gone (and raise its threshold for mapping blocks of their own to their size), so that
+// a few changes of a million rows held the memory of several. Mapped each on its own,
+// a block goes back to the system when freed. Only those blocks: smaller things made
+// and freed often (a block of rows being corrected, the chart's rows) stay pooled.
+void mapLargeBlocksOnTheirOwn() {
+#if defined(__GLIBC__)
+    constexpr int kMappedBlockBytes = 4 << 20;
+    static_assert(RunRows::kBlockBytes >= kMappedBlockBytes &&
+                  curve::KeptTable::kBlockBytes >= kMappedBlockBytes);
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes) == 1; }();
+    (void)once;
+#endif
+}
+
 // The shown run's threads: the cores, at most four, as fenquar-batch takes them; two at
 // least, so that the rows are corrected while this thread reads and keeps them.
 unsigned shownRunThreads() {
@@ -31,26 +51,6 @@ unsigned shownRunThreads() {
 }
 
 } // namespace
-
-// The run's output where it is not kept: the table takes the rows as values,
-// the report its own. The cancel is checked as the output comes.
-class BackgroundRun::Sink : public std::streambuf {
-public:
-    explicit Sink(Shared& run) : run_(run) {}
-
-protected:
-    std::streamsize xsputn(const char*, std::streamsize count) override {
-        run_.checkCancelled();
-        return count;
-    }
-    int_type overflow(int_type c) override {
-        run_.checkCancelled();
-        return traits_type::not_eof(c);
-    }
-
-private:
-    Shared& run_;
-};
 
 // The input, read a buffer at a time with the cancel looked at before each: a
 // line that never ends (/dev/zero) is stopped as surely as a row.
@@ -143,6 +143,10 @@ public:
             chart.step *= 2;
             if (record % chart.step != 0)
                 return;
+        }
+        if (chart.rows.empty()) { // never moved to grow
+            chart.rows.reserve(ChartRows::kMost);
+            chart.records.reserve(ChartRows::kMost);
         }
         chart.rows.push_back(report::rowOf(view));
         chart.records.push_back(record);
@@ -330,6 +334,7 @@ BackgroundRun::keptFor(const std::string& input, const CurveSettings& settings) 
 
 std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings,
                                                    const BackgroundRun* previous) {
+    mapLargeBlocksOnTheirOwn();
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
     std::shared_ptr<const curve::KeptTable> again =
         previous ? previous->keptFor(input, settings) : nullptr;
@@ -385,17 +390,16 @@ void BackgroundRun::Shared::correctShown(curve::TableSource& source, const Curve
         state.found = description;
         state.rows = rowsFor(description, kept);
     };
-    // the table's texts are UTF-8, as they are read; nothing is saved
+    // the table's texts are UTF-8, as they are read; nothing is saved, so nothing is written
     options.outputEncoding = text::Encoding::Utf8;
     options.outputByteOrderMark = false;
+    options.discardOutput = true;
     // corrected on other threads while this one reads and keeps the rows: the rows
     // come in the file's order, the same as on one
     options.threads = shownRunThreads();
-    Sink sink(*this);
-    std::ostream out(&sink);
-    out.exceptions(std::ios::badbit);
+    std::ostream nowhere(nullptr); // never written: the output is discarded
     Observer observer(*this);
-    finish(curve::correctTable(source, out, settings.runOptions(), &observer, options));
+    finish(curve::correctTable(source, nowhere, settings.runOptions(), &observer, options));
 }
 
 std::string BackgroundRun::outputSheetOf(const std::string& input) {
@@ -435,11 +439,11 @@ std::unique_ptr<BackgroundRun> BackgroundRun::collect(std::string input, CurveSe
         Input buffer(self, *file.rdbuf());
         std::istream in(&buffer);
         curve::FileOptions options = self.fileOptionsFor(settings, {}, in, status);
-        Sink discarded(self); // the report needs the rows, not the CSV
-        std::ostream out(&discarded);
+        options.discardOutput = true; // the report needs the rows, not the CSV
+        std::ostream nowhere(nullptr);
         Observer observer(self);
         const curve::RunSummary summary =
-            curve::correctCurve(in, out, settings.runOptions(), &observer, options);
+            curve::correctCurve(in, nowhere, settings.runOptions(), &observer, options);
         curve::refuseIfChanged(input, status);
         self.finish(summary);
     });
@@ -455,6 +459,17 @@ BackgroundRun::~BackgroundRun() {
         wait();
     else if (thread_.joinable())
         thread_.detach();
+    // its rows, records and chart are freed off the window's thread
+    freeElsewhere(std::move(s_));
+}
+
+void BackgroundRun::freeRows() {
+    std::shared_ptr<RunRows> rows;
+    {
+        std::lock_guard lock(s_->mutex);
+        rows = std::move(s_->state.rows);
+    }
+    freeElsewhere(std::move(rows));
 }
 
 void BackgroundRun::wait() {

@@ -93,6 +93,9 @@ public:
     ChartRows chartRows() const; // of the shown run, so far
     // Whether this shown run corrected another's kept records, not reading its file.
     bool replayed() const;
+    // Gives up the shown run's rows (freed off the caller's thread): the rows of a run
+    // replacing it are shown instead, and the two are not held whole at once.
+    void freeRows();
     // Of a collecting run, when Finished; of any run, the identification and
     // title the lines above the header gave, once its rows have begun.
     report::Run reportRun() const;
@@ -106,7 +109,6 @@ public:
     std::vector<std::string> preambleLines() const;
 
 private:
-    class Sink;
     class Observer;
     class Input;
     // What the run's thread uses: shared, so that a run let go still has it.

@@ -181,6 +181,9 @@ void CurveWindow::adoptPending(const BackgroundRun::State& state) {
     // the new run's rows replace the table as they come
     pendingAdopted_ = true;
     model_->setRows(state.rows);
+    // over the same records, the new run's rows take the old ones' place as they come
+    if (shown_ && pending_->replayed())
+        shown_->freeRows();
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     shownComplete_ = false;
     foundShown_ = false;
@@ -221,8 +224,12 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
             keepFileSettings();
             panel_->setProblem(tr("The change was not applied: %1").arg(why));
         }
+        // rows given up for a run over the same records: shown again from those
+        const bool showAgain = shown_ && !shown_->state().rows && !pendingNewFile_;
         updateActions();
         runNotRead(path);
+        if (showAgain && !pending_)
+            startShowing(file_, shownSettings_, false);
         return;
     }
     // the run replaces the one shown

@@ -11,8 +11,10 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 #include "calc/extended_precision.h"
+#include "freed_elsewhere.h"
 #include "print.h"
 #include "row_result.h"
 
@@ -98,7 +100,8 @@ std::optional<curve::ResultColumn> resultNamed(const std::string& name) {
 
 void RowModel::setRows(std::shared_ptr<const RunRows> rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    // the rows shown before, when no run holds them any more, are freed off this thread
+    freeElsewhere(std::exchange(rows_, std::move(rows)));
     header_ = rows_ ? rows_->header() : std::vector<std::string>();
     count_ = rows_ ? static_cast<int>(rows_->rowCount()) : 0;
     errorColumn_ = columnNamed(std::string(curve::columnName(curve::ResultColumn::error)));

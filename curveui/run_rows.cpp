@@ -8,14 +8,14 @@ namespace curveui {
 
 namespace {
 
+using curve::appendField;
 using curve::appendLength;
 using curve::lengthAt;
 
 // The next field of `record` from `at`, which moves past it.
-std::string_view nextField(std::string_view record, std::size_t& at) {
-    const std::size_t length = lengthAt(record, at);
-    const std::string_view field = record.substr(at, length);
-    at += length;
+std::string nextField(std::string_view record, std::size_t& at) {
+    std::string field;
+    curve::appendFieldAt(record, at, field);
     return field;
 }
 
@@ -42,11 +42,6 @@ void RunRows::setHeader(std::span<const std::string_view> names,
     }
 }
 
-void RunRows::addField(std::string& block, std::string_view text) {
-    appendLength(block, text.size());
-    block.append(text);
-}
-
 void RunRows::appendOwn(bool padded, std::span<const std::string_view> fields, std::size_t from,
                         const curve::RowResult* result, bool results) {
     std::string& block = blockForRecord();
@@ -65,7 +60,7 @@ void RunRows::appendOwn(bool padded, std::span<const std::string_view> fields, s
 // as 0 and then its length and bytes.
 void RunRows::addOwn(std::string& block, std::size_t result, std::string_view text) {
     if (result >= worded_.size() || !worded_[result])
-        return addField(block, text);
+        return appendField(block, text);
     auto known = wordNumbers_.find(text);
     if (known == wordNumbers_.end() && words_.size() < kMostWords) {
         words_.emplace_back(text);
@@ -74,12 +69,11 @@ void RunRows::addOwn(std::string& block, std::size_t result, std::string_view te
     if (known != wordNumbers_.end())
         return appendLength(block, known->second);
     appendLength(block, 0);
-    addField(block, text);
+    appendField(block, text);
 }
 
 // The own field `result` of a record of the kept-input form, from `at`, which moves past it.
-std::string_view RunRows::nextOwn(std::string_view record, std::size_t& at,
-                                  std::size_t result) const {
+std::string RunRows::nextOwn(std::string_view record, std::size_t& at, std::size_t result) const {
     if (result < worded_.size() && worded_[result]) {
         const std::size_t number = lengthAt(record, at);
         if (number > 0)
@@ -103,7 +97,7 @@ void RunRows::appendBlank(std::span<const std::string_view> fields) {
         return appendOwn(false, {}, 0, nullptr, false);
     std::string& block = blockForRecord();
     for (std::string_view field : fields)
-        addField(block, field);
+        appendField(block, field);
     endRecord();
 }
 
@@ -113,7 +107,7 @@ void RunRows::append(std::span<const std::string_view> fields) {
         return appendOwn(true, fields, echoed_, nullptr, false);
     std::string& block = blockForRecord();
     for (std::string_view field : fields)
-        addField(block, field);
+        appendField(block, field);
     endRecord();
 }
 
@@ -123,9 +117,9 @@ void RunRows::append(std::span<const std::string_view> fields, const curve::RowR
         return appendOwn(true, {}, 0, result, true);
     std::string& block = blockForRecord();
     for (std::string_view field : fields)
-        addField(block, field);
+        appendField(block, field);
     for (curve::ResultColumn column : results_)
-        addField(block, result ? std::string_view((*result)[column]) : std::string_view());
+        appendField(block, result ? std::string_view((*result)[column]) : std::string_view());
     endRecord();
 }
 
@@ -196,17 +190,16 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
         std::string_view record = recordLocked(row);
         if (keptInput())
             record.remove_prefix(std::min<std::size_t>(record.size(), 1));
-        std::string_view field; // none where the record has fewer fields
+        std::string field; // none where the record has fewer fields
         std::size_t at = 0;
         for (std::size_t i = 0; at < record.size(); ++i) {
-            const std::string_view next =
-                keptInput() ? nextOwn(record, at, i) : nextField(record, at);
+            std::string next = keptInput() ? nextOwn(record, at, i) : nextField(record, at);
             if (i == own) {
-                field = next;
+                field = std::move(next);
                 break;
             }
         }
-        values.emplace_back(field);
+        values.push_back(std::move(field));
     }
     return values;
 }

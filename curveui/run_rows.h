@@ -3,7 +3,8 @@
 // the run writes has them (the input's columns written back, then the
 // results), taken from the run's rows as values. A million rows cost their
 // bytes and a few more each, not a string per cell: a record is its fields one
-// after another, each its length (one byte up to 127) and its bytes, in blocks
+// after another, each its length (one byte up to 63) and its bytes, or, a field
+// of digits and marks alone (a figure), its characters four bits each, in blocks
 // of a few MiB that hold whole records, with where each record ends. One
 // string of them all would be copied whenever it grows (twice the memory at
 // that moment, and the window waiting on the lock meanwhile). The input's
@@ -68,7 +69,6 @@ public:
 
 private:
     std::string_view recordLocked(std::size_t record) const;
-    void addField(std::string& block, std::string_view text);
     // Whether the input's columns are read from input_: they are all written back.
     bool keptInput() const { return input_ && echoed_ == inputWidth_; }
     // A record's own part in the kept-input form: whether it is padded, then its fields
@@ -76,7 +76,7 @@ private:
     void appendOwn(bool padded, std::span<const std::string_view> fields, std::size_t from,
                    const curve::RowResult* result, bool results);
     void addOwn(std::string& block, std::size_t result, std::string_view text);
-    std::string_view nextOwn(std::string_view record, std::size_t& at, std::size_t result) const;
+    std::string nextOwn(std::string_view record, std::size_t& at, std::size_t result) const;
     std::string& blockForRecord();
     void endRecord();
 

@@ -538,6 +538,18 @@ of the advice and regime texts in the output; the report has its own,
         <translation>无法写入 %1：此 fenquar-batch 构建时未包含报告功能</translation>
     </message>
     <message>
+        <source>cannot write %1: the report&apos;s library %2 is missing beside fenquar-batch</source>
+        <translation>无法写入 %1：fenquar-batch 所在文件夹中缺少报告库 %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the report&apos;s library %2 cannot be loaded: %3</source>
+        <translation>无法写入 %1：无法加载报告库 %2：%3</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the report&apos;s library %2 is not this fenquar-batch&apos;s</source>
+        <translation>无法写入 %1：报告库 %2 与此 fenquar-batch 不是同一版本</translation>
+    </message>
+    <message>
         <source>cannot keep it in a temporary file: %1</source>
         <translation>无法将其暂存到临时文件：%1</translation>
     </message>

@@ -585,6 +585,10 @@
         <translation>其读取程序的回答已损坏</translation>
     </message>
     <message>
+        <source>not a readable workbook: %1: its texts are in code page %2, which this build does not convert: save it as .xlsx</source>
+        <translation>不是可读取的工作簿：%1：其文字使用代码页 %2，本版本无法转换：请另存为 .xlsx</translation>
+    </message>
+    <message>
         <source>its reader took too long on it</source>
         <translation>其读取程序处理它的时间过长</translation>
     </message>

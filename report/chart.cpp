@@ -12,6 +12,7 @@
 
 #include "canvas.h"
 #include "chart_parts.h"
+#include "chart_raster.h"
 #include "words.h"
 
 namespace report {
@@ -555,6 +556,26 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
                               const QColor& colour) {
         if (!painter)
             return;
+        if (drawsPixels(painter)) {
+            PixelPainter pixels(*painter);
+            for (const std::vector<BandPoint>& b : all) {
+                std::vector<QPointF> upper, lower;
+                for (const BandPoint& p : b) {
+                    upper.push_back(pixels.device(at(p.n, p.hi)));
+                    lower.push_back(pixels.device(at(p.n, p.lo)));
+                }
+                if (b.size() == 1) {
+                    pixels.strokeLines({{upper[0], lower[0]}}, QPen(colour, 0.6));
+                    continue;
+                }
+                std::vector<QPointF> area = thinnedToColumns(upper);
+                const std::vector<QPointF> below = thinnedToColumns(lower);
+                area.insert(area.end(), below.rbegin(), below.rend());
+                pixels.fillPolygon(area, tintOf(colour));
+                pixels.strokeLines({upper, lower}, boundPen(colour));
+            }
+            return;
+        }
         for (const std::vector<BandPoint>& b : all) {
             if (b.size() == 1) { // a lone point: an error bar
                 painter->setPen(QPen(colour, 0.6));
@@ -583,11 +604,29 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
                                 bool dashed, Marker marker) {
         if (!painter)
             return;
-        const QPainterPath path = pathThrough(lines(field), at);
         QPen pen(colour, dashed ? 1.1 : 1.5);
         if (dashed)
             pen.setDashPattern({4.0, 2.5});
         pen.setCapStyle(Qt::FlatCap);
+        if (drawsPixels(painter)) {
+            PixelPainter pixels(*painter);
+            std::vector<std::vector<QPointF>> device;
+            for (const std::vector<QPointF>& line : lines(field)) {
+                std::vector<QPointF>& to = device.emplace_back();
+                for (const QPointF& p : line)
+                    to.push_back(pixels.device(at(p.x(), p.y())));
+            }
+            pixels.strokeLines(device, pen);
+            std::vector<QPointF> centres;
+            forMarkers(field, at, [&](const Point&, QPointF where) {
+                centres.push_back(pixels.device(where));
+            });
+            pixels.stamp(
+                centres, {int(marker), size, colour.rgba(), !dashed}, size,
+                [&](QPainter& on) { drawMarker(&on, QPointF(), marker, size, colour, !dashed); });
+            return;
+        }
+        const QPainterPath path = pathThrough(lines(field), at);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(path);
@@ -668,11 +707,25 @@ void Chart::Data::paint(Canvas& canvas, const QRectF& box) const {
     if (painter) {
         // a ring round every row with advice, every one of them: the page's
         // note asks for them to be marked on the curve
-        painter->setPen(QPen(kInk, 0.9));
-        painter->setBrush(Qt::NoBrush);
-        for (const Point& p : points)
-            if (p.advised && !std::isnan(p.n) && !std::isnan(p.X))
-                painter->drawEllipse(at(p.n, p.X), size + 1.5, size + 1.5);
+        const qreal radius = size + 1.5;
+        if (drawsPixels(painter)) {
+            PixelPainter pixels(*painter);
+            std::vector<QPointF> centres;
+            for (const Point& p : points)
+                if (p.advised && !std::isnan(p.n) && !std::isnan(p.X))
+                    centres.push_back(pixels.device(at(p.n, p.X)));
+            pixels.stamp(centres, {-1, radius, kInk.rgba(), false}, radius + 1, [&](QPainter& on) {
+                on.setPen(QPen(kInk, 0.9));
+                on.setBrush(Qt::NoBrush);
+                on.drawEllipse(QPointF(), radius, radius);
+            });
+        } else {
+            painter->setPen(QPen(kInk, 0.9));
+            painter->setBrush(Qt::NoBrush);
+            for (const Point& p : points)
+                if (p.advised && !std::isnan(p.n) && !std::isnan(p.X))
+                    painter->drawEllipse(at(p.n, p.X), radius, radius);
+        }
     }
     frame(plot);
     canvas.text(QRectF(l.left, plot.bottom() + 15, l.right - l.left, 11), Qt::AlignCenter,

@@ -15,6 +15,7 @@
     std::string parse(const std::string& text, bool comma);                                        \
     std::string power(long double base, long double exponent);                                     \
     std::string texts(long double value, int decimals, bool comma);                                \
+    std::string textsWith(long double value, int decimals, const std::string& separator);          \
     std::string correction(bool diesel, const std::string (&t)[7], bool comma);                    \
     std::string vapour(const std::string (&t)[3], bool comma);                                     \
     }
@@ -139,6 +140,13 @@ int main(int argc, char** argv) {
         const int decimals = static_cast<int>(random64() % 12);
         check("texts", hex(value), reference::texts(value, decimals, comma),
               candidate::texts(value, decimals, comma));
+        if (i % 8 == 0) {
+            static const std::string kSeparators[] = {"", "\u066b", "<a separator of 24 bytes>"};
+            const std::string& separator = kSeparators[random64() % 3];
+            check("texts with a separator", hex(value) + " '" + separator + "'",
+                  reference::textsWith(value, decimals, separator),
+                  candidate::textsWith(value, decimals, separator));
+        }
 
         const bool diesel = random64() % 4 != 0;
         const bool odd = random64() % 50 == 0; // now and then a text of any kind

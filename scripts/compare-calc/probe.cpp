@@ -61,6 +61,16 @@ std::string texts(long double value, int decimals, bool comma) {
     });
 }
 
+// The texts with any separator a format may hold: none, one of two bytes, or
+// one longer than the texts themselves.
+std::string textsWith(long double value, int decimals, const std::string& separator) {
+    return guarded([&] {
+        calc::NumberFormat f;
+        f.decimalSeparator = separator;
+        return calc::generalText(value, f) + " | " + calc::fixedText(value, decimals, f);
+    });
+}
+
 std::string correction(bool diesel, const std::string (&t)[7], bool comma) {
     return guarded([&] {
         const calc::CorrectionTexts texts{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};

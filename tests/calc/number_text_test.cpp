@@ -91,6 +91,22 @@ TEST(NumberTexts, UseTheLocaleSeparator) {
     EXPECT_EQ(calc::fixedText(1, 2, comma), "1,00");
 }
 
+// Runs of places far from the point, and separators of any length, take the
+// texts' longer way; its digits must be the same.
+TEST(NumberTexts, FarFromThePointAndLongSeparators) {
+    EXPECT_EQ(calc::fixedText(1.5e40L, 1, dot), "15000000000000000000000000000000000000000.0");
+    EXPECT_EQ(calc::fixedText(1.25e-40L, 42, dot), "0.000000000000000000000000000000000000000125");
+    EXPECT_EQ(calc::fixedText(-7.5e-3L, 40, dot), "-0.0075000000000000000000000000000000000000");
+    EXPECT_EQ(calc::fixedText(12.5L, 35, dot), "12.50000000000000000000000000000000000");
+    const NumberFormat none{""};
+    EXPECT_EQ(calc::generalText(12.5L, none), "125");
+    EXPECT_EQ(calc::fixedText(12.5L, 2, none), "1250");
+    const NumberFormat wide{" decimal mark of 22 "};
+    EXPECT_EQ(calc::generalText(-0.000125L, wide), "-0 decimal mark of 22 000125");
+    EXPECT_EQ(calc::generalText(1.5e-10L, wide), "1 decimal mark of 22 5E-10");
+    EXPECT_EQ(calc::fixedText(0.995L, 2, wide), "1 decimal mark of 22 00");
+}
+
 TEST(EighteenDigits, RoundsTheScaledValueToNearest) {
     const calc::DecimalDigits d = calc::eighteenDigits(parsed("2.675"));
     EXPECT_EQ(d.view(), "267500000000000000");

@@ -62,7 +62,7 @@ protected:
         const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
         writeFile(in, input);
         std::vector<std::string> argv = runAs;
-        argv.push_back(kProgram.string());
+        argv.push_back(program_.string());
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> cargv;
         for (std::string& a : argv)
@@ -115,6 +115,7 @@ protected:
     }
 
     fs::path dir_;
+    fs::path program_ = kProgram; // the program run
 };
 
 const std::string kGoodInput = "n,Gf,t,P,Pw\n2200,25,35,97,2.5\n";

@@ -85,8 +85,9 @@ if command -v soffice >/dev/null && command -v ssconvert >/dev/null; then
     check "BIFF5 .xls in Windows-1252: the CSV's output"
     perl -0777 -pe 's/\x42\x00\x02\x00\xE4\x04/\x42\x00\x02\x00\x10\x27/' office/biff5.xls >mac.xls
     batch "${opts[@]}" mac.xls -o mac.out 2>mac.err
-    [ $? -eq 2 ] && grep -q "not a readable workbook: .xls" mac.err && [ ! -e mac.out ]
-    check "BIFF5 .xls in a code page not converted: refused"
+    [ $? -eq 2 ] && grep -q "not a readable workbook: .xls: its texts are in code page 10000" \
+        mac.err && [ ! -e mac.out ]
+    check "BIFF5 .xls in a code page not converted: refused naming it"
     tmp='Z:'"$(pwd -P | tr / '\\')"'\临时'
     "$wine" cmd /c "set TMP=$tmp&& set TEMP=$tmp&& fenquar-batch.exe ${opts[*]} office\\gnumeric.xls -o chinese-temp.out" 2>/dev/null &&
         cmp -s chinese-temp.out gnumeric.out && [ -z "$(ls -A 临时)" ]

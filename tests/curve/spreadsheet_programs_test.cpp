@@ -5,6 +5,7 @@
 // Debian's.
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +106,80 @@ TEST_F(SpreadsheetPrograms, TheirWorkbooksGiveTheFiguresOfTheCsvTwin) {
         ASSERT_EQ(book.usageError, "") << name;
         EXPECT_EQ(book.summary.failed, 0u) << name;
         EXPECT_EQ(figures(book.output, 7), figures(twin.output, 7)) << name;
+    }
+}
+
+// A curve whose phi counts (no Pw: the air's humidity from td and phi), as a
+// CSV twin in plain figures.
+const char* const kHumidCurve = "n,Gf,Pe,r,t,P,td,phi\n"
+                                "1800,21.2,92.25,1.02,26.84,99.1,25,78\n"
+                                "1000,13.6,75.40,1.04,26.8,99.62,24,65.5\n";
+
+// The humid curve as an .xlsx at `path` (libxlsxwriter's), phi as fractions
+// in the cell formats `phiStyles` (one a row), t in `tStyle`: 0 General, 1 the
+// built-in 0%, 2 a custom percent 0.0\ "%"%, 3 a format whose quoted " %"
+// shows a sign but is no percentage.
+void writeHumidWorkbook(const std::string& path, const int phiStyles[2], int tStyle) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "humid");
+    lxw_format* formats[4] = {nullptr, workbook_add_format(book), workbook_add_format(book),
+                              workbook_add_format(book)};
+    format_set_num_format_index(formats[1], 9);
+    format_set_num_format(formats[2], "0.0\\ \"%\"%");
+    format_set_num_format(formats[3], "0.00\" %\"");
+    const char* const names[] = {"n", "Gf", "Pe", "r", "t", "P", "td", "phi"};
+    const double values[2][8] = {{1800, 21.2, 92.25, 1.02, 26.84, 99.1, 25, 0.78},
+                                 {1000, 13.6, 75.4, 1.04, 26.8, 99.62, 24, 0.655}};
+    for (lxw_col_t c = 0; c < 8; ++c) {
+        worksheet_write_string(sheet, 0, c, names[c], nullptr);
+        for (lxw_row_t r = 0; r < 2; ++r)
+            worksheet_write_number(sheet, r + 1, c, values[r][c],
+                                   formats[c == 7   ? phiStyles[r]
+                                           : c == 4 ? tStyle
+                                                    : 0]);
+    }
+    workbook_close(book);
+}
+
+// An .xls holds a cell's format apart from its value, which for 78 % is 0.78:
+// the reader finds the format in the file's own records. Each program writes
+// the built-in and the custom format as FORMAT records, BIFF8 in 16-bit text,
+// BIFF5 in 8-bit; t's quoted " %" is no percentage.
+TEST_F(SpreadsheetPrograms, APercentCellInTheirXlsIsThatManyPercent) {
+    const Outcome twin = run(kHumidCurve, dieselSite());
+    ASSERT_EQ(twin.usageError, "");
+    ASSERT_EQ(twin.summary.failed, 0u);
+    const int phiStyles[2] = {1, 2};
+    writeHumidWorkbook((dir_ / "humid.xlsx").string(), phiStyles, 3);
+    ASSERT_TRUE(office("ssconvert humid.xlsx gnumeric.xls"));
+    ASSERT_TRUE(office("ssconvert -T Gnumeric_Excel:excel_biff7 humid.xlsx biff5.xls"));
+    ASSERT_TRUE(libreOffice("xls", "humid.xlsx"));
+    for (const std::string name : {"gnumeric.xls", "biff5.xls", "out/humid.xls"}) {
+        const Outcome book = run(read(name), dieselSite());
+        ASSERT_EQ(book.usageError, "") << name;
+        EXPECT_EQ(book.summary.failed, 0u) << name << "\n" << book.output;
+        EXPECT_EQ(figures(book.output, 8), figures(twin.output, 8)) << name;
+        EXPECT_NE(book.output.find("\n1000,13.6,75.4,1.04,26.8,99.62,24,65.5,"), std::string::npos)
+            << name << "\n"
+            << book.output;
+    }
+}
+
+// A percentage for a quantity that is not one fails its row naming the cell,
+// as in .xlsx and .ods.
+TEST_F(SpreadsheetPrograms, APercentCellForTInTheirXlsFailsItsRow) {
+    const int phiStyles[2] = {1, 1};
+    writeHumidWorkbook((dir_ / "t.xlsx").string(), phiStyles, 1);
+    ASSERT_TRUE(office("ssconvert t.xlsx gnumeric.xls"));
+    ASSERT_TRUE(libreOffice("xls", "t.xlsx"));
+    for (const std::string name : {"gnumeric.xls", "out/t.xls"}) {
+        const Outcome book = run(read(name), dieselSite());
+        ASSERT_EQ(book.usageError, "") << name;
+        EXPECT_EQ(book.summary.failed, 2u) << name;
+        EXPECT_NE(book.output.find("t: the cell E3 is a percentage, and this quantity is not one"),
+                  std::string::npos)
+            << name << "\n"
+            << book.output;
     }
 }
 

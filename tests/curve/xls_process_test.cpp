@@ -202,6 +202,22 @@ TEST_F(XlsProcess, DamagedWorkbooksAreRefusedAndSoundOnesRead) {
         // freexl loses the sheets' records after the damage
         EXPECT_EQ(refusal(*damaged, FENQUAR_XLS_READER), kRefused + "no sheet") << name;
     }
+    // a code page freexl converts no text of: it finds no sheet, and the reader says why
+    std::string foreign = book;
+    const std::size_t codePage = recordAt(book, 0x0042);
+    ASSERT_NE(codePage, std::string::npos);
+    put16(foreign, codePage + 4, 0x1234);
+    EXPECT_EQ(refusal(foreign, FENQUAR_XLS_READER),
+              kRefused + "its texts are in code page 4660, which this build does not convert: "
+                         "save it as .xlsx");
+    // a number cell naming a cell format the workbook does not have: freexl reads
+    // it, the reader's own walk of the records for the cells' formats refuses it
+    std::string badFormat = book;
+    const std::size_t number = book.find(std::string("\x03\x02\x0e\x00", 4), sst);
+    ASSERT_NE(number, std::string::npos);
+    put16(badFormat, number + 8, 0xFFFF);
+    EXPECT_EQ(refusal(badFormat, FENQUAR_XLS_READER),
+              kRefused + "not a readable Excel 97-2003 workbook");
     // the sound one reads through the same reader, and so does a missing sheet's refusal
     EXPECT_EQ(refusal(book, FENQUAR_XLS_READER), "");
 }

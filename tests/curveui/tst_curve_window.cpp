@@ -295,6 +295,46 @@ private slots:
             QCOMPARE(chart.rows[i].X, model->field(static_cast<int>(chart.records[i]), X));
     }
 
+    // a change while a recalculation over the kept records is showing its first rows: that
+    // run's rows give way, and the table ends with the newest settings' figures, fenquar-batch's
+    void aChangeDuringARecalculationEndsWithTheNewestFigures() {
+        const QString input = path(QStringLiteral("long.csv"));
+        {
+            QByteArray curve = "n,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n";
+            for (int i = 0; i < 200000; ++i)
+                curve += QByteArray::number(1000 + i % 1600) + ',' +
+                         QByteArray::number(13 + i % 19) + ".6," +
+                         QByteArray::number(75 + i % 120) + ".40," +
+                         QByteArray::number(700 + i % 180) + ",1.38,28.3,99.58,1.66,diesel,6.5\n";
+            write(input, curve);
+        }
+        auto window = makeWindow();
+        window->open(input);
+        settle(*window);
+        SettingsPanel* panel = window->settingsPanel();
+        QTest::mouseClick(panel->uncertaintyToggle(), Qt::LeftButton);
+        panel->valueBox(Quantity::u_t)->setText(QStringLiteral("0.5"));
+        emit panel->changed();
+        // its first rows shown (the results gain u_X), the run still going
+        QTRY_VERIFY(window->rowModel()->columnNamed("u_X") >= 0);
+        QVERIFY(window->running());
+        choose(panel->columnBox(Quantity::Me), SettingsPanel::tr("Not used"));
+        settle(*window);
+        QCOMPARE(window->shownState()->outcome, BackgroundRun::Outcome::Finished);
+        QVERIFY(window->rowModel()->columnNamed("Me") >= 0); // computed from Pe and n
+        const QString expected = QString::fromUtf8(
+            batchOutput(panel->settings(), input, path(QStringLiteral("long-batch.csv"))));
+        const QStringList lines = expected.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const RunRows* rows = window->rowModel()->rows();
+        QCOMPARE(static_cast<qsizetype>(rows->rowCount()), lines.size() - 1);
+        for (std::size_t row = 0; row < rows->rowCount(); ++row) {
+            QStringList cells;
+            for (const std::string& field : rows->fields(row))
+                cells << QString::fromStdString(field);
+            QCOMPARE(cells.join(QLatin1Char(',')), lines[static_cast<qsizetype>(row) + 1]);
+        }
+    }
+
     void tableMarksFailedRowsAndCopiesAsTabSeparated() {
         const QString input = path(QStringLiteral("failing.csv"));
         write(input, "n,Gf,t,P,Pw,r,Vh,engine,note\n"

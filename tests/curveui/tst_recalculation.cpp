@@ -170,6 +170,34 @@ private slots:
         QVERIFY(tableOf(newest.state) == tableOf(fresh.state));
     }
 
+    // the table's rows hold a figure as four bits a character: every field reads back as it came
+    void fieldsReadBackAsTheyCame() {
+        const std::vector<std::string> texts = {"",      "0",         "1.0195564012345",
+                                                "12345", "-0,5",      "1.5E+12",
+                                                "2e-7",  "abc",       "1.5 kW",
+                                                "1.2.3", "°C",        "+",
+                                                "E",     "0.1234567", std::string(200, '9')};
+        curveui::RunRows rows(',');
+        const std::vector<std::string_view> names = {"n", "X", "error"};
+        const std::vector<curve::ResultColumn> results = {curve::ResultColumn::X,
+                                                          curve::ResultColumn::error};
+        rows.setHeader(names, results);
+        for (const std::string& text : texts) {
+            curve::RowResult result;
+            result.X = text;
+            result.error = text.empty() ? std::string() : "n: " + text;
+            const std::vector<std::string_view> fields = {text};
+            rows.append(fields, &result);
+        }
+        QCOMPARE(rows.rowCount(), texts.size());
+        const std::vector<std::string> X = rows.column(1);
+        for (std::size_t row = 0; row < texts.size(); ++row) {
+            const std::string error = texts[row].empty() ? std::string() : "n: " + texts[row];
+            QVERIFY(rows.fields(row) == (std::vector<std::string>{texts[row], texts[row], error}));
+            QCOMPARE(X[row], texts[row]);
+        }
+    }
+
 private:
     QTemporaryDir folder_;
     std::string input_;

@@ -44,6 +44,10 @@ expected_files() {
             echo bin/fenquar-curve
             # the .xls reader they start, in a build that reads .xls
             if [ "$(cached FENQUAR_XLS)" = ON ]; then echo bin/fenquar-xls-cells; fi
+            # fenquar-batch's report, a library it opens for a report
+            if [ "$(cached FENQUAR_BUILD_REPORT)" = ON ] && [ "$(cached FENQUAR_REPORT_MODULE)" = ON ]; then
+                echo bin/fenquar-batch-report.so
+            fi
             echo share/applications/$curve.desktop
             echo share/metainfo/$curve.metainfo.xml
         fi

@@ -2,8 +2,9 @@
 // any encoding, a workbook, or neither), rows and output out. The first byte
 // picks the file settings, the rest is the file. Besides the sanitizers'
 // findings, a run that finishes must have written something and counted no
-// more failed rows than rows; and its records kept and corrected again with
-// other options must give what a run that reads the file afresh gives.
+// more failed rows than rows; its records kept and corrected again with other
+// options must give what a run that reads the file afresh gives; and three
+// threads must give what one gives.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,23 @@ void checkKept(const std::string& bytes, const std::string& output,
         std::abort();
 }
 
+// The run on three threads gives the one-thread run's output and error, byte
+// for byte (its records handed on as bytes and split where they are corrected).
+void checkThreads(const std::string& bytes, const curve::RunOptions& options,
+                  curve::FileOptions file) {
+    const auto outcome = [&](unsigned threads) {
+        file.threads = threads;
+        std::ostringstream written; // what was written before an error too
+        const std::string ending = outcomeOf([&](std::ostream&) {
+            std::istringstream in(bytes);
+            curve::correctCurve(in, written, options, nullptr, file);
+        });
+        return written.str() + "|" + ending;
+    };
+    if (outcome(3) != outcome(1))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -120,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         if (!file.outputWorkbook && size < 8192)
             checkKept(bytes, out.str(), options, file);
+        if (!file.outputWorkbook)
+            checkThreads(bytes, options, file);
     } catch (const curve::RunRefused&) {
     } catch (const curve::InputError&) {
     } catch (const curve::OutputError&) {
