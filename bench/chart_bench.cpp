@@ -31,6 +31,7 @@
 #include "background_run.h"
 #include "chart.h"
 #include "chart_view.h"
+#include "logged_curve.h"
 #include "run.h"
 #include "run_report.h"
 
@@ -45,20 +46,6 @@ std::string windowCurve(long rows) {
         csv += std::to_string(n) + "," + std::to_string(13 + (i % 19)) + ".6," +
                std::to_string(75 + (i % 120)) + ".40," + std::to_string(700 + (i % 180)) +
                ",1.38,28.3,99.58,1.66,diesel,6.5\n";
-    }
-    return csv;
-}
-
-// A long logged run (as report_bench's): 200 sweeps of a thousand speeds each.
-std::string loggedCurve(int rows) {
-    std::string csv = "n,Gf,Pe,Me,r,t,P,Pw\n";
-    for (int i = 0; i < rows; ++i) {
-        const int step = i % 1000;
-        csv += std::to_string(800 + 2 * step) + "," + std::to_string(10 + step / 40) + "." +
-               std::to_string(i % 10) + "," + std::to_string(60 + step / 8) + ".5," +
-               std::to_string(700 + i % 90) + ",1." + std::to_string(10 + i % 80) + "," +
-               std::to_string(20 + i % 15) + ".4,99." + std::to_string(10 + i % 80) + ",1." +
-               std::to_string(50 + i % 40) + "\n";
     }
     return csv;
 }
@@ -171,7 +158,7 @@ void ChartImage(benchmark::State& state) {
 }
 
 const curveui::ChartRows& loggedRows() {
-    static const curveui::ChartRows rows = correctedRows(loggedCurve(200000), 1, false);
+    static const curveui::ChartRows rows = correctedRows(loggedCurve(200000, false), 1, false);
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "logged_curve.h"
 #include "run.h"
 #include "run_report.h"
 
@@ -34,21 +35,6 @@ std::string curve(int rows) {
     return csv;
 }
 
-// A long logged run: 200 sweeps of a thousand speeds each, the site in range
-// but for one hot row in a thousand, which the table must print.
-std::string longCurve(int rows) {
-    std::string csv = "n,Gf,Pe,Me,r,t,P,Pw\n";
-    for (int i = 0; i < rows; ++i) {
-        const int step = i % 1000;
-        csv += std::to_string(800 + 2 * step) + "," + std::to_string(10 + step / 40) + "." +
-               std::to_string(i % 10) + "," + std::to_string(60 + step / 8) + ".5," +
-               std::to_string(700 + i % 90) + ",1." + std::to_string(10 + i % 80) + "," +
-               (i % 1000 == 500 ? "41" : std::to_string(20 + i % 15)) + ".4,99." +
-               std::to_string(10 + i % 80) + ",1." + std::to_string(50 + i % 40) + "\n";
-    }
-    return csv;
-}
-
 curve::RunOptions dieselSite() {
     curve::RunOptions options;
     options.engine = calc::Engine::Diesel;
@@ -58,7 +44,7 @@ curve::RunOptions dieselSite() {
 
 void Report(benchmark::State& state, const char* extension) {
     const int rows = int(state.range(0));
-    const std::string input = rows > 10000 ? longCurve(rows) : curve(rows);
+    const std::string input = rows > 10000 ? loggedCurve(rows, true) : curve(rows);
     const fs::path dir =
         fs::temp_directory_path() / ("fenquar-report-bench." + std::to_string(getpid()));
     fs::create_directories(dir);

@@ -4,7 +4,10 @@
 // (a percentage), one rule for every workbook.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "calc/extended.h"
 
 namespace xlsx {
 
@@ -45,5 +48,10 @@ bool percentFormat(std::string_view code);
 constexpr bool builtInPercent(int id) {
     return id == 9 || id == 10;
 }
+
+// A number cell's text: its value's general text (15 significant digits), as the
+// calculator window writes a number, whatever the cell's format shows; that many
+// percent for a percentage; -0 as 0.
+std::string numberCellText(calc::Extended value, bool percent);
 
 } // namespace xlsx

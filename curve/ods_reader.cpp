@@ -209,7 +209,7 @@ struct OdsReader::Parse {
             value = generalNumber(get("value"));
             kind = curve::CellKind::Number;
         } else if (t == "percentage") {
-            value = generalNumber(get("value"), 100);
+            value = generalNumber(get("value"), true);
             kind = curve::CellKind::Percent;
         } else if (t == "date") {
             value = dateText(get("date-value"));

@@ -37,8 +37,8 @@ struct Handlers {
 XML_Parser newParser(Handlers& handlers);
 
 // A number's general text (15 significant digits), as the calculator window
-// writes a number; `scale` 100 for a percentage.
-std::string generalNumber(std::string_view stored, int scale = 1);
+// writes a number; that many percent for a percentage.
+std::string generalNumber(std::string_view stored, bool percent = false);
 
 // The refusals of a text beyond the bounds of xlsx_limits.h, with the part's name.
 inline constexpr const char* kLongCellText =

@@ -8,9 +8,9 @@
 #include <optional>
 #include <sstream>
 
-#include "calc/number_text.h"
 #include "cell_kind.h"
 #include "compound_file.h"
+#include "format_codes.h"
 #include "platform/platform.h"
 #include "xls_cell_formats.h"
 #include "xls_frames.h"
@@ -37,17 +37,6 @@ private:
     std::FILE* out_;
 };
 
-// A number's general text, or that many percent when its cell is formatted
-// as a percentage, as the .xlsx reader writes them.
-void numberText(calc::Extended value, bool percent, std::string& text, curve::CellKind& kind) {
-    if (percent)
-        value *= 100;
-    text = calc::generalText(value, {});
-    if (text == "-0")
-        text = "0";
-    kind = percent ? curve::CellKind::Percent : curve::CellKind::Number;
-}
-
 // The cell's text and kind as the in-memory readers give them; false for an
 // empty cell.
 bool cellText(const FreeXL_CellValue& value, bool percent, std::string& text,
@@ -55,10 +44,12 @@ bool cellText(const FreeXL_CellValue& value, bool percent, std::string& text,
     kind = curve::CellKind::Text;
     switch (value.type) {
     case FREEXL_CELL_INT:
-        numberText(value.value.int_value, percent, text, kind);
+        text = numberCellText(value.value.int_value, percent);
+        kind = percent ? curve::CellKind::Percent : curve::CellKind::Number;
         break;
     case FREEXL_CELL_DOUBLE:
-        numberText(static_cast<calc::Extended>(value.value.double_value), percent, text, kind);
+        text = numberCellText(static_cast<calc::Extended>(value.value.double_value), percent);
+        kind = percent ? curve::CellKind::Percent : curve::CellKind::Number;
         break;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:

@@ -19,7 +19,6 @@
 
 #include "calc/faults.h"
 #include "calc/number_parse.h"
-#include "calc/number_text.h"
 #include "compound_file.h"
 #include "csv.h"
 #include "format_codes.h"
@@ -94,15 +93,11 @@ XML_Parser newParser(Handlers& handlers) {
 
 // A number cell's value as its general text (15 significant digits), as the
 // calculator window writes a number, whatever the cell's format shows;
-// `scale` 100 for a percentage. A value that is not a number is kept as it is.
-std::string generalNumber(std::string_view stored, int scale) {
+// that many percent for a percentage. A value that is not a number is kept as it is.
+std::string generalNumber(std::string_view stored, bool percent) {
     static const calc::NumberFormat point;
     try {
-        calc::Extended value = calc::parseNumber(stored, point);
-        if (scale != 1)
-            value *= scale;
-        std::string text = calc::generalText(value, point);
-        return text == "-0" ? "0" : text;
+        return numberCellText(calc::parseNumber(stored, point), percent);
     } catch (const calc::FloatingPointError&) {
         return std::string(stored);
     }
@@ -371,7 +366,7 @@ struct Reader::Parse {
                         CellKind::Date};
         }
         if (how.percent)
-            return {generalNumber(value, 100), CellKind::Percent};
+            return {generalNumber(value, true), CellKind::Percent};
         return {generalNumber(value), CellKind::Number};
     }
 

@@ -1,7 +1,8 @@
 // One concept, the chart of a corrected curve: its axes, its panels (power and torque,
 // X, fuel per kilowatt-hour) and their legend, drawn alike on a page and on screen.
 // It stays one file because the panels share one layout (one n axis, heights given
-// out together) and one drawing pass; what other charts share is in chart_parts.
+// out together) and one drawing pass; what other charts share is in chart_parts, and
+// the cheap way of drawing lines, tints and marks into pixels in chart_raster.
 #include "chart.h"
 
 #include <QPainterPath>
