@@ -4,7 +4,8 @@
 // same for four changes (a value for the run, a column dropped for a value, a
 // column set to none, the uncertainties switched on), each also until the table is painted after
 // the run has ended (the new figures in every row, as the user sees them), and for a sort by a
-// column's header; and the peak resident memory. Wall time, offscreen platform:
+// column's header (n, then Peo, a result); and the peak resident memory. Wall time, offscreen
+// platform:
 //   curve_window_bench [ROWS]
 // On the shared 2-core machine, a million rows, before the chart was drawn and
 // the sort found off the window's thread and the rows kept in blocks (load
@@ -166,6 +167,7 @@ Timing timeRun(curveui::CurveWindow& window, const std::function<void()>& start)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes, also into a pipe
     QApplication application(argc, argv);
     words::use(words::Language::English);
     const long rows = argc > 1 ? std::stol(argv[1]) : 1'000'000;
@@ -216,27 +218,39 @@ int main(int argc, char** argv) {
     // the uncertainties switched on, u(t) = 0.5 taking effect: five result columns more
     change("uncertainties on, u(t) = 0.5", [&] { panel->uncertaintyToggle()->click(); });
 
-    // sorting by n, from the click on its header until the table shows the new order
-    {
+    // sorting by a column, from the click on its header until the table shows the new order
+    const auto sortBy = [&](const char* name) {
+        QHeaderView* header = window.table()->horizontalHeader();
+        const QAbstractItemModel* model = window.table()->model();
+        int section = 0;
+        for (int i = 0; i < model->columnCount(); ++i)
+            if (model->headerData(i, Qt::Horizontal, curveui::kFullTextRole).toString() ==
+                QLatin1String(name))
+                section = i;
+        window.table()->scrollTo(model->index(0, section)); // its header in view, to click
+        QTest::qWait(20);
         Stalls stalls;
         bool sorted = false;
         const QMetaObject::Connection connection = QObject::connect(
             window.sortedRows(), &curveui::SortedRows::sorted, [&sorted] { sorted = true; });
-        QHeaderView* header = window.table()->horizontalHeader();
         QElapsedTimer timer;
         timer.start();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
         const double clicked = msSince(timer);
         while (!sorted)
             QTest::qWait(1);
         const double shown = msSince(timer);
         QObject::disconnect(connection);
         QTest::qWait(20);
-        std::printf("sort by n: the click returns after %.0f ms, the order shown after %.0f ms; "
-                    "longest stall %.0f ms\n",
-                    clicked, shown, stalls.longest());
-    }
+        std::printf("sort by %s: the click returns after %.0f ms, the order shown after %.0f ms; "
+                    "longest stall %.0f ms; peak memory so far %ld MiB\n",
+                    name, clicked, shown, stalls.longest(), peakMebibytes());
+    };
+    sortBy("n");
+    // a result: each row corrected again from its kept record for its key
+    sortBy("Peo");
     std::printf("peak resident memory: %ld MiB\n", peakMebibytes());
     return 0;
 }

@@ -136,6 +136,41 @@ std::vector<std::string> KeptTable::column(std::size_t column, std::size_t first
     return values;
 }
 
+void KeptTable::readLocked(std::size_t index, Record& record) const {
+    record.fields.clear();
+    record.kinds.clear();
+    record.text.clear();
+    record.starts.clear();
+    const std::string_view kept = recordLocked(index);
+    const bool anyKinds = !kept.empty() && kept[0] != 0;
+    eachField(kept, record.text, [&](std::size_t from, CellKind kind) {
+        record.starts.push_back(from);
+        if (anyKinds)
+            record.kinds.push_back(kind);
+        return true;
+    });
+    // the views once the text has stopped growing
+    const std::string_view text = record.text;
+    for (std::size_t i = 0; i < record.starts.size(); ++i) {
+        const std::size_t end = i + 1 < record.starts.size() ? record.starts[i + 1] : text.size();
+        record.fields.push_back(text.substr(record.starts[i], end - record.starts[i]));
+    }
+}
+
+void KeptTable::read(std::size_t index, Record& record) const {
+    const std::lock_guard lock(mutex_);
+    readLocked(index, record);
+    record.line = lines_[index];
+    // the problems are kept in the records' order
+    const auto problem = std::lower_bound(
+        problems_.begin(), problems_.end(), index,
+        [](const std::pair<std::size_t, std::string>& p, std::size_t i) { return p.first < i; });
+    if (problem != problems_.end() && problem->first == index)
+        record.problem = problem->second;
+    else
+        record.problem.clear();
+}
+
 void KeepingSource::next(TableRecord& record) {
     source_.next(record);
     if (record.status == RecordStatus::End)
@@ -190,27 +225,10 @@ void KeptSource::next(TableRecord& record) {
     }
     // complete: nothing is added any more, so the records are read without the lock
     const std::size_t index = next_++;
-    views_.clear();
-    kinds_.clear();
-    bool anyKinds = false;
-    const std::string_view kept = kept_->recordLocked(index);
-    anyKinds = !kept.empty() && kept[0] != 0;
-    text_.clear();
-    starts_.clear();
-    eachField(kept, text_, [this](std::size_t from, CellKind kind) {
-        starts_.push_back(from);
-        kinds_.push_back(kind);
-        return true;
-    });
-    // the views once the text has stopped growing
-    for (std::size_t i = 0; i < starts_.size(); ++i) {
-        const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
-        views_.push_back(std::string_view(text_).substr(starts_[i], end - starts_[i]));
-    }
+    kept_->readLocked(index, record_);
     record.status = RecordStatus::Ok;
-    record.fields = views_;
-    if (anyKinds)
-        record.kinds = kinds_;
+    record.fields = record_.fields;
+    record.kinds = record_.kinds;
     record.line = kept_->lines_[index];
     const auto& problems = kept_->problems_;
     while (problem_ < problems.size() && problems[problem_].first < index)

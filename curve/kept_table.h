@@ -42,11 +42,25 @@ public:
     // record is shorter; in one lock.
     std::vector<std::string> column(std::size_t column, std::size_t first, std::size_t last) const;
 
+    // A record read back as a source gave it, its fields decoded into storage of its own.
+    struct Record {
+        std::vector<std::string_view> fields; // into `text`: valid until read into again
+        std::vector<CellKind> kinds;          // a workbook's, else none
+        std::size_t line = 0;
+        std::string problem; // why it could not be read, if it could not
+        std::string text;
+        std::vector<std::size_t> starts; // of each field in `text`
+    };
+    // Record `index` (< size()) into `record`, as KeptSource gives it.
+    void read(std::size_t index, Record& record) const;
+
     static constexpr std::size_t kBlockBytes = 4 << 20;
 
 private:
     friend class KeptSource;
     std::string_view recordLocked(std::size_t index) const;
+    // The fields and kinds of record `index`, the rest left alone.
+    void readLocked(std::size_t index, Record& record) const;
     std::string& blockForRecord();
 
     static constexpr int kBlockShift = 32;
@@ -109,10 +123,7 @@ private:
     std::shared_ptr<const KeptTable> kept_;
     std::size_t next_ = 0;
     std::size_t problem_ = 0, raw_ = 0; // the next of each to look at
-    std::string text_;                  // the record's fields, decoded
-    std::vector<std::size_t> starts_;   // of each in text_
-    std::vector<std::string_view> views_;
-    std::vector<CellKind> kinds_;
+    KeptTable::Record record_;          // the last one given
 };
 
 } // namespace curve

@@ -24,6 +24,8 @@
 
 namespace curve {
 
+class CurveCorrector;
+
 struct RunSummary {
     std::size_t rows = 0;
     std::size_t failed = 0;
@@ -105,6 +107,9 @@ public:
                         std::span<const ResultColumn> /*results*/) {}
     // The units line as written, when the input has one, before the first row.
     virtual void units(std::span<const std::string_view> /*fields*/) {}
+    // The corrector of the rows as it stands before the first row, just after the
+    // header: a copy corrects any of the run's rows again to the same figures.
+    virtual void correctedBy(const CurveCorrector& /*corrector*/) {}
     // Each line above the header, without its line end, before the first row.
     virtual void preamble(std::string_view /*line*/) {}
     // What the run found, once the header is read (as FileOptions::found),

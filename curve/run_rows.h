@@ -77,6 +77,7 @@ public:
             for (const std::string& name : corrector_.resultNames())
                 written_.push_back(name);
             observer_->header(written_, corrector_.resultColumns());
+            observer_->correctedBy(corrector_);
         }
     }
 

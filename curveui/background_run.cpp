@@ -98,6 +98,10 @@ public:
         if (RunRows* rows = tableRows())
             rows->setHeader(names, results);
     }
+    void correctedBy(const curve::CurveCorrector& corrector) override {
+        if (RunRows* rows = tableRows())
+            rows->correctWith(corrector);
+    }
     void units(std::span<const std::string_view> fields) override {
         if (RunRows* rows = tableRows())
             rows->append(fields);

@@ -40,7 +40,9 @@ namespace curveui {
 
 namespace {
 
-constexpr int kPollMilliseconds = 50;
+// About a frame: a change of 100,000 rows is through in a fifth of a second, and the
+// wait for the poll that sees its first rows, and its end, is part of that.
+constexpr int kPollMilliseconds = 16;
 
 } // namespace
 

@@ -368,12 +368,14 @@ void SortedRows::sourceRowsInserted(const QModelIndex&, int first, int last) {
 namespace {
 
 // A field as a sort key: numbers first, by value; then texts; empty fields last.
+// (16 bytes: a million rows' keys are 16 MB, not 24)
 struct Key {
     enum Rank : std::uint8_t { Number, Text, Empty };
-    Rank rank = Empty;
     double number = 0;
     std::uint32_t text = 0; // in the texts beside the keys
+    Rank rank = Empty;
 };
+static_assert(sizeof(Key) == 16);
 
 Key keyOf(const std::string& field, std::vector<std::string>& texts) {
     if (field.empty())
@@ -386,10 +388,10 @@ Key keyOf(const std::string& field, std::vector<std::string>& texts) {
         double value = 0;
         const auto [at, error] = std::from_chars(number, end, value);
         if (error == std::errc() && at == end && std::isfinite(value))
-            return {Key::Number, value, 0};
+            return {value, 0, Key::Number};
     }
     texts.push_back(field);
-    return {Key::Text, 0, static_cast<std::uint32_t>(texts.size() - 1)};
+    return {0, static_cast<std::uint32_t>(texts.size() - 1), Key::Text};
 }
 
 // The records in the order of their fields `column`, stably; empty when dropped.

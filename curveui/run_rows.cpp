@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/extended_precision.h"
 #include "packed_length.h"
 
 namespace curveui {
@@ -21,9 +22,21 @@ std::string nextField(std::string_view record, std::size_t& at) {
 
 } // namespace
 
-// How a record of the kept-input form begins: padded to the header's width, or a blank row.
+// How a record of the kept-input form begins: padded to the header's width, its own fields
+// after; a blank row; a corrected row, padded, whose results are corrected again when read.
 constexpr char kPadded = 'P';
 constexpr char kBlank = 'B';
+constexpr char kCorrected = 'C';
+
+void RunRows::correctWith(const curve::CurveCorrector& corrector) {
+    std::lock_guard lock(mutex_);
+    corrector_.emplace(corrector);
+}
+
+bool RunRows::correctsAgain() const {
+    std::lock_guard lock(mutex_);
+    return keptInput() && corrector_.has_value();
+}
 
 void RunRows::setHeader(std::span<const std::string_view> names,
                         std::span<const curve::ResultColumn> results) {
@@ -113,6 +126,10 @@ void RunRows::append(std::span<const std::string_view> fields) {
 
 void RunRows::append(std::span<const std::string_view> fields, const curve::RowResult* result) {
     std::lock_guard lock(mutex_);
+    if (keptInput() && result && corrector_) {
+        blockForRecord() += kCorrected;
+        return endRecord();
+    }
     if (keptInput())
         return appendOwn(true, {}, 0, result, true);
     std::string& block = blockForRecord();
@@ -161,12 +178,10 @@ std::vector<std::string> RunRows::fields(std::size_t row) const {
     if (keptInput()) {
         // the input's columns as the run wrote them back, then the record's own
         input_->fields(firstRecord_ + row, fields);
-        const bool padded = !record.empty() && record.front() == kPadded;
+        const bool padded = !record.empty() && record.front() != kBlank;
         if (fields.size() > echoed_ || padded)
             fields.resize(echoed_);
-        record.remove_prefix(std::min<std::size_t>(record.size(), 1));
-        for (std::size_t at = 0, i = 0; at < record.size(); ++i)
-            fields.emplace_back(nextOwn(record, at, i));
+        ownFieldsLocked(row, record, fields);
         return fields;
     }
     for (std::size_t at = 0; at < record.size();)
@@ -186,14 +201,25 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
     const std::size_t own = keptInput() ? column - echoed_ : column;
     std::vector<std::string> values;
     values.reserve(rows > first ? rows - first : 0);
+    std::vector<std::string> fields;
     for (std::size_t row = first; row < rows; ++row) {
         std::string_view record = recordLocked(row);
-        if (keptInput())
-            record.remove_prefix(std::min<std::size_t>(record.size(), 1));
         std::string field; // none where the record has fewer fields
+        if (keptInput() && correctAgainLocked(row, record)) {
+            values.push_back(own < results_.size() ? result_[results_[own]] : std::string());
+            continue;
+        }
+        if (keptInput()) {
+            fields.clear();
+            ownFieldsLocked(row, record, fields);
+            if (own < fields.size())
+                field = std::move(fields[own]);
+            values.push_back(std::move(field));
+            continue;
+        }
         std::size_t at = 0;
         for (std::size_t i = 0; at < record.size(); ++i) {
-            std::string next = keptInput() ? nextOwn(record, at, i) : nextField(record, at);
+            std::string next = nextField(record, at);
             if (i == own) {
                 field = std::move(next);
                 break;
@@ -202,6 +228,36 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
         values.push_back(std::move(field));
     }
     return values;
+}
+
+// The run corrected the row from this same record by a copy of this corrector as it stood
+// before the first row; a row's figures depend on nothing but the row and the run's
+// settings (what a corrector keeps from row to row is keyed by the exact values), so
+// they are the same digits again.
+bool RunRows::correctAgainLocked(std::size_t row, std::string_view record) const {
+    if (record.empty() || record.front() != kCorrected || !corrector_)
+        return false;
+    const calc::ExtendedPrecision precision; // whichever thread reads the row
+    input_->read(firstRecord_ + row, record_);
+    if (!record_.problem.empty())
+        corrector_->failRecord(record_.problem, result_);
+    else if (!record_.kinds.empty())
+        corrector_->correct(record_.fields, record_.kinds, record_.line, result_);
+    else
+        corrector_->correct(record_.fields, result_);
+    return true;
+}
+
+void RunRows::ownFieldsLocked(std::size_t row, std::string_view record,
+                              std::vector<std::string>& own) const {
+    if (correctAgainLocked(row, record)) {
+        for (curve::ResultColumn column : results_)
+            own.emplace_back(result_[column]);
+        return;
+    }
+    record.remove_prefix(std::min<std::size_t>(record.size(), 1));
+    for (std::size_t at = 0, i = 0; at < record.size(); ++i)
+        own.emplace_back(nextOwn(record, at, i));
 }
 
 } // namespace curveui

@@ -10,8 +10,12 @@
 // that moment, and the window waiting on the lock meanwhile). The input's
 // columns are read from the table the run keeps (curve::KeptTable), where the
 // run writes them all back, so that their texts are held once, and a run
-// again over the same records shares them: a record here is then only its
-// results. The run's thread appends while the window reads; both sides lock.
+// again over the same records shares them. A corrected row's results are not
+// kept at all once the run's corrector is known (correctWith): the row is
+// corrected again from its kept record when it is read (painted, copied,
+// sorted by a result), by a copy of that corrector, so to the same digits, at
+// about a microsecond a row; such a record is one byte. The run's thread
+// appends while the window reads; both sides lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +24,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "corrector.h"
 #include "kept_table.h"
 #include "row_result.h"
 
@@ -38,6 +44,13 @@ public:
     // record `firstRecord`.
     RunRows(char separator, std::shared_ptr<const curve::KeptTable> input, std::size_t firstRecord)
         : separator_(separator), input_(std::move(input)), firstRecord_(firstRecord) {}
+
+    // The corrector of the run's rows before its first row: with the input's
+    // columns read from the kept records, a corrected row's results are from now
+    // on not kept but corrected again by a copy of it whenever they are read.
+    void correctWith(const curve::CurveCorrector& corrector);
+    // Whether the results of corrected rows are corrected again when read.
+    bool correctsAgain() const;
 
     // The header record: the input's columns written back, then the results,
     // which are `results` in this order.
@@ -77,6 +90,13 @@ private:
                    const curve::RowResult* result, bool results);
     void addOwn(std::string& block, std::size_t result, std::string_view text);
     std::string nextOwn(std::string_view record, std::size_t& at, std::size_t result) const;
+    // Whether `record` (of the kept-input form) is a corrected row's: then corrected again
+    // into result_.
+    bool correctAgainLocked(std::size_t row, std::string_view record) const;
+    // A record's own fields (of the kept-input form): its results
+    // corrected again when it is a corrected row's, else as kept.
+    void ownFieldsLocked(std::size_t row, std::string_view record,
+                         std::vector<std::string>& own) const;
     std::string& blockForRecord();
     void endRecord();
 
@@ -99,6 +119,10 @@ private:
     std::vector<bool> worded_; // by result
     std::deque<std::string> words_;
     std::map<std::string_view, std::size_t, std::less<>> wordNumbers_;
+    // what corrects a corrected row again, and its scratch (set once the run has one)
+    mutable std::optional<curve::CurveCorrector> corrector_;
+    mutable curve::RowResult result_;
+    mutable curve::KeptTable::Record record_;
 };
 
 } // namespace curveui

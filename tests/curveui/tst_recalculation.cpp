@@ -1,16 +1,21 @@
 // A change of the settings that leaves the reading alone corrects the records
 // the shown run kept, without reading the file again: its rows, figures and
 // summary must be those of a run that reads the file afresh, for every kind of
-// change, and also when a change comes while such a run is still going.
+// change, and also when a change comes while such a run is still going. The
+// table keeps no results of a corrected row but corrects it again when it is
+// read: every field must be the saved file's (fenquar-batch's), byte for byte,
+// read after the run or while it goes, and a sort by a result reads the same.
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "background_run.h"
+#include "csv.h"
 #include "run_rows.h"
 #include "words.h"
 
@@ -54,6 +59,62 @@ std::vector<std::vector<std::string>> tableOf(const BackgroundRun::State& state)
     table.push_back({std::to_string(state.summary.rows), std::to_string(state.summary.failed),
                      std::to_string(state.summary.summaryLines.size())});
     return table;
+}
+
+// The records of a saved CSV below its header, every `step`th from the first, and how many
+// there are.
+struct Saved {
+    std::vector<std::vector<std::string>> records;
+    std::size_t count = 0;
+};
+Saved savedRecords(const std::string& path, const std::vector<std::string>& header,
+                   std::size_t step) {
+    std::ifstream in(path, std::ios::binary);
+    csv::Reader reader(in);
+    csv::Record record;
+    Saved saved;
+    bool below = false;
+    while (reader.next(record)) {
+        std::vector<std::string> fields(record.fields.begin(), record.fields.end());
+        if (!below) {
+            below = fields == header; // the lines above the header are passed over
+            continue;
+        }
+        if (saved.count++ % step == 0)
+            saved.records.push_back(std::move(fields));
+    }
+    return saved;
+}
+
+// Every `step`th row of the table against the file saved with the same settings: the
+// table's fields are the saved record's, which goes on only with a long row's fields
+// beyond the header (written after the results, not shown); and the first rows of each
+// column as a sort reads them.
+void compareWithSaved(const std::string& input, const CurveSettings& settings,
+                      const curveui::RunRows& rows, const std::string& output,
+                      std::size_t step = 1) {
+    const std::unique_ptr<BackgroundRun> save = BackgroundRun::saveCsv(input, settings, output);
+    save->wait();
+    QCOMPARE(save->state().outcome, BackgroundRun::Outcome::Finished);
+    const std::vector<std::string> header = rows.header();
+    const Saved saved = savedRecords(output, header, step);
+    QCOMPARE(saved.count, rows.rowCount());
+    for (std::size_t i = 0; i < saved.records.size(); ++i) {
+        const std::vector<std::string> shown = rows.fields(i * step);
+        const std::vector<std::string>& file = saved.records[i];
+        QVERIFY2(shown.size() <= file.size(), std::to_string(i * step).c_str());
+        QVERIFY2(std::equal(shown.begin(), shown.end(), file.begin()),
+                 (std::to_string(i * step) + ": " + file.front()).c_str());
+    }
+    constexpr std::size_t kSortedRows = 500;
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        const std::vector<std::string> sorted = rows.column(column, 0, kSortedRows);
+        QCOMPARE(sorted.size(), std::min(kSortedRows, rows.rowCount()));
+        for (std::size_t row = 0; row < sorted.size(); ++row) {
+            const std::vector<std::string> shown = rows.fields(row);
+            QCOMPARE(sorted[row], column < shown.size() ? shown[column] : std::string());
+        }
+    }
 }
 
 CurveSettings changed(const std::string& change) {
@@ -127,10 +188,57 @@ private slots:
             QVERIFY(a.kind == f.kind && a.column == f.column && a.option == f.option);
         }
         QCOMPARE(again.run->chartRows().rows.size(), fresh.run->chartRows().rows.size());
+        if (fresh.state.outcome == BackgroundRun::Outcome::Finished) {
+            QVERIFY(again.state.rows->correctsAgain());
+            compareWithSaved(input_, settings, *again.state.rows, saved("again.csv"));
+            compareWithSaved(input_, settings, *fresh.state.rows, saved("fresh.csv"));
+            if (QTest::currentTestFailed())
+                return;
+        }
         // a run again over the kept records keeps them for the next
         const Shown third = finished(BackgroundRun::show(input_, CurveSettings{}, again.run.get()));
         QCOMPARE(third.run->replayed(), kept);
         QVERIFY(tableOf(third.state) == tableOf(first.state));
+    }
+
+    // a workbook's cells have kinds and its rows their sheet row: corrected again with them
+    void workbookSameAsSaved() {
+        const std::string input = FENQUAR_EXAMPLES "/full-load-curve-excel.xlsx";
+        CurveSettings settings; // the example names neither its engine nor its Vh
+        settings.engine = calc::Engine::Diesel;
+        settings.values[Quantity::Vh] = "6.5";
+        const Shown first = finished(BackgroundRun::show(input, settings));
+        QVERIFY2(first.state.outcome == BackgroundRun::Outcome::Finished,
+                 first.state.failure.c_str());
+        QVERIFY(first.state.rows->correctsAgain());
+        compareWithSaved(input, settings, *first.state.rows, saved("excel.csv"));
+        settings.values[Quantity::u_t] = "0.5";
+        const Shown again = finished(BackgroundRun::show(input, settings, first.run.get()));
+        QVERIFY(again.run->replayed());
+        compareWithSaved(input, settings, *again.state.rows, saved("excel-u.csv"));
+    }
+
+    // the rows read while the run goes on are already the saved file's
+    void readWhileRunning() {
+        const std::string input = longCurve();
+        const Shown first = finished(BackgroundRun::show(input, CurveSettings{}));
+        const std::unique_ptr<BackgroundRun> run =
+            BackgroundRun::show(input, changed("Me no column"), first.run.get());
+        std::vector<std::vector<std::string>> early;
+        while (early.empty()) {
+            const BackgroundRun::State state = run->state();
+            QVERIFY(state.outcome != BackgroundRun::Outcome::Failed);
+            if (state.rows && state.rows->rowCount() > 10)
+                for (std::size_t row = 0; row < 10; ++row)
+                    early.push_back(state.rows->fields(row));
+        }
+        run->wait();
+        const BackgroundRun::State state = run->state();
+        QCOMPARE(state.summary.rows, kLongRows);
+        compareWithSaved(input, changed("Me no column"), *state.rows, saved("long-saved.csv"),
+                         kLongStep);
+        for (std::size_t row = 0; row < early.size(); ++row)
+            QVERIFY(early[row] == state.rows->fields(row));
     }
 
     // a file changed since it was read is read again
@@ -149,14 +257,7 @@ private slots:
     // a change while a run over the kept records is going: that run is dropped
     // unfinished, and the next shows the figures of the newest settings
     void changeDuringRecalculation() {
-        const std::string input = folder_.filePath(QStringLiteral("long.csv")).toStdString();
-        {
-            std::ofstream out(input, std::ios::binary);
-            out << "n,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n";
-            for (int i = 0; i < 200000; ++i)
-                out << 1000 + i % 1600 << ',' << 13 + i % 19 << ".6," << 75 + i % 120 << ".40,"
-                    << 700 + i % 180 << ",1.38,28.3,99.58,1.66,diesel,6.5\n";
-        }
+        const std::string input = longCurve();
         const Shown first = finished(BackgroundRun::show(input, CurveSettings{}));
         std::unique_ptr<BackgroundRun> dropped =
             BackgroundRun::show(input, changed("u(t)"), first.run.get());
@@ -166,8 +267,10 @@ private slots:
         dropped.reset(); // as the window drops it: cancelled, waited for
         const Shown fresh = finished(BackgroundRun::show(input, changed("Me no column")));
         QVERIFY(newest.run->replayed());
-        QCOMPARE(newest.state.summary.rows, std::size_t(200000));
+        QCOMPARE(newest.state.summary.rows, kLongRows);
         QVERIFY(tableOf(newest.state) == tableOf(fresh.state));
+        compareWithSaved(input, changed("Me no column"), *newest.state.rows, saved("newest.csv"),
+                         kLongStep);
     }
 
     // the table's rows hold a figure as four bits a character: every field reads back as it came
@@ -199,6 +302,24 @@ private slots:
     }
 
 private:
+    static constexpr std::size_t kLongRows = 200000;
+    static constexpr std::size_t kLongStep = 97; // the rows compared with the saved file
+    std::string saved(const char* name) const {
+        return folder_.filePath(QString::fromUtf8(name)).toStdString();
+    }
+    // A diesel curve of kLongRows rows, its points repeated, written once.
+    std::string longCurve() const {
+        const std::string input = saved("long.csv");
+        if (std::ifstream(input).good())
+            return input;
+        std::ofstream out(input, std::ios::binary);
+        out << "n,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n";
+        for (std::size_t i = 0; i < kLongRows; ++i)
+            out << 1000 + i % 1600 << ',' << 13 + i % 19 << ".6," << 75 + i % 120 << ".40,"
+                << 700 + i % 180 << ",1.38,28.3,99.58,1.66,diesel,6.5\n";
+        return input;
+    }
+
     QTemporaryDir folder_;
     std::string input_;
 };
