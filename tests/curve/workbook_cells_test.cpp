@@ -160,8 +160,7 @@ TEST(WorkbookCells, DateFormattedNumbersNoDateCanShowReadAsNumbers) {
     xlsx::Reader reader(workbook(row, formats, ""), "");
     xlsx::Row read;
     ASSERT_TRUE(reader.next(read));
-    EXPECT_EQ(read.cells,
-              (std::vector<std::string>{"-1.25E-7", "-45.0625", "2958466.12345679"}));
+    EXPECT_EQ(read.cells, (std::vector<std::string>{"-1.25E-7", "-45.0625", "2958466.12345679"}));
 }
 
 TEST(WorkbookNumbers, AreStoredAsTheShortestTextOfTheirDouble) {
