@@ -34,12 +34,20 @@ namespace {
 // a few changes of a million rows held the memory of several. Mapped each on its own,
 // a block goes back to the system when freed. Only those blocks: smaller things made
 // and freed often (a block of rows being corrected, the chart's rows) stay pooled.
-void mapLargeBlocksOnTheirOwn() {
+void shareTheHeapWell() {
 #if defined(__GLIBC__)
     constexpr int kMappedBlockBytes = 4 << 20;
     static_assert(RunRows::kBlockBytes >= kMappedBlockBytes &&
                   curve::KeptTable::kBlockBytes >= kMappedBlockBytes);
-    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes) == 1; }();
+    // Two pools for all threads, not one a thread: each change's threads (the run's, the
+    // correcting ones) took pools of their own, whose free pieces stayed with them, about
+    // 10 MiB more at every change of a million rows; with two they are used again, as fast
+    // (one alone makes the correcting threads wait on it, a change half again as long).
+    constexpr int kPools = 2;
+    static const bool once = [] {
+        return mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes) == 1 &&
+               mallopt(M_ARENA_MAX, kPools) == 1;
+    }();
     (void)once;
 #endif
 }
@@ -338,7 +346,7 @@ BackgroundRun::keptFor(const std::string& input, const CurveSettings& settings) 
 
 std::unique_ptr<BackgroundRun> BackgroundRun::show(std::string input, CurveSettings settings,
                                                    const BackgroundRun* previous) {
-    mapLargeBlocksOnTheirOwn();
+    shareTheHeapWell();
     std::unique_ptr<BackgroundRun> run(new BackgroundRun);
     std::shared_ptr<const curve::KeptTable> again =
         previous ? previous->keptFor(input, settings) : nullptr;

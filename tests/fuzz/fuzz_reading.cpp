@@ -3,9 +3,11 @@
 // picks the file settings, the rest is the file. Besides the sanitizers'
 // findings, a run that finishes must have written something and counted no
 // more failed rows than rows; its records kept and corrected again with other
-// options must give what a run that reads the file afresh gives; and three
+// options must give what a run that reads the file afresh gives, and each read
+// back on its own (as the window's table reads a row) what they give in turn; and three
 // threads must give what one gives.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +46,24 @@ template <class Run> std::string outcomeOf(Run&& run) {
     }
 }
 
+// Each kept record read on its own is the record a source over them gives in turn.
+void checkReadBack(const std::shared_ptr<const curve::KeptTable>& kept) {
+    curve::KeptSource source(kept);
+    curve::TableRecord next;
+    curve::KeptTable::Record record;
+    for (std::size_t i = 0; i < kept->size(); ++i) {
+        source.next(next);
+        kept->read(i, record);
+        const bool same = std::equal(next.fields.begin(), next.fields.end(), record.fields.begin(),
+                                     record.fields.end()) &&
+                          std::equal(next.kinds.begin(), next.kinds.end(), record.kinds.begin(),
+                                     record.kinds.end()) &&
+                          next.line == record.line && next.problem == record.problem;
+        if (!same)
+            std::abort();
+    }
+}
+
 // The run again through a source that keeps its records (the same output), then those
 // records corrected with other options against the file read afresh with them.
 void checkKept(const std::string& bytes, const std::string& output,
@@ -59,6 +79,7 @@ void checkKept(const std::string& bytes, const std::string& output,
     });
     if (keeping != output || !kept->complete())
         std::abort();
+    checkReadBack(kept);
     curve::RunOptions other = options;
     other.values[curve::Quantity::t] = "25";
     other.engine =
