@@ -230,10 +230,11 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
     return values;
 }
 
-// The run corrected the row from this same record by a copy of this corrector as it stood
-// before the first row; a row's figures depend on nothing but the row and the run's
-// settings (what a corrector keeps from row to row is keyed by the exact values), so
-// they are the same digits again.
+// The run corrected the row from this same record (the kept one gives what the source gave:
+// the fuzz target holds them to it) by a copy of this corrector as it stood before the first
+// row. A row's figures depend on nothing but the row and the run's settings: a run's
+// threads each correct any share of its rows by such a copy, and the output is the same
+// byte for byte whatever the thread count. So these are the same digits again.
 bool RunRows::correctAgainLocked(std::size_t row, std::string_view record) const {
     if (record.empty() || record.front() != kCorrected || !corrector_)
         return false;
