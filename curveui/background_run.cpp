@@ -52,13 +52,13 @@ void shareTheHeapWell() {
 #endif
 }
 
-// The shown run's threads: the cores, at most four, as fenquar-batch takes them; two at
-// least, so that the rows are corrected while this thread reads and keeps them.
+} // namespace
+
+// The cores, at most four, as fenquar-batch takes them; two at least, so that the rows are
+// corrected while the run's thread reads and keeps them.
 unsigned shownRunThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
 }
-
-} // namespace
 
 // The input, read a buffer at a time with the cancel looked at before each: a
 // line that never ends (/dev/zero) is stopped as surely as a row.

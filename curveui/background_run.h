@@ -31,6 +31,9 @@
 
 namespace curveui {
 
+// The threads of the shown run, and of a sort of its rows.
+unsigned shownRunThreads();
+
 // The chart's share of the rows: all of them up to a few thousand, then every
 // second, fourth, ... so that a million rows make a chart of the same size.
 struct ChartRows {

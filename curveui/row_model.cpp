@@ -13,10 +13,12 @@
 #include <optional>
 #include <utility>
 
+#include "background_run.h"
 #include "calc/extended_precision.h"
 #include "freed_elsewhere.h"
 #include "print.h"
 #include "row_result.h"
+#include "sort_order.h"
 
 namespace curveui {
 
@@ -365,73 +367,6 @@ void SortedRows::sourceRowsInserted(const QModelIndex&, int first, int last) {
     endInsertRows();
 }
 
-namespace {
-
-// A field as a sort key: numbers first, by value; then texts; empty fields last.
-// (16 bytes: a million rows' keys are 16 MB, not 24)
-struct Key {
-    enum Rank : std::uint8_t { Number, Text, Empty };
-    double number = 0;
-    std::uint32_t text = 0; // in the texts beside the keys
-    Rank rank = Empty;
-};
-static_assert(sizeof(Key) == 16);
-
-Key keyOf(const std::string& field, std::vector<std::string>& texts) {
-    if (field.empty())
-        return {};
-    // either decimal mark; a finite value only ("nan" has no place among numbers)
-    char number[64];
-    if (field.size() < sizeof number) {
-        std::replace_copy(field.begin(), field.end(), number, ',', '.');
-        const char* end = number + field.size();
-        double value = 0;
-        const auto [at, error] = std::from_chars(number, end, value);
-        if (error == std::errc() && at == end && std::isfinite(value))
-            return {value, 0, Key::Number};
-    }
-    texts.push_back(field);
-    return {0, static_cast<std::uint32_t>(texts.size() - 1), Key::Text};
-}
-
-// The records in the order of their fields `column`, stably; empty when dropped.
-std::vector<int> sortedOrder(const RunRows& rows, std::size_t count, std::size_t column,
-                             bool descending, const std::atomic<bool>& dropped) {
-    // a share of the rows at a time, so that the table can read its rows between them
-    constexpr std::size_t kShare = 16384;
-    std::vector<Key> keys;
-    keys.reserve(count);
-    std::vector<std::string> texts;
-    for (std::size_t first = 0; first < count; first += kShare) {
-        if (dropped)
-            return {};
-        for (const std::string& field : rows.column(column, first, std::min(count, first + kShare)))
-            keys.push_back(keyOf(field, texts));
-    }
-    keys.resize(count);
-    const auto before = [&](const Key& a, const Key& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        if (a.rank == Key::Number)
-            return a.number < b.number;
-        return a.rank == Key::Text && texts[a.text] < texts[b.text];
-    };
-    std::vector<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Key& ka = keys[static_cast<std::size_t>(a)];
-        const Key& kb = keys[static_cast<std::size_t>(b)];
-        if ((ka.rank == Key::Empty) != (kb.rank == Key::Empty))
-            return kb.rank == Key::Empty; // last in either order, as spreadsheets keep them
-        return descending ? before(kb, ka) : before(ka, kb);
-    });
-    if (dropped)
-        return {};
-    return order;
-}
-
-} // namespace
-
 void SortedRows::sort(int column, Qt::SortOrder order) {
     ++generation_;
     dropJobs();
@@ -450,7 +385,8 @@ void SortedRows::sort(int column, Qt::SortOrder order) {
         calc::computingThread([this, self, rows, generation = generation_, count = toSource_.size(),
                                column = static_cast<std::size_t>(sourceColumn(column)),
                                descending = order == Qt::DescendingOrder] {
-            std::vector<int> found = sortedOrder(*rows, count, column, descending, self->dropped);
+            std::vector<int> found =
+                sortedOrder(*rows, count, column, descending, self->dropped, shownRunThreads());
             if (!self->dropped)
                 QMetaObject::invokeMethod(
                     this,

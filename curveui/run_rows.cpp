@@ -192,6 +192,11 @@ std::vector<std::string> RunRows::fields(std::size_t row) const {
 std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
                                          std::size_t last) const {
     std::lock_guard lock(mutex_);
+    return columnLocked(column, first, last);
+}
+
+std::vector<std::string> RunRows::columnLocked(std::size_t column, std::size_t first,
+                                               std::size_t last) const {
     const std::size_t rows = std::min(last, recordEnds_.size());
     if (keptInput() && column < echoed_) {
         if (first >= rows)
@@ -239,14 +244,62 @@ bool RunRows::correctAgainLocked(std::size_t row, std::string_view record) const
     if (record.empty() || record.front() != kCorrected || !corrector_)
         return false;
     const calc::ExtendedPrecision precision; // whichever thread reads the row
-    input_->read(firstRecord_ + row, record_);
-    if (!record_.problem.empty())
-        corrector_->failRecord(record_.problem, result_);
-    else if (!record_.kinds.empty())
-        corrector_->correct(record_.fields, record_.kinds, record_.line, result_);
-    else
-        corrector_->correct(record_.fields, result_);
+    correctAgain(row, *corrector_, result_, record_);
     return true;
+}
+
+void RunRows::correctAgain(std::size_t row, curve::CurveCorrector& corrector,
+                           curve::RowResult& result, curve::KeptTable::Record& record) const {
+    input_->read(firstRecord_ + row, record);
+    if (!record.problem.empty())
+        corrector.failRecord(record.problem, result);
+    else if (!record.kinds.empty())
+        corrector.correct(record.fields, record.kinds, record.line, result);
+    else
+        corrector.correct(record.fields, result);
+}
+
+// Each thread corrects by a copy of its own, made from the one copy here, which corrects
+// nothing between (it is not used outside the lock): the same digits as column() gives.
+std::vector<std::string> RunRows::column(std::size_t column, std::size_t first, std::size_t last,
+                                         Corrections& own) const {
+    std::vector<std::string> values;
+    std::vector<std::size_t> again; // the rows to correct again, from `first`
+    std::optional<curve::ResultColumn> result;
+    {
+        std::lock_guard lock(mutex_);
+        if (!keptInput() || column < echoed_ || !corrector_) {
+            values = columnLocked(column, first, last);
+            return values;
+        }
+        const std::size_t rows = std::min(last, recordEnds_.size());
+        const std::size_t ownColumn = column - echoed_;
+        if (ownColumn < results_.size())
+            result = results_[ownColumn];
+        if (!own.corrector)
+            own.corrector.emplace(*corrector_);
+        values.reserve(rows > first ? rows - first : 0);
+        std::vector<std::string> fields;
+        for (std::size_t row = first; row < rows; ++row) {
+            const std::string_view record = recordLocked(row);
+            values.emplace_back();
+            if (!record.empty() && record.front() == kCorrected) {
+                again.push_back(row);
+                continue;
+            }
+            fields.clear();
+            ownFieldsLocked(row, record, fields);
+            if (ownColumn < fields.size())
+                values.back() = std::move(fields[ownColumn]);
+        }
+    }
+    const calc::ExtendedPrecision precision; // whichever thread reads the rows
+    for (std::size_t row : again) {
+        correctAgain(row, *own.corrector, own.result, own.record);
+        if (result)
+            values[row - first] = own.result[*result];
+    }
+    return values;
 }
 
 void RunRows::ownFieldsLocked(std::size_t row, std::string_view record,

@@ -74,6 +74,17 @@ public:
     // those there are), for sorting and searching; the lock is held for these only.
     std::vector<std::string> column(std::size_t column, std::size_t first = 0,
                                     std::size_t last = SIZE_MAX) const;
+    // What one of several threads reading at once corrects rows again with: a copy of
+    // the run's corrector (taken at its first use) and its own scratch.
+    struct Corrections {
+        std::optional<curve::CurveCorrector> corrector;
+        curve::RowResult result;
+        curve::KeptTable::Record record;
+    };
+    // The same for one of several threads: the lock is held only to find the records, and
+    // corrected rows are corrected again outside it by `own`, so the threads go at once.
+    std::vector<std::string> column(std::size_t column, std::size_t first, std::size_t last,
+                                    Corrections& own) const;
     char separator() const { return separator_; }
 
     static constexpr std::size_t kBlockBytes = 4 << 20;
@@ -82,6 +93,8 @@ public:
 
 private:
     std::string_view recordLocked(std::size_t record) const;
+    std::vector<std::string> columnLocked(std::size_t column, std::size_t first,
+                                          std::size_t last) const;
     // Whether the input's columns are read from input_: they are all written back.
     bool keptInput() const { return input_ && echoed_ == inputWidth_; }
     // A record's own part in the kept-input form: whether it is padded, then its fields
@@ -93,6 +106,10 @@ private:
     // Whether `record` (of the kept-input form) is a corrected row's: then corrected again
     // into result_.
     bool correctAgainLocked(std::size_t row, std::string_view record) const;
+    // Row `row` corrected again from its kept record by `corrector`, into `result`
+    // (input_ and firstRecord_ never change: no lock of this table needed).
+    void correctAgain(std::size_t row, curve::CurveCorrector& corrector, curve::RowResult& result,
+                      curve::KeptTable::Record& record) const;
     // A record's own fields (of the kept-input form): its results
     // corrected again when it is a corrected row's, else as kept.
     void ownFieldsLocked(std::size_t row, std::string_view record,

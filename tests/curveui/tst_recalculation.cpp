@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "background_run.h"
 #include "csv.h"
 #include "run_rows.h"
+#include "sort_order.h"
 #include "words.h"
 
 using curve::Quantity;
@@ -239,6 +242,45 @@ private slots:
                          kLongStep);
         for (std::size_t row = 0; row < early.size(); ++row)
             QVERIFY(early[row] == state.rows->fields(row));
+    }
+
+    // a sort by a result of a run corrected again, its keys made on several threads (each
+    // correcting its share again by a copy of its own): the order of one thread, ties in the
+    // records' order and empty fields last, and each thread's fields those of the saved file
+    void sortOnThreads() {
+        const std::string input = longCurve();
+        const Shown first = finished(BackgroundRun::show(input, CurveSettings{}));
+        const Shown again = finished(BackgroundRun::show(input, changed("u(t)"), first.run.get()));
+        const curveui::RunRows& rows = *again.state.rows;
+        QVERIFY(rows.correctsAgain());
+        compareWithSaved(input, changed("u(t)"), rows, saved("sorted-saved.csv"), kLongStep);
+        const std::vector<std::string> header = rows.header();
+        const std::atomic<bool> dropped = false;
+        const std::size_t count = rows.rowCount();
+        for (const char* name : {"Peo", "advice", "n"}) {
+            const auto at = std::find(header.begin(), header.end(), std::string(name));
+            QVERIFY2(at != header.end(), name);
+            const auto column = static_cast<std::size_t>(at - header.begin());
+            const std::vector<std::string> values = rows.column(column);
+            curveui::RunRows::Corrections own;
+            QVERIFY(rows.column(column, count / 3, count, own) ==
+                    std::vector<std::string>(values.begin() + count / 3, values.end()));
+            for (const bool descending : {false, true}) {
+                const std::vector<int> one =
+                    curveui::sortedOrder(rows, count, column, descending, dropped, 1);
+                const std::vector<int> four =
+                    curveui::sortedOrder(rows, count, column, descending, dropped, 4);
+                QCOMPARE(one.size(), count);
+                QVERIFY2(one == four, name);
+                for (std::size_t i = 1; i < count; ++i) {
+                    const std::string& a = values[static_cast<std::size_t>(one[i - 1])];
+                    const std::string& b = values[static_cast<std::size_t>(one[i])];
+                    QVERIFY(!a.empty() || b.empty());
+                    if (a == b)
+                        QVERIFY(one[i - 1] < one[i]);
+                }
+            }
+        }
     }
 
     // a file changed since it was read is read again
