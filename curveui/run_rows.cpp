@@ -28,6 +28,13 @@ constexpr char kPadded = 'P';
 constexpr char kBlank = 'B';
 constexpr char kCorrected = 'C';
 
+RunRows::RunRows(char separator, std::shared_ptr<const curve::KeptTable> input,
+                 std::size_t firstRecord)
+    : separator_(separator), input_(std::move(input)), firstRecord_(firstRecord) {
+    if (input_ && input_->complete() && input_->size() > firstRecord_)
+        recordEnds_.reserve(input_->size() - firstRecord_);
+}
+
 void RunRows::correctWith(const curve::CurveCorrector& corrector) {
     std::lock_guard lock(mutex_);
     corrector_.emplace(corrector);

@@ -42,8 +42,10 @@ public:
     explicit RunRows(char separator) : separator_(separator) {}
     // The same with the input's columns read from `input`, where data record 0 is
     // record `firstRecord`.
-    RunRows(char separator, std::shared_ptr<const curve::KeptTable> input, std::size_t firstRecord)
-        : separator_(separator), input_(std::move(input)), firstRecord_(firstRecord) {}
+    // A complete `input` (a change's run again over its records) says how many there will
+    // be: their ends are reserved at once, not grown by doubling (which copies them, and
+    // holds half as many again while it does).
+    RunRows(char separator, std::shared_ptr<const curve::KeptTable> input, std::size_t firstRecord);
 
     // The corrector of the run's rows before its first row: with the input's
     // columns read from the kept records, a corrected row's results are from now
