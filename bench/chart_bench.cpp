@@ -3,7 +3,7 @@
 // step-th row, at most ChartRows::kMost), with and without the ± U bands:
 //   ChartViewSetRows   the window thread's part of a new chart (the chart made from
 //                      the rows), without the drawing
-//   ChartRowsCopy      the copy of the rows the window takes from the run
+//   ChartRowsCopy      the copy of the rows the window takes from a run still going
 //   ChartViewDrawn     from setRows until the drawn image is back (wall time)
 //   ChartImage         the chart drawn into an image of the window's size, as the
 //                      drawing thread does it (CPU time of this thread)
@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -108,13 +109,13 @@ void ChartViewSetRows(benchmark::State& state) {
     view.resize(kViewWidth, kViewHeight);
     for (auto _ : state) {
         state.PauseTiming();
-        curveui::ChartRows copy = rows;
+        auto copy = std::make_shared<const curveui::ChartRows>(rows);
         state.ResumeTiming();
         view.setRows(std::move(copy));
     }
 }
 
-// What the window's BackgroundRun::chartRows() does on the window's thread: a copy.
+// What BackgroundRun::chartRows() does on the window's thread while the run goes: a copy.
 void ChartRowsCopy(benchmark::State& state) {
     const curveui::ChartRows& rows = windowRows(state.range(0), state.range(1) != 0);
     for (auto _ : state) {
@@ -129,7 +130,7 @@ void ChartViewDrawn(benchmark::State& state) {
     view.resize(kViewWidth, kViewHeight);
     view.show();
     for (auto _ : state) {
-        view.setRows(curveui::ChartRows(rows));
+        view.setRows(std::make_shared<const curveui::ChartRows>(rows));
         QEventLoop loop;
         QObject::connect(&view, &curveui::ChartView::chartDrawn, &loop, &QEventLoop::quit);
         if (!view.drawn())

@@ -128,7 +128,7 @@ public:
             records_ = 1; // the units line is the output's first record after the header
         const std::size_t record = records_++;
         if (view.format)
-            run_.chart.format = run_.run.format = *view.format;
+            run_.chart->format = run_.run.format = *view.format;
         if (view.blank || !view.result)
             return;
         if (run_.keepAll) {
@@ -137,7 +137,7 @@ public:
                 run_.points.push_back(std::move(*point));
             return;
         }
-        ChartRows& chart = run_.chart;
+        ChartRows& chart = *run_.chart;
         if (record % chart.step != 0)
             return;
         if (chart.rows.size() == ChartRows::kMost) {
@@ -505,9 +505,11 @@ bool BackgroundRun::replayed() const {
     return s_->replayed;
 }
 
-ChartRows BackgroundRun::chartRows() const {
+std::shared_ptr<const ChartRows> BackgroundRun::chartRows() const {
     std::lock_guard lock(s_->mutex);
-    return s_->chart;
+    if (s_->done) // nothing changes them any more
+        return s_->chart;
+    return std::make_shared<const ChartRows>(*s_->chart);
 }
 
 report::Run BackgroundRun::reportRun() const {

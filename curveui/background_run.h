@@ -93,7 +93,9 @@ public:
     // Whether the run has ended within `milliseconds`.
     bool waitFor(int milliseconds);
     State state() const;
-    ChartRows chartRows() const; // of the shown run, so far
+    // Of the shown run, so far: once it has ended, the run's own rows, shared (held once,
+    // however many take them), before that a copy.
+    std::shared_ptr<const ChartRows> chartRows() const;
     // Whether this shown run corrected another's kept records, not reading its file.
     bool replayed() const;
     // Gives up the shown run's rows (freed off the caller's thread): the rows of a run
@@ -121,7 +123,7 @@ private:
         std::condition_variable ended;
         bool done = false;
         State state;
-        ChartRows chart;
+        std::shared_ptr<ChartRows> chart = std::make_shared<ChartRows>();
         bool keepAll = false; // collect every row for the report
         report::Run run;
         std::vector<curve::RunPoint> points; // of a collecting run

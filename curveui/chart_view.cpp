@@ -47,9 +47,9 @@ ChartView::~ChartView() {
         drawing_.join();
 }
 
-void ChartView::setRows(ChartRows rows) {
-    rows_ = std::move(rows);
-    auto chart = std::make_shared<report::Chart>(rows_.rows, rows_.format);
+void ChartView::setRows(std::shared_ptr<const ChartRows> rows) {
+    rows_ = rows ? std::move(rows) : std::make_shared<const ChartRows>();
+    auto chart = std::make_shared<report::Chart>(rows_->rows, rows_->format);
     chart->fitAxesToData();
     chart_ = std::move(chart);
     ++generation_;
@@ -133,8 +133,9 @@ void ChartView::paintEvent(QPaintEvent*) {
     if (!chart_ || chart_->empty()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(rect(), Qt::AlignCenter,
-                         rows_.rows.empty() ? tr("Open a measured curve (Ctrl+O) or drop one here.")
-                                            : tr("No row has a correction factor."));
+                         rows_->rows.empty()
+                             ? tr("Open a measured curve (Ctrl+O) or drop one here.")
+                             : tr("No row has a correction factor."));
         return;
     }
     // the last image drawn, stretched while the one for this size is on its way
@@ -173,10 +174,10 @@ void ChartView::drawSelectionMark(QPainter& painter, QPointF at) {
 std::optional<std::size_t> ChartView::currentChartRow() const {
     if (!current_)
         return std::nullopt;
-    const auto found = std::lower_bound(rows_.records.begin(), rows_.records.end(), *current_);
-    if (found == rows_.records.end() || *found != *current_)
+    const auto found = std::lower_bound(rows_->records.begin(), rows_->records.end(), *current_);
+    if (found == rows_->records.end() || *found != *current_)
         return std::nullopt;
-    return static_cast<std::size_t>(found - rows_.records.begin());
+    return static_cast<std::size_t>(found - rows_->records.begin());
 }
 
 std::vector<QPointF> ChartView::markedPoints() const {
@@ -199,14 +200,14 @@ std::optional<std::size_t> ChartView::recordAt(QPointF position) const {
     const std::optional<std::size_t> row = chartRowAt(position);
     if (!row)
         return std::nullopt;
-    return rows_.records[*row];
+    return rows_->records[*row];
 }
 
 QString ChartView::figuresOf(std::size_t chartRow) const {
-    const report::Row& row = rows_.rows[chartRow];
+    const report::Row& row = rows_->rows[chartRow];
     QStringList lines;
     // the table's row number, as its header shows it, then the file's line
-    lines << tr("Row %1 (line %2 of the file)").arg(rows_.records[chartRow] + 1).arg(row.line);
+    lines << tr("Row %1 (line %2 of the file)").arg(rows_->records[chartRow] + 1).arg(row.line);
     const auto add = [&](const char* name, const std::string& value) {
         if (!value.empty())
             lines << QStringLiteral("%1 = %2").arg(QLatin1String(name), qs(value));

@@ -35,8 +35,9 @@ public:
     explicit ChartView(QWidget* parent = nullptr);
     ~ChartView() override;
 
-    void setRows(ChartRows rows);
-    const ChartRows& rows() const { return rows_; }
+    // The rows are shared with the run that made them, not copied (none: no rows).
+    void setRows(std::shared_ptr<const ChartRows> rows);
+    const ChartRows& rows() const { return *rows_; }
     // The table row (data record) of the point at `position`, if there is one.
     std::optional<std::size_t> recordAt(QPointF position) const;
     // The table's current row: marked on each of its points the chart has.
@@ -72,7 +73,7 @@ private:
     std::optional<std::size_t> currentChartRow() const;
     static void drawSelectionMark(QPainter& painter, QPointF at);
 
-    ChartRows rows_;
+    std::shared_ptr<const ChartRows> rows_ = std::make_shared<const ChartRows>();
     std::shared_ptr<const report::Chart> chart_; // read by the drawing thread too
     std::uint64_t generation_ = 0;               // of the rows: one more at each setRows
     QImage image_;                               // the last drawn

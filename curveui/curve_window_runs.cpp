@@ -212,7 +212,7 @@ void CurveWindow::finishPending(const BackgroundRun::State& state) {
         if (pendingAdopted_) {
             // back to what the window had
             model_->setRows(shown_ ? shown_->state().rows : nullptr);
-            chart_->setRows(shown_ ? shown_->chartRows() : ChartRows{});
+            chart_->setRows(shown_ ? shown_->chartRows() : nullptr);
         }
         if (pendingNewFile_) {
             panel_->setFound(shown_ ? shown_->state().found : std::nullopt);

@@ -190,7 +190,7 @@ private slots:
             const curve::QuantitySource& f = fresh.state.found->sources[q];
             QVERIFY(a.kind == f.kind && a.column == f.column && a.option == f.option);
         }
-        QCOMPARE(again.run->chartRows().rows.size(), fresh.run->chartRows().rows.size());
+        QCOMPARE(again.run->chartRows()->rows.size(), fresh.run->chartRows()->rows.size());
         if (fresh.state.outcome == BackgroundRun::Outcome::Finished) {
             QVERIFY(again.state.rows->correctsAgain());
             compareWithSaved(input_, settings, *again.state.rows, saved("again.csv"));
