@@ -89,8 +89,8 @@ __extension__ using Unsigned128 = unsigned __int128;
 
 // Rounds significand + fraction (the bits below it, scaled so that a half is
 // 2^63) to nearest, ties to even; a carry out of the top makes 2^64 = 2^63 * 2.
-inline BinaryValue roundedToNearest(std::uint64_t significand, std::uint64_t fraction,
-                                    int exponent) {
+[[gnu::always_inline]] inline BinaryValue roundedToNearest(std::uint64_t significand,
+                                                           std::uint64_t fraction, int exponent) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
     if (fraction > kHalf || (fraction == kHalf && (significand & 1) != 0)) {
         if (++significand == 0) {
@@ -122,7 +122,7 @@ inline std::uint64_t dividedWithRemainder(std::uint64_t high, std::uint64_t low,
 // x * 10^k for a normal x and 0 <= k <= 27. With 10^k = F * 2^(k - s) (F the
 // normalised 5^k), the product of the significands lies in [2^126, 2^128): its
 // top 64 bits are the result's significand, the rest its rounding.
-inline BinaryValue multipliedByPowerOfTen(BinaryValue x, int k) {
+[[gnu::always_inline]] inline BinaryValue multipliedByPowerOfTen(BinaryValue x, int k) {
     const NormalisedFive& five = kFives[static_cast<std::size_t>(k)];
     const detail::Unsigned128 product = static_cast<detail::Unsigned128>(x.significand) * five.bits;
     const auto high = static_cast<std::uint64_t>(product >> 64);
@@ -137,7 +137,7 @@ inline BinaryValue multipliedByPowerOfTen(BinaryValue x, int k) {
 // normalised 5^j, taken to 64 bits of quotient (the dividend shifted by 63 or
 // 64 places as the significand is at least F or not); the remainder against F
 // minus itself says whether the rest is above, at or below a half.
-inline BinaryValue dividedByPowerOfTen(BinaryValue x, int j) {
+[[gnu::always_inline]] inline BinaryValue dividedByPowerOfTen(BinaryValue x, int j) {
     const NormalisedFive& five = kFives[static_cast<std::size_t>(j)];
     const bool atLeast = x.significand >= five.bits;
     const std::uint64_t high = atLeast ? x.significand >> 1 : x.significand;
@@ -153,13 +153,13 @@ inline BinaryValue dividedByPowerOfTen(BinaryValue x, int j) {
 }
 
 // x * 10^k for a normal x and |k| <= kExactPowers.
-inline BinaryValue scaledByPowerOfTen(BinaryValue x, int k) {
+[[gnu::always_inline]] inline BinaryValue scaledByPowerOfTen(BinaryValue x, int k) {
     return k >= 0 ? multipliedByPowerOfTen(x, k) : dividedByPowerOfTen(x, -k);
 }
 
 // The nearest integer to x, ties to even (rint and fistp in the default mode),
 // for 0 <= x.exponent <= 62.
-inline std::uint64_t nearestWhole(BinaryValue x) {
+[[gnu::always_inline]] inline std::uint64_t nearestWhole(BinaryValue x) {
     const int fractionBits = 63 - x.exponent;
     const std::uint64_t whole = x.significand >> fractionBits;
     const std::uint64_t fraction = x.significand << (64 - fractionBits);

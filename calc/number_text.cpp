@@ -70,7 +70,7 @@ void writePair(char* out, std::uint32_t n) { // n < 100
 // factor is 2^57 / 10^8 rounded up, plus one), whose whole part is the first
 // digit; each product of the fraction by 100 then brings the next two digits
 // into the whole part. Checked for every n below 10^9.
-void writeNineDigits(std::uint32_t n, char* out) {
+[[gnu::always_inline]] inline void writeNineDigits(std::uint32_t n, char* out) {
     constexpr std::uint64_t kFraction = (std::uint64_t{1} << 57) - 1;
     std::uint64_t fixed = std::uint64_t{n} * 1'441'151'882;
     out[0] = static_cast<char>('0' + (fixed >> 57));

@@ -71,6 +71,15 @@ std::string textsWith(long double value, int decimals, const std::string& separa
     });
 }
 
+// The 18-digit form itself, which the uncertainty and the report round on.
+std::string eighteen(long double value) {
+    return guarded([&] {
+        const calc::DecimalDigits form = calc::eighteenDigits(value);
+        return std::string(form.negative ? "-" : "") + std::string(form.view()) + "E" +
+               std::to_string(form.exponent);
+    });
+}
+
 std::string correction(bool diesel, const std::string (&t)[7], bool comma) {
     return guarded([&] {
         const calc::CorrectionTexts texts{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
