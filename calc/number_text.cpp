@@ -74,6 +74,7 @@ void writePair(char* out, std::uint32_t n) { // n < 100
     constexpr std::uint64_t kFraction = (std::uint64_t{1} << 57) - 1;
     std::uint64_t fixed = std::uint64_t{n} * 1'441'151'882;
     out[0] = static_cast<char>('0' + (fixed >> 57));
+#pragma GCC unroll 4
     for (int pair = 0; pair < 4; ++pair) {
         fixed = (fixed & kFraction) * 100;
         writePair(out + 1 + 2 * pair, static_cast<std::uint32_t>(fixed >> 57));
