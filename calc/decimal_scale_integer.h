@@ -92,11 +92,12 @@ __extension__ using Unsigned128 = unsigned __int128;
 [[gnu::always_inline]] inline BinaryValue roundedToNearest(std::uint64_t significand,
                                                            std::uint64_t fraction, int exponent) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    if (fraction > kHalf || (fraction == kHalf && (significand & 1) != 0)) {
-        if (++significand == 0) {
-            significand = kHalf;
-            ++exponent;
-        }
+    // a sum, not a branch: rounding up or down is a coin toss from one value to the next
+    significand += static_cast<std::uint64_t>((fraction > kHalf) |
+                                              ((fraction == kHalf) & ((significand & 1) != 0)));
+    if (significand == 0) {
+        significand = kHalf;
+        ++exponent;
     }
     return {significand, exponent};
 }
@@ -145,9 +146,10 @@ inline std::uint64_t dividedWithRemainder(std::uint64_t high, std::uint64_t low,
     std::uint64_t remainder = 0;
     const std::uint64_t quotient = detail::dividedWithRemainder(high, low, five.bits, remainder);
     const std::uint64_t rest = five.bits - remainder;
-    // the fraction only as far as rounding needs it: above, at or below 2^63
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    const std::uint64_t fraction = remainder > rest ? kHalf + 1 : remainder == rest ? kHalf : 0;
+    // the fraction only as far as rounding needs it: 2^63 + 1 above a half,
+    // 2^63 at it, 0 below
+    const std::uint64_t fraction = (static_cast<std::uint64_t>(remainder >= rest) << 63) |
+                                   static_cast<std::uint64_t>(remainder > rest);
     return detail::roundedToNearest(quotient, fraction,
                                     x.exponent - j + five.shift - (atLeast ? 63 : 64));
 }
@@ -164,7 +166,8 @@ inline std::uint64_t dividedWithRemainder(std::uint64_t high, std::uint64_t low,
     const std::uint64_t whole = x.significand >> fractionBits;
     const std::uint64_t fraction = x.significand << (64 - fractionBits);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    return whole + (fraction > kHalf || (fraction == kHalf && (whole & 1) != 0) ? 1 : 0);
+    return whole + static_cast<std::uint64_t>((fraction > kHalf) |
+                                              ((fraction == kHalf) & ((whole & 1) != 0)));
 }
 
 } // namespace calc::decimal_scale

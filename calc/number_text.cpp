@@ -189,15 +189,17 @@ inline std::uint64_t nearestWhole(Extended scaled) {
     if (scaled.exponent < 0 ||
         scaled.exponent > 60) // never for a normal value: 10^17 <= scaled < 2 * 10^18
         return false;
-    std::uint64_t whole = scale::nearestWhole(scaled);
-    if (whole >= kPowersOfTen[kFormDigits]) {
-        const std::uint64_t tenth = whole / 10, rest = whole % 10;
-        whole = tenth + (rest > 5 || (rest == 5 && (tenth & 1) != 0) ? 1 : 0);
-        ++exponent;
-    }
+    // without branches: whether a value lies in the 19-digit part of its binary
+    // octave, or rounds up, is as good as random from one value to the next
+    const std::uint64_t whole = scale::nearestWhole(scaled);
+    const bool nineteen = whole >= kPowersOfTen[kFormDigits];
+    const std::uint64_t tenth = whole / 10, rest = whole - tenth * 10;
+    const std::uint64_t roundedTenth =
+        tenth + static_cast<std::uint64_t>((rest > 5) | ((rest == 5) & ((tenth & 1) != 0)));
+    form.whole = nineteen ? roundedTenth : whole;
+    exponent += static_cast<int>(nineteen);
     form.negative = fields.negative();
     form.exponent = exponent;
-    form.whole = whole;
     return true;
 }
 
@@ -284,7 +286,8 @@ struct RoundedDigits {
         const std::uint64_t rest = form.whole % cut;
         kept = form.whole / cut;
         count = keptLength;
-        if (rest >= cut / 2 && ++kept == kPowersOfTen[length]) {
+        kept += static_cast<std::uint64_t>(rest >= cut / 2); // as a sum: the cut is a coin toss
+        if (kept == kPowersOfTen[length]) {
             kept = 1;
             count = 1;
             ++r.exponent;
