@@ -1,6 +1,7 @@
 #pragma once
 // x * 10^k in integers, bit for bit what scaleByPowerOfTen gives on the x87
-// (64-bit precision, round to nearest, ties to even) for a normal x and
+// (64-bit precision, round to nearest with ties to even: the mode every thread
+// starts in, which nothing in this program changes) for a normal x and
 // |k| <= 27, where 10^|k| = 5^|k| * 2^|k| is exact in extended (5^27 < 2^64).
 // The x87 rounds the exact product or quotient once to 64 bits; here the exact
 // one is a 128-bit product, or a 128/64-bit division whose remainder says on

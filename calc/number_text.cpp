@@ -186,8 +186,8 @@ inline std::uint64_t nearestWhole(Extended scaled) {
     if (k < -scale::kExactPowers || k > scale::kExactPowers)
         return false;
     const scale::BinaryValue scaled = scale::scaledByPowerOfTen(magnitude, k);
-    if (scaled.exponent < 0 ||
-        scaled.exponent > 60) // never for a normal value: 10^17 <= scaled < 2 * 10^18
+    // never for a normal value, where 10^17 <= scaled <= 2 * 10^18
+    if (scaled.exponent < 0 || scaled.exponent > 60)
         return false;
     // without branches: whether a value lies in the 19-digit part of its binary
     // octave, or rounds up, is as good as random from one value to the next
