@@ -72,17 +72,19 @@ void tellPreamble(const TableHead& head, RunObserver* observer) {
 class CsvBlockEncoder final : public detail::BlockEncoder {
 public:
     CsvBlockEncoder(const detail::Rows<detail::CsvSink>& rows, const detail::CsvSink& sink)
-        : rows_(rows), encoder_(sink.lineEnd(), sink.separator()) {}
+        : rows_(rows), encoder_(sink.lineEnd(), sink.separator()),
+          numbersPlain_(sink.numbersPlain()) {}
     void encode(std::span<const std::string_view> fields, detail::RowKind kind,
                 const std::string_view* joined, const RowResult& result,
                 std::string& bytes) const override {
-        detail::EncodingSink sink(encoder_, bytes);
+        detail::EncodingSink sink(encoder_, bytes, numbersPlain_);
         rows_.encode(sink, fields, kind, joined, result);
     }
 
 private:
     const detail::Rows<detail::CsvSink>& rows_;
     const csv::RecordEncoder encoder_;
+    const bool numbersPlain_;
 };
 
 // Everything below the header: the preamble, the header and units written

@@ -1,7 +1,8 @@
 // Compares calc as built from two revisions over random inputs: number texts to
 // values, powers, the general and fixed texts, the correction factor and the
-// vapour pressure. Any difference in a bit, a digit or a fault message is
-// printed; the exit status is 1 if there was one.
+// vapour pressure; and the curve's Pe of Me and n, its check and be. Any
+// difference in a bit, a digit or a fault message is printed; the exit status
+// is 1 if there was one.
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
     std::string textsWith(long double value, int decimals, const std::string& separator);          \
     std::string correction(bool diesel, const std::string (&t)[7], bool comma);                    \
     std::string vapour(const std::string (&t)[3], bool comma);                                     \
+    std::string fullLoad(long double Me, long double n, long double Gf, long double Pe);           \
     }
 SIDE(reference)
 SIDE(candidate)
@@ -348,6 +350,12 @@ int main(int argc, char** argv) {
             check("vapour", v[0] + ";" + v[1] + ";" + v[2], reference::vapour(v, comma),
                   candidate::vapour(v, comma));
         }
+        const long double Me = random64() % 4 ? near(900, 300) : anyValue();
+        const long double n = random64() % 4 ? near(1800, 1000) : anyValue();
+        const long double Gf = random64() % 4 ? near(40, 30) : anyValue();
+        const long double Pe = random64() % 4 ? near(170, 60) : anyValue();
+        check("full load", hex(Me) + ", " + hex(n) + ", " + hex(Gf) + ", " + hex(Pe),
+              reference::fullLoad(Me, n, Gf, Pe), candidate::fullLoad(Me, n, Gf, Pe));
     }
     std::printf("%ld rounds, %ld differences\n", rounds, failures);
     return failures == 0 ? 0 : 1;

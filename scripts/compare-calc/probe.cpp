@@ -11,6 +11,9 @@
 #include "power.h"
 #include "vapour.h"
 
+#include "curve/fuel_per_kwh.h"
+#include "curve/power_torque.h"
+
 namespace PROBE {
 
 namespace {
@@ -104,6 +107,15 @@ std::string vapour(const std::string (&t)[3], bool comma) {
         return bits(v.es) + " " + bits(v.Pw) + " " + v.text + " " +
                calc::transferText(v.text, format(comma));
     });
+}
+
+// The curve's figures of a full-load test from values: Pe of Me and n, the
+// check of a Pe against it, be of Gf and Pe.
+std::string fullLoad(long double Me, long double n, long double Gf, long double Pe) {
+    std::string s = guarded([&] { return bits(curve::powerOf(Me, n)); });
+    s += guarded([&] { return " " + std::to_string(curve::disagree(Pe, curve::powerOf(Me, n))); });
+    const auto be = curve::fuelPerKilowattHour(Gf, Pe);
+    return s + " " + (be ? bits(*be) : std::string("none"));
 }
 
 } // namespace PROBE
