@@ -39,70 +39,72 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// What QLocale(name) makes of a name: Chinese for the codes ISO 639 gives it,
-// any case; "C" and a territory POSIX are the C locale.
+// Whether QLocale(name) is the C locale: "C", or a name that does not parse. (A
+// language code Qt does not know is one too; such a name is taken here for a
+// language that is not Chinese.)
+bool cLocale(std::string_view name) {
+    return languageTag(name).empty();
+}
+
+// What QLocale(name) makes of a name: Chinese for the codes ISO 639 gives it, any case.
 bool chineseLocale(std::string_view name) {
-    const std::string_view language = languageTag(name);
-    if (language.empty())
+    if (cLocale(name))
         return false;
-    std::string_view rest = name.substr(language.size());
-    std::string_view territory;
-    if (!rest.empty() && rest.front() != '.' && rest.front() != '@') {
-        rest.remove_prefix(1);
-        territory = tagAt(rest);
-        if (territory.size() == 4 && rest.size() > 4 && rest[4] != '.' && rest[4] != '@')
-            territory = tagAt(rest.substr(5)); // after a script
-    }
-    if (lower(territory) == "posix")
-        return false;
-    const std::string code = lower(language);
+    const std::string code = lower(languageTag(name));
     return code == "zh" || code == "zho" || code == "chi";
 }
 
-// The first of the desktop's interface languages: LANGUAGE's list, else the
-// messages' locale (LC_ALL, LC_MESSAGES, LANG, C); the first that parses.
-bool interfaceLanguageChinese(const char* (*variable)(const char*)) {
-    std::string_view list = valueOf(variable, "LANGUAGE");
-    if (list.empty()) {
-        list = valueOf(variable, "LC_ALL");
-        if (list.empty())
-            list = valueOf(variable, "LC_MESSAGES");
-        if (list.empty())
-            list = valueOf(variable, "LANG");
-    }
-    while (!list.empty()) {
-        const std::size_t colon = std::min(list.find(':'), list.size());
-        const std::string_view tag = languageTag(list.substr(0, colon));
-        if (!tag.empty())
-            return tag.starts_with("zh");
-        list.remove_prefix(std::min(colon + 1, list.size()));
-    }
-    return false;
-}
-
-// The system locale's language: LC_ALL, LC_MESSAGES, LANG; LANGUAGE's first
-// entry instead when it has one.
-bool systemLocaleChinese(const char* (*variable)(const char*)) {
+// The messages' locale: LC_ALL, LC_MESSAGES, LANG, the first that is set.
+std::string_view messagesLocale(const char* (*variable)(const char*)) {
     std::string_view name = valueOf(variable, "LC_ALL");
     if (name.empty())
         name = valueOf(variable, "LC_MESSAGES");
     if (name.empty())
         name = valueOf(variable, "LANG");
+    return name;
+}
+
+// The system locale's name: the messages' locale, or LANGUAGE's first entry
+// where that is set and the messages' locale is not C (Qt takes the entry where
+// it differs in language, script or territory; where it does not, both name
+// the same language).
+std::string_view systemLocale(const char* (*variable)(const char*)) {
+    const std::string_view name = messagesLocale(variable);
     if (name.empty() || name == "C" || name == "POSIX")
-        return false;
+        return "C";
     const std::string_view languages = valueOf(variable, "LANGUAGE");
     const std::string_view first =
         languages.substr(0, std::min(languages.find(':'), languages.size()));
-    // Qt takes LANGUAGE's first entry where it differs in language, script or
-    // territory; where it does not, both say the same language
-    return chineseLocale(first.empty() ? name : first);
+    return first.empty() ? name : first;
+}
+
+// Whether the first of the desktop's interface languages is Chinese: the first
+// of LANGUAGE's list (else of the messages' locale) that parses, an empty
+// entry standing for the system locale unless that is C.
+bool interfaceLanguageChinese(const char* (*variable)(const char*)) {
+    std::string_view list = valueOf(variable, "LANGUAGE");
+    if (list.empty())
+        list = messagesLocale(variable);
+    for (;;) {
+        const std::size_t colon = std::min(list.find(':'), list.size());
+        std::string_view entry = list.substr(0, colon);
+        if (entry.empty() && !cLocale(systemLocale(variable)))
+            return chineseLocale(systemLocale(variable));
+        const std::string_view tag = languageTag(entry);
+        if (!tag.empty())
+            return tag.starts_with("zh");
+        if (colon == list.size())
+            return false;
+        list.remove_prefix(colon + 1);
+    }
 }
 
 } // namespace
 
 Language languageOfEnvironment(const char* (*variable)(const char*)) {
-    return interfaceLanguageChinese(variable) || systemLocaleChinese(variable) ? Language::Chinese
-                                                                               : Language::English;
+    return interfaceLanguageChinese(variable) || chineseLocale(systemLocale(variable))
+               ? Language::Chinese
+               : Language::English;
 }
 
 } // namespace words
