@@ -83,38 +83,15 @@ bool whole(double x) { // for |x| < 2^51
     return (x + kShifter) - kShifter == x;
 }
 
-} // namespace
-
-bool plainTerm(double base, double exponent) {
-    // a whole double exponent may stand for a fractional extended one: such a
-    // term goes the x87 way too, as does NaN (every compare false)
-    return base >= 0x1p-8 && base <= 0x1p8 && std::fabs(exponent) <= 4 && !whole(exponent);
-}
-
-std::optional<Single> quickSingle(const PowerTerm* terms, int count, Extended factor) {
-    double z = 0;
-    for (int i = 0; i < count; ++i) {
-        const double base = static_cast<double>(terms[i].base);
-        const double exponent = static_cast<double>(terms[i].exponent);
-        if (!plainTerm(base, exponent))
-            return std::nullopt;
-        z += exponent * log2Approximation(base);
-    }
-    const double scale = static_cast<double>(factor);
-    if (!(scale >= 0x1p-64 && scale <= 0x1p64))
-        return std::nullopt;
-    return certainSingle(scale * exp2Approximation(z));
-}
-
 // x = 2^k * m with m in [1, 2); m * c = 1 + r with |r| <= 2^-8 + 2^-53, and
 // log2 x = k + log2(1 / c) + ln(1 + r) * log2 e. Absolute errors: ln(1 + r)
 // to r^5 leaves |r|^6 / 6 * 1.004 < 2^-50.5, that is 2^-50 in log2; r's own
 // rounding 2^-53 gives 2^-52.4; the table 2^-54; the two sums (below 16)
 // 2^-50 each; the rest below 2^-59. In all under 3.3 * 2^-50 < 2^-48.
-double log2Approximation(double x) {
+double log2With(const Tables& table, double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const int k = static_cast<int>(bits >> 52) - 1023;
-    const LogStep& step = tables().log[(bits >> 45) & (kLogSteps - 1)];
+    const LogStep& step = table.log[(bits >> 45) & (kLogSteps - 1)];
     const double m = std::bit_cast<double>((bits & kFractionBits) | kExponentOfOne);
     const double r = m * step.reciprocal - 1.0;
     const double ln = r * (1.0 + r * (-0.5 + r * (1.0 / 3 + r * (-0.25 + r * 0.2))));
@@ -127,7 +104,7 @@ double log2Approximation(double x) {
 // series to the fifth power leaves |y|^6 / 720 < 2^-54.6 (|y| < 2^-7.4), its
 // last add 2^-53, y's rounding 2^-59; the table entry 2^-53, the product
 // 2^-53; the power of two is exact. In all under 3.4 * 2^-53 < 2^-50.
-double exp2Approximation(double z) {
+double exp2With(const Tables& table, double z) {
     constexpr double kShifter = 0x1.8p46;
     const double shifted = z + kShifter;
     const double g = z - (shifted - kShifter);
@@ -139,7 +116,39 @@ double exp2Approximation(double z) {
         1.0 + y * (1.0 + y * (0.5 + y * (1.0 / 6 + y * (1.0 / 24 + y * (1.0 / 120)))));
     const auto twoToWhole =
         std::bit_cast<double>(static_cast<std::uint64_t>((n >> 6) + 1023) << 52);
-    return tables().exp2[n & (kExpSteps - 1)] * series * twoToWhole;
+    return table.exp2[n & (kExpSteps - 1)] * series * twoToWhole;
+}
+
+} // namespace
+
+bool plainTerm(double base, double exponent) {
+    // a whole double exponent may stand for a fractional extended one: such a
+    // term goes the x87 way too, as does NaN (every compare false)
+    return base >= 0x1p-8 && base <= 0x1p8 && std::fabs(exponent) <= 4 && !whole(exponent);
+}
+
+double log2Approximation(double x) {
+    return log2With(tables(), x);
+}
+
+double exp2Approximation(double z) {
+    return exp2With(tables(), z);
+}
+
+std::optional<Single> quickSingle(const PowerTerm* terms, int count, Extended factor) {
+    const Tables& t = tables();
+    double z = 0;
+    for (int i = 0; i < count; ++i) {
+        const double base = static_cast<double>(terms[i].base);
+        const double exponent = static_cast<double>(terms[i].exponent);
+        if (!plainTerm(base, exponent))
+            return std::nullopt;
+        z += exponent * log2With(t, base);
+    }
+    const double scale = static_cast<double>(factor);
+    if (!(scale >= 0x1p-64 && scale <= 0x1p64))
+        return std::nullopt;
+    return certainSingle(scale * exp2With(t, z));
 }
 
 // Within a binade of doubles the singles are the doubles whose 29 low bits
