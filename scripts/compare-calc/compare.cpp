@@ -128,7 +128,7 @@ std::string hex(long double x) {
 // chain lands next to a midpoint between two singles, at up to 2^-30 from
 // it, where the candidate must take the x87 way whenever it is nearer than
 // 2^-42; and now and then any value at all.
-long quickInsideTheBand = 0;
+long craftedInsideTheBand = 0, quickInsideTheBand = 0;
 
 long double offMidpoint() { // a midpoint between two singles, moved by up to 2^-30
     const float s =
@@ -168,7 +168,7 @@ void comparePowerChains() {
     std::snprintf(input, sizeof input, "%d, %La, %La, %La, %La", kind, b1, e1, b2, e2);
     check("stored powers", input, reference::storedPowers(kind, b1, e1, b2, e2),
           candidate::storedPowers(kind, b1, e1, b2, e2));
-    if (crafted && candidate::quickPowers(kind, b1, e1, b2, e2) == "quick") {
+    if (crafted) {
         // the chain's value, in extended, against its nearest midpoint
         const long double rest = kind == 0 ? std::pow(b2, e2) : kind == 1 ? b2 : 1.0L;
         const long double value = std::pow(b1, e1) * rest;
@@ -176,8 +176,12 @@ void comparePowerChains() {
         const long double up = (static_cast<long double>(s) + std::nextafter(s, 2 * s)) / 2;
         const long double down = (static_cast<long double>(s) + std::nextafter(s, 0.0f)) / 2;
         const long double gap = std::fmin(std::fabs(value - up), std::fabs(value - down));
-        if (gap < std::ldexp(value, -42) && ++quickInsideTheBand <= 20)
-            std::printf("quick way taken %Lg from a midpoint: %s\n", gap / value, input);
+        if (std::isfinite(value) && value > 0 && gap < std::ldexp(value, -42)) {
+            ++craftedInsideTheBand;
+            if (candidate::quickPowers(kind, b1, e1, b2, e2) == "quick" &&
+                ++quickInsideTheBand <= 20)
+                std::printf("quick way taken %Lg from a midpoint: %s\n", gap / value, input);
+        }
     }
 }
 
@@ -237,7 +241,7 @@ int main(int argc, char** argv) {
         comparePowerChains();
     }
     std::printf("%ld rounds, %ld differences\n", rounds, failures);
-    if (quickInsideTheBand)
-        std::printf("%ld quick chains within 2^-42 of a midpoint\n", quickInsideTheBand);
+    std::printf("%ld power chains within 2^-42 of a midpoint, %ld of them taken the quick way\n",
+                craftedInsideTheBand, quickInsideTheBand);
     return failures == 0 && quickInsideTheBand == 0 ? 0 : 1;
 }
