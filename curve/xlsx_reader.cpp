@@ -103,11 +103,14 @@ std::string generalNumber(std::string_view stored, bool percent) {
     }
 }
 
+// The serials a date can show: from the system's day 0 to 9999-12-31.
+bool isDateSerial(double serial) {
+    return std::isfinite(serial) && serial >= 0 && serial <= 2958465;
+}
+
 // A serial day number of the 1900 (or 1904) date system as yyyy-mm-dd, with
 // the time of day when it has one.
 std::string dateText(double serial, bool from1904, bool dateOnly, bool timeOnly) {
-    if (!std::isfinite(serial) || serial < 0 || serial > 2958465)
-        return generalNumber(std::to_string(serial));
     long days = static_cast<long>(std::floor(serial));
     long seconds = std::lround((serial - static_cast<double>(days)) * 86400);
     if (seconds == 86400)
@@ -360,7 +363,8 @@ struct Reader::Parse {
             double serial = 0;
             const auto [end, error] =
                 std::from_chars(value.data(), value.data() + value.size(), serial);
-            if (error == std::errc())
+            // a serial no date can show is read as the number it is
+            if (error == std::errc() && isDateSerial(serial))
                 return {dateText(serial, from1904, how.date == DateKind::Date,
                                  how.date == DateKind::Time),
                         CellKind::Date};

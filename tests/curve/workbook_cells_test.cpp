@@ -151,6 +151,18 @@ TEST(WorkbookCells, DatesAndTimesOfDayReadAsTheyAre) {
                                                     "2026-03-02 12:00:00", "02:24:00"}));
 }
 
+TEST(WorkbookCells, DateFormattedNumbersNoDateCanShowReadAsNumbers) {
+    // a date format over a negative serial or one past 9999-12-31: every digit kept
+    const std::string formats = R"(<xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/>)";
+    const std::string row = R"(<row r="1">)" + numberCell("A1", "-1.25E-7", 1) +
+                            numberCell("B1", "-45.0625", 2) +
+                            numberCell("C1", "2958466.123456789", 1) + "</row>";
+    xlsx::Reader reader(workbook(row, formats, ""), "");
+    xlsx::Row read;
+    ASSERT_TRUE(reader.next(read));
+    EXPECT_EQ(read.cells, (std::vector<std::string>{"-1.25E-7", "-45.0625", "2958466.12345679"}));
+}
+
 TEST(WorkbookNumbers, AreStoredAsTheShortestTextOfTheirDouble) {
     const struct {
         const char* written; // by libxlsxwriter, 16 significant digits
