@@ -155,17 +155,21 @@ std::optional<Single> quickSingle(const PowerTerm* terms, int count, Extended fa
 // are 0, and the midpoints between two singles (also the one below the next
 // power of two) those whose 29 low bits are 2^28. f's distance to the nearest
 // midpoint is thus |low - 2^28| units of f's last bit, 2^-52 of its binade;
-// 2^-40 f is less than 2^13 such units.
+// 2^-40 f is less than 2^13 such units. The single is then rounded in the
+// bits (a carry runs on into the exponent), so that its conversion is exact
+// and no rounding mode can matter.
 std::optional<Single> certainSingle(double approximation) {
     if (!(approximation >= 0x1p-100 && approximation <= 0x1p100))
         return std::nullopt;
     constexpr std::uint64_t kMidpoint = std::uint64_t{1} << 28;
+    constexpr std::uint64_t kLowBits = 2 * kMidpoint - 1;
     constexpr std::uint64_t kBand = std::uint64_t{1} << 13;
-    const std::uint64_t low = std::bit_cast<std::uint64_t>(approximation) & (2 * kMidpoint - 1);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(approximation);
+    const std::uint64_t low = bits & kLowBits;
     const std::uint64_t distance = low > kMidpoint ? low - kMidpoint : kMidpoint - low;
     if (distance <= kBand)
         return std::nullopt;
-    return static_cast<Single>(approximation);
+    return static_cast<Single>(std::bit_cast<double>((bits + kMidpoint) & ~kLowBits));
 }
 
 } // namespace power_chain
