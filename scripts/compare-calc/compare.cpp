@@ -20,6 +20,10 @@
     std::string correction(bool diesel, const std::string (&t)[7], bool comma);                    \
     std::string vapour(const std::string (&t)[3], bool comma);                                     \
     std::string fullLoad(long double Me, long double n, long double Gf, long double Pe);           \
+    std::string storedPowers(int kind, long double b1, long double e1, long double b2,             \
+                             long double e2);                                                      \
+    std::string quickPowers(int kind, long double b1, long double e1, long double b2,              \
+                            long double e2);                                                       \
     }
 SIDE(reference)
 SIDE(candidate)
@@ -295,6 +299,69 @@ void compare() {
 
 } // namespace texts_of_extended
 
+// The power chains of the correction factor, stored into a single. Half the
+// rounds take the inputs a bench gives (ratios of site conditions, the
+// method's exponents, fa and fm as singles); half are crafted so that the
+// chain lands next to a midpoint between two singles, at up to 2^-30 from
+// it, where the candidate must take the x87 way whenever it is nearer than
+// 2^-42; and now and then any value at all.
+long craftedInsideTheBand = 0, quickInsideTheBand = 0;
+
+long double offMidpoint() { // a midpoint between two singles, moved by up to 2^-30
+    const float s =
+        static_cast<float>(std::ldexp(near(1.5L, 0.5L), static_cast<int>(random64() % 40) - 20));
+    const float next = std::nextafter(s, 2 * s);
+    const long double midpoint = (static_cast<long double>(s) + next) / 2;
+    const int scale = -30 - static_cast<int>(random64() % 30);
+    return midpoint * (1 + std::ldexp(near(0, 1), scale));
+}
+
+void comparePowerChains() {
+    static const long double kPairs[][2] = {{0.7L, 1.5L}, {1.2L, 0.6L}, {0.7L, 0.7L}};
+    const int kind = static_cast<int>(random64() % 3);
+    const auto& pair = kPairs[random64() % 3];
+    long double b1, e1 = pair[0], b2 = 1, e2 = pair[1];
+    const bool crafted = random64() % 2 == 0;
+    if (random64() % 16 == 0) { // anything
+        b1 = anyValue(), b2 = anyValue();
+        if (random64() % 2)
+            e1 = anyValue(), e2 = anyValue();
+    } else if (kind == 2) { // X = fa^fm
+        b1 = static_cast<float>(near(1, 0.4L));
+        e1 = static_cast<float>(near(0.75L, 0.45L));
+    } else { // 99/ps, T/298
+        b1 = 99.0L / static_cast<float>(near(97, 8));
+        b2 = kind == 1 ? b1 : static_cast<float>(near(300, 35)) / 298.0L;
+        if (kind == 1)
+            b1 = static_cast<float>(near(300, 35)) / 298.0L;
+    }
+    if (crafted && e1 != 0 && std::isfinite(e1) && std::isfinite(b2)) {
+        // b1 such that the chain is the target: b1 = (target / rest)^(1/e1)
+        const long double target = offMidpoint();
+        const long double rest = kind == 0 ? std::pow(b2, e2) : kind == 1 ? b2 : 1.0L;
+        b1 = std::pow(target / rest, 1 / e1);
+    }
+    char input[160];
+    std::snprintf(input, sizeof input, "%d, %La, %La, %La, %La", kind, b1, e1, b2, e2);
+    check("stored powers", input, reference::storedPowers(kind, b1, e1, b2, e2),
+          candidate::storedPowers(kind, b1, e1, b2, e2));
+    if (crafted) {
+        // the chain's value, in extended, against its nearest midpoint
+        const long double rest = kind == 0 ? std::pow(b2, e2) : kind == 1 ? b2 : 1.0L;
+        const long double value = std::pow(b1, e1) * rest;
+        const float s = static_cast<float>(value);
+        const long double up = (static_cast<long double>(s) + std::nextafter(s, 2 * s)) / 2;
+        const long double down = (static_cast<long double>(s) + std::nextafter(s, 0.0f)) / 2;
+        const long double gap = std::fmin(std::fabs(value - up), std::fabs(value - down));
+        if (std::isfinite(value) && value > 0 && gap < std::ldexp(value, -42)) {
+            ++craftedInsideTheBand;
+            if (candidate::quickPowers(kind, b1, e1, b2, e2) == "quick" &&
+                ++quickInsideTheBand <= 20)
+                std::printf("quick way taken %Lg from a midpoint: %s\n", gap / value, input);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -356,7 +423,10 @@ int main(int argc, char** argv) {
         const long double Pe = random64() % 4 ? near(170, 60) : anyValue();
         check("full load", hex(Me) + ", " + hex(n) + ", " + hex(Gf) + ", " + hex(Pe),
               reference::fullLoad(Me, n, Gf, Pe), candidate::fullLoad(Me, n, Gf, Pe));
+        comparePowerChains();
     }
     std::printf("%ld rounds, %ld differences\n", rounds, failures);
-    return failures == 0 ? 0 : 1;
+    std::printf("%ld power chains within 2^-42 of a midpoint, %ld of them taken the quick way\n",
+                craftedInsideTheBand, quickInsideTheBand);
+    return failures == 0 && quickInsideTheBand == 0 ? 0 : 1;
 }

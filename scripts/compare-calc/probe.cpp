@@ -9,6 +9,10 @@
 #include "number_parse.h"
 #include "number_text.h"
 #include "power.h"
+#if __has_include("power_chain.h")
+#include "power_chain.h" // the quick chains, where this side has them
+#define PROBE_POWER_CHAIN 1
+#endif
 #include "vapour.h"
 
 #include "curve/fuel_per_kwh.h"
@@ -116,6 +120,42 @@ std::string fullLoad(long double Me, long double n, long double Gf, long double 
     s += guarded([&] { return " " + std::to_string(curve::disagree(Pe, curve::powerOf(Me, n))); });
     const auto be = curve::fuelPerKilowattHour(Gf, Pe);
     return s + " " + (be ? bits(*be) : std::string("none"));
+}
+
+// The power chains as the correction factor stores them into a single:
+// kind 0 is b1^e1 * b2^e2, kind 1 b1^e1 * b2, kind 2 b1^e1. A side with
+// power_chain.h computes them its quick way, one without as the expression.
+std::string storedPowers(int kind, long double b1, long double e1, long double b2, long double e2) {
+    return guarded([&]() -> std::string {
+#ifdef PROBE_POWER_CHAIN
+        if (kind == 0)
+            return bits(calc::storedPowerProduct({b1, e1}, {b2, e2}));
+        if (kind == 1)
+            return bits(calc::storedPowerTimes({b1, e1}, b2));
+        return bits(calc::storedPower({b1, e1}));
+#else
+        const long double first = calc::power(b1, e1);
+        if (kind == 0)
+            return bits(calc::storeSingle(first * calc::power(b2, e2)));
+        if (kind == 1)
+            return bits(calc::storeSingle(first * b2));
+        return bits(calc::storeSingle(first));
+#endif
+    });
+}
+
+// Whether this side took the quick way for storedPowers' inputs: "quick",
+// "x87", or "-" for a side without one.
+std::string quickPowers(int kind, long double b1, long double e1, long double b2, long double e2) {
+#ifdef PROBE_POWER_CHAIN
+    const calc::PowerTerm terms[] = {{b1, e1}, {b2, e2}};
+    const bool quick =
+        calc::power_chain::quickSingle(terms, kind == 0 ? 2 : 1, kind == 1 ? b2 : 1).has_value();
+    return quick ? "quick" : "x87";
+#else
+    (void)kind, (void)b1, (void)e1, (void)b2, (void)e2;
+    return "-";
+#endif
 }
 
 } // namespace PROBE
