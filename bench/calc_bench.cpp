@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "calc/correction.h"
 #include "calc/number_parse.h"
 #include "calc/number_text.h"
@@ -38,6 +41,22 @@ void CorrectionFactor(benchmark::State& state) {
         benchmark::DoNotOptimize(calc::correctionFactor(engine, kDiesel, dot, {}));
 }
 BENCHMARK(CorrectionFactor)->ArgName("diesel")->Arg(0)->Arg(1);
+
+// A logged curve's rows: the site's t and P change every row, so no power is
+// kept from the row before; a charged diesel (r 1.8) or a gasoline engine.
+void CorrectionFactorChangingSite(benchmark::State& state) {
+    const auto engine = state.range(0) ? calc::Engine::Diesel : calc::Engine::Gasoline;
+    std::vector<calc::CorrectionTexts> rows;
+    for (int i = 0; i < 64; ++i)
+        rows.push_back({std::to_string(22 + i % 16) + "." + std::to_string(i % 10),
+                        "99." + std::to_string(10 + i % 37), "1.7", "1.8", "6.5", "2200", "25"});
+    std::size_t row = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calc::correctionFactor(engine, rows[row], dot, {}));
+        row = (row + 1) % rows.size();
+    }
+}
+BENCHMARK(CorrectionFactorChangingSite)->ArgName("diesel")->Arg(0)->Arg(1);
 
 void VapourPressure(benchmark::State& state) {
     const calc::VapourTexts texts{"25", "20", "50"};

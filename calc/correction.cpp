@@ -7,6 +7,7 @@
 #include "number_parse.h"
 #include "number_text.h"
 #include "power.h"
+#include "power_chain.h"
 
 namespace calc {
 
@@ -54,13 +55,17 @@ Single atmosphericFactor(Single T, Single ps, bool naturallyAspirated) {
         return last.fa;
     Single fa = 0;
     if (naturallyAspirated) {
-        // naturally aspirated: the power comes before the quotient is formed
-        const Extended temperatureTerm = power(temperatureRatio(T), kDieselExponent07);
-        fa = storeSingle(temperatureTerm * pressureRatio(ps));
+        // naturally aspirated: the power comes before the quotient is formed,
+        // so the quotient is formed first only where it cannot fail
+        const PowerTerm temperatureTerm{temperatureRatio(T), kDieselExponent07};
+        fa = ps > 0 ? storedPowerTimes(temperatureTerm, pressureRatio(ps))
+                    : storeSingle(power(temperatureTerm.base, temperatureTerm.exponent) *
+                                  pressureRatio(ps));
     } else {
-        const Extended pressureTerm = power(pressureRatio(ps), kDieselExponent07);
-        fa = storeSingle(pressureTerm *
-                         power(temperatureRatio(T), kDieselTemperatureExponentCharged));
+        // the temperature's quotient cannot fail, so forming it before the
+        // first power changes no fault
+        fa = storedPowerProduct({pressureRatio(ps), kDieselExponent07},
+                                {temperatureRatio(T), kDieselTemperatureExponentCharged});
     }
     last = {true, naturallyAspirated, bitsOf(T), bitsOf(ps), fa};
     return fa;
@@ -76,7 +81,7 @@ void dieselFactor(Single fa, Single fm, const NumberFormat& format, Correction& 
         return;
     }
     last.known = false;
-    result.X = storeSingle(power(ext(fa), ext(fm)));
+    result.X = storedPower({ext(fa), ext(fm)});
     result.text = fixedText(result.X, kDieselDecimals, format);
     last.text = result.text;
     if (last.separator != format.decimalSeparator)
@@ -159,9 +164,8 @@ Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
     }
 
     if (engine == Engine::Gasoline) {
-        const Extended A = power(pressureRatio(result.ps), kGasolinePressureExponent);
-        const Extended B = power(temperatureRatio(result.T), kGasolineTemperatureExponent);
-        result.X = storeSingle(A * B);
+        result.X = storedPowerProduct({pressureRatio(result.ps), kGasolinePressureExponent},
+                                      {temperatureRatio(result.T), kGasolineTemperatureExponent});
         result.text = generalText(result.X, format);
         return result;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "decimal_scale.h"
+#include "decimal_scale_integer.h"
 #include "extended_precision.h"
 
 namespace calc {
@@ -16,6 +17,14 @@ constexpr std::size_t kFormDigits = 18;
 constexpr int kGeneralDigits = 15;
 constexpr Extended kTenPow18 = 1e18L;
 constexpr std::uint64_t kTenPow9 = 1'000'000'000;
+
+constexpr std::array<std::uint64_t, kFormDigits + 1> kPowersOfTen = [] {
+    std::array<std::uint64_t, kFormDigits + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
 
 // floor(e * log10(2)) in integers: exact for every exponent of the extended
 // range (checked for |e| <= 16500).
@@ -56,16 +65,20 @@ void writePair(char* out, std::uint32_t n) { // n < 100
     std::memcpy(out, kDigitPairs + static_cast<std::size_t>(n) * 2, 2);
 }
 
-// n < 10^9 as exactly nine digits, leading zeros included: split into parts
-// whose divisions do not wait for one another.
-void writeNineDigits(std::uint32_t n, char* out) {
-    const std::uint32_t rest = n % 100'000'000;
-    const std::uint32_t high = rest / 10'000, low = rest % 10'000;
-    out[0] = static_cast<char>('0' + n / 100'000'000);
-    writePair(out + 1, high / 100);
-    writePair(out + 3, high % 100);
-    writePair(out + 5, low / 100);
-    writePair(out + 7, low % 100);
+// n < 10^9 as exactly nine digits, leading zeros included, without a
+// division: n / 10^8 as a fixed-point number with 57 bits of fraction (the
+// factor is 2^57 / 10^8 rounded up, plus one), whose whole part is the first
+// digit; each product of the fraction by 100 then brings the next two digits
+// into the whole part. Checked for every n below 10^9.
+[[gnu::always_inline]] inline void writeNineDigits(std::uint32_t n, char* out) {
+    constexpr std::uint64_t kFraction = (std::uint64_t{1} << 57) - 1;
+    std::uint64_t fixed = std::uint64_t{n} * 1'441'151'882;
+    out[0] = static_cast<char>('0' + (fixed >> 57));
+#pragma GCC unroll 4
+    for (int pair = 0; pair < 4; ++pair) {
+        fixed = (fixed & kFraction) * 100;
+        writePair(out + 1 + 2 * pair, static_cast<std::uint32_t>(fixed >> 57));
+    }
 }
 
 // n < 10^18 as exactly eighteen digits.
@@ -124,7 +137,12 @@ inline std::uint64_t nearestWhole(Extended scaled) {
 #endif
 }
 
-[[gnu::always_inline]] static inline ScaledDigits scaledDigitsOf(Extended value) {
+// The 18-digit form on the x87: the value times a power of ten, then rounded
+// to an integer. The texts take this way only for what the integer way below
+// leaves (zero, denormals, the ends of the range, encodings outside the
+// format), under the 64-bit precision the integer way emulates.
+[[gnu::noinline]] ScaledDigits scaledDigitsOnX87(Extended value) {
+    const ExtendedPrecision precision;
     ScaledDigits form;
     form.negative = std::signbit(value);
     const Extended magnitude = std::fabs(value);
@@ -147,6 +165,49 @@ inline std::uint64_t nearestWhole(Extended scaled) {
     }
     form.exponent = exponent;
     return form;
+}
+
+// The same steps in integers on the value's bits (decimal_scale_integer.h):
+// the product or quotient by 10^k rounded to 64 bits, then to an integer, ties
+// to even both times, as the x87 does. A 19-digit integer w (below 2^61 here)
+// is then divided by ten in extended and rounded again: w / 10 has at least six
+// bits of fraction, so the tenths 0.1 to 0.4 stay below a half, 0.5 is exact
+// and 0.6 to 0.9 stay above: the nearest integer to w / 10, ties to even. For a
+// normal value with |k| <= 27; false for any other.
+[[gnu::always_inline]] inline bool scaledDigitsInIntegers(const Extended& value,
+                                                          ScaledDigits& form) {
+    namespace scale = decimal_scale;
+    const scale::ExtendedFields fields = scale::fieldsOf(value);
+    if (!fields.normal())
+        return false;
+    const scale::BinaryValue magnitude = fields.magnitude();
+    int exponent = floorLog10Of2Times(magnitude.exponent) + 1;
+    const int k = static_cast<int>(kFormDigits) - exponent;
+    if (k < -scale::kExactPowers || k > scale::kExactPowers)
+        return false;
+    const scale::BinaryValue scaled = scale::scaledByPowerOfTen(magnitude, k);
+    // never for a normal value, where 10^17 <= scaled <= 2 * 10^18
+    if (scaled.exponent < 0 || scaled.exponent > 60)
+        return false;
+    // without branches: whether a value lies in the 19-digit part of its binary
+    // octave, or rounds up, is as good as random from one value to the next
+    const std::uint64_t whole = scale::nearestWhole(scaled);
+    const bool nineteen = whole >= kPowersOfTen[kFormDigits];
+    const std::uint64_t tenth = whole / 10, rest = whole - tenth * 10;
+    const std::uint64_t roundedTenth =
+        tenth + static_cast<std::uint64_t>((rest > 5) | ((rest == 5) & ((tenth & 1) != 0)));
+    form.whole = nineteen ? roundedTenth : whole;
+    exponent += static_cast<int>(nineteen);
+    form.negative = fields.negative();
+    form.exponent = exponent;
+    return true;
+}
+
+[[gnu::always_inline]] inline ScaledDigits scaledDigitsOf(Extended value) {
+    ScaledDigits form;
+    if (scaledDigitsInIntegers(value, form))
+        return form;
+    return scaledDigitsOnX87(value);
 }
 
 DecimalDigits eighteenDigits(Extended value) {
@@ -198,14 +259,6 @@ DecimalDigits roundToLength(DecimalDigits form, int keptLength) {
 
 namespace {
 
-constexpr std::array<std::uint64_t, kFormDigits + 1> kPowersOfTen = [] {
-    std::array<std::uint64_t, kFormDigits + 1> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i)
-        p[i] = p[i - 1] * 10;
-    return p;
-}();
-
 // The digits after the second rounding as one integer of exactly `count`
 // digits, the last not 0; count 0 is zero (which has no sign).
 struct RoundedDigits {
@@ -233,7 +286,8 @@ struct RoundedDigits {
         const std::uint64_t rest = form.whole % cut;
         kept = form.whole / cut;
         count = keptLength;
-        if (rest >= cut / 2 && ++kept == kPowersOfTen[length]) {
+        kept += static_cast<std::uint64_t>(rest >= cut / 2); // as a sum: the cut is a coin toss
+        if (kept == kPowersOfTen[length]) {
             kept = 1;
             count = 1;
             ++r.exponent;
@@ -362,10 +416,13 @@ std::string generalText(Extended value, const NumberFormat& format) {
 // Laid out on the stack and copied into `text` at once: appending piece by
 // piece cost more than making the digits.
 void generalText(Extended value, const NumberFormat& format, std::string& text) {
-    const ExtendedPrecision precision;
-    if (nonFinite(value, text))
-        return;
-    const RoundedDigits form = roundedDigits(scaledDigitsOf(value), kGeneralDigits);
+    ScaledDigits scaled;
+    if (!scaledDigitsInIntegers(value, scaled)) {
+        if (nonFinite(value, text))
+            return;
+        scaled = scaledDigitsOnX87(value);
+    }
+    const RoundedDigits form = roundedDigits(scaled, kGeneralDigits);
     if (form.count == 0) {
         text = "0";
         return;
@@ -384,11 +441,13 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
 }
 
 std::string fixedText(Extended value, int decimals, const NumberFormat& format) {
-    const ExtendedPrecision precision;
     std::string text;
-    if (nonFinite(value, text))
-        return text;
-    const ScaledDigits scaled = scaledDigitsOf(value);
+    ScaledDigits scaled;
+    if (!scaledDigitsInIntegers(value, scaled)) {
+        if (nonFinite(value, text))
+            return text;
+        scaled = scaledDigitsOnX87(value);
+    }
     const RoundedDigits form = roundedDigits(scaled, scaled.exponent + decimals);
     const int e = form.exponent;
     const std::string_view separator = format.decimalSeparator;

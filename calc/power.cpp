@@ -1,5 +1,6 @@
 #include "power.h"
 #include "extended_precision.h"
+#include "power_x87.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,37 +16,9 @@ Extended checkedProduct(Extended a, Extended b) {
     return p;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// The x87 instructions themselves, so that logarithm and exponential round
-// exactly as the hardware sequence does, not as a library approximation.
-Extended fyl2x(Extended y, Extended x) { // y * log2(x)
-    Extended r;
-    asm("fyl2x" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
-    return r;
-}
-
-Extended f2xm1(Extended f) { // 2^f - 1 for |f| <= 1
-    Extended r;
-    asm("f2xm1" : "=t"(r) : "0"(f));
-    return r;
-}
-
-Extended fscale(Extended x, Extended whole) { // x * 2^whole
-    Extended r;
-    asm("fscale" : "=t"(r) : "0"(x), "u"(whole));
-    return r;
-}
-#else
-Extended fyl2x(Extended y, Extended x) {
-    return y * std::log2(x);
-}
-Extended f2xm1(Extended f) {
-    return std::exp2(f) - 1;
-}
-Extended fscale(Extended x, Extended whole) {
-    return std::ldexp(x, static_cast<int>(whole));
-}
-#endif
+using x87::f2xm1;
+using x87::fscale;
+using x87::fyl2x;
 
 constexpr Extended kLn2 = 0.693147180559945309417232121458176568L;
 constexpr Extended kLog2E = 1.442695040888963407359924681001892137L;

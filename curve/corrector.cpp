@@ -64,10 +64,12 @@ void CurveCorrector::writeTexts(RowResult& result) const {
 }
 
 void CurveCorrector::correct(std::span<const std::string_view> fields, RowResult& result) {
-    rowTexts_ = RowTexts{};
+    // rowTexts_ is emptied only where no texts are read: readTexts sets every one
+    // (clearing all of them each row was a `rep stos`, slow to start, on every row)
     vapourReadings_.clear();
     impliedHumidity_.reset();
     if (fields.size() > width_ && !blank(fields.subspan(width_))) {
+        rowTexts_ = RowTexts{};
         result = RowResult{};
         result.errors.push_back(
             {.cause = RowError::Cause::LongRow, .fields = fields.size(), .headerFields = width_});
@@ -314,16 +316,19 @@ void CurveCorrector::readTexts(std::span<const std::string_view> fields) {
     texts_.n = boxText(Quantity::n, nullptr);
     texts_.Gf = boxText(Quantity::Gf, nullptr);
     texts_.Pw = {};
+    // every text set before anything can throw: the humidity's step leaves Pw,
+    // Pe and Me empty when it fails
     rowTexts_.t = texts_.t;
     rowTexts_.P = texts_.P;
-    if (has(Quantity::r) || options_.values[Quantity::r])
-        rowTexts_.r = texts_.r;
-    if (has(Quantity::Vh) || options_.values[Quantity::Vh])
-        rowTexts_.Vh = texts_.Vh;
-    if (has(Quantity::n))
-        rowTexts_.n = texts_.n;
-    if (has(Quantity::Gf))
-        rowTexts_.Gf = texts_.Gf;
+    const bool r = has(Quantity::r) || options_.values[Quantity::r];
+    rowTexts_.r = r ? texts_.r : std::string_view();
+    const bool Vh = has(Quantity::Vh) || options_.values[Quantity::Vh];
+    rowTexts_.Vh = Vh ? texts_.Vh : std::string_view();
+    rowTexts_.n = has(Quantity::n) ? texts_.n : std::string_view();
+    rowTexts_.Gf = has(Quantity::Gf) ? texts_.Gf : std::string_view();
+    rowTexts_.Pw = {};
+    rowTexts_.Pe = {};
+    rowTexts_.Me = {};
     const std::size_t Pw = column(Quantity::Pw);
     // a field of blanks is empty here, and only here: an error quotes it as written
     if (Pw != kAbsent && !trimmed(fields[Pw]).empty()) {
@@ -385,7 +390,14 @@ RowValues CurveCorrector::rowValues(std::span<const std::string_view> fields,
 }
 
 void CurveCorrector::compute(std::span<const std::string_view> fields, RowResult& result) {
-    const calc::Engine engine = engineOf(fields);
+    const calc::Engine engine = [&] {
+        try {
+            return engineOf(fields);
+        } catch (const RowFailure&) {
+            rowTexts_ = RowTexts{}; // failed before any text was read
+            throw;
+        }
+    }();
     rowTexts_.engine = engine == calc::Engine::Diesel ? "diesel" : "gasoline";
     readTexts(fields);
 

@@ -53,6 +53,13 @@ constexpr ByteSet kEndsQuotedRun = byteSet("\"\n");
     return out;
 }
 
+// Bytes copied to `out`; the end. (memcpy from the null of an empty view is undefined.)
+[[gnu::always_inline]] inline char* copied(char* out, std::string_view bytes) {
+    if (!bytes.empty())
+        std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
+
 } // namespace
 
 Reader::Reader(std::istream& in, char separator, std::size_t firstLine, bool carriageReturnLines,
@@ -457,39 +464,54 @@ void Writer::flush() {
     used_ = 0;
 }
 
+void Writer::plainField(std::string_view text) {
+    if (buffer_.size() - used_ <= text.size()) {
+        if (!firstInRecord_)
+            append(std::string_view(&separator_, 1));
+        firstInRecord_ = false;
+        append(text);
+        return;
+    }
+    char* out = buffer_.data() + used_;
+    if (!firstInRecord_)
+        *out++ = separator_;
+    firstInRecord_ = false;
+    used_ = static_cast<std::size_t>(copied(out, text) - buffer_.data());
+}
+
+bool quotesAny(std::string_view bytes, char separator) {
+    const ByteSet structural = structuralWith(separator);
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [&](char c) { return structural[static_cast<unsigned char>(c)]; });
+}
+
 RecordEncoder::RecordEncoder(LineEnd lineEnd, char separator)
     : separator_(separator), structural_(structuralWith(separator)),
       lineEnd_(lineEnd == LineEnd::CrLf ? "\r\n"
                : lineEnd == LineEnd::Cr ? "\r"
                                         : "\n") {}
 
-void RecordEncoder::field(std::string& out, std::string_view text, bool& first) const {
+char* RecordEncoder::field(char* out, std::string_view text, bool& first) const {
     if (!first)
-        out += separator_;
+        *out++ = separator_;
     first = false;
-    bool special = false;
-    for (const char c : text)
-        special |= structural_[static_cast<unsigned char>(c)];
-    if (!special) {
-        out.append(text); // most fields: as they are, no byte looked at twice
-        return;
-    }
-    const std::size_t used = out.size();
-    out.resize(used + 2 * text.size() + 2); // at worst two quotes and every byte doubled
-    char* const end = quotedField(out.data() + used, text, structural_);
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    return quotedField(out, text, structural_);
 }
 
-void RecordEncoder::joinedFields(std::string& out, std::string_view bytes, bool& first) const {
+char* RecordEncoder::plainField(char* out, std::string_view text, bool& first) const {
     if (!first)
-        out += separator_;
-    out.append(bytes);
+        *out++ = separator_;
     first = false;
+    return copied(out, text);
 }
 
-void RecordEncoder::endRecord(std::string& out, bool& first) const {
-    out.append(lineEnd_);
+char* RecordEncoder::joinedFields(char* out, std::string_view bytes, bool& first) const {
+    return plainField(out, bytes, first);
+}
+
+char* RecordEncoder::endRecord(char* out, bool& first) const {
     first = true;
+    return copied(out, lineEnd_);
 }
 
 } // namespace csv

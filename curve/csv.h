@@ -122,17 +122,26 @@ private:
     bool lineEndSeen_ = false;
 };
 
+// Whether a field holding any of `bytes` is quoted when `separator` parts the
+// fields: a caller that knows every byte its fields can hold decides once.
+bool quotesAny(std::string_view bytes, char separator);
+
 // Records encoded as Writer writes them, into bytes of the caller's: rows
 // made ready on a computing thread for Writer::raw to write. It keeps nothing
 // of a record (`first` says whether a field is the record's first), so that
-// several threads can share one.
+// several threads can share one. Each writes at `out` and returns the end;
+// `out` has room for roomFor() of what it writes.
 class RecordEncoder {
 public:
     RecordEncoder(LineEnd lineEnd, char separator);
 
-    void field(std::string& out, std::string_view text, bool& first) const;
-    void joinedFields(std::string& out, std::string_view bytes, bool& first) const;
-    void endRecord(std::string& out, bool& first) const;
+    // at worst a separator, two quotes and every byte doubled; a line end
+    static constexpr std::size_t roomFor(std::string_view text) { return 2 * text.size() + 3; }
+    char* field(char* out, std::string_view text, bool& first) const;
+    // A field that needs no quotes (quotesAny() said so of all its bytes).
+    char* plainField(char* out, std::string_view text, bool& first) const;
+    char* joinedFields(char* out, std::string_view bytes, bool& first) const;
+    char* endRecord(char* out, bool& first) const;
 
 private:
     char separator_;
@@ -151,6 +160,8 @@ public:
 
     // Either may hand a full buffer to the stream. Throw curve::OutputError.
     void field(std::string_view text);
+    // A field that needs no quotes (quotesAny() said so of all its bytes).
+    void plainField(std::string_view text);
     void endRecord();
     // Bytes as they are, line end included: a line copied unchanged.
     void raw(std::string_view bytes) { append(bytes); }

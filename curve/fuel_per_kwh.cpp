@@ -6,21 +6,6 @@
 
 namespace curve {
 
-namespace {
-
-constexpr calc::Extended kGramsPerKilogram = 1000;
-
-} // namespace
-
-std::optional<calc::Extended> fuelPerKilowattHour(calc::Extended Gf, calc::Extended Pe) {
-    if (Pe == 0)
-        return std::nullopt;
-    const calc::Extended be = kGramsPerKilogram * Gf / Pe;
-    if (!std::isfinite(be))
-        return std::nullopt;
-    return be;
-}
-
 std::optional<calc::Extended> consumptionUncertainty(calc::Extended beo, calc::Extended Gf,
                                                      calc::Extended uGf, calc::Extended Peo,
                                                      calc::Extended UPeo) {

@@ -4,15 +4,26 @@
 // method the corrected power comes from the same fuel, so the corrected figure
 // is beo = 1000 Gf / Peo.
 
+#include <cmath>
 #include <optional>
 
 #include "calc/extended.h"
 
 namespace curve {
 
+inline constexpr calc::Extended kGramsPerKilogram = 1000;
+
 // 1000 Gf / Pe; nothing at zero power, where no figure exists (a motored or
-// idling point), or beyond the extended range.
-std::optional<calc::Extended> fuelPerKilowattHour(calc::Extended Gf, calc::Extended Pe);
+// idling point), or beyond the extended range. Inline for the reason
+// power_torque.h gives.
+inline std::optional<calc::Extended> fuelPerKilowattHour(calc::Extended Gf, calc::Extended Pe) {
+    if (Pe == 0)
+        return std::nullopt;
+    const calc::Extended be = kGramsPerKilogram * Gf / Pe;
+    if (!std::isfinite(be))
+        return std::nullopt;
+    return be;
+}
 
 // The expanded (k = 2) uncertainty of beo = 1000 Gf / Peo, first order, from
 // the standard uncertainty of Gf and the expanded one of Peo, taken as

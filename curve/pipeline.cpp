@@ -359,3 +359,130 @@ const RowBlock* CorrectionPipeline::next() {
 }
 
 } // namespace curve::detail
+
+namespace curve::detail {
+
+CorrectionPipeline::CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
+                                       CurveCorrector& corrector, unsigned threads,
+                                       const BlockWork& how, const BlockWriter& writer,
+                                       std::mutex& reading)
+    : source_(source), pending_(pending), corrector_(corrector), work_(how),
+      maxInFlight_(2 * std::max(threads, 1u) + 2), writer_(&writer), reading_(&reading) {
+    const unsigned workers = threads > 1 ? threads - 1 : 0;
+    copies_.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i)
+        copies_.push_back(Copy{corrector});
+}
+
+void CorrectionPipeline::writeAll() {
+    for (Copy& copy : copies_)
+        workers_.push_back(calc::computingThread([this, &copy] { ownBlocks(copy.corrector); }));
+    try {
+        ownBlocks(corrector_);
+    } catch (...) { // nothing but a lack of memory: the workers end too
+        {
+            const std::lock_guard lock(mutex_);
+            failed_ = true;
+            if (!thrown_)
+                thrown_ = std::current_exception();
+        }
+        turn_.notify_all();
+        const std::lock_guard stopReading(*reading_);
+        ended_ = true;
+    }
+    for (std::thread& t : workers_)
+        t.join();
+    workers_.clear();
+    if (thrown_)
+        std::rethrow_exception(thrown_);
+}
+
+// Read a block, correct it, and write it when its turn has come, with any
+// corrected behind it; else leave it for the thread writing. Mostly each
+// thread writes the block it made, from its own cache; one that falls behind
+// (the system took its core away) holds the others up by at most
+// maxInFlight_ blocks. Only one thread reads at a time, and only one writes.
+void CorrectionPipeline::ownBlocks(CurveCorrector& corrector) {
+    for (;;) {
+        std::unique_ptr<RowBlock> block;
+        {
+            std::unique_lock lock(mutex_);
+            turn_.wait(lock, [this] { return failed_ || correctedAhead_.size() < maxInFlight_; });
+            if (failed_)
+                return;
+            block = freeBlock();
+        }
+        std::size_t turn = 0;
+        {
+            const std::lock_guard lock(*reading_);
+            if (ended_)
+                return;
+            read(*block);
+            if (block->empty()) {
+                ended_ = true;
+                return;
+            }
+            turn = read_++;
+        }
+        block->correct(corrector, work_);
+        std::unique_lock lock(mutex_);
+        if (failed_)
+            return;
+        correctedAhead_.emplace(turn, std::move(block));
+        if (writing_)
+            continue; // the thread writing takes it in its turn
+        writing_ = true;
+        for (auto next = correctedAhead_.find(written_); next != correctedAhead_.end();
+             next = correctedAhead_.find(written_)) {
+            std::unique_ptr<RowBlock> out = std::move(next->second);
+            correctedAhead_.erase(next);
+            lock.unlock();
+            const bool goOn = writeInTurn(*out);
+            lock.lock();
+            free_.push_back(std::move(out));
+            if (!goOn) {
+                failed_ = true;
+                break;
+            }
+            ++written_;
+        }
+        writing_ = false;
+        const bool ends = failed_;
+        lock.unlock();
+        turn_.notify_all();
+        if (ends) {
+            const std::lock_guard stopReading(*reading_);
+            ended_ = true;
+            return;
+        }
+    }
+}
+
+// The block's rows written, as next() hands them out; what it ends with kept to
+// be thrown. Only the thread whose turn it is runs this.
+bool CorrectionPipeline::writeInTurn(RowBlock& block) {
+    if (block.layout_) {
+        if (!writtenLine_)
+            writtenLine_ = *textLine_;
+        block.firstLine_ = *writtenLine_;
+        *writtenLine_ += block.lines_;
+    }
+    std::exception_ptr ends;
+    try {
+        (*writer_)(block);
+    } catch (...) {
+        ends = std::current_exception();
+    }
+    if (!ends && block.tooLong_)
+        ends =
+            std::make_exception_ptr(csv::Reader::recordTooLong(block.firstLine_ + *block.tooLong_));
+    else if (!ends && block.error_)
+        ends = block.error_;
+    if (!ends)
+        return true;
+    const std::lock_guard lock(mutex_);
+    thrown_ = ends;
+    return false;
+}
+
+} // namespace curve::detail

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -148,13 +150,29 @@ private:
     bool done_ = false;        // corrected; guarded by the pipeline's mutex
 };
 
+// Hands a block, corrected, to be written: called in the input's order, one
+// block at a time, on whichever thread corrected it.
+using BlockWriter = std::function<void(const RowBlock&)>;
+
 class CorrectionPipeline {
 public:
     // `threads` computing threads in all, the caller's among them (at least 2
     // for any gain). `pending` are the records the header search read ahead,
-    // the first rows.
+    // the first rows. The blocks come from next(), to be written by the caller.
     CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
                        CurveCorrector& corrector, unsigned threads, const BlockWork& how);
+    // The same, but each thread reads a block (holding `reading`, which
+    // whatever else looks at the input holds too), corrects it and hands it
+    // to `writer` in its turn, so that a block's bytes stay on the core that
+    // read and made them. Run by writeAll().
+    CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
+                       CurveCorrector& corrector, unsigned threads, const BlockWork& how,
+                       const BlockWriter& writer, std::mutex& reading);
+
+    // Every block corrected and written, on the caller and the workers. Throws
+    // what the source, a correction or the writer threw, once every row
+    // before it is written.
+    void writeAll();
     ~CorrectionPipeline();
     CorrectionPipeline(const CorrectionPipeline&) = delete;
     CorrectionPipeline& operator=(const CorrectionPipeline&) = delete;
@@ -171,6 +189,8 @@ private:
     };
 
     void read(RowBlock& block);
+    void ownBlocks(CurveCorrector& corrector); // writeAll's loop, on each thread
+    bool writeInTurn(RowBlock& block);         // false: the run ends with it
     void readCopies(RowBlock& block);
     void work(CurveCorrector& corrector);
     RowBlock* claim(); // a queued block to correct, or null; under the lock
@@ -196,6 +216,18 @@ private:
     std::condition_variable corrected_;        // for the caller
     std::deque<RowBlock*> queued_;             // read, not yet claimed
     bool stopping_ = false;
+
+    // writeAll's: the blocks numbered as read, and written in that order
+    const BlockWriter* writer_ = nullptr;
+    std::mutex* reading_ = nullptr; // held to read: the source, ended_, read_, textLine_
+    std::size_t read_ = 0;          // blocks read
+    std::size_t written_ = 0;       // blocks written; under mutex_
+    std::map<std::size_t, std::unique_ptr<RowBlock>> correctedAhead_; // by number; under mutex_
+    bool writing_ = false;                   // a thread writes; under mutex_
+    bool failed_ = false;                    // the run ends; under mutex_
+    std::exception_ptr thrown_;              // what ended it; under mutex_
+    std::optional<std::size_t> writtenLine_; // the line of the next text block written
+    std::condition_variable turn_;           // blocks written, or failed_
 };
 
 } // namespace curve::detail

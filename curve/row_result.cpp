@@ -34,9 +34,11 @@ constexpr ResultColumnInfo kResultColumns[] = {
     {ResultColumn::advice, "advice", &RowResult::advice},
     {ResultColumn::error, "error", &RowResult::error},
 };
+static_assert(std::size(kResultColumns) == std::size(detail::kResultTexts));
 static_assert([] {
     for (std::size_t i = 0; i < std::size(kResultColumns); ++i)
-        if (kResultColumns[i].column != static_cast<ResultColumn>(i))
+        if (kResultColumns[i].column != static_cast<ResultColumn>(i) ||
+            kResultColumns[i].text != detail::kResultTexts[i])
             return false;
     return true;
 }());
@@ -52,10 +54,6 @@ std::optional<ResultColumn> resultColumnNamed(std::string_view name) {
         if (name == result.name)
             return result.column;
     return std::nullopt;
-}
-
-const std::string& RowResult::operator[](ResultColumn column) const {
-    return this->*kResultColumns[static_cast<std::size_t>(column)].text;
 }
 
 RowError RowError::of(const calc::FloatingPointError& fault, std::optional<Quantity> quantity) {

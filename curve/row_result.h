@@ -71,6 +71,16 @@ enum class ResultColumn {
 };
 // clang-format on
 std::string_view columnName(ResultColumn column);
+// Whether a result column holds a number text (all but regime, advice and error).
+constexpr bool holdsNumber(ResultColumn column) {
+    return column != ResultColumn::regime && column != ResultColumn::advice &&
+           column != ResultColumn::error;
+}
+// The bytes a number text of a result column is made of, besides the decimal
+// mark: digits, a minus sign, the E of an exponent (calc's general and fixed
+// texts), and the NAN and INF of an uncertainty that is no finite figure. A
+// superset is harmless: it only makes writers look at more texts.
+inline constexpr std::string_view kNumberTextBytes = "0123456789+-EINAF";
 // The result column of that name, as columnName writes it.
 std::optional<ResultColumn> resultColumnNamed(std::string_view name);
 
@@ -138,6 +148,21 @@ struct RowResult {
     bool failed() const { return !errors.empty(); }
     const std::string& operator[](ResultColumn column) const;
 };
+
+namespace detail {
+// The texts of RowResult in the order of ResultColumn (checked in
+// row_result.cpp): looked up for every field written, so inline.
+inline constexpr std::string RowResult::*kResultTexts[] = {
+    &RowResult::X,      &RowResult::uX,   &RowResult::UX,   &RowResult::PwUsed,
+    &RowResult::psUsed, &RowResult::Pe,   &RowResult::Peo,  &RowResult::UPeo,
+    &RowResult::Me,     &RowResult::Meo,  &RowResult::UMeo, &RowResult::be,
+    &RowResult::beo,    &RowResult::Ubeo, &RowResult::fm,   &RowResult::regime,
+    &RowResult::advice, &RowResult::error};
+} // namespace detail
+
+inline const std::string& RowResult::operator[](ResultColumn column) const {
+    return this->*detail::kResultTexts[static_cast<std::size_t>(column)];
+}
 
 // The words of a row's results in one language. The curve core has none; a
 // program hands its own (i18n's curveWords()) to the run through RunOptions.

@@ -3,6 +3,7 @@
 #include "calc/extended_precision.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -72,17 +73,19 @@ void tellPreamble(const TableHead& head, RunObserver* observer) {
 class CsvBlockEncoder final : public detail::BlockEncoder {
 public:
     CsvBlockEncoder(const detail::Rows<detail::CsvSink>& rows, const detail::CsvSink& sink)
-        : rows_(rows), encoder_(sink.lineEnd(), sink.separator()) {}
+        : rows_(rows), encoder_(sink.lineEnd(), sink.separator()),
+          numbersPlain_(sink.numbersPlain()) {}
     void encode(std::span<const std::string_view> fields, detail::RowKind kind,
                 const std::string_view* joined, const RowResult& result,
                 std::string& bytes) const override {
-        detail::EncodingSink sink(encoder_, bytes);
+        detail::EncodingSink sink(encoder_, bytes, numbersPlain_);
         rows_.encode(sink, fields, kind, joined, result);
     }
 
 private:
     const detail::Rows<detail::CsvSink>& rows_;
     const csv::RecordEncoder encoder_;
+    const bool numbersPlain_;
 };
 
 // Everything below the header: the preamble, the header and units written
@@ -92,7 +95,18 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
                     CurveCorrector& corrector, const calc::NumberFormat& format,
                     RunObserver* observer, const FileOptions& file) {
     const std::vector<std::string_view> header = head.header.views();
-    detail::Rows rows(sink, corrector, format, observer, file, header.size());
+    // With each thread writing its own blocks (a CSV run told to nobody), the
+    // progress, which looks at where the input is, is told while no thread reads.
+    const bool eachThreadWrites =
+        file.threads > 1 && !observer && std::is_same_v<Sink, detail::CsvSink>;
+    std::mutex reading;
+    FileOptions guarded = file;
+    if (eachThreadWrites && file.progress)
+        guarded.progress = [&reading, &file](std::size_t rows) {
+            const std::lock_guard lock(reading);
+            return file.progress(rows);
+        };
+    detail::Rows rows(sink, corrector, format, observer, guarded, header.size());
     writePreamble(sink, head);
     rows.header(header);
     if (head.units)
@@ -106,6 +120,20 @@ RunSummary writeRun(Sink& sink, TableSource& source, const TableHead& head, cons
         work.keepTexts = observer != nullptr;
         work.keepFields = observer != nullptr || !encoder; // for the observer, or the sink
         work.encoder = encoder.get();
+        if (eachThreadWrites) {
+            // each block read, corrected and written on one thread: written in
+            // the blocks' order, the same rows in the same calls as below
+            const detail::BlockWriter writeBlock = [&rows](const detail::RowBlock& block) {
+                for (std::size_t i = 0; i < block.size(); ++i)
+                    rows.writeEncoded(block.encoded(i), block.fields(i), block.kind(i),
+                                      !block.problem(i).empty(), block.line(i), block.failed(i),
+                                      nullptr, {});
+            };
+            detail::CorrectionPipeline pipeline(source, head.pending, corrector, file.threads, work,
+                                                writeBlock, reading);
+            pipeline.writeAll();
+            return rows.finish(d.headerLine);
+        }
         detail::CorrectionPipeline pipeline(source, head.pending, corrector, file.threads, work);
         while (const detail::RowBlock* block = pipeline.next()) {
             const bool encoded = block->encoded();

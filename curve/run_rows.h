@@ -179,7 +179,7 @@ public:
                 sink.field(i < fields.size() ? fields[i] : std::string_view());
         }
         for (ResultColumn column : shape_.resultColumns)
-            sink.figure(result[column]);
+            sink.figure(column, result[column]);
         // a long row's fields beyond the header's are kept, after the results
         if (fields.size() > shape_.width && !CurveCorrector::blank(fields.subspan(shape_.width)))
             for (std::size_t i = shape_.width; i < fields.size(); ++i)

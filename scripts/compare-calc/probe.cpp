@@ -9,7 +9,14 @@
 #include "number_parse.h"
 #include "number_text.h"
 #include "power.h"
+#if __has_include("power_chain.h")
+#include "power_chain.h" // the quick chains, where this side has them
+#define PROBE_POWER_CHAIN 1
+#endif
 #include "vapour.h"
+
+#include "curve/fuel_per_kwh.h"
+#include "curve/power_torque.h"
 
 namespace PROBE {
 
@@ -71,6 +78,15 @@ std::string textsWith(long double value, int decimals, const std::string& separa
     });
 }
 
+// The 18-digit form itself, which the uncertainty and the report round on.
+std::string eighteen(long double value) {
+    return guarded([&] {
+        const calc::DecimalDigits form = calc::eighteenDigits(value);
+        return std::string(form.negative ? "-" : "") + std::string(form.view()) + "E" +
+               std::to_string(form.exponent);
+    });
+}
+
 std::string correction(bool diesel, const std::string (&t)[7], bool comma) {
     return guarded([&] {
         const calc::CorrectionTexts texts{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
@@ -95,6 +111,51 @@ std::string vapour(const std::string (&t)[3], bool comma) {
         return bits(v.es) + " " + bits(v.Pw) + " " + v.text + " " +
                calc::transferText(v.text, format(comma));
     });
+}
+
+// The curve's figures of a full-load test from values: Pe of Me and n, the
+// check of a Pe against it, be of Gf and Pe.
+std::string fullLoad(long double Me, long double n, long double Gf, long double Pe) {
+    std::string s = guarded([&] { return bits(curve::powerOf(Me, n)); });
+    s += guarded([&] { return " " + std::to_string(curve::disagree(Pe, curve::powerOf(Me, n))); });
+    const auto be = curve::fuelPerKilowattHour(Gf, Pe);
+    return s + " " + (be ? bits(*be) : std::string("none"));
+}
+
+// The power chains as the correction factor stores them into a single:
+// kind 0 is b1^e1 * b2^e2, kind 1 b1^e1 * b2, kind 2 b1^e1. A side with
+// power_chain.h computes them its quick way, one without as the expression.
+std::string storedPowers(int kind, long double b1, long double e1, long double b2, long double e2) {
+    return guarded([&]() -> std::string {
+#ifdef PROBE_POWER_CHAIN
+        if (kind == 0)
+            return bits(calc::storedPowerProduct({b1, e1}, {b2, e2}));
+        if (kind == 1)
+            return bits(calc::storedPowerTimes({b1, e1}, b2));
+        return bits(calc::storedPower({b1, e1}));
+#else
+        const long double first = calc::power(b1, e1);
+        if (kind == 0)
+            return bits(calc::storeSingle(first * calc::power(b2, e2)));
+        if (kind == 1)
+            return bits(calc::storeSingle(first * b2));
+        return bits(calc::storeSingle(first));
+#endif
+    });
+}
+
+// Whether this side took the quick way for storedPowers' inputs: "quick",
+// "x87", or "-" for a side without one.
+std::string quickPowers(int kind, long double b1, long double e1, long double b2, long double e2) {
+#ifdef PROBE_POWER_CHAIN
+    const calc::PowerTerm terms[] = {{b1, e1}, {b2, e2}};
+    const bool quick =
+        calc::power_chain::quickSingle(terms, kind == 0 ? 2 : 1, kind == 1 ? b2 : 1).has_value();
+    return quick ? "quick" : "x87";
+#else
+    (void)kind, (void)b1, (void)e1, (void)b2, (void)e2;
+    return "-";
+#endif
 }
 
 } // namespace PROBE

@@ -117,6 +117,63 @@ TEST(EighteenDigits, RoundsTheScaledValueToNearest) {
     EXPECT_EQ(near.exponent, 1);
 }
 
+// The 18-digit form rounds twice, as the x87 does: the product (or quotient) by
+// 10^k to 64 bits, then to an integer, each to nearest with ties to even, and a
+// 19-digit integer once more by ten. Values on each of those ties, whose texts
+// were worked out in exact rational arithmetic; a single rounding of the exact
+// product would give another last digit for the two marked "twice".
+TEST(EighteenDigits, RoundTwiceToNearestEvenAsTheExtendedProductDoes) {
+    struct Case {
+        const char* what;
+        Extended value;
+        const char* digits;
+        int exponent;
+        const char* general;
+        int decimals;
+        const char* fixed;
+    };
+    const auto over = [](long long n, int twos) { return n / std::ldexp(1.0L, twos); };
+    const Case cases[] = {
+        {"a tie at the integer, kept even", 1 + over(1, 18), "100000381469726562", 1,
+         "1.00000381469727", 17, "1.00000381469726562"},
+        {"a tie at the integer, up to even", 1 + over(3, 18), "100001144409179688", 1,
+         "1.0000114440918", 17, "1.00001144409179688"},
+        {"a tie at 64 bits", over(24178517, 24), "144115191698074341", 1, "1.44115191698074", 17,
+         "1.44115191698074341"},
+        {"twice: up to a half, then to even", over(24178611, 24), "144115751981735230", 1,
+         "1.44115751981735", 17, "1.44115751981735230"},
+        {"twice: down to a half, then to even", over(24178765, 24), "144116669893264770", 1,
+         "1.44116669893265", 17, "1.44116669893264770"},
+        {"19 digits, a tie at the tenth kept even", over(1310721, 17), "100000076293945312", 2,
+         "10.0000076293945", 16, "10.0000076293945312"},
+        {"19 digits, a tie at the tenth up to even", over(1310723, 17), "100000228881835938", 2,
+         "10.0000228881836", 16, "10.0000228881835938"},
+        {"a quotient by ten on a tie", 1500000000000000015.0L, "150000000000000002", 19, "1.5E18",
+         0, "1500000000000000020"},
+        {"10^17 - 0.5", 99999999999999999.5L, "999999999999999995", 17, "1E17", 1,
+         "99999999999999999.5"},
+        {"nines that carry at fifteen digits", 9.99999999999999995L, "999999999999999995", 1, "10",
+         17, "9.99999999999999995"},
+        {"nines that carry at the integer", 1 - over(1, 64), "100000000000000000", 1, "1", 18,
+         "1.000000000000000000"},
+        {"the last k in integers", 3e-10L, "300000000000000000", -9, "3E-10", 27,
+         "0.000000000300000000000000000"},
+        {"the first k past them", 3e-11L, "300000000000000000", -10, "3E-11", 28,
+         "0.0000000000300000000000000000"},
+        {"the last quotient in integers", 5e44L, "500000000000000000", 45, "5E44", 0,
+         "500000000000000000000000000000000000000000000"},
+        {"the first quotient past them", -5e45L, "500000000000000000", 46, "-5E45", 0,
+         "-5000000000000000000000000000000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        const calc::DecimalDigits form = calc::eighteenDigits(c.value);
+        EXPECT_EQ(form.view(), c.digits) << c.what;
+        EXPECT_EQ(form.exponent, c.exponent) << c.what;
+        EXPECT_EQ(calc::generalText(c.value, dot), c.general) << c.what;
+        EXPECT_EQ(calc::fixedText(c.value, c.decimals, dot), c.fixed) << c.what;
+    }
+}
+
 // Fifteen digits are far more than a single needs: its general text must read
 // back as the very same single.
 TEST(GeneralText, SinglesRoundTrip) {

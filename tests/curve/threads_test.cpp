@@ -1,5 +1,6 @@
 // A run on several threads gives what the one-thread run gives, byte for
-// byte: the output, the counts, the rows told to the observer in order, and,
+// byte, with an observer and without: the output, the counts, the rows told to
+// the observer in order, and,
 // when it ends halfway (a stop asked by the progress callback, an input that
 // cannot be read on), what was written before and the error.
 
@@ -151,7 +152,8 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-Ending runOn(const Case& c, unsigned threads) {
+// `observed`: with an observer; without one a CSV run's threads write their own blocks.
+Ending runOn(const Case& c, unsigned threads, bool observed = true) {
     std::istringstream in(c.input());
     std::ostringstream out;
     Recorder recorder;
@@ -166,8 +168,8 @@ Ending runOn(const Case& c, unsigned threads) {
         return c.stopAt == 0 || rows < c.stopAt;
     };
     try {
-        const curve::RunSummary s =
-            curve::correctCurve(in, out, worded(dieselSite()), &recorder, file);
+        const curve::RunSummary s = curve::correctCurve(in, out, worded(dieselSite()),
+                                                        observed ? &recorder : nullptr, file);
         e.rows = s.rows;
         e.failed = s.failed;
         e.summaryLines = s.summaryLines;
@@ -209,6 +211,19 @@ TEST_P(Threads, TheOutputAndTheObserverAreTheOneThreadRuns) {
             EXPECT_TRUE(many.output == one.output) << threads << " threads: the output differs";
         EXPECT_EQ(many.seenRows, one.seenRows) << threads << " threads";
         EXPECT_EQ(many.seen, one.seen) << threads << " threads: the observer saw other rows";
+        EXPECT_EQ(many.error, one.error) << threads << " threads";
+        EXPECT_EQ(many.rows, one.rows) << threads << " threads";
+        EXPECT_EQ(many.failed, one.failed) << threads << " threads";
+        EXPECT_EQ(many.summaryLines, one.summaryLines) << threads << " threads";
+        EXPECT_EQ(many.progress, one.progress) << threads << " threads";
+    }
+    // the same, told to nobody
+    for (unsigned threads : {2u, 3u, 8u}) {
+        const Ending many = runOn(c, threads, false);
+        if (c.workbook)
+            EXPECT_EQ(readBack(many.output), readBack(one.output)) << threads << " threads";
+        else
+            EXPECT_TRUE(many.output == one.output) << threads << " threads: the output differs";
         EXPECT_EQ(many.error, one.error) << threads << " threads";
         EXPECT_EQ(many.rows, one.rows) << threads << " threads";
         EXPECT_EQ(many.failed, one.failed) << threads << " threads";
