@@ -405,6 +405,37 @@ char* writeGeneral(const RoundedDigits& form, std::string_view separator, char* 
     return out + length;
 }
 
+// The usual figure, 1 to 15 digits before the point and a one-byte separator,
+// as writeGeneral lays it out: the kept digits written where they stand in the
+// text (the 18-digit write's leading zeros fall before them, and the sign over
+// those), then zeros up to the point or the decimals moved one place on
+// for the separator, each as one copy of a fixed size.
+void writeUsualGeneral(const RoundedDigits& form, char separator, std::string& text) {
+    constexpr std::size_t kRun = 16;           // more than the 14 zeros or decimals
+    constexpr std::size_t kLead = kFormDigits; // the 18-digit write's lead
+    std::array<char, kLead + 1 + kGeneralDigits + 1 + kRun> buffer;
+    const auto e = static_cast<std::size_t>(form.exponent);
+    const auto count = static_cast<std::size_t>(form.count);
+    char* const start = buffer.data() + kLead - 1; // the sign's place
+    char* const digits = start + (form.negative ? 1 : 0);
+    writeEighteenDigits(form.digits, digits + count - kFormDigits);
+    if (form.negative)
+        *start = '-'; // over a leading zero
+    const char* end;
+    if (count <= e) {
+        std::memcpy(digits + count, "0000000000000000", kRun);
+        end = digits + e;
+    } else {
+        char decimals[kRun]; // the bytes past the digits are copied, not read
+        std::memcpy(decimals, digits + e, kRun);
+        digits[e] = separator;
+        std::memcpy(digits + e + 1, decimals, kRun);
+        end = digits + count + 1;
+    }
+    text.clear();
+    text.append(start, static_cast<std::size_t>(end - start));
+}
+
 } // namespace
 
 std::string generalText(Extended value, const NumberFormat& format) {
@@ -428,6 +459,10 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
         return;
     }
     const std::string_view separator = format.decimalSeparator;
+    if (separator.size() == 1 && form.exponent >= 1 && form.exponent <= kGeneralDigits) {
+        writeUsualGeneral(form, separator[0], text);
+        return;
+    }
     if (separator.size() > kSeparatorOnStack) { // no locale has one, but any text may be set
         text.resize(kLongestGeneral + separator.size());
         text.resize(
