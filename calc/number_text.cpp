@@ -1,7 +1,6 @@
 #include "number_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -271,10 +270,10 @@ struct RoundedDigits {
 
 // roundToLength done on the integer: keep `keptLength` digits, half up at the
 // cut (the first digit dropped is 5 or more exactly when the rest is at least
-// half the cut's power of ten), all nines carrying out to 1 one place up; the
-// trailing zeros are kept (dropTrailingZeros).
-[[gnu::always_inline]] inline RoundedDigits roundedKeepingZeros(const ScaledDigits& form,
-                                                                int keptLength) {
+// half the cut's power of ten), all nines carrying out to 1 one place up, the
+// trailing zeros dropped.
+[[gnu::always_inline]] inline RoundedDigits roundedDigits(const ScaledDigits& form,
+                                                          int keptLength) {
     RoundedDigits r;
     if (form.whole == 0 || keptLength < 0)
         return r;
@@ -296,17 +295,6 @@ struct RoundedDigits {
         if (kept == 0)
             return RoundedDigits{};
     }
-    r.negative = form.negative;
-    r.count = count;
-    r.digits = kept;
-    return r;
-}
-
-[[gnu::always_inline]] inline void dropTrailingZeros(RoundedDigits& r) {
-    if (r.count == 0)
-        return;
-    std::uint64_t kept = r.digits;
-    int count = r.count;
     // kept is not zero, so it has fewer trailing zeros than digits
     if (kept % 100'000'000 == 0) {
         kept /= 100'000'000;
@@ -324,14 +312,9 @@ struct RoundedDigits {
         kept /= 10;
         count -= 1;
     }
+    r.negative = form.negative;
     r.count = count;
     r.digits = kept;
-}
-
-[[gnu::always_inline]] inline RoundedDigits roundedDigits(const ScaledDigits& form,
-                                                          int keptLength) {
-    RoundedDigits r = roundedKeepingZeros(form, keptLength);
-    dropTrailingZeros(r);
     return r;
 }
 
@@ -422,53 +405,6 @@ char* writeGeneral(const RoundedDigits& form, std::string_view separator, char* 
     return out + length;
 }
 
-// The '0' characters just before `end`, where a digit other than 0 lies within
-// the 16 bytes before it (all written): the zeros of the last eight bytes are
-// the high-order zero bytes of their difference from "00000000", and so on.
-int trailingZeroCharacters(const char* end) {
-    constexpr std::uint64_t kZeros = 0x3030'3030'3030'3030;
-    static_assert(std::endian::native == std::endian::little);
-    std::uint64_t last, before;
-    std::memcpy(&last, end - 8, 8);
-    std::memcpy(&before, end - 16, 8);
-    last ^= kZeros;
-    before ^= kZeros;
-    return last != 0 ? std::countl_zero(last) / 8 : 8 + std::countl_zero(before) / 8;
-}
-
-// The usual figure, 1 to 15 digits before the point and a one-byte separator,
-// as writeGeneral lays it out: the kept digits written where they stand in the
-// text (the 18-digit write's leading zeros fall before them, and the sign over
-// those), then zeros up to the point or the decimals moved one place on
-// for the separator, each as one copy of a fixed size. The digits come with
-// their trailing zeros, which are counted on the written characters.
-void writeUsualGeneral(const RoundedDigits& form, char separator, std::string& text) {
-    constexpr std::size_t kRun = 16;           // more than the 14 zeros or decimals
-    constexpr std::size_t kLead = kFormDigits; // the 18-digit write's lead
-    std::array<char, kLead + 1 + kGeneralDigits + 1 + kRun> buffer;
-    const auto e = static_cast<std::size_t>(form.exponent);
-    const auto written = static_cast<std::size_t>(form.count);
-    char* const start = buffer.data() + kLead - 1; // the sign's place
-    char* const digits = start + (form.negative ? 1 : 0);
-    writeEighteenDigits(form.digits, digits + written - kFormDigits);
-    const std::size_t count = written - trailingZeroCharacters(digits + written);
-    if (form.negative)
-        *start = '-'; // over a leading zero
-    const char* end;
-    if (count <= e) {
-        std::memcpy(digits + count, "0000000000000000", kRun);
-        end = digits + e;
-    } else {
-        char decimals[kRun]; // the bytes past the digits are copied, not read
-        std::memcpy(decimals, digits + e, kRun);
-        digits[e] = separator;
-        std::memcpy(digits + e + 1, decimals, kRun);
-        end = digits + count + 1;
-    }
-    text.clear();
-    text.append(start, static_cast<std::size_t>(end - start));
-}
-
 } // namespace
 
 std::string generalText(Extended value, const NumberFormat& format) {
@@ -486,17 +422,12 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
             return;
         scaled = scaledDigitsOnX87(value);
     }
-    RoundedDigits form = roundedKeepingZeros(scaled, kGeneralDigits);
+    const RoundedDigits form = roundedDigits(scaled, kGeneralDigits);
     if (form.count == 0) {
         text = "0";
         return;
     }
     const std::string_view separator = format.decimalSeparator;
-    if (separator.size() == 1 && form.exponent >= 1 && form.exponent <= kGeneralDigits) {
-        writeUsualGeneral(form, separator[0], text);
-        return;
-    }
-    dropTrailingZeros(form);
     if (separator.size() > kSeparatorOnStack) { // no locale has one, but any text may be set
         text.resize(kLongestGeneral + separator.size());
         text.resize(
