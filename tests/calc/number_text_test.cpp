@@ -47,6 +47,13 @@ TEST(GeneralText, FifteenSignificantDigits) {
         {static_cast<float>(0.1), "0.100000001490116"}, // a single shows its binary value
         {100, "100"},
         {12.5L, "12.5"},
+        // the usual figure's own layout: zeros up to the point, the longest decimals
+        {100000000000000.0L, "100000000000000"},
+        {-120000000000000.0L, "-120000000000000"},
+        {1.00000000000001L, "1.00000000000001"},
+        {-12345678901234.5L, "-12345678901234.5"},
+        {-7, "-7"},
+        {99999999999999.99L, "100000000000000"}, // the carry to one digit, then zeros
     };
     for (const Case& c : cases)
         EXPECT_EQ(calc::generalText(c.value, dot), c.text) << static_cast<double>(c.value);
