@@ -348,19 +348,18 @@ const RowBlock* CorrectionPipeline::next() {
         *textLine_ += out.lines_;
     }
     // the blocks behind an error are never handed out: the run ends there
-    if (out.tooLong_)
-        thrownNext_ =
-            std::make_exception_ptr(csv::Reader::recordTooLong(out.firstLine_ + *out.tooLong_));
-    else if (out.error_)
-        thrownNext_ = out.error_;
+    thrownNext_ = endOf(out);
     if (thrownNext_ && out.size() == 0)
         return next();
     return handedOut_.get();
 }
 
-} // namespace curve::detail
-
-namespace curve::detail {
+std::exception_ptr CorrectionPipeline::endOf(const RowBlock& block) {
+    if (block.tooLong_)
+        return std::make_exception_ptr(
+            csv::Reader::recordTooLong(block.firstLine_ + *block.tooLong_));
+    return block.error_;
+}
 
 CorrectionPipeline::CorrectionPipeline(TableSource& source, std::span<const KeptRecord> pending,
                                        CurveCorrector& corrector, unsigned threads,
@@ -473,11 +472,8 @@ bool CorrectionPipeline::writeInTurn(RowBlock& block) {
     } catch (...) {
         ends = std::current_exception();
     }
-    if (!ends && block.tooLong_)
-        ends =
-            std::make_exception_ptr(csv::Reader::recordTooLong(block.firstLine_ + *block.tooLong_));
-    else if (!ends && block.error_)
-        ends = block.error_;
+    if (!ends)
+        ends = endOf(block);
     if (!ends)
         return true;
     const std::lock_guard lock(mutex_);

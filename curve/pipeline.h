@@ -191,6 +191,8 @@ private:
     void read(RowBlock& block);
     void ownBlocks(CurveCorrector& corrector); // writeAll's loop, on each thread
     bool writeInTurn(RowBlock& block);         // false: the run ends with it
+    // what the run ends with at this block: a record too long, or its reading's error
+    static std::exception_ptr endOf(const RowBlock& block);
     void readCopies(RowBlock& block);
     void work(CurveCorrector& corrector);
     RowBlock* claim(); // a queued block to correct, or null; under the lock
