@@ -283,6 +283,41 @@ private slots:
         }
     }
 
+    // blank, failing and multi-line rows among hundreds: the table marks its corrected rows
+    // a bit each, 64 a word, and the kept records' lines run on between the records that
+    // start elsewhere (a title and rows of two lines), so these fall on and across the
+    // words' and the steps' edges
+    void mixedRowsSameAsFresh() {
+        const std::string input = folder_.filePath(QStringLiteral("mixed.csv")).toStdString();
+        {
+            std::ofstream out(input, std::ios::binary);
+            out << "\"Engine test 7,\nsecond line\"\nn,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n"
+                   "r/min,kg/h,kW,N·m,,°C,kPa,kPa,,L\n";
+            for (int i = 0; i < 300; ++i) {
+                if (i % 37 == 5 || i % 64 == 63) {
+                    out << ",,,,,,,,,\n";
+                    continue;
+                }
+                out << 1000 + i * 5 << ",22.0,129.02,880,1.38,28.3,99.58,1.66,"
+                    << (i % 61 == 3 ? "petrol" : "diesel") << ",6.5";
+                if (i % 53 == 7)
+                    out << ",\"a note\nof two lines\"";
+                out << '\n';
+            }
+        }
+        const Shown first = finished(BackgroundRun::show(input, CurveSettings{}));
+        QVERIFY2(first.state.outcome == BackgroundRun::Outcome::Finished,
+                 first.state.failure.c_str());
+        QVERIFY(first.state.rows->rowCount() >= 300);
+        const Shown again = finished(BackgroundRun::show(input, changed("u(t)"), first.run.get()));
+        const Shown fresh = finished(BackgroundRun::show(input, changed("u(t)")));
+        QVERIFY(again.run->replayed());
+        QVERIFY(again.state.rows->correctsAgain());
+        QVERIFY(tableOf(again.state) == tableOf(fresh.state));
+        compareWithSaved(input, changed("u(t)"), *again.state.rows, saved("mixed-saved.csv"));
+        compareWithSaved(input, CurveSettings{}, *first.state.rows, saved("mixed-first.csv"));
+    }
+
     // a file changed since it was read is read again
     void changedFileReadAgain() {
         const std::string input = folder_.filePath(QStringLiteral("changed.csv")).toStdString();
