@@ -3,6 +3,8 @@
 // sheet's rows skipped) and which record starts on a line, also across the blocks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
