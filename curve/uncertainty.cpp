@@ -21,6 +21,13 @@ Extended square(Extended x) {
     return x * x;
 }
 
+// std::hypot, without its call where the second is zero (an exact Pe or Me, the common
+// case): hypot(x, +-0) is fabs(x) for every x, infinities and NaNs included (C's Annex F),
+// and fabs is exact, so the bits are the same.
+Extended hypotOf(Extended x, Extended y) {
+    return y == 0 ? std::fabs(x) : std::hypot(x, y);
+}
+
 // Fixed notation for the same decimal exponents as the general number text.
 constexpr int kLowestFixedExponent = -3;
 constexpr int kHighestFixedExponent = 15;
@@ -95,7 +102,7 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
     const auto corrected = [&](const std::optional<Extended>& measured, Extended um) {
         std::optional<Extended> U;
         if (measured)
-            U = kCoverageFactor * std::hypot(std::fabs(*measured) * figures.uX, X * um);
+            U = kCoverageFactor * hypotOf(std::fabs(*measured) * figures.uX, X * um);
         return U;
     };
     figures.UPeo = corrected(v.Pe, u.Pe);
@@ -116,19 +123,38 @@ std::optional<Extended> derivedUncertainty(Extended value, Extended a, Extended 
 }
 
 std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    const calc::DecimalDigits form = calc::roundToLength(calc::eighteenDigits(value), 2);
-    if (form.count == 0)
-        return "0";
-    // a trailing zero is one of the two digits and stays: "1.0", "0.10"
-    const char first = form.digits[0];
-    const char second = form.count > 1 ? form.digits[1] : '0';
-    const int e = form.exponent; // the value is 0.(first)(second) x 10^e
-
     std::string text;
+    uncertaintyText(value, format, text);
+    return text;
+}
+
+void uncertaintyText(Extended value, const calc::NumberFormat& format, std::string& text) {
+    text.clear();
+    if (std::isnan(value)) {
+        text = "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        text = value < 0 ? "-INF" : "INF";
+        return;
+    }
+    const calc::DecimalDigits form = calc::eighteenDigits(value);
+    if (form.count == 0) {
+        text = '0';
+        return;
+    }
+    // roundToLength(form, 2) on the form's 18 digits, in one integer: half up on the third
+    // digit alone, 99 carrying to 10 one place higher. Its trailing zero dropped would be
+    // put back here (a trailing zero is one of the two digits and stays: "1.0", "0.10").
+    int two = 10 * (form.digits[0] - '0') + (form.digits[1] - '0') + (form.digits[2] >= '5');
+    int e = form.exponent; // the value is 0.(first)(second) x 10^e
+    if (two == 100) {
+        two = 10;
+        ++e;
+    }
+    const char first = static_cast<char>('0' + two / 10);
+    const char second = static_cast<char>('0' + two % 10);
+
     if (form.negative)
         text += '-';
     if (e < kLowestFixedExponent || e > kHighestFixedExponent) {
@@ -152,7 +178,6 @@ std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
         text += second;
         text.append(static_cast<std::size_t>(e - 2), '0');
     }
-    return text;
 }
 
 std::optional<RowError> readUncertainty(std::string_view text, const calc::NumberFormat& format,
