@@ -21,6 +21,23 @@ Extended square(Extended x) {
     return x * x;
 }
 
+// The root of a sum of squares of terms, each an input's uncertainty times a factor, in
+// the order added. A term whose uncertainty is zero is left out (its divisions and all):
+// where the figure is finite at all its factor is finite and its divisor not zero (a zero
+// Vh, n or r makes qc infinite or NaN, and then there is no figure), so the term is
+// (+-0)^2 = +0, and s + +0 is s for these sums, never -0; sqrt(+0) is +0. The same bits.
+class Squares {
+public:
+    template <class Term> void add(Extended uncertainty, const Term& term) {
+        if (uncertainty != 0)
+            sum_ += square(term());
+    }
+    Extended root() const { return sum_ == 0 ? 0 : std::sqrt(sum_); }
+
+private:
+    Extended sum_ = 0;
+};
+
 // std::hypot, without its call where the second is zero (an exact Pe or Me, the common
 // case): hypot(x, +-0) is fabs(x) for every x, infinities and NaNs included (C's Annex F),
 // and fabs is exact, so the bits are the same.
@@ -57,8 +74,12 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
         const Extended ur = d.naturallyAspirated ? 0 : u.r;
         const Extended qcPerGf = ext(kFourStrokeDelivery) / (v.Vh * v.n * r);
         const Extended qc = qcPerGf * v.Gf;
-        const Extended uqc = std::sqrt(square(qcPerGf * u.Gf) + square(qc * u.Vh / v.Vh) +
-                                       square(qc * u.n / v.n) + square(qc * ur / r));
+        Squares uqc2;
+        uqc2.add(u.Gf, [&] { return qcPerGf * u.Gf; });
+        uqc2.add(u.Vh, [&] { return qc * u.Vh / v.Vh; });
+        uqc2.add(u.n, [&] { return qc * u.n / v.n; });
+        uqc2.add(ur, [&] { return qc * ur / r; });
+        const Extended uqc = uqc2.root();
         if (!finite(qc) || !finite(uqc))
             return std::nullopt;
         figures.nearRegimeBoundary = std::fabs(qc - ext(kLowDelivery)) < kCoverageFactor * uqc ||
@@ -90,8 +111,12 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
         b = fm * aP;
     }
 
-    const Extended relative = std::sqrt(square(a * u.t / T) + square(b * u.P / ps) +
-                                        square(b * u.Pw / ps) + square(throughQc));
+    Squares relative2;
+    relative2.add(u.t, [&] { return a * u.t / T; });
+    relative2.add(u.P, [&] { return b * u.P / ps; });
+    relative2.add(u.Pw, [&] { return b * u.Pw / ps; });
+    relative2.add(throughQc, [&] { return throughQc; });
+    const Extended relative = relative2.root();
     const Extended X = std::fabs(ext(correction.X));
     figures.uX = X * relative;
     figures.UX = kCoverageFactor * figures.uX;
