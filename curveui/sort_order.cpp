@@ -124,8 +124,10 @@ void rankTexts(std::vector<Part>& parts) {
             if (key >= kFirstText && key != kEmpty)
                 keyed.setKey(kFirstText + rank[key - kFirstText]);
         }
-        std::vector<std::string>().swap(part.texts);
     }
+    // only now: `sorted` points into every part's texts
+    for (Part& part : parts)
+        std::vector<std::string>().swap(part.texts);
 }
 
 // Descending: numbers by value downwards, texts before them, downwards; empty fields
