@@ -82,6 +82,14 @@ void KeptTable::complete(const SourceFormat& format, std::optional<char> decimal
     decimalMark_ = decimalMark;
     otherSheets_ = std::move(otherSheets);
     complete_ = !tooLong_;
+    readOnly_.store(complete_, std::memory_order_release);
+}
+
+// The lock of a reader: none once the table is complete and nothing changes any more.
+std::unique_lock<std::mutex> KeptTable::readLock() const {
+    if (readOnly_.load(std::memory_order_acquire))
+        return {};
+    return std::unique_lock(mutex_);
 }
 
 bool KeptTable::complete() const {
@@ -138,7 +146,7 @@ void KeptTable::fields(std::size_t index, std::vector<std::string>& fields) cons
 
 std::vector<std::string> KeptTable::column(std::size_t column, std::size_t first,
                                            std::size_t last) const {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = readLock();
     std::vector<std::string> values;
     const std::size_t end = std::min(last, ends_.size());
     values.reserve(end > first ? end - first : 0);
@@ -180,7 +188,7 @@ void KeptTable::readLocked(std::size_t index, Record& record) const {
 }
 
 void KeptTable::read(std::size_t index, Record& record) const {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = readLock();
     readLocked(index, record);
     record.line = lineLocked(index);
     // the problems are kept in the records' order

@@ -8,6 +8,7 @@
 // twice; a field of digits and marks alone is packed, four bits a character
 // (packed_length.h). A run appends while the window reads: both sides lock.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -59,6 +60,7 @@ public:
 
 private:
     friend class KeptSource;
+    std::unique_lock<std::mutex> readLock() const;
     std::string_view recordLocked(std::size_t index) const;
     // The fields and kinds of record `index`, the rest left alone.
     void readLocked(std::size_t index, Record& record) const;
@@ -82,6 +84,9 @@ private:
     bool tooLong_ = false;            // a line or a block beyond what these hold: not kept
     std::vector<std::pair<std::size_t, std::string>> problems_, raws_; // by record
     bool complete_ = false;
+    // complete_ for the readers: once set nothing is added, so they read without the lock
+    // (the threads of a sort read a row each at once)
+    std::atomic<bool> readOnly_{false};
     SourceFormat format_;
     std::optional<char> decimalMark_;
     std::vector<std::string> otherSheets_;

@@ -296,8 +296,17 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first, 
     std::vector<std::size_t> again; // the rows to correct again, from `first`
     std::optional<curve::ResultColumn> result;
     {
-        std::lock_guard lock(mutex_);
-        if (!keptInput() || column < echoed_ || !corrector_) {
+        std::unique_lock lock(mutex_);
+        if (keptInput() && column < echoed_) {
+            // an input column: read from the kept records, outside this table's lock (they
+            // need none once complete), so that the threads go at once
+            const std::size_t rows = std::min(last, recordEnds_.size());
+            lock.unlock();
+            if (first >= rows)
+                return values;
+            return input_->column(column, firstRecord_ + first, firstRecord_ + rows);
+        }
+        if (!keptInput() || !corrector_) {
             values = columnLocked(column, first, last);
             return values;
         }
