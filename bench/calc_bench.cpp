@@ -35,6 +35,45 @@ void FixedText(benchmark::State& state) {
 }
 BENCHMARK(FixedText);
 
+// The figures of a logged curve's rows as a batch writes them: X (a single
+// near 1) times a power or torque of two decimals, into a string cleared and
+// reused row after row; the digits differ every time, as the rows' do.
+std::vector<calc::Extended> benchFigures() {
+    std::vector<calc::Extended> figures;
+    for (int i = 0; i < 1024; ++i) {
+        const auto X = static_cast<calc::Single>(1.0L + (i * 7919 % 1000) / 9000.0L);
+        const auto measured = static_cast<calc::Extended>(5000 + i * 104729 % 90000) / 100;
+        figures.push_back(calc::ext(X) * measured);
+    }
+    return figures;
+}
+
+void GeneralTextOfRows(benchmark::State& state) {
+    const std::vector<calc::Extended> figures = benchFigures();
+    std::string text;
+    std::size_t row = 0;
+    for (auto _ : state) {
+        text.clear();
+        calc::generalText(figures[row], dot, text);
+        benchmark::DoNotOptimize(text.data());
+        row = (row + 1) % figures.size();
+    }
+}
+BENCHMARK(GeneralTextOfRows);
+
+// X's text of 8 decimals, a new one each row (X near 1, its digits differing).
+void FixedTextOfRows(benchmark::State& state) {
+    std::vector<calc::Extended> factors;
+    for (int i = 0; i < 1024; ++i)
+        factors.push_back(calc::ext(static_cast<calc::Single>(1.0L + (i * 7919 % 1000) / 9000.0L)));
+    std::size_t row = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calc::fixedText(factors[row], 8, dot));
+        row = (row + 1) % factors.size();
+    }
+}
+BENCHMARK(FixedTextOfRows);
+
 void CorrectionFactor(benchmark::State& state) {
     const auto engine = state.range(0) ? calc::Engine::Diesel : calc::Engine::Gasoline;
     for (auto _ : state)

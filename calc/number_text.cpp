@@ -7,6 +7,7 @@
 
 #include "decimal_scale.h"
 #include "decimal_scale_integer.h"
+#include "digit_words.h"
 #include "extended_precision.h"
 
 namespace calc {
@@ -405,6 +406,94 @@ char* writeGeneral(const RoundedDigits& form, std::string_view separator, char* 
     return out + length;
 }
 
+// The usual texts, a single-byte separator and a figure near the point, laid
+// out from the digit words (digit_words.h): the digits stand in registers, the
+// text is stored once, straight into the string. They give what the layouts
+// above give, byte for byte: the same rounded integer, its trailing zeros
+// counted instead of divided off, and the same places around the point.
+namespace usual {
+
+using digit_words::Word128;
+
+// The sign, then `length` bytes of `body`, as the whole of `text`.
+[[gnu::always_inline]] inline void store(bool negative, Word128 body, std::size_t length,
+                                         std::string& text) {
+    text.resize(length + (negative ? 1 : 0));
+    char* out = text.data();
+    if (negative)
+        *out++ = '-';
+    digit_words::storeBytes(body, length, out);
+}
+
+// The general text when its exponent is -3..15, as writeGeneral lays it out:
+// the fifteen digits rounded half up (all nines carrying to 1 a place up), and
+// either the whole part, the separator and the rest of the digits, or "0", the
+// separator, up to three zeros and the digits. False for other exponents.
+[[gnu::always_inline]] inline bool general(const ScaledDigits& scaled, char separator,
+                                           std::string& text) {
+    constexpr std::uint64_t kCut =
+        kPowersOfTen[kFormDigits - static_cast<std::size_t>(kGeneralDigits)];
+    std::uint64_t kept = scaled.whole / kCut;
+    kept += static_cast<std::uint64_t>(scaled.whole - kept * kCut >= kCut / 2);
+    int e = scaled.exponent;
+    if (kept == kPowersOfTen[static_cast<std::size_t>(
+                    kGeneralDigits)]) { // 1 and fourteen zeros, a place up
+        kept = kPowersOfTen[static_cast<std::size_t>(kGeneralDigits - 1)];
+        ++e;
+    }
+    if (e < -3 || e > kGeneralDigits)
+        return false;
+    // kept has fifteen digits: the sixteen's first is a zero
+    const digit_words::SixteenDigits digits = digit_words::sixteenDigits(kept);
+    const int count = kGeneralDigits - digits.trailingZeros();
+    const Word128 characters = digits.characters() >> 8;
+    if (e >= count) { // a whole number: the digits and their zeros up to the point
+        store(scaled.negative, characters, static_cast<std::size_t>(e), text);
+    } else if (e >= 1) {
+        store(scaled.negative, digit_words::withSeparatorAt(characters, e, separator),
+              static_cast<std::size_t>(count + 1), text);
+    } else {
+        const auto lead = static_cast<std::size_t>(2 - e); // "0", the separator, -e zeros
+        text.resize(lead + static_cast<std::size_t>(count) + (scaled.negative ? 1 : 0));
+        char* out = text.data();
+        if (scaled.negative)
+            *out++ = '-';
+        const Word128 zeros =
+            0x3030'3030'0030 | static_cast<Word128>(static_cast<unsigned char>(separator)) << 8;
+        digit_words::storeBytes(zeros, lead, out);
+        digit_words::storeBytes(characters, static_cast<std::size_t>(count), out + lead);
+    }
+    return true;
+}
+
+// The fixed text when the value has a whole part and the whole part and
+// `decimals` (at least one) are fifteen digits at most, as fixedText lays it
+// out: the integer of those digits rounded half up, its trailing zeros kept
+// (they are decimals), with the separator after the whole part; all nines
+// carry to 1 and one more whole digit. False for any other.
+[[gnu::always_inline]] inline bool fixed(const ScaledDigits& scaled, int decimals, char separator,
+                                         std::string& text) {
+    int e = scaled.exponent;
+    int length = e + decimals;
+    if (e < 1 || decimals < 1 || length > kGeneralDigits)
+        return false;
+    const std::uint64_t cut = kPowersOfTen[kFormDigits - static_cast<std::size_t>(length)];
+    std::uint64_t kept = scaled.whole / cut;
+    kept += static_cast<std::uint64_t>(scaled.whole - kept * cut >= cut / 2);
+    if (kept == kPowersOfTen[static_cast<std::size_t>(length)]) {
+        ++e;
+        ++length;
+        if (length > kGeneralDigits)
+            return false;
+    }
+    const Word128 characters = digit_words::sixteenDigits(kept).characters() >> (8 * (16 - length));
+    store(scaled.negative, digit_words::withSeparatorAt(characters, e, separator),
+          static_cast<std::size_t>(length + 1), text);
+    return true;
+}
+
+} // namespace usual
+
 } // namespace
 
 std::string generalText(Extended value, const NumberFormat& format) {
@@ -422,12 +511,14 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
             return;
         scaled = scaledDigitsOnX87(value);
     }
+    const std::string_view separator = format.decimalSeparator;
+    if (scaled.whole != 0 && separator.size() == 1 && usual::general(scaled, separator[0], text))
+        return;
     const RoundedDigits form = roundedDigits(scaled, kGeneralDigits);
     if (form.count == 0) {
         text = "0";
         return;
     }
-    const std::string_view separator = format.decimalSeparator;
     if (separator.size() > kSeparatorOnStack) { // no locale has one, but any text may be set
         text.resize(kLongestGeneral + separator.size());
         text.resize(
@@ -448,9 +539,12 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
             return text;
         scaled = scaledDigitsOnX87(value);
     }
+    const std::string_view separator = format.decimalSeparator;
+    if (scaled.whole != 0 && separator.size() == 1 &&
+        usual::fixed(scaled, decimals, separator[0], text))
+        return text;
     const RoundedDigits form = roundedDigits(scaled, scaled.exponent + decimals);
     const int e = form.exponent;
-    const std::string_view separator = format.decimalSeparator;
     const std::size_t wholeLength = static_cast<std::size_t>(std::max(e, 1));
     const std::size_t length =
         (form.negative ? 1 : 0) + wholeLength +
