@@ -426,25 +426,19 @@ using digit_words::Word128;
 }
 
 // The general text when its exponent is -3..15, as writeGeneral lays it out:
-// the fifteen digits rounded half up (all nines carrying to 1 a place up), and
-// either the whole part, the separator and the rest of the digits, or "0", the
-// separator, up to three zeros and the digits. False for other exponents.
+// the fifteen digits rounded half up, and either the whole part, the
+// separator and the rest of the digits, or "0", the separator, up to three
+// zeros and the digits. False for other exponents, and for fifteen nines that
+// carry to a new digit (left to the general way).
 [[gnu::always_inline]] inline bool general(const ScaledDigits& scaled, char separator,
                                            std::string& text) {
-    constexpr std::uint64_t kCut =
-        kPowersOfTen[kFormDigits - static_cast<std::size_t>(kGeneralDigits)];
-    std::uint64_t kept = scaled.whole / kCut;
-    kept += static_cast<std::uint64_t>(scaled.whole - kept * kCut >= kCut / 2);
-    int e = scaled.exponent;
-    if (kept == kPowersOfTen[static_cast<std::size_t>(
-                    kGeneralDigits)]) { // 1 and fourteen zeros, a place up
-        kept = kPowersOfTen[static_cast<std::size_t>(kGeneralDigits - 1)];
-        ++e;
-    }
-    if (e < -3 || e > kGeneralDigits)
+    constexpr int kCut = static_cast<int>(kFormDigits) - kGeneralDigits;
+    constexpr std::uint64_t kCarries = kPowersOfTen[kFormDigits] - kPowersOfTen[kCut] / 2;
+    const int e = scaled.exponent;
+    if (e < -3 || e > kGeneralDigits || scaled.whole >= kCarries)
         return false;
-    // kept has fifteen digits: the sixteen's first is a zero
-    const digit_words::SixteenDigits digits = digit_words::sixteenDigits(kept);
+    // fifteen digits: the sixteen's first is a zero
+    const digit_words::SixteenDigits digits = digit_words::roundedSixteenDigits<kCut>(scaled.whole);
     const int count = kGeneralDigits - digits.trailingZeros();
     const Word128 characters = digits.characters() >> 8;
     if (e >= count) { // a whole number: the digits and their zeros up to the point
@@ -466,30 +460,61 @@ using digit_words::Word128;
     return true;
 }
 
-// The fixed text when the value has a whole part and the whole part and
-// `decimals` (at least one) are fifteen digits at most, as fixedText lays it
-// out: the integer of those digits rounded half up, its trailing zeros kept
-// (they are decimals), with the separator after the whole part; all nines
-// carry to 1 and one more whole digit. False for any other.
-[[gnu::always_inline]] inline bool fixed(const ScaledDigits& scaled, int decimals, char separator,
-                                         std::string& text) {
-    int e = scaled.exponent;
-    int length = e + decimals;
-    if (e < 1 || decimals < 1 || length > kGeneralDigits)
-        return false;
-    const std::uint64_t cut = kPowersOfTen[kFormDigits - static_cast<std::size_t>(length)];
-    std::uint64_t kept = scaled.whole / cut;
-    kept += static_cast<std::uint64_t>(scaled.whole - kept * cut >= cut / 2);
-    if (kept == kPowersOfTen[static_cast<std::size_t>(length)]) {
-        ++e;
-        ++length;
-        if (length > kGeneralDigits)
-            return false;
-    }
-    const Word128 characters = digit_words::sixteenDigits(kept).characters() >> (8 * (16 - length));
+// The fixed text of `length` digits, the whole part's `e` of them first; the
+// integer of the 18-digit form rounded half up at 10^cut, cut = 18 - length.
+template <int cut>
+[[gnu::always_inline]] inline bool fixedOfLength(const ScaledDigits& scaled, int e, char separator,
+                                                 std::string& text) {
+    constexpr int length = static_cast<int>(kFormDigits) - cut;
+    if (scaled.whole >= kPowersOfTen[kFormDigits] - kPowersOfTen[cut] / 2)
+        return false; // all nines, carrying to a new digit: the general way
+    const Word128 characters =
+        digit_words::roundedSixteenDigits<cut>(scaled.whole).characters() >> (8 * (16 - length));
     store(scaled.negative, digit_words::withSeparatorAt(characters, e, separator),
           static_cast<std::size_t>(length + 1), text);
     return true;
+}
+
+// The fixed text when the value has a whole part and the whole part and
+// `decimals` (at least one) are two to fifteen digits, as fixedText lays it
+// out: those digits rounded half up, the trailing zeros kept (they are
+// decimals), the separator after the whole part. The cut's power of ten is a
+// constant in each case, so that its divisions are products. False for any
+// other.
+inline bool fixed(const ScaledDigits& scaled, int decimals, char separator, std::string& text) {
+    const int e = scaled.exponent;
+    if (e < 1 || decimals < 1 || e + decimals > kGeneralDigits)
+        return false;
+    switch (static_cast<int>(kFormDigits) - (e + decimals)) {
+    case 3:
+        return fixedOfLength<3>(scaled, e, separator, text);
+    case 4:
+        return fixedOfLength<4>(scaled, e, separator, text);
+    case 5:
+        return fixedOfLength<5>(scaled, e, separator, text);
+    case 6:
+        return fixedOfLength<6>(scaled, e, separator, text);
+    case 7:
+        return fixedOfLength<7>(scaled, e, separator, text);
+    case 8:
+        return fixedOfLength<8>(scaled, e, separator, text);
+    case 9:
+        return fixedOfLength<9>(scaled, e, separator, text);
+    case 10:
+        return fixedOfLength<10>(scaled, e, separator, text);
+    case 11:
+        return fixedOfLength<11>(scaled, e, separator, text);
+    case 12:
+        return fixedOfLength<12>(scaled, e, separator, text);
+    case 13:
+        return fixedOfLength<13>(scaled, e, separator, text);
+    case 14:
+        return fixedOfLength<14>(scaled, e, separator, text);
+    case 15:
+        return fixedOfLength<15>(scaled, e, separator, text);
+    default:
+        return fixedOfLength<16>(scaled, e, separator, text);
+    }
 }
 
 } // namespace usual
