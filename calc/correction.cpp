@@ -46,6 +46,7 @@ struct LastDieselFactor {
     std::string text, separator; // the 8-decimal text of X with that separator
 };
 thread_local LastDieselFactors lastFactors;
+constexpr KnownValues kNoneKnown{};
 thread_local LastDieselFactor lastFactor;
 
 Single atmosphericFactor(Single T, Single ps, bool naturallyAspirated) {
@@ -124,13 +125,18 @@ Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const N
 Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
                             const NumberFormat& format, const std::function<void()>& boostBelowOne,
                             CorrectionValues* values, const KnownValues* known) {
+    if (!values) { // made only when needed: zeroing it costs more than a parse
+        CorrectionValues parsed;
+        return correctionFactor(engine, texts, format, boostBelowOne, &parsed, known);
+    }
     const ExtendedPrecision precision;
-    CorrectionValues parsed;
-    CorrectionValues& v = values ? *values : parsed;
-    const KnownValues none;
-    const KnownValues& k = known ? *known : none;
+    CorrectionValues& v = *values;
+    const KnownValues& k = known ? *known : kNoneKnown;
+    const auto parse = [&](std::string_view text) {
+        return parseNumberInExtendedPrecision(text, format);
+    };
     const auto valueOf = [&](const std::optional<Extended>& value, std::string_view text) {
-        return value ? *value : parseNumber(text, format);
+        return value ? *value : parse(text);
     };
     // each parsed, then stored: the order of the faults is the order of the boxes
     v.P = valueOf(k.P, texts.P);
@@ -141,9 +147,9 @@ Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
     const Single r = storeSingle(v.r);
     v.Vh = valueOf(k.Vh, texts.Vh);
     const Single Vh = storeSingle(v.Vh);
-    v.n = parseNumber(texts.n, format);
+    v.n = parse(texts.n);
     const Single n = storeSingle(v.n);
-    v.Gf = parseNumber(texts.Gf, format);
+    v.Gf = parse(texts.Gf);
     const Single Gf = storeSingle(v.Gf);
 
     Correction result;
@@ -153,7 +159,7 @@ Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
 
     // t, T and ps come before the engine-specific steps, so their faults are
     // reported for either engine, after the warning
-    v.t = parseNumber(texts.t, format);
+    v.t = parse(texts.t);
     result.T = storeSingle(v.t + ext(kZeroCelsius));
     result.ps = dryAirPressure(P, Pw);
 
