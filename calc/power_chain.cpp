@@ -201,7 +201,7 @@ std::optional<Single> certainSingle(double approximation) {
 
 } // namespace power_chain
 
-Single storedPowerProduct(PowerTerm a, PowerTerm b) {
+Single storedPowerProduct(const PowerTerm& a, const PowerTerm& b) {
     const PowerTerm terms[] = {a, b};
     if (Single quick = 0; power_chain::quickChain(terms, 2, 1, quick))
         return quick;
@@ -210,14 +210,14 @@ Single storedPowerProduct(PowerTerm a, PowerTerm b) {
     return storeSingle(first * power(b.base, b.exponent));
 }
 
-Single storedPowerTimes(PowerTerm a, Extended factor) {
+Single storedPowerTimes(const PowerTerm& a, Extended factor) {
     if (Single quick = 0; power_chain::quickChain(&a, 1, factor, quick))
         return quick;
     const ExtendedPrecision precision;
     return storeSingle(power(a.base, a.exponent) * factor);
 }
 
-Single storedPower(PowerTerm a) {
+Single storedPower(const PowerTerm& a) {
     if (Single quick = 0; power_chain::quickChain(&a, 1, 1, quick))
         return quick;
     return storeSingle(power(a.base, a.exponent));
