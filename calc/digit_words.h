@@ -93,7 +93,7 @@ template <int cut>
 [[gnu::always_inline]] inline Word128 withSeparatorAt(Word128 text, int at, char separator) {
     const auto shift = static_cast<unsigned>(8 * at);
     const Word128 head = text & ((Word128{1} << shift) - 1);
-    const Word128 tail = (text >> shift) << (shift + 8);
+    const Word128 tail = ((text >> shift) << 8) << shift; // two shifts, each below 128
     return head | static_cast<Word128>(static_cast<unsigned char>(separator)) << shift | tail;
 }
 

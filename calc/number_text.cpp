@@ -7,25 +7,18 @@
 
 #include "decimal_scale.h"
 #include "decimal_scale_integer.h"
-#include "digit_words.h"
 #include "extended_precision.h"
+#include "number_text_usual.h"
 
 namespace calc {
 
 namespace {
 
-constexpr std::size_t kFormDigits = 18;
-constexpr int kGeneralDigits = 15;
+using usual_texts::kFormDigits;
+using usual_texts::kGeneralDigits;
+using usual_texts::kPowersOfTen;
 constexpr Extended kTenPow18 = 1e18L;
 constexpr std::uint64_t kTenPow9 = 1'000'000'000;
-
-constexpr std::array<std::uint64_t, kFormDigits + 1> kPowersOfTen = [] {
-    std::array<std::uint64_t, kFormDigits + 1> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i)
-        p[i] = p[i - 1] * 10;
-    return p;
-}();
 
 // floor(e * log10(2)) in integers: exact for every exponent of the extended
 // range (checked for |e| <= 16500).
@@ -117,14 +110,7 @@ void appendInteger(std::string& text, int n) {
     text.append(reversed.rbegin(), reversed.rend());
 }
 
-// The 18-digit form as an integer: `whole` in [10^17, 10^18), or 0 for zero,
-// with the decimal exponent of 0.d1d2...d18. Inlined into the texts, so that
-// the value is not passed through memory once more.
-struct ScaledDigits {
-    bool negative = false;
-    int exponent = 0;
-    std::uint64_t whole = 0;
-};
+using usual_texts::ScaledDigits;
 
 // rint(scaled) as an integer, or a value of at least 10^18 when that has 19
 // digits or more; without the frndint of rint where fistp rounds the same way.
@@ -406,119 +392,6 @@ char* writeGeneral(const RoundedDigits& form, std::string_view separator, char* 
     return out + length;
 }
 
-// The usual texts, a single-byte separator and a figure near the point, laid
-// out from the digit words (digit_words.h): the digits stand in registers, the
-// text is stored once, straight into the string. They give what the layouts
-// above give, byte for byte: the same rounded integer, its trailing zeros
-// counted instead of divided off, and the same places around the point.
-namespace usual {
-
-using digit_words::Word128;
-
-// The sign, then `length` bytes of `body`, as the whole of `text`.
-[[gnu::always_inline]] inline void store(bool negative, Word128 body, std::size_t length,
-                                         std::string& text) {
-    text.resize(length + (negative ? 1 : 0));
-    char* out = text.data();
-    if (negative)
-        *out++ = '-';
-    digit_words::storeBytes(body, length, out);
-}
-
-// The general text when its exponent is -3..15, as writeGeneral lays it out:
-// the fifteen digits rounded half up, and either the whole part, the
-// separator and the rest of the digits, or "0", the separator, up to three
-// zeros and the digits. False for other exponents, and for fifteen nines that
-// carry to a new digit (left to the general way).
-[[gnu::always_inline]] inline bool general(const ScaledDigits& scaled, char separator,
-                                           std::string& text) {
-    constexpr int kCut = static_cast<int>(kFormDigits) - kGeneralDigits;
-    constexpr std::uint64_t kCarries = kPowersOfTen[kFormDigits] - kPowersOfTen[kCut] / 2;
-    const int e = scaled.exponent;
-    if (e < -3 || e > kGeneralDigits || scaled.whole >= kCarries)
-        return false;
-    // fifteen digits: the sixteen's first is a zero
-    const digit_words::SixteenDigits digits = digit_words::roundedSixteenDigits<kCut>(scaled.whole);
-    const int count = kGeneralDigits - digits.trailingZeros();
-    const Word128 characters = digits.characters() >> 8;
-    if (e >= count) { // a whole number: the digits and their zeros up to the point
-        store(scaled.negative, characters, static_cast<std::size_t>(e), text);
-    } else if (e >= 1) {
-        store(scaled.negative, digit_words::withSeparatorAt(characters, e, separator),
-              static_cast<std::size_t>(count + 1), text);
-    } else {
-        const auto lead = static_cast<std::size_t>(2 - e); // "0", the separator, -e zeros
-        text.resize(lead + static_cast<std::size_t>(count) + (scaled.negative ? 1 : 0));
-        char* out = text.data();
-        if (scaled.negative)
-            *out++ = '-';
-        const Word128 zeros =
-            0x3030'3030'0030 | static_cast<Word128>(static_cast<unsigned char>(separator)) << 8;
-        digit_words::storeBytes(zeros, lead, out);
-        digit_words::storeBytes(characters, static_cast<std::size_t>(count), out + lead);
-    }
-    return true;
-}
-
-// The fixed text of `length` digits, the whole part's `e` of them first; the
-// integer of the 18-digit form rounded half up at 10^cut, cut = 18 - length.
-template <int cut>
-[[gnu::always_inline]] inline bool fixedOfLength(const ScaledDigits& scaled, int e, char separator,
-                                                 std::string& text) {
-    constexpr int length = static_cast<int>(kFormDigits) - cut;
-    if (scaled.whole >= kPowersOfTen[kFormDigits] - kPowersOfTen[cut] / 2)
-        return false; // all nines, carrying to a new digit: the general way
-    const Word128 characters =
-        digit_words::roundedSixteenDigits<cut>(scaled.whole).characters() >> (8 * (16 - length));
-    store(scaled.negative, digit_words::withSeparatorAt(characters, e, separator),
-          static_cast<std::size_t>(length + 1), text);
-    return true;
-}
-
-// The fixed text when the value has a whole part and the whole part and
-// `decimals` (at least one) are two to fifteen digits, as fixedText lays it
-// out: those digits rounded half up, the trailing zeros kept (they are
-// decimals), the separator after the whole part. The cut's power of ten is a
-// constant in each case, so that its divisions are products. False for any
-// other.
-inline bool fixed(const ScaledDigits& scaled, int decimals, char separator, std::string& text) {
-    const int e = scaled.exponent;
-    if (e < 1 || decimals < 1 || e + decimals > kGeneralDigits)
-        return false;
-    switch (static_cast<int>(kFormDigits) - (e + decimals)) {
-    case 3:
-        return fixedOfLength<3>(scaled, e, separator, text);
-    case 4:
-        return fixedOfLength<4>(scaled, e, separator, text);
-    case 5:
-        return fixedOfLength<5>(scaled, e, separator, text);
-    case 6:
-        return fixedOfLength<6>(scaled, e, separator, text);
-    case 7:
-        return fixedOfLength<7>(scaled, e, separator, text);
-    case 8:
-        return fixedOfLength<8>(scaled, e, separator, text);
-    case 9:
-        return fixedOfLength<9>(scaled, e, separator, text);
-    case 10:
-        return fixedOfLength<10>(scaled, e, separator, text);
-    case 11:
-        return fixedOfLength<11>(scaled, e, separator, text);
-    case 12:
-        return fixedOfLength<12>(scaled, e, separator, text);
-    case 13:
-        return fixedOfLength<13>(scaled, e, separator, text);
-    case 14:
-        return fixedOfLength<14>(scaled, e, separator, text);
-    case 15:
-        return fixedOfLength<15>(scaled, e, separator, text);
-    default:
-        return fixedOfLength<16>(scaled, e, separator, text);
-    }
-}
-
-} // namespace usual
-
 } // namespace
 
 std::string generalText(Extended value, const NumberFormat& format) {
@@ -537,7 +410,8 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
         scaled = scaledDigitsOnX87(value);
     }
     const std::string_view separator = format.decimalSeparator;
-    if (scaled.whole != 0 && separator.size() == 1 && usual::general(scaled, separator[0], text))
+    if (scaled.whole != 0 && separator.size() == 1 &&
+        usual_texts::general(scaled, separator[0], text))
         return;
     const RoundedDigits form = roundedDigits(scaled, kGeneralDigits);
     if (form.count == 0) {
@@ -566,7 +440,7 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
     }
     const std::string_view separator = format.decimalSeparator;
     if (scaled.whole != 0 && separator.size() == 1 &&
-        usual::fixed(scaled, decimals, separator[0], text))
+        usual_texts::fixed(scaled, decimals, separator[0], text))
         return text;
     const RoundedDigits form = roundedDigits(scaled, scaled.exponent + decimals);
     const int e = form.exponent;
