@@ -259,16 +259,16 @@ void CurveCorrector::writeUncertainty(std::span<const std::string_view> fields,
     const std::optional<UncertaintyFigures> figures = propagateUncertainty(c, values, standard);
     if (!figures)
         return;
-    result.uX = uncertaintyText(figures->uX, format_);
-    result.UX = uncertaintyText(figures->UX, format_);
+    uncertaintyText(figures->uX, format_, result.uX);
+    uncertaintyText(figures->UX, format_, result.UX);
     if (figures->UPeo)
-        result.UPeo = uncertaintyText(*figures->UPeo, format_);
+        uncertaintyText(*figures->UPeo, format_, result.UPeo);
     if (figures->UMeo)
-        result.UMeo = uncertaintyText(*figures->UMeo, format_);
+        uncertaintyText(*figures->UMeo, format_, result.UMeo);
     if (figures->UPeo && powers.beo && powers.Gf && powers.Peo)
         if (const std::optional<calc::Extended> U = consumptionUncertainty(
                 *powers.beo, *powers.Gf, u[at(Quantity::Gf)], *powers.Peo, *figures->UPeo))
-            result.Ubeo = uncertaintyText(*U, format_);
+            uncertaintyText(*U, format_, result.Ubeo);
     if (figures->nearRegimeBoundary)
         advice.add(Advice::FirstOrderOnly);
 }

@@ -42,8 +42,10 @@ TableRecord recordOf(const KeptRecord& kept, std::vector<std::string_view>& view
 // with room for the record that fills it so that it is not copied to grow.
 std::string& KeptTable::blockForRecord() {
     constexpr std::size_t kRecordRoom = 64 << 10;
-    if (blocks_.empty() || blocks_.back().size() >= kBlockBytes)
+    if (blocks_.empty() || blocks_.back().size() >= kBlockBytes) {
         blocks_.emplace_back().reserve(kBlockBytes + kRecordRoom);
+        blockFirst_.push_back(ends_.size());
+    }
     return blocks_.back();
 }
 
@@ -60,8 +62,13 @@ void KeptTable::add(const TableRecord& record) {
             block += static_cast<char>(record.kinds[i]);
     }
     const std::size_t index = ends_.size();
-    ends_.push_back(static_cast<std::uint64_t>(blocks_.size() - 1) << kBlockShift | block.size());
-    lines_.push_back(static_cast<std::uint32_t>(record.line));
+    if (block.size() > std::numeric_limits<std::uint32_t>::max() ||
+        index > std::numeric_limits<std::uint32_t>::max())
+        tooLong_ = true;
+    ends_.push_back(static_cast<std::uint32_t>(block.size()));
+    if (lineSteps_.empty() || lineLocked(index) != record.line)
+        lineSteps_.push_back(
+            LineStep{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(record.line)});
     if (!record.problem.empty())
         problems_.emplace_back(index, record.problem);
     if (!record.raw.empty())
@@ -75,6 +82,14 @@ void KeptTable::complete(const SourceFormat& format, std::optional<char> decimal
     decimalMark_ = decimalMark;
     otherSheets_ = std::move(otherSheets);
     complete_ = !tooLong_;
+    readOnly_.store(complete_, std::memory_order_release);
+}
+
+// The lock of a reader: none once the table is complete and nothing changes any more.
+std::unique_lock<std::mutex> KeptTable::readLock() const {
+    if (readOnly_.load(std::memory_order_acquire))
+        return {};
+    return std::unique_lock(mutex_);
 }
 
 bool KeptTable::complete() const {
@@ -89,20 +104,35 @@ std::size_t KeptTable::size() const {
 
 std::optional<std::size_t> KeptTable::recordOnLine(std::size_t line, std::size_t within) const {
     const std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < std::min(within, lines_.size()); ++i)
-        if (lines_[i] == line)
-            return i;
+    // each step's records start on lines one after another, up to the next step
+    const std::size_t records = std::min(within, ends_.size());
+    for (std::size_t step = 0; step < lineSteps_.size(); ++step) {
+        const std::size_t first = lineSteps_[step].record;
+        const std::size_t end =
+            step + 1 < lineSteps_.size() ? lineSteps_[step + 1].record : ends_.size();
+        if (first >= records)
+            break;
+        if (line >= lineSteps_[step].line && line - lineSteps_[step].line < end - first &&
+            first + (line - lineSteps_[step].line) < records)
+            return first + (line - lineSteps_[step].line);
+    }
     return std::nullopt;
 }
 
+// The line record `index` starts on, had it been added now (the last step's lines run on).
+std::size_t KeptTable::lineLocked(std::size_t index) const {
+    const auto after =
+        std::upper_bound(lineSteps_.begin(), lineSteps_.end(), index,
+                         [](std::size_t i, const LineStep& step) { return i < step.record; });
+    const LineStep& step = *std::prev(after);
+    return step.line + (index - step.record);
+}
+
 std::string_view KeptTable::recordLocked(std::size_t index) const {
-    const std::uint64_t end = ends_[index];
-    const std::size_t block = static_cast<std::size_t>(end >> kBlockShift);
-    std::size_t start = 0;
-    if (index > 0 && (ends_[index - 1] >> kBlockShift) == block)
-        start = static_cast<std::size_t>(ends_[index - 1] & kOffsetMask);
-    return std::string_view(blocks_[block].data() + start,
-                            static_cast<std::size_t>(end & kOffsetMask) - start);
+    const auto after = std::upper_bound(blockFirst_.begin(), blockFirst_.end(), index);
+    const auto block = static_cast<std::size_t>(after - blockFirst_.begin()) - 1;
+    const std::size_t start = index > blockFirst_[block] ? ends_[index - 1] : 0;
+    return std::string_view(blocks_[block].data() + start, ends_[index] - start);
 }
 
 void KeptTable::fields(std::size_t index, std::vector<std::string>& fields) const {
@@ -116,7 +146,7 @@ void KeptTable::fields(std::size_t index, std::vector<std::string>& fields) cons
 
 std::vector<std::string> KeptTable::column(std::size_t column, std::size_t first,
                                            std::size_t last) const {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = readLock();
     std::vector<std::string> values;
     const std::size_t end = std::min(last, ends_.size());
     values.reserve(end > first ? end - first : 0);
@@ -158,9 +188,9 @@ void KeptTable::readLocked(std::size_t index, Record& record) const {
 }
 
 void KeptTable::read(std::size_t index, Record& record) const {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = readLock();
     readLocked(index, record);
-    record.line = lines_[index];
+    record.line = lineLocked(index);
     // the problems are kept in the records' order
     const auto problem = std::lower_bound(
         problems_.begin(), problems_.end(), index,
@@ -229,7 +259,7 @@ void KeptSource::next(TableRecord& record) {
     record.status = RecordStatus::Ok;
     record.fields = record_.fields;
     record.kinds = record_.kinds;
-    record.line = kept_->lines_[index];
+    record.line = kept_->lineLocked(index);
     const auto& problems = kept_->problems_;
     while (problem_ < problems.size() && problems[problem_].first < index)
         ++problem_;

@@ -8,8 +8,10 @@
 // twice; a field of digits and marks alone is packed, four bits a character
 // (packed_length.h). A run appends while the window reads: both sides lock.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -58,22 +60,33 @@ public:
 
 private:
     friend class KeptSource;
+    std::unique_lock<std::mutex> readLock() const;
     std::string_view recordLocked(std::size_t index) const;
     // The fields and kinds of record `index`, the rest left alone.
     void readLocked(std::size_t index, Record& record) const;
     std::string& blockForRecord();
+    std::size_t lineLocked(std::size_t index) const;
 
-    static constexpr int kBlockShift = 32;
-    static constexpr std::uint64_t kOffsetMask = (std::uint64_t(1) << kBlockShift) - 1;
+    // Where a record starts a line other than the one after the last record's (a record
+    // of several lines, a workbook's rows skipped): the lines of those between follow.
+    struct LineStep {
+        std::uint32_t record = 0, line = 0;
+    };
 
     mutable std::mutex mutex_;
     // a record: whether its fields have kinds, then each field's length and bytes (and kind)
     std::vector<std::string> blocks_;
-    std::vector<std::uint64_t> ends_;  // of every record: its block high, its end low
-    std::vector<std::uint32_t> lines_; // where each starts, as TableRecord::line
-    bool tooLong_ = false;             // a line beyond what lines_ holds: not kept
+    std::vector<std::size_t> blockFirst_; // the first record of each block
+    // of every record, its end in its block: in pieces of a few hundred, so that a
+    // million are never copied to grow (as a vector doubling would, holding both)
+    std::deque<std::uint32_t> ends_;
+    std::vector<LineStep> lineSteps_; // where each record starts, as TableRecord::line
+    bool tooLong_ = false;            // a line or a block beyond what these hold: not kept
     std::vector<std::pair<std::size_t, std::string>> problems_, raws_; // by record
     bool complete_ = false;
+    // complete_ for the readers: once set nothing is added, so they read without the lock
+    // (the threads of a sort read a row each at once)
+    std::atomic<bool> readOnly_{false};
     SourceFormat format_;
     std::optional<char> decimalMark_;
     std::vector<std::string> otherSheets_;

@@ -21,6 +21,30 @@ Extended square(Extended x) {
     return x * x;
 }
 
+// The root of a sum of squares of terms, each an input's uncertainty times a factor, in
+// the order added. A term whose uncertainty is zero is left out (its divisions and all):
+// where the figure is finite at all its factor is finite and its divisor not zero (a zero
+// Vh, n or r makes qc infinite or NaN, and then there is no figure), so the term is
+// (+-0)^2 = +0, and s + +0 is s for these sums, never -0; sqrt(+0) is +0. The same bits.
+class Squares {
+public:
+    template <class Term> void add(Extended uncertainty, const Term& term) {
+        if (uncertainty != 0)
+            sum_ += square(term());
+    }
+    Extended root() const { return sum_ == 0 ? 0 : std::sqrt(sum_); }
+
+private:
+    Extended sum_ = 0;
+};
+
+// std::hypot, without its call where the second is zero (an exact Pe or Me, the common
+// case): hypot(x, +-0) is fabs(x) for every x, infinities and NaNs included (C's Annex F),
+// and fabs is exact, so the bits are the same.
+Extended hypotOf(Extended x, Extended y) {
+    return y == 0 ? std::fabs(x) : std::hypot(x, y);
+}
+
 // Fixed notation for the same decimal exponents as the general number text.
 constexpr int kLowestFixedExponent = -3;
 constexpr int kHighestFixedExponent = 15;
@@ -50,8 +74,12 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
         const Extended ur = d.naturallyAspirated ? 0 : u.r;
         const Extended qcPerGf = ext(kFourStrokeDelivery) / (v.Vh * v.n * r);
         const Extended qc = qcPerGf * v.Gf;
-        const Extended uqc = std::sqrt(square(qcPerGf * u.Gf) + square(qc * u.Vh / v.Vh) +
-                                       square(qc * u.n / v.n) + square(qc * ur / r));
+        Squares uqc2;
+        uqc2.add(u.Gf, [&] { return qcPerGf * u.Gf; });
+        uqc2.add(u.Vh, [&] { return qc * u.Vh / v.Vh; });
+        uqc2.add(u.n, [&] { return qc * u.n / v.n; });
+        uqc2.add(ur, [&] { return qc * ur / r; });
+        const Extended uqc = uqc2.root();
         if (!finite(qc) || !finite(uqc))
             return std::nullopt;
         figures.nearRegimeBoundary = std::fabs(qc - ext(kLowDelivery)) < kCoverageFactor * uqc ||
@@ -83,8 +111,12 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
         b = fm * aP;
     }
 
-    const Extended relative = std::sqrt(square(a * u.t / T) + square(b * u.P / ps) +
-                                        square(b * u.Pw / ps) + square(throughQc));
+    Squares relative2;
+    relative2.add(u.t, [&] { return a * u.t / T; });
+    relative2.add(u.P, [&] { return b * u.P / ps; });
+    relative2.add(u.Pw, [&] { return b * u.Pw / ps; });
+    relative2.add(throughQc, [&] { return throughQc; });
+    const Extended relative = relative2.root();
     const Extended X = std::fabs(ext(correction.X));
     figures.uX = X * relative;
     figures.UX = kCoverageFactor * figures.uX;
@@ -95,7 +127,7 @@ std::optional<UncertaintyFigures> propagateUncertainty(const calc::Correction& c
     const auto corrected = [&](const std::optional<Extended>& measured, Extended um) {
         std::optional<Extended> U;
         if (measured)
-            U = kCoverageFactor * std::hypot(std::fabs(*measured) * figures.uX, X * um);
+            U = kCoverageFactor * hypotOf(std::fabs(*measured) * figures.uX, X * um);
         return U;
     };
     figures.UPeo = corrected(v.Pe, u.Pe);
@@ -116,19 +148,38 @@ std::optional<Extended> derivedUncertainty(Extended value, Extended a, Extended 
 }
 
 std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    const calc::DecimalDigits form = calc::roundToLength(calc::eighteenDigits(value), 2);
-    if (form.count == 0)
-        return "0";
-    // a trailing zero is one of the two digits and stays: "1.0", "0.10"
-    const char first = form.digits[0];
-    const char second = form.count > 1 ? form.digits[1] : '0';
-    const int e = form.exponent; // the value is 0.(first)(second) x 10^e
-
     std::string text;
+    uncertaintyText(value, format, text);
+    return text;
+}
+
+void uncertaintyText(Extended value, const calc::NumberFormat& format, std::string& text) {
+    text.clear();
+    if (std::isnan(value)) {
+        text = "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        text = value < 0 ? "-INF" : "INF";
+        return;
+    }
+    const calc::DecimalDigits form = calc::eighteenDigits(value);
+    if (form.count == 0) {
+        text = '0';
+        return;
+    }
+    // roundToLength(form, 2) on the form's 18 digits, in one integer: half up on the third
+    // digit alone, 99 carrying to 10 one place higher. Its trailing zero dropped would be
+    // put back here (a trailing zero is one of the two digits and stays: "1.0", "0.10").
+    int two = 10 * (form.digits[0] - '0') + (form.digits[1] - '0') + (form.digits[2] >= '5');
+    int e = form.exponent; // the value is 0.(first)(second) x 10^e
+    if (two == 100) {
+        two = 10;
+        ++e;
+    }
+    const char first = static_cast<char>('0' + two / 10);
+    const char second = static_cast<char>('0' + two % 10);
+
     if (form.negative)
         text += '-';
     if (e < kLowestFixedExponent || e > kHighestFixedExponent) {
@@ -152,7 +203,6 @@ std::string uncertaintyText(Extended value, const calc::NumberFormat& format) {
         text += second;
         text.append(static_cast<std::size_t>(e - 2), '0');
     }
-    return text;
 }
 
 std::optional<RowError> readUncertainty(std::string_view text, const calc::NumberFormat& format,

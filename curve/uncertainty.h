@@ -77,6 +77,8 @@ std::optional<calc::Extended> derivedUncertainty(calc::Extended value, calc::Ext
 // the two significant ones need: "0.0023", "0.10", "1.0", "34", "350";
 // otherwise "9.9E-5", "1.2E15". Zero is "0".
 std::string uncertaintyText(calc::Extended value, const calc::NumberFormat& format);
+// The same into `text`, whose storage is reused (a run writes five of them a row).
+void uncertaintyText(calc::Extended value, const calc::NumberFormat& format, std::string& text);
 
 // Nothing when `text` is a standard uncertainty, a number of zero or more (and
 // then `value` is it), else why not: an option's value or a row's field.

@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -310,9 +309,7 @@ SortedRows::SortedRows(RowModel* source, QObject* parent)
             [this](const QModelIndex& from, const QModelIndex& to) {
                 emit dataChanged(mapFromSource(from), mapFromSource(to));
             });
-    toSource_.resize(static_cast<std::size_t>(rows_->rowCount()));
-    std::iota(toSource_.begin(), toSource_.end(), 0);
-    fromSource_ = toSource_;
+    count_ = rows_->rowCount();
     columns_ = rows_->shownOrder();
 }
 
@@ -349,9 +346,9 @@ bool SortedRows::sorting() const {
 void SortedRows::sourceReset() {
     shownGeneration_ = ++generation_;
     dropJobs();
-    toSource_.resize(static_cast<std::size_t>(rows_->rowCount()));
-    std::iota(toSource_.begin(), toSource_.end(), 0);
-    fromSource_ = toSource_;
+    count_ = rows_->rowCount();
+    toSource_ = {};
+    fromSource_ = {};
     columns_ = rows_->shownOrder();
     column_ = -1;
     endResetModel();
@@ -360,10 +357,12 @@ void SortedRows::sourceReset() {
 void SortedRows::sourceRowsInserted(const QModelIndex&, int first, int last) {
     // new rows of a run still going come at the end; sort again to place them
     beginInsertRows({}, first, last);
-    for (int row = first; row <= last; ++row) {
-        toSource_.push_back(row);
-        fromSource_.push_back(row);
-    }
+    if (!toSource_.empty())
+        for (int row = first; row <= last; ++row) {
+            toSource_.push_back(row);
+            fromSource_.push_back(row);
+        }
+    count_ = last + 1;
     endInsertRows();
 }
 
@@ -374,28 +373,26 @@ void SortedRows::sort(int column, Qt::SortOrder order) {
     order_ = order;
     const std::shared_ptr<const RunRows> rows = rows_->sharedRows();
     if (column < 0 || !rows) {
-        std::vector<int> identity(toSource_.size());
-        std::iota(identity.begin(), identity.end(), 0);
-        show(generation_, std::move(identity));
+        show(generation_, {}); // the model's own order
         return;
     }
     auto job = std::make_unique<Job>();
     Job* self = job.get();
-    job->thread =
-        calc::computingThread([this, self, rows, generation = generation_, count = toSource_.size(),
-                               column = static_cast<std::size_t>(sourceColumn(column)),
-                               descending = order == Qt::DescendingOrder] {
-            std::vector<int> found =
-                sortedOrder(*rows, count, column, descending, self->dropped, shownRunThreads());
-            if (!self->dropped)
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, found = std::move(found)]() mutable {
-                        show(generation, std::move(found));
-                    },
-                    Qt::QueuedConnection);
-            self->done = true;
-        });
+    job->thread = calc::computingThread([this, self, rows, generation = generation_,
+                                         count = static_cast<std::size_t>(count_),
+                                         column = static_cast<std::size_t>(sourceColumn(column)),
+                                         descending = order == Qt::DescendingOrder] {
+        std::vector<int> found =
+            sortedOrder(*rows, count, column, descending, self->dropped, shownRunThreads());
+        if (!self->dropped)
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, found = std::move(found)]() mutable {
+                    show(generation, std::move(found));
+                },
+                Qt::QueuedConnection);
+        self->done = true;
+    });
     jobs_.push_back(std::move(job));
 }
 
@@ -406,29 +403,39 @@ void SortedRows::show(std::uint64_t generation, std::vector<int> order) {
     // a reset, not a layout change: a view keeps a persistent index per row
     // through a layout change, seconds for a million rows
     beginResetModel();
-    const std::size_t count = toSource_.size();
+    const auto count = static_cast<std::size_t>(count_);
     toSource_ = std::move(order);
-    for (std::size_t row = toSource_.size(); row < count; ++row)
-        toSource_.push_back(static_cast<int>(row));
-    fromSource_.resize(count);
-    for (std::size_t i = 0; i < toSource_.size(); ++i)
-        fromSource_[static_cast<std::size_t>(toSource_[i])] = static_cast<int>(i);
+    fromSource_ = {};
+    if (!toSource_.empty()) {
+        for (std::size_t row = toSource_.size(); row < count; ++row)
+            toSource_.push_back(static_cast<int>(row));
+        fromSource_.resize(count);
+        for (std::size_t i = 0; i < toSource_.size(); ++i)
+            fromSource_[static_cast<std::size_t>(toSource_[i])] = static_cast<int>(i);
+    }
     endResetModel();
     emit sorted();
 }
 
+int SortedRows::toSource(int row) const {
+    return toSource_.empty() ? row : toSource_[static_cast<std::size_t>(row)];
+}
+
+int SortedRows::fromSource(int row) const {
+    return fromSource_.empty() ? row : fromSource_[static_cast<std::size_t>(row)];
+}
+
 QModelIndex SortedRows::mapToSource(const QModelIndex& proxy) const {
-    if (!proxy.isValid() || static_cast<std::size_t>(proxy.row()) >= toSource_.size())
+    if (!proxy.isValid() || proxy.row() >= count_)
         return {};
-    return rows_->index(toSource_[static_cast<std::size_t>(proxy.row())],
-                        sourceColumn(proxy.column()));
+    return rows_->index(toSource(proxy.row()), sourceColumn(proxy.column()));
 }
 
 QModelIndex SortedRows::mapFromSource(const QModelIndex& source) const {
-    if (!source.isValid() || static_cast<std::size_t>(source.row()) >= fromSource_.size())
+    if (!source.isValid() || source.row() >= count_)
         return {};
     const auto shown = std::find(columns_.begin(), columns_.end(), source.column());
-    return index(fromSource_[static_cast<std::size_t>(source.row())],
+    return index(fromSource(source.row()),
                  shown == columns_.end() ? 0 : static_cast<int>(shown - columns_.begin()));
 }
 
@@ -443,7 +450,7 @@ QModelIndex SortedRows::parent(const QModelIndex&) const {
 }
 
 int SortedRows::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(toSource_.size());
+    return parent.isValid() ? 0 : count_;
 }
 
 int SortedRows::columnCount(const QModelIndex& parent) const {
@@ -453,9 +460,9 @@ int SortedRows::columnCount(const QModelIndex& parent) const {
 QVariant SortedRows::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
         // the row's place in the file, whatever the order shown
-        if (section < 0 || static_cast<std::size_t>(section) >= toSource_.size())
+        if (section < 0 || section >= count_)
             return {};
-        return toSource_[static_cast<std::size_t>(section)] + 1;
+        return toSource(section) + 1;
     }
     return rows_->headerData(sourceColumn(section), orientation, role);
 }

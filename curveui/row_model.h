@@ -120,6 +120,13 @@ private:
     RowModel* rows_;
     int column_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
+    // Row `row` shown, in the model; the model's row `row`, as shown.
+    int toSource(int row) const;
+    int fromSource(int row) const;
+
+    int count_ = 0; // rows shown
+    // the order shown, each way; both empty while it is the model's own (a million rows'
+    // would be 8 MB for nothing)
     std::vector<int> toSource_, fromSource_;
     std::vector<int> columns_;     // the source's column of each shown one
     std::uint64_t generation_ = 0; // of the order asked for: one more at each sort and reset

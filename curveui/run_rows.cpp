@@ -1,6 +1,7 @@
 #include "run_rows.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "calc/extended_precision.h"
 #include "packed_length.h"
@@ -27,12 +28,17 @@ std::string nextField(std::string_view record, std::size_t& at) {
 constexpr char kPadded = 'P';
 constexpr char kBlank = 'B';
 constexpr char kCorrected = 'C';
+// what a corrected row's record reads as: it is kept as a bit, not in a block
+constexpr std::string_view kCorrectedRecord(&kCorrected, 1);
 
 RunRows::RunRows(char separator, std::shared_ptr<const curve::KeptTable> input,
                  std::size_t firstRecord)
     : separator_(separator), input_(std::move(input)), firstRecord_(firstRecord) {
-    if (input_ && input_->complete() && input_->size() > firstRecord_)
-        recordEnds_.reserve(input_->size() - firstRecord_);
+    if (input_ && input_->complete() && input_->size() > firstRecord_) {
+        const std::size_t words = (input_->size() - firstRecord_ + 63) / 64;
+        corrected_.reserve(words);
+        ownBefore_.reserve(words);
+    }
 }
 
 void RunRows::correctWith(const curve::CurveCorrector& corrector) {
@@ -133,10 +139,8 @@ void RunRows::append(std::span<const std::string_view> fields) {
 
 void RunRows::append(std::span<const std::string_view> fields, const curve::RowResult* result) {
     std::lock_guard lock(mutex_);
-    if (keptInput() && result && corrector_) {
-        blockForRecord() += kCorrected;
-        return endRecord();
-    }
+    if (keptInput() && result && corrector_)
+        return addRow(true);
     if (keptInput())
         return appendOwn(true, {}, 0, result, true);
     std::string& block = blockForRecord();
@@ -147,13 +151,31 @@ void RunRows::append(std::span<const std::string_view> fields, const curve::RowR
     endRecord();
 }
 
+void RunRows::addRow(bool corrected) {
+    if (rowCount_ % 64 == 0) {
+        corrected_.push_back(0);
+        ownBefore_.push_back(recordEnds_.size() - (corrected ? 0 : 1));
+    }
+    if (corrected)
+        corrected_.back() |= std::uint64_t(1) << (rowCount_ % 64);
+    ++rowCount_;
+}
+
 // The record just written ends the last block.
 void RunRows::endRecord() {
     const std::uint64_t blockBits = static_cast<std::uint64_t>(blocks_.size() - 1) << kBlockShift;
     recordEnds_.push_back(blockBits | blocks_.back().size());
+    addRow(false);
 }
 
-std::string_view RunRows::recordLocked(std::size_t record) const {
+std::string_view RunRows::recordLocked(std::size_t row) const {
+    const std::uint64_t word = corrected_[row / 64];
+    const std::uint64_t bit = std::uint64_t(1) << (row % 64);
+    if (word & bit)
+        return kCorrectedRecord;
+    // its place among the records kept in blocks: those before it that are not corrected
+    const std::size_t record =
+        ownBefore_[row / 64] + static_cast<std::size_t>(std::popcount(~word & (bit - 1)));
     const std::uint64_t end = recordEnds_[record];
     const std::size_t block = static_cast<std::size_t>(end >> kBlockShift);
     std::size_t start = 0;
@@ -173,13 +195,13 @@ std::vector<std::string> RunRows::header() const {
 
 std::size_t RunRows::rowCount() const {
     std::lock_guard lock(mutex_);
-    return recordEnds_.size();
+    return rowCount_;
 }
 
 std::vector<std::string> RunRows::fields(std::size_t row) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> fields;
-    if (row >= recordEnds_.size())
+    if (row >= rowCount_)
         return fields;
     std::string_view record = recordLocked(row);
     if (keptInput()) {
@@ -204,7 +226,7 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first,
 
 std::vector<std::string> RunRows::columnLocked(std::size_t column, std::size_t first,
                                                std::size_t last) const {
-    const std::size_t rows = std::min(last, recordEnds_.size());
+    const std::size_t rows = std::min(last, rowCount_);
     if (keptInput() && column < echoed_) {
         if (first >= rows)
             return {};
@@ -274,12 +296,21 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first, 
     std::vector<std::size_t> again; // the rows to correct again, from `first`
     std::optional<curve::ResultColumn> result;
     {
-        std::lock_guard lock(mutex_);
-        if (!keptInput() || column < echoed_ || !corrector_) {
+        std::unique_lock lock(mutex_);
+        if (keptInput() && column < echoed_) {
+            // an input column: read from the kept records, outside this table's lock (they
+            // need none once complete), so that the threads go at once
+            const std::size_t rows = std::min(last, rowCount_);
+            lock.unlock();
+            if (first >= rows)
+                return values;
+            return input_->column(column, firstRecord_ + first, firstRecord_ + rows);
+        }
+        if (!keptInput() || !corrector_) {
             values = columnLocked(column, first, last);
             return values;
         }
-        const std::size_t rows = std::min(last, recordEnds_.size());
+        const std::size_t rows = std::min(last, rowCount_);
         const std::size_t ownColumn = column - echoed_;
         if (ownColumn < results_.size())
             result = results_[ownColumn];

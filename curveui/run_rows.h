@@ -14,8 +14,10 @@
 // kept at all once the run's corrector is known (correctWith): the row is
 // corrected again from its kept record when it is read (painted, copied,
 // sorted by a result), by a copy of that corrector, so to the same digits, at
-// about a microsecond a row; such a record is one byte. The run's thread
-// appends while the window reads; both sides lock.
+// about a microsecond a row; such a record is one bit (a record's end is eight
+// bytes, more than the record: a million rows' would be 8 MB, twice while a
+// change holds the old table beside the new). The run's thread appends while
+// the window reads; both sides lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +120,9 @@ private:
                          std::vector<std::string>& own) const;
     std::string& blockForRecord();
     void endRecord();
+    // A row added: a corrected row's record is its mark alone, kept as a bit; any
+    // other's is in blocks_, its end just added to recordEnds_.
+    void addRow(bool corrected);
 
     // a record's end: its block in the high half, the offset in it in the low
     static constexpr int kBlockShift = 32;
@@ -128,7 +133,12 @@ private:
     std::vector<std::string> header_;
     std::vector<curve::ResultColumn> results_;
     std::vector<std::string> blocks_;       // the last one is being written
-    std::vector<std::uint64_t> recordEnds_; // of every data record
+    std::vector<std::uint64_t> recordEnds_; // of every data record kept in blocks_
+    // which data records are corrected rows (a bit each, 64 records a word; none of
+    // theirs in blocks_), and how many records before each word's first are not
+    std::vector<std::uint64_t> corrected_;
+    std::vector<std::size_t> ownBefore_;
+    std::size_t rowCount_ = 0;
     std::shared_ptr<const curve::KeptTable> input_;
     std::size_t firstRecord_ = 0; // input_'s record of data record 0
     std::size_t echoed_ = 0;      // the input's columns written back

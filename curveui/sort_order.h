@@ -1,8 +1,10 @@
 #pragma once
 // The order a sort by one column shows the table's records in: numbers first by value, then
 // texts, empty fields last in either direction, ties in the records' order. The keys of a
-// million rows are made on several threads: a result column's fields are corrected again
-// from the kept records as they are read (RunRows), about a microsecond a row.
+// million rows are made and sorted on several threads, each a range of the rows, and the
+// ranges merged: a result column's fields are corrected again from the kept records as
+// they are read (RunRows), about a microsecond a row. A key is one unsigned number with its
+// record's index, 12 bytes a row while the sort runs.
 
 #include <atomic>
 #include <cstddef>

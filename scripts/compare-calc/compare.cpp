@@ -35,6 +35,15 @@ SIDE(candidate)
 TEXT_SIDE(reference)
 TEXT_SIDE(candidate)
 
+#define UNCERTAINTY_SIDE(ns)                                                                       \
+    namespace ns {                                                                                 \
+    std::string uncertainty(bool diesel, const std::string (&t)[7], const long double (&u)[9],     \
+                            long double Pe, long double Me, bool comma);                           \
+    std::string uncertaintyText(long double value, bool comma);                                    \
+    }
+UNCERTAINTY_SIDE(reference)
+UNCERTAINTY_SIDE(candidate)
+
 namespace {
 
 std::mt19937_64 random64(20261216);
@@ -253,9 +262,24 @@ long double nines() {
     return x;
 }
 
+// A run of nines followed by a digit that rounds it up or not, near every
+// decimal exponent the texts lay out near the point (-3 to 15 for the general
+// text, a whole part and up to fifteen digits for the fixed one) and just
+// beyond: the carry to a new digit at each place either layout cuts.
+long double ninesAtEveryPlace() {
+    const std::string nines(1 + below(18), '9');
+    const char* const kEnds[] = {"5", "49", "4999", "5001", ""};
+    const std::string text =
+        "0." + nines + kEnds[below(5)] + "E" + std::to_string(static_cast<int>(below(24)) - 6);
+    long double x = std::strtold(text.c_str(), nullptr);
+    if (random64() % 2)
+        x = std::nextafter(x, random64() % 2 ? HUGE_VALL : 0.0L);
+    return x;
+}
+
 long double value() {
     long double x;
-    switch (below(10)) {
+    switch (below(11)) {
     case 0:
     case 1:
         x = benchRange();
@@ -280,6 +304,9 @@ long double value() {
         break;
     case 8:
         x = powerOfTenAndNeighbours();
+        break;
+    case 9:
+        x = ninesAtEveryPlace();
         break;
     default:
         x = nines();
@@ -362,6 +389,33 @@ void comparePowerChains() {
     }
 }
 
+// The uncertainty of the row just corrected, each input's u now and then zero (an exact
+// Pe or Me: the propagation's quick way), and the two-digit text of any value and of values
+// next to the carries (0.995 x 10^k).
+void compareUncertainty(bool diesel, const std::string (&t)[7], bool comma) {
+    long double u[9];
+    static const long double kTypical[] = {0.5L, 0.1L, 0.05L, 0.01L, 0.01L, 5, 0.1L, 0.4L, 2};
+    for (int i = 0; i < 9; ++i)
+        u[i] = random64() % 3 == 0 ? 0 : kTypical[i] * near(1, 0.9L);
+    const long double Pe = random64() % 5 == 0 ? 0 : near(170, 60);
+    const long double Me = random64() % 5 == 0 ? 0 : near(900, 300);
+    std::string joined;
+    for (const auto& s : t)
+        joined += s + ";";
+    for (long double x : u)
+        joined += hex(x) + ";";
+    joined += hex(Pe) + ";" + hex(Me);
+    check("uncertainty", joined, reference::uncertainty(diesel, t, u, Pe, Me, comma),
+          candidate::uncertainty(diesel, t, u, Pe, Me, comma));
+    long double value = anyValue();
+    if (random64() % 4 == 0) // 0.99499... to 0.99500... at a power of ten
+        value =
+            std::pow(10.0L, static_cast<int>(random64() % 50) - 25) *
+            (0.995L + static_cast<long double>(static_cast<int>(random64() % 201) - 100) * 1e-19L);
+    check("uncertainty text", hex(value), reference::uncertaintyText(value, comma),
+          candidate::uncertaintyText(value, comma));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -424,6 +478,7 @@ int main(int argc, char** argv) {
         check("full load", hex(Me) + ", " + hex(n) + ", " + hex(Gf) + ", " + hex(Pe),
               reference::fullLoad(Me, n, Gf, Pe), candidate::fullLoad(Me, n, Gf, Pe));
         comparePowerChains();
+        compareUncertainty(diesel, t, comma);
     }
     std::printf("%ld rounds, %ld differences\n", rounds, failures);
     std::printf("%ld power chains within 2^-42 of a midpoint, %ld of them taken the quick way\n",

@@ -17,6 +17,7 @@
 
 #include "curve/fuel_per_kwh.h"
 #include "curve/power_torque.h"
+#include "curve/uncertainty.h"
 
 namespace PROBE {
 
@@ -156,6 +157,56 @@ std::string quickPowers(int kind, long double b1, long double e1, long double b2
     (void)kind, (void)b1, (void)e1, (void)b2, (void)e2;
     return "-";
 #endif
+}
+
+// The uncertainty figures of a row from the correction's texts (t, P, Pw, r, Vh, n, Gf),
+// the standard uncertainties u (of those, then Pe and Me) and Pe, Me (none where zero):
+// their bits and their two-digit texts.
+std::string uncertainty(bool diesel, const std::string (&t)[7], const long double (&u)[9],
+                        long double Pe, long double Me, bool comma) {
+    return guarded([&]() -> std::string {
+        const calc::CorrectionTexts texts{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
+        const calc::Correction c = calc::correctionFactor(
+            diesel ? calc::Engine::Diesel : calc::Engine::Gasoline, texts, format(comma), [] {});
+        long double v[7];
+        for (int i = 0; i < 7; ++i)
+            v[i] = calc::parseNumber(t[i], format(comma));
+        curve::RowQuantities values{v[0], v[1], v[2], v[3], v[4], v[5], v[6], {}, {}};
+        if (Pe != 0)
+            values.Pe = Pe;
+        if (Me != 0)
+            values.Me = Me;
+        const curve::StandardUncertainties standard{u[0], u[1], u[2], u[3], u[4],
+                                                    u[5], u[6], u[7], u[8]};
+        const auto figures = curve::propagateUncertainty(c, values, standard);
+        if (!figures)
+            return "none";
+        const auto both = [&](long double x) {
+            return bits(x) + " " + curve::uncertaintyText(x, format(comma)) + " ";
+        };
+        std::string s = both(figures->uX) + both(figures->UX);
+        s += figures->UPeo ? both(*figures->UPeo) : "- ";
+        s += figures->UMeo ? both(*figures->UMeo) : "- ";
+        return s + std::to_string(figures->nearRegimeBoundary);
+    });
+}
+
+// Into `text` where this side can (a template, so that the test is one of its argument's).
+template <class Text>
+void uncertaintyInto(long double value, const calc::NumberFormat& f, Text& text) {
+    if constexpr (requires { curve::uncertaintyText(value, f, text); })
+        curve::uncertaintyText(value, f, text);
+    else
+        text = curve::uncertaintyText(value, f);
+}
+
+// An uncertainty's text of any value, as the run writes it into a string it reuses.
+std::string uncertaintyText(long double value, bool comma) {
+    return guarded([&] {
+        std::string text = "a text left from the row before";
+        uncertaintyInto(value, format(comma), text);
+        return text;
+    });
 }
 
 } // namespace PROBE

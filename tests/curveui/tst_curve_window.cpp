@@ -366,6 +366,49 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("n\tGf\n1000\t13.6\n1200\t\n"));
     }
 
+    // the view keeps no order of its own until a sort: rows that come after one follow it
+    // in the file's order, and the file's order again maps each row to itself
+    void rowsComingAfterASortFollowIt() {
+        auto rows = std::make_shared<RunRows>(',');
+        const std::vector<std::string_view> names = {"n", "note"};
+        rows->setHeader(names, {});
+        const auto add = [&](std::string_view n, std::string_view note) {
+            const std::vector<std::string_view> fields = {n, note};
+            rows->append(fields);
+        };
+        add("1", "c");
+        add("2", "a");
+        add("3", "b");
+        RowModel model;
+        model.setRows(rows);
+        SortedRows sorted(&model);
+        const auto order = [&] {
+            QList<int> shown;
+            for (int row = 0; row < sorted.rowCount(); ++row) {
+                shown << sorted.headerData(row, Qt::Vertical).toInt();
+                const QModelIndex source = sorted.mapToSource(sorted.index(row, 0));
+                if (sorted.mapFromSource(source).row() != row)
+                    shown << -1;
+            }
+            return shown;
+        };
+        QCOMPARE(order(), (QList<int>{1, 2, 3}));
+        sorted.sort(1);
+        QTRY_VERIFY(!sorted.sorting());
+        QCOMPARE(order(), (QList<int>{2, 3, 1}));
+        add("4", "0");
+        add("5", "z");
+        QVERIFY(model.refresh());
+        QCOMPARE(order(), (QList<int>{2, 3, 1, 4, 5}));
+        sorted.sort(-1);
+        QVERIFY(!sorted.sorting());
+        QCOMPARE(order(), (QList<int>{1, 2, 3, 4, 5}));
+        add("6", "y");
+        QVERIFY(model.refresh());
+        QCOMPARE(order(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(sorted.mapFromSource(model.index(5, 0)).row(), 5);
+    }
+
     void sortingByAHeaderOrdersTheViewAndKeepsTheCurrentRow() {
         const QString input = path(QStringLiteral("notes.csv"));
         // file rows 1 to 7 by their note: numbers by value (either mark), texts ("nan"

@@ -10,8 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -280,6 +284,101 @@ private slots:
                         QVERIFY(one[i - 1] < one[i]);
                 }
             }
+        }
+    }
+
+    // blank, failing and multi-line rows among hundreds: the table marks its corrected rows
+    // a bit each, 64 a word, and the kept records' lines run on between the records that
+    // start elsewhere (a title and rows of two lines), so these fall on and across the
+    // words' and the steps' edges
+    void mixedRowsSameAsFresh() {
+        const std::string input = folder_.filePath(QStringLiteral("mixed.csv")).toStdString();
+        {
+            std::ofstream out(input, std::ios::binary);
+            out << "\"Engine test 7,\nsecond line\"\nn,Gf,Pe,Me,r,t,P,Pw,engine,Vh\n"
+                   "r/min,kg/h,kW,N·m,,°C,kPa,kPa,,L\n";
+            for (int i = 0; i < 300; ++i) {
+                if (i % 37 == 5 || i % 64 == 63) {
+                    out << ",,,,,,,,,\n";
+                    continue;
+                }
+                out << 1000 + i * 5 << ",22.0,129.02,880,1.38,28.3,99.58,1.66,"
+                    << (i % 61 == 3 ? "petrol" : "diesel") << ",6.5";
+                if (i % 53 == 7)
+                    out << ",\"a note\nof two lines\"";
+                out << '\n';
+            }
+        }
+        const Shown first = finished(BackgroundRun::show(input, CurveSettings{}));
+        QVERIFY2(first.state.outcome == BackgroundRun::Outcome::Finished,
+                 first.state.failure.c_str());
+        QVERIFY(first.state.rows->rowCount() >= 300);
+        const Shown again = finished(BackgroundRun::show(input, changed("u(t)"), first.run.get()));
+        const Shown fresh = finished(BackgroundRun::show(input, changed("u(t)")));
+        QVERIFY(again.run->replayed());
+        QVERIFY(again.state.rows->correctsAgain());
+        QVERIFY(tableOf(again.state) == tableOf(fresh.state));
+        compareWithSaved(input, changed("u(t)"), *again.state.rows, saved("mixed-saved.csv"));
+        compareWithSaved(input, CurveSettings{}, *first.state.rows, saved("mixed-first.csv"));
+    }
+
+    // the order of fields that meet each other's edges: -0 and 0 (a tie), either decimal
+    // mark and exponents, the largest values, texts that only look like numbers, texts
+    // equal and unequal, empty fields; in runs of equal fields across the threads' parts.
+    // Each way, on one thread and on four, it is the order of the rule written plainly:
+    // numbers by value, then texts by their bytes, empty fields last, ties stable.
+    void sortOrderAtTheEdges() {
+        const std::vector<std::string> kinds = {
+            "0",     "-0",  "0,0",      "1e3",       "1000",
+            "-5",    "nan", "inf",      "abc",       "Abc",
+            "",      "1,5", "1.5",      "-1e308",    "1.7976931348623157e308",
+            "x",     "é",   "4.9e-324", "-4.9e-324", "2,5e-1",
+            "1.0.0", " 7",  "abc",      "ab"};
+        curveui::RunRows rows(',');
+        const std::vector<std::string_view> names = {"value"};
+        rows.setHeader(names, {});
+        std::vector<std::string> values;
+        std::uint64_t state = 2026;
+        for (std::size_t i = 0; i < 30000; ++i) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            // runs of one field now and then, so that ties cross the parts' bounds
+            const std::size_t kind = i % 7000 < 50 ? 3 : (state >> 33) % kinds.size();
+            values.push_back(kinds[kind]);
+            const std::vector<std::string_view> fields = {values.back()};
+            rows.append(fields);
+        }
+        // where a field goes: a finite number (either mark), a text, empty
+        const auto place = [](const std::string& field, double& number) {
+            if (field.empty())
+                return 2;
+            std::string dotted = field;
+            std::replace(dotted.begin(), dotted.end(), ',', '.');
+            const char* end = dotted.data() + dotted.size();
+            const auto [at, error] = std::from_chars(dotted.data(), end, number);
+            return error == std::errc() && at == end && std::isfinite(number) ? 0 : 1;
+        };
+        const std::atomic<bool> dropped = false;
+        for (const bool descending : {false, true}) {
+            std::vector<int> expected(values.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const std::string& fa = values[static_cast<std::size_t>(a)];
+                const std::string& fb = values[static_cast<std::size_t>(b)];
+                double na = 0, nb = 0;
+                const int pa = place(fa, na), pb = place(fb, nb);
+                if ((pa == 2) != (pb == 2))
+                    return pb == 2;
+                const auto before = [](int p, double n, const std::string& f, int q, double m,
+                                       const std::string& g) {
+                    if (p != q)
+                        return p < q;
+                    return p == 0 ? n < m : p == 1 && f < g;
+                };
+                return descending ? before(pb, nb, fb, pa, na, fa) : before(pa, na, fa, pb, nb, fb);
+            });
+            for (const unsigned threads : {1u, 4u})
+                QVERIFY(curveui::sortedOrder(rows, values.size(), 0, descending, dropped,
+                                             threads) == expected);
         }
     }
 
