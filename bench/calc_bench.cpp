@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,51 @@ void FixedText(benchmark::State& state) {
         benchmark::DoNotOptimize(calc::fixedText(x, 8, dot));
 }
 BENCHMARK(FixedText);
+
+// The figures of a logged curve's rows as a batch writes them: X (a single
+// near 1) times a power or torque of two decimals, into a string cleared and
+// reused row after row; the digits differ every time, as the rows' do, and
+// the figures are too many for the branch predictor to learn their order.
+constexpr int kRows = 1 << 16;
+
+std::vector<calc::Extended> benchFigures() {
+    std::mt19937 random(524);
+    std::uniform_int_distribution<int> factor(0, 999), measured(5000, 95000);
+    std::vector<calc::Extended> figures;
+    for (int i = 0; i < kRows; ++i) {
+        const auto X = static_cast<calc::Single>(1.0L + factor(random) / 9000.0L);
+        figures.push_back(calc::ext(X) * (static_cast<calc::Extended>(measured(random)) / 100));
+    }
+    return figures;
+}
+
+void GeneralTextOfRows(benchmark::State& state) {
+    const std::vector<calc::Extended> figures = benchFigures();
+    std::string text;
+    std::size_t row = 0;
+    for (auto _ : state) {
+        text.clear();
+        calc::generalText(figures[row], dot, text);
+        benchmark::DoNotOptimize(text.data());
+        row = (row + 1) % figures.size();
+    }
+}
+BENCHMARK(GeneralTextOfRows);
+
+// X's text of 8 decimals, a new one each row (X near 1, its digits differing).
+void FixedTextOfRows(benchmark::State& state) {
+    std::mt19937 random(298);
+    std::uniform_real_distribution<calc::Extended> factor(0.9L, 1.2L);
+    std::vector<calc::Extended> factors;
+    for (int i = 0; i < kRows; ++i)
+        factors.push_back(calc::ext(static_cast<calc::Single>(factor(random))));
+    std::size_t row = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calc::fixedText(factors[row], 8, dot));
+        row = (row + 1) % factors.size();
+    }
+}
+BENCHMARK(FixedTextOfRows);
 
 void CorrectionFactor(benchmark::State& state) {
     const auto engine = state.range(0) ? calc::Engine::Diesel : calc::Engine::Gasoline;

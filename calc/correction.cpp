@@ -46,6 +46,7 @@ struct LastDieselFactor {
     std::string text, separator; // the 8-decimal text of X with that separator
 };
 thread_local LastDieselFactors lastFactors;
+constexpr KnownValues kNoneKnown{};
 thread_local LastDieselFactor lastFactor;
 
 Single atmosphericFactor(Single T, Single ps, bool naturallyAspirated) {
@@ -92,8 +93,10 @@ void dieselFactor(Single fa, Single fm, const NumberFormat& format, Correction& 
     last.known = true;
 }
 
-DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf) {
-    DieselDetails d;
+// Filled in place: a DieselDetails made apart and copied is read in 16-byte
+// parts from its 4-byte stores, which waits for them to reach the cache.
+void dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf,
+                   DieselDetails& d) {
     d.naturallyAspirated = r == kUnity;
     d.fa = atmosphericFactor(T, ps, d.naturallyAspirated);
     d.q = storeSingle(divide(ext(kFourStrokeDelivery) * ext(Gf), ext(Vh) * ext(n)));
@@ -108,29 +111,18 @@ DieselDetails dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, 
         d.fm = storeSingle(ext(d.q) / ext(r) * kEngineFactorSlope - kEngineFactorOffset);
         d.regime = EngineFactorRegime::Linear;
     }
-    return d;
 }
 
-} // namespace
-
-Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
-                            const std::function<void()>& boostBelowOne) {
-    return correctionFactor(
-        engine,
-        CorrectionTextViews{texts.t, texts.P, texts.Pw, texts.r, texts.Vh, texts.n, texts.Gf},
-        format, boostBelowOne);
-}
-
-Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
-                            const NumberFormat& format, const std::function<void()>& boostBelowOne,
-                            CorrectionValues* values, const KnownValues* known) {
-    const ExtendedPrecision precision;
-    CorrectionValues parsed;
-    CorrectionValues& v = values ? *values : parsed;
-    const KnownValues none;
-    const KnownValues& k = known ? *known : none;
+// The steps of correctionFactor into `result`, which it returns by name, so
+// that the result is made where the caller keeps it and never copied.
+void computeFactor(Engine engine, const CorrectionTextViews& texts, const NumberFormat& format,
+                   const std::function<void()>& boostBelowOne, CorrectionValues& v,
+                   const KnownValues& k, Correction& result) {
+    const auto parse = [&](std::string_view text) {
+        return parseNumberInExtendedPrecision(text, format);
+    };
     const auto valueOf = [&](const std::optional<Extended>& value, std::string_view text) {
-        return value ? *value : parseNumber(text, format);
+        return value ? *value : parse(text);
     };
     // each parsed, then stored: the order of the faults is the order of the boxes
     v.P = valueOf(k.P, texts.P);
@@ -141,39 +133,62 @@ Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
     const Single r = storeSingle(v.r);
     v.Vh = valueOf(k.Vh, texts.Vh);
     const Single Vh = storeSingle(v.Vh);
-    v.n = parseNumber(texts.n, format);
+    v.n = parse(texts.n);
     const Single n = storeSingle(v.n);
-    v.Gf = parseNumber(texts.Gf, format);
+    v.Gf = parse(texts.Gf);
     const Single Gf = storeSingle(v.Gf);
 
-    Correction result;
     const bool belowUnityBoost = r < kUnity;
     if (belowUnityBoost && boostBelowOne)
         boostBelowOne();
 
     // t, T and ps come before the engine-specific steps, so their faults are
     // reported for either engine, after the warning
-    v.t = parseNumber(texts.t, format);
+    v.t = parse(texts.t);
     result.T = storeSingle(v.t + ext(kZeroCelsius));
     result.ps = dryAirPressure(P, Pw);
 
     // a diesel engine below unity boost has no atmospheric factor
     if (belowUnityBoost && engine == Engine::Diesel) {
         result.outcome = Correction::Outcome::NoFactorBelowUnityBoost;
-        return result;
+        return;
     }
 
     if (engine == Engine::Gasoline) {
         result.X = storedPowerProduct({pressureRatio(result.ps), kGasolinePressureExponent},
                                       {temperatureRatio(result.T), kGasolineTemperatureExponent});
         result.text = generalText(result.X, format);
-        return result;
+        return;
     }
 
-    const DieselDetails d = dieselFactors(result.T, result.ps, r, Vh, n, Gf);
+    DieselDetails& d = result.diesel.emplace();
+    dieselFactors(result.T, result.ps, r, Vh, n, Gf, d);
     dieselFactor(d.fa, d.fm, format, result);
-    result.diesel = d;
+}
+
+} // namespace
+
+Correction correctionFactor(Engine engine, const CorrectionTextViews& texts,
+                            const NumberFormat& format, const std::function<void()>& boostBelowOne,
+                            CorrectionValues* values, const KnownValues* known) {
+    const ExtendedPrecision precision;
+    const KnownValues& k = known ? *known : kNoneKnown;
+    Correction result;
+    if (values) {
+        computeFactor(engine, texts, format, boostBelowOne, *values, k, result);
+    } else { // made only when needed: zeroing it costs more than a parse
+        CorrectionValues parsed;
+        computeFactor(engine, texts, format, boostBelowOne, parsed, k, result);
+    }
     return result;
+}
+
+Correction correctionFactor(Engine engine, const CorrectionTexts& texts, const NumberFormat& format,
+                            const std::function<void()>& boostBelowOne) {
+    return correctionFactor(
+        engine,
+        CorrectionTextViews{texts.t, texts.P, texts.Pw, texts.r, texts.Vh, texts.n, texts.Gf},
+        format, boostBelowOne);
 }
 
 } // namespace calc

@@ -75,6 +75,10 @@ private:
 
 Extended parseNumber(std::string_view text, const NumberFormat& format) {
     const ExtendedPrecision precision;
+    return parseNumberInExtendedPrecision(text, format);
+}
+
+Extended parseNumberInExtendedPrecision(std::string_view text, const NumberFormat& format) {
     const std::string_view separator = format.decimalSeparator;
     if (Extended value; separator.size() == 1 && readPlainDigits(text, separator[0], value))
         return value;

@@ -18,6 +18,11 @@ namespace calc {
 // quoting the whole text.
 Extended parseNumber(std::string_view text, const NumberFormat& format);
 
+// The same for a caller that holds an ExtendedPrecision already (the
+// correction factor reads its six boxes under its own): the control word is
+// not read again for each text.
+Extended parseNumberInExtendedPrecision(std::string_view text, const NumberFormat& format);
+
 // Parse, then store as a single (overflow beyond the single range).
 inline Single parseSingle(std::string_view text, const NumberFormat& format) {
     return storeSingle(parseNumber(text, format));

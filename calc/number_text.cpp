@@ -8,23 +8,17 @@
 #include "decimal_scale.h"
 #include "decimal_scale_integer.h"
 #include "extended_precision.h"
+#include "number_text_usual.h"
 
 namespace calc {
 
 namespace {
 
-constexpr std::size_t kFormDigits = 18;
-constexpr int kGeneralDigits = 15;
+using usual_texts::kFormDigits;
+using usual_texts::kGeneralDigits;
+using usual_texts::kPowersOfTen;
 constexpr Extended kTenPow18 = 1e18L;
 constexpr std::uint64_t kTenPow9 = 1'000'000'000;
-
-constexpr std::array<std::uint64_t, kFormDigits + 1> kPowersOfTen = [] {
-    std::array<std::uint64_t, kFormDigits + 1> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i)
-        p[i] = p[i - 1] * 10;
-    return p;
-}();
 
 // floor(e * log10(2)) in integers: exact for every exponent of the extended
 // range (checked for |e| <= 16500).
@@ -116,14 +110,7 @@ void appendInteger(std::string& text, int n) {
     text.append(reversed.rbegin(), reversed.rend());
 }
 
-// The 18-digit form as an integer: `whole` in [10^17, 10^18), or 0 for zero,
-// with the decimal exponent of 0.d1d2...d18. Inlined into the texts, so that
-// the value is not passed through memory once more.
-struct ScaledDigits {
-    bool negative = false;
-    int exponent = 0;
-    std::uint64_t whole = 0;
-};
+using usual_texts::ScaledDigits;
 
 // rint(scaled) as an integer, or a value of at least 10^18 when that has 19
 // digits or more; without the frndint of rint where fistp rounds the same way.
@@ -422,12 +409,15 @@ void generalText(Extended value, const NumberFormat& format, std::string& text) 
             return;
         scaled = scaledDigitsOnX87(value);
     }
+    const std::string_view separator = format.decimalSeparator;
+    if (scaled.whole != 0 && separator.size() == 1 &&
+        usual_texts::general(scaled, separator[0], text))
+        return;
     const RoundedDigits form = roundedDigits(scaled, kGeneralDigits);
     if (form.count == 0) {
         text = "0";
         return;
     }
-    const std::string_view separator = format.decimalSeparator;
     if (separator.size() > kSeparatorOnStack) { // no locale has one, but any text may be set
         text.resize(kLongestGeneral + separator.size());
         text.resize(
@@ -448,9 +438,12 @@ std::string fixedText(Extended value, int decimals, const NumberFormat& format) 
             return text;
         scaled = scaledDigitsOnX87(value);
     }
+    const std::string_view separator = format.decimalSeparator;
+    if (scaled.whole != 0 && separator.size() == 1 &&
+        usual_texts::fixed(scaled, decimals, separator[0], text))
+        return text;
     const RoundedDigits form = roundedDigits(scaled, scaled.exponent + decimals);
     const int e = form.exponent;
-    const std::string_view separator = format.decimalSeparator;
     const std::size_t wholeLength = static_cast<std::size_t>(std::max(e, 1));
     const std::size_t length =
         (form.negative ? 1 : 0) + wholeLength +

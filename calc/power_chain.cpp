@@ -73,7 +73,7 @@ Tables makeTables() {
     return t;
 }
 
-const Tables& tables() {
+[[gnu::always_inline]] inline const Tables& tables() {
     static const Tables t = makeTables();
     return t;
 }
@@ -88,23 +88,30 @@ bool whole(double x) { // for |x| < 2^51
 // to r^5 leaves |r|^6 / 6 * 1.004 < 2^-50.5, that is 2^-50 in log2; r's own
 // rounding 2^-53 gives 2^-52.4; the table 2^-54; the two sums (below 16)
 // 2^-50 each; the rest below 2^-59. In all under 3.3 * 2^-50 < 2^-48.
-double log2With(const Tables& table, double x) {
+// The polynomial is taken in halves that do not wait on one another
+// (1 - r/2 and r^2 times the rest): each of its four sums and products is
+// rounded within 2^-53 of a value below 1.01, so that it is within 2^-51 of
+// itself, and r times it within 2^-59 absolutely, inside "the rest" above.
+[[gnu::always_inline]] inline double log2With(const Tables& table, double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     const int k = static_cast<int>(bits >> 52) - 1023;
     const LogStep& step = table.log[(bits >> 45) & (kLogSteps - 1)];
     const double m = std::bit_cast<double>((bits & kFractionBits) | kExponentOfOne);
     const double r = m * step.reciprocal - 1.0;
-    const double ln = r * (1.0 + r * (-0.5 + r * (1.0 / 3 + r * (-0.25 + r * 0.2))));
+    const double r2 = r * r;
+    const double ln = r * ((1.0 - 0.5 * r) + r2 * ((1.0 / 3 - 0.25 * r) + r2 * 0.2));
     return (k + step.log2Inverse) + ln * kLog2E;
 }
 
 // z = n / 64 + g, |g| <= 1/128: adding 1.5 * 2^46 rounds z to a multiple of
 // 1/64 (the last bit of that sum) and leaves n in the low bits; g is exact.
 // 2^z = 2^(n >> 6) * 2^((n & 63) / 64) * e^(g ln 2). Relative errors: the
-// series to the fifth power leaves |y|^6 / 720 < 2^-54.6 (|y| < 2^-7.4), its
-// last add 2^-53, y's rounding 2^-59; the table entry 2^-53, the product
-// 2^-53; the power of two is exact. In all under 3.4 * 2^-53 < 2^-50.
-double exp2With(const Tables& table, double z) {
+// series to the fifth power leaves |y|^6 / 720 < 2^-54.6 (|y| < 2^-7.4); it is
+// taken as (1 + y) + y^2 * (the rest), halves that do not wait on one another,
+// whose two last adds round by 2^-53 each (the rest, below 2^-14.8 of the
+// whole, adds below 2^-65); y's rounding 2^-59; the table entry 2^-53, the
+// product 2^-53; the power of two is exact. In all under 4.4 * 2^-53 < 2^-50.
+[[gnu::always_inline]] inline double exp2With(const Tables& table, double z) {
     constexpr double kShifter = 0x1.8p46;
     const double shifted = z + kShifter;
     const double g = z - (shifted - kShifter);
@@ -112,11 +119,54 @@ double exp2With(const Tables& table, double z) {
         static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(shifted) & kFractionBits) -
         (std::int64_t{1} << 51);
     const double y = g * kLn2;
+    const double y2 = y * y;
     const double series =
-        1.0 + y * (1.0 + y * (0.5 + y * (1.0 / 6 + y * (1.0 / 24 + y * (1.0 / 120)))));
+        (1.0 + y) + y2 * ((0.5 + y * (1.0 / 6)) + y2 * (1.0 / 24 + y * (1.0 / 120)));
     const auto twoToWhole =
         std::bit_cast<double>(static_cast<std::uint64_t>((n >> 6) + 1023) << 52);
     return table.exp2[n & (kExpSteps - 1)] * series * twoToWhole;
+}
+
+// Within a binade of doubles the singles are the doubles whose 29 low bits
+// are 0, and the midpoints between two singles (also the one below the next
+// power of two) those whose 29 low bits are 2^28. f's distance to the nearest
+// midpoint is thus |low - 2^28| units of f's last bit, 2^-52 of its binade;
+// 2^-40 f is less than 2^13 such units. The single is then rounded in the
+// bits (a carry runs on into the exponent), so that its conversion is exact
+// and no rounding mode can matter. True with `single` set when it is certain.
+[[gnu::always_inline]] inline bool certainSingleInto(double approximation, Single& single) {
+    if (!(approximation >= 0x1p-100 && approximation <= 0x1p100))
+        return false;
+    constexpr std::uint64_t kMidpoint = std::uint64_t{1} << 28;
+    constexpr std::uint64_t kLowBits = 2 * kMidpoint - 1;
+    constexpr std::uint64_t kBand = std::uint64_t{1} << 13;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(approximation);
+    const std::uint64_t low = bits & kLowBits;
+    const std::uint64_t distance = low > kMidpoint ? low - kMidpoint : kMidpoint - low;
+    if (distance <= kBand)
+        return false;
+    single = static_cast<Single>(std::bit_cast<double>((bits + kMidpoint) & ~kLowBits));
+    return true;
+}
+
+// quickSingle with the single handed back through a reference: an optional
+// returned through memory is stored in two parts and loaded in one, which
+// waits for both stores to reach the cache.
+[[gnu::always_inline]] inline bool quickChain(const PowerTerm* terms, int count, Extended factor,
+                                              Single& single) {
+    const Tables& t = tables();
+    double z = 0;
+    for (int i = 0; i < count; ++i) {
+        const double base = static_cast<double>(terms[i].base);
+        const double exponent = static_cast<double>(terms[i].exponent);
+        if (!plainTerm(base, exponent))
+            return false;
+        z += exponent * log2With(t, base);
+    }
+    const double scale = static_cast<double>(factor);
+    if (!(scale >= 0x1p-64 && scale <= 0x1p64))
+        return false;
+    return certainSingleInto(scale * exp2With(t, z), single);
 }
 
 } // namespace
@@ -136,63 +186,40 @@ double exp2Approximation(double z) {
 }
 
 std::optional<Single> quickSingle(const PowerTerm* terms, int count, Extended factor) {
-    const Tables& t = tables();
-    double z = 0;
-    for (int i = 0; i < count; ++i) {
-        const double base = static_cast<double>(terms[i].base);
-        const double exponent = static_cast<double>(terms[i].exponent);
-        if (!plainTerm(base, exponent))
-            return std::nullopt;
-        z += exponent * log2With(t, base);
-    }
-    const double scale = static_cast<double>(factor);
-    if (!(scale >= 0x1p-64 && scale <= 0x1p64))
+    Single single = 0;
+    if (!quickChain(terms, count, factor, single))
         return std::nullopt;
-    return certainSingle(scale * exp2With(t, z));
+    return single;
 }
 
-// Within a binade of doubles the singles are the doubles whose 29 low bits
-// are 0, and the midpoints between two singles (also the one below the next
-// power of two) those whose 29 low bits are 2^28. f's distance to the nearest
-// midpoint is thus |low - 2^28| units of f's last bit, 2^-52 of its binade;
-// 2^-40 f is less than 2^13 such units. The single is then rounded in the
-// bits (a carry runs on into the exponent), so that its conversion is exact
-// and no rounding mode can matter.
 std::optional<Single> certainSingle(double approximation) {
-    if (!(approximation >= 0x1p-100 && approximation <= 0x1p100))
+    Single single = 0;
+    if (!certainSingleInto(approximation, single))
         return std::nullopt;
-    constexpr std::uint64_t kMidpoint = std::uint64_t{1} << 28;
-    constexpr std::uint64_t kLowBits = 2 * kMidpoint - 1;
-    constexpr std::uint64_t kBand = std::uint64_t{1} << 13;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(approximation);
-    const std::uint64_t low = bits & kLowBits;
-    const std::uint64_t distance = low > kMidpoint ? low - kMidpoint : kMidpoint - low;
-    if (distance <= kBand)
-        return std::nullopt;
-    return static_cast<Single>(std::bit_cast<double>((bits + kMidpoint) & ~kLowBits));
+    return single;
 }
 
 } // namespace power_chain
 
-Single storedPowerProduct(PowerTerm a, PowerTerm b) {
+Single storedPowerProduct(const PowerTerm& a, const PowerTerm& b) {
     const PowerTerm terms[] = {a, b};
-    if (const auto quick = power_chain::quickSingle(terms, 2, 1))
-        return *quick;
+    if (Single quick = 0; power_chain::quickChain(terms, 2, 1, quick))
+        return quick;
     const ExtendedPrecision precision;
     const Extended first = power(a.base, a.exponent);
     return storeSingle(first * power(b.base, b.exponent));
 }
 
-Single storedPowerTimes(PowerTerm a, Extended factor) {
-    if (const auto quick = power_chain::quickSingle(&a, 1, factor))
-        return *quick;
+Single storedPowerTimes(const PowerTerm& a, Extended factor) {
+    if (Single quick = 0; power_chain::quickChain(&a, 1, factor, quick))
+        return quick;
     const ExtendedPrecision precision;
     return storeSingle(power(a.base, a.exponent) * factor);
 }
 
-Single storedPower(PowerTerm a) {
-    if (const auto quick = power_chain::quickSingle(&a, 1, 1))
-        return *quick;
+Single storedPower(const PowerTerm& a) {
+    if (Single quick = 0; power_chain::quickChain(&a, 1, 1, quick))
+        return quick;
     return storeSingle(power(a.base, a.exponent));
 }
 

@@ -17,6 +17,8 @@
 
 namespace calc {
 
+// Taken by reference: a term passed by value is copied in 16-byte parts from
+// its two 10-byte stores, and each copy waits for the stores to reach the cache.
 struct PowerTerm {
     Extended base;
     Extended exponent;
@@ -24,11 +26,11 @@ struct PowerTerm {
 
 // storeSingle(power(a) * power(b)), the first power taken first: the same bits
 // and the same faults.
-Single storedPowerProduct(PowerTerm a, PowerTerm b);
+Single storedPowerProduct(const PowerTerm& a, const PowerTerm& b);
 // storeSingle(power(a) * factor): the same bits and faults.
-Single storedPowerTimes(PowerTerm a, Extended factor);
+Single storedPowerTimes(const PowerTerm& a, Extended factor);
 // storeSingle(power(a)): the same bits and faults.
-Single storedPower(PowerTerm a);
+Single storedPower(const PowerTerm& a);
 
 // The parts, for their tests.
 namespace power_chain {

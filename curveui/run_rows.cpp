@@ -300,7 +300,6 @@ std::vector<std::string> RunRows::column(std::size_t column, std::size_t first, 
         if (keptInput() && column < echoed_) {
             // an input column: read from the kept records, outside this table's lock (they
             // need none once complete), so that the threads go at once
-            // every row, corrected ones too: those are bits, not records in the blocks
             const std::size_t rows = std::min(last, rowCount_);
             lock.unlock();
             if (first >= rows)

@@ -262,9 +262,24 @@ long double nines() {
     return x;
 }
 
+// A run of nines followed by a digit that rounds it up or not, near every
+// decimal exponent the texts lay out near the point (-3 to 15 for the general
+// text, a whole part and up to fifteen digits for the fixed one) and just
+// beyond: the carry to a new digit at each place either layout cuts.
+long double ninesAtEveryPlace() {
+    const std::string nines(1 + below(18), '9');
+    const char* const kEnds[] = {"5", "49", "4999", "5001", ""};
+    const std::string text =
+        "0." + nines + kEnds[below(5)] + "E" + std::to_string(static_cast<int>(below(24)) - 6);
+    long double x = std::strtold(text.c_str(), nullptr);
+    if (random64() % 2)
+        x = std::nextafter(x, random64() % 2 ? HUGE_VALL : 0.0L);
+    return x;
+}
+
 long double value() {
     long double x;
-    switch (below(10)) {
+    switch (below(11)) {
     case 0:
     case 1:
         x = benchRange();
@@ -289,6 +304,9 @@ long double value() {
         break;
     case 8:
         x = powerOfTenAndNeighbours();
+        break;
+    case 9:
+        x = ninesAtEveryPlace();
         break;
     default:
         x = nines();
