@@ -9,13 +9,26 @@ namespace curve {
 
 namespace {
 
+// A field's code 0 (a length of none, not packed: appendField never writes it, as an
+// empty field is packed) is followed by the number of a text kept once.
+constexpr char kRepeatedCode = 0;
+// More texts kept once than this are not worth a lookup for each (three bytes name one).
+constexpr std::size_t kMostRepeated = 1 << 14;
+
 // Each field of a kept record in turn, with its kind when it has one: decoded into
 // `text`, which holds them all, the field the characters from `from` on.
-template <class Each> void eachField(std::string_view record, std::string& text, Each&& each) {
+template <class Each>
+void eachField(std::string_view record, const std::vector<std::string>& repeated, std::string& text,
+               Each&& each) {
     const bool kinds = !record.empty() && record[0] != 0;
     for (std::size_t at = 1; at < record.size();) {
         const std::size_t from = text.size();
-        appendFieldAt(record, at, text);
+        if (record[at] == kRepeatedCode) {
+            ++at;
+            text += repeated[lengthAt(record, at)];
+        } else {
+            appendFieldAt(record, at, text);
+        }
         CellKind kind = CellKind::Text;
         if (kinds)
             kind = static_cast<CellKind>(record[at++]);
@@ -56,8 +69,12 @@ void KeptTable::add(const TableRecord& record) {
     std::string& block = blockForRecord();
     const bool kinds = !record.kinds.empty() && record.kinds.size() == record.fields.size();
     block += static_cast<char>(kinds ? 1 : 0);
+    if (previous_.size() < record.fields.size()) {
+        previous_.resize(record.fields.size());
+        lastRepeated_.resize(record.fields.size(), kMostRepeated);
+    }
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        appendField(block, record.fields[i]);
+        appendRepeatedOr(block, i, record.fields[i]);
         if (kinds)
             block += static_cast<char>(record.kinds[i]);
     }
@@ -73,6 +90,39 @@ void KeptTable::add(const TableRecord& record) {
         problems_.emplace_back(index, record.problem);
     if (!record.raw.empty())
         raws_.emplace_back(index, record.raw);
+}
+
+// Field `field` of column `column`: by the number of a text kept once where it is the
+// column's last such, or the same as the record before's and shorter so named; else
+// coded as it is. Either reads back as the same bytes.
+void KeptTable::appendRepeatedOr(std::string& block, std::size_t column, std::string_view field) {
+    const std::size_t start = block.size();
+    appendField(block, field);
+    std::size_t number = lastRepeated_[column];
+    if (number == kMostRepeated || repeated_[number] != field) {
+        number = kMostRepeated;
+        if (previous_[column] == field) {
+            const auto found = repeatedNumbers_.find(previous_[column]);
+            if (found != repeatedNumbers_.end()) {
+                number = found->second;
+            } else if (repeated_.size() < kMostRepeated) {
+                number = repeated_.size();
+                repeated_.emplace_back(field);
+                repeatedNumbers_.emplace(field, number);
+            }
+        } else {
+            previous_[column].assign(field);
+        }
+        lastRepeated_[column] = number;
+    }
+    if (number == kMostRepeated)
+        return;
+    std::string named(1, kRepeatedCode);
+    appendLength(named, number);
+    if (named.size() < block.size() - start) {
+        block.resize(start);
+        block += named;
+    }
 }
 
 void KeptTable::complete(const SourceFormat& format, std::optional<char> decimalMark,
@@ -138,7 +188,7 @@ std::string_view KeptTable::recordLocked(std::size_t index) const {
 void KeptTable::fields(std::size_t index, std::vector<std::string>& fields) const {
     const std::lock_guard lock(mutex_);
     std::string text;
-    eachField(recordLocked(index), text, [&](std::size_t from, CellKind) {
+    eachField(recordLocked(index), repeated_, text, [&](std::size_t from, CellKind) {
         fields.emplace_back(text, from);
         return true;
     });
@@ -155,7 +205,7 @@ std::vector<std::string> KeptTable::column(std::size_t column, std::size_t first
         std::string value;
         std::size_t i = 0;
         text.clear();
-        eachField(recordLocked(index), text, [&](std::size_t from, CellKind) {
+        eachField(recordLocked(index), repeated_, text, [&](std::size_t from, CellKind) {
             if (i++ != column)
                 return true;
             value.assign(text, from);
@@ -173,7 +223,7 @@ void KeptTable::readLocked(std::size_t index, Record& record) const {
     record.starts.clear();
     const std::string_view kept = recordLocked(index);
     const bool anyKinds = !kept.empty() && kept[0] != 0;
-    eachField(kept, record.text, [&](std::size_t from, CellKind kind) {
+    eachField(kept, repeated_, record.text, [&](std::size_t from, CellKind kind) {
         record.starts.push_back(from);
         if (anyKinds)
             record.kinds.push_back(kind);

@@ -6,7 +6,9 @@
 // and its bytes, in blocks of a few MiB that hold whole records), and the
 // window's table reads its input columns from here, so the texts are not held
 // twice; a field of digits and marks alone is packed, four bits a character
-// (packed_length.h). A run appends while the window reads: both sides lock.
+// (packed_length.h); a text that runs on down its column from one record to
+// the next ("diesel", "6.5" in every row) is kept once, each record naming it
+// by its number. A run appends while the window reads: both sides lock.
 
 #include <atomic>
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,6 +69,7 @@ private:
     void readLocked(std::size_t index, Record& record) const;
     std::string& blockForRecord();
     std::size_t lineLocked(std::size_t index) const;
+    void appendRepeatedOr(std::string& block, std::size_t column, std::string_view field);
 
     // Where a record starts a line other than the one after the last record's (a record
     // of several lines, a workbook's rows skipped): the lines of those between follow.
@@ -82,6 +86,11 @@ private:
     std::deque<std::uint32_t> ends_;
     std::vector<LineStep> lineSteps_; // where each record starts, as TableRecord::line
     bool tooLong_ = false;            // a line or a block beyond what these hold: not kept
+    // the texts kept once, by their number; each column's last and the record before's field
+    std::vector<std::string> repeated_;
+    std::unordered_map<std::string, std::size_t> repeatedNumbers_;
+    std::vector<std::size_t> lastRepeated_;
+    std::vector<std::string> previous_;
     std::vector<std::pair<std::size_t, std::string>> problems_, raws_; // by record
     bool complete_ = false;
     // complete_ for the readers: once set nothing is added, so they read without the lock
