@@ -7,6 +7,7 @@
 #include <fstream>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sched.h>
 #endif
 #include <streambuf>
 
@@ -55,9 +56,16 @@ void shareTheHeapWell() {
 } // namespace
 
 // The cores, at most four, as fenquar-batch takes them; two at least, so that the rows are
-// corrected while the run's thread reads and keeps them.
+// corrected while the run's thread reads and keeps them. The cores this process may run on,
+// where the system says: more threads than those only take turns with the window's own.
 unsigned shownRunThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__GLIBC__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+    return std::clamp(cores, 2u, 4u);
 }
 
 // The input, read a buffer at a time with the cancel looked at before each: a
