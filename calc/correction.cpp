@@ -46,8 +46,8 @@ struct LastDieselFactor {
     std::string text, separator; // the 8-decimal text of X with that separator
 };
 thread_local LastDieselFactors lastFactors;
-constexpr KnownValues kNoneKnown{};
 thread_local LastDieselFactor lastFactor;
+constexpr KnownValues kNoneKnown{};
 
 Single atmosphericFactor(Single T, Single ps, bool naturallyAspirated) {
     LastDieselFactors& last = lastFactors;
@@ -113,8 +113,8 @@ void dieselFactors(Single T, Single ps, Single r, Single Vh, Single n, Single Gf
     }
 }
 
-// The steps of correctionFactor into `result`, which it returns by name, so
-// that the result is made where the caller keeps it and never copied.
+// The steps of correctionFactor into `result`, the caller's own, so that the
+// result is made where it is kept and never copied.
 void computeFactor(Engine engine, const CorrectionTextViews& texts, const NumberFormat& format,
                    const std::function<void()>& boostBelowOne, CorrectionValues& v,
                    const KnownValues& k, Correction& result) {

@@ -158,12 +158,11 @@ std::optional<std::size_t> KeptTable::recordOnLine(std::size_t line, std::size_t
     const std::size_t records = std::min(within, ends_.size());
     for (std::size_t step = 0; step < lineSteps_.size(); ++step) {
         const std::size_t first = lineSteps_[step].record;
-        const std::size_t end =
-            step + 1 < lineSteps_.size() ? lineSteps_[step + 1].record : ends_.size();
         if (first >= records)
             break;
-        if (line >= lineSteps_[step].line && line - lineSteps_[step].line < end - first &&
-            first + (line - lineSteps_[step].line) < records)
+        const std::size_t end =
+            std::min(step + 1 < lineSteps_.size() ? lineSteps_[step + 1].record : records, records);
+        if (line >= lineSteps_[step].line && line - lineSteps_[step].line < end - first)
             return first + (line - lineSteps_[step].line);
     }
     return std::nullopt;

@@ -163,22 +163,15 @@ void uncertaintyText(Extended value, const calc::NumberFormat& format, std::stri
         text = value < 0 ? "-INF" : "INF";
         return;
     }
-    const calc::DecimalDigits form = calc::eighteenDigits(value);
+    const calc::DecimalDigits form = calc::roundToLength(calc::eighteenDigits(value), 2);
     if (form.count == 0) {
         text = '0';
         return;
     }
-    // roundToLength(form, 2) on the form's 18 digits, in one integer: half up on the third
-    // digit alone, 99 carrying to 10 one place higher. Its trailing zero dropped would be
-    // put back here (a trailing zero is one of the two digits and stays: "1.0", "0.10").
-    int two = 10 * (form.digits[0] - '0') + (form.digits[1] - '0') + (form.digits[2] >= '5');
-    int e = form.exponent; // the value is 0.(first)(second) x 10^e
-    if (two == 100) {
-        two = 10;
-        ++e;
-    }
-    const char first = static_cast<char>('0' + two / 10);
-    const char second = static_cast<char>('0' + two % 10);
+    // a trailing zero is one of the two digits and stays: "1.0", "0.10"
+    const char first = form.digits[0];
+    const char second = form.count > 1 ? form.digits[1] : '0';
+    const int e = form.exponent; // the value is 0.(first)(second) x 10^e
 
     if (form.negative)
         text += '-';
